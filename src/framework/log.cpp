@@ -1,0 +1,13 @@
+#include "framework/log.h"
+
+namespace pilgrim {
+
+void Logger::print(std::initializer_list<Value> values) {
+  std::string out;
+  for (const auto& v : values) {
+    if (!v.is_nil()) out += v.to_display();
+  }
+  line(out);
+}
+
+}  // namespace pilgrim

@@ -1,0 +1,80 @@
+// A screen proxy stands for one open screen (or child form): its form, tag table, name, the
+// countdowns and render batches it owns, its close callback and the screen's own state. Screens
+// are classes derived from Proxy; their handlers are member functions run as tasks.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/value.h"
+#include "host/widget.h"
+
+namespace pilgrim {
+
+struct TrellerEvent;
+
+// A widget's place in its form: the tag number and the widget class.
+struct TagDescriptor {
+  int tag = 0;
+  std::string className;
+  friend bool operator==(const TagDescriptor&, const TagDescriptor&) = default;
+};
+
+// The argument table of a proxy call. While a task waits on it, it carries the waiting request
+// (`mark`); answering removes the mark, so an argument table can be answered once.
+struct Args : Object {
+  Args() = default;
+  explicit Args(Value v) : value(std::move(v)) {}
+  Value value;
+  // Weak: the waiting task owns its request; a task that is gone can no longer be answered.
+  std::weak_ptr<TrellerEvent> mark;
+};
+using ArgsPtr = std::shared_ptr<Args>;
+
+class Proxy : public Object, public std::enable_shared_from_this<Proxy> {
+ public:
+  explicit Proxy(int id) : id_(id) {}
+  ~Proxy() override = default;
+
+  // __self__proxy__id__: unique for the process, from 0, never reused
+  int id() const { return id_; }
+
+  host::WidgetPtr form;
+  std::map<std::string, TagDescriptor, std::less<>> TagList;
+  std::string xmlName;                                 // _XML_NAME_IS_
+  std::map<std::string, std::int64_t, std::less<>> countdownIds;  // _COUNTDOWN_IDS
+  std::function<void()> exitFun;                       // _COLSE_EXITFUN
+  std::vector<host::WidgetPtr> batchs;
+  host::WidgetPtr widget;  // the panel outside taps are tested against
+  ArgsPtr args;            // the answer slot of a modal dialog
+  // Named values of screens that keep loose state (the few dynamic proxies of the layer).
+  std::map<std::string, Value, std::less<>> fields;
+
+  // releaseProsy: removes every field. A screen class clears its own state too.
+  virtual void wipe() {
+    form.reset();
+    TagList.clear();
+    xmlName.clear();
+    countdownIds.clear();
+    exitFun = nullptr;
+    batchs.clear();
+    widget.reset();
+    args.reset();
+    fields.clear();
+    wiped_ = true;
+  }
+  bool wiped() const { return wiped_; }
+  // The form is there and live: the screen can still be drawn on.
+  bool alive() const { return form && form->isLive(); }
+
+ private:
+  int id_;
+  bool wiped_ = false;
+};
+
+using ProxyPtr = std::shared_ptr<Proxy>;
+
+}  // namespace pilgrim

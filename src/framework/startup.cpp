@@ -1,0 +1,290 @@
+#include "framework/startup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "framework/client.h"
+#include "framework/system.h"
+
+namespace pilgrim {
+
+const std::array<EntryPoint, 46> kEntryPoints{{
+    {"handlemoudle", "handlemoudle"},
+    {"isTransmitEvent", "isTransmitEvent"},
+    {"isTransmitRollHintEvent", "isTransmitRollHintEvent"},
+    {"_initMainface", "mainface_init_com"},
+    {"_touchMainface", "mainface_touch_enter"},
+    {"_noticeMainface", "mainface_notice_update"},
+    {"_taskTrace", "mf_task_trace_parse"},
+    {"_mfIconMove", "mf_icon_move_fly"},
+    {"popChatMsg", "popChatMsg"},
+    {"fm_MainOpen", "yunhaiLandIn"},
+    {"clearSpecialChildCountToZero", "clearSpecialChildCountToZero"},
+    {"ExitGameRunSetParamforScript", "ExitGameRunSetParamforScript"},
+    {"Around_Open", "Around_Menu_Open"},
+    {"uploadSucessNotice", "ziliao_uploadSucessNotice"},
+    {"noticeRoll_main_text", "noticeRoll_main_text"},
+    {"msgBoxRoll_main", "msgBoxRoll_main"},
+    {"openGoinBattlePlayer", "openGoinBattlePlayer"},
+    {"goinBattlePlayerOver", "goinBattlePlayerOver"},
+    {"changeGameAccount", "changeGameAccount"},
+    {"openBattlePlay", "guanzhang_Battle_Ui_Show"},
+    {"msgBoxRoll_battleSpeed", "msgBoxRoll_battleSpeed"},
+    {"marry_jh_07_Open", "jh_07_Open"},
+    {"marry_jh_08_Close", "jh_08_Close"},
+    {"script_beginExecByName", "activeGuideScript"},
+    {"onGSLayerClick", "onGSLayerClick"},
+    {"fmloading_Main", "fmloading_Main"},
+    {"scriptGameRunInside", "scriptGameRunInside"},
+    {"script_pauseByExitGameRun", "script_pauseByExitGameRun"},
+    {"script_taskDeal", "script_taskDeal"},
+    {"StopGuideScriptInGame", "StopGuideScriptInGame"},
+    {"isExecutionGuide", "isExecutionGuide"},
+    {"clearAllRectAndGuieAnim", "clearAllRectAndGuieAnim"},
+    {"stopGuideScriptAnycase", "stopGuideScriptAnycase"},
+    {"onGSLayerMoveClick", "onGSLayerMoveClick"},
+    {"downPicCallBack", "downFileSucess"},
+    {"renwuzhuanyongOpen", "renwuzhuanyongOpen"},
+    {"downLoadFollowUpRes", "downLoadFollowUpRes"},
+    {"callbackServerList", "callbackServerList"},
+    {"onRecStateChange", "dudiHandleCallBack"},
+    {"openPicFileDialog", "ziliao_shanchuan_openPicFileDialog"},
+    {"logintip_main", "localMsgTipsMakeSure"},
+    {"getsvrID", "getSvrID"},
+    {"prepareLoadUiXml", "prepareLoadUiXml"},
+    {"_ExitGame_PopGift", "_ExitGame_PopGift"},
+    {"ClearScriptDataTable", "AppDelegate_clearAllScriptTable"},
+    {"_zipDownSet", "DownLoadSetting"},
+}};
+
+const std::array<std::string_view, 149> kModuleOrder{
+    "KXScriptMemDebug",
+    "NewClass",
+    "TTTest",
+    "CDTimer",
+    "common",
+    "treller",
+    "uiplayer",
+    "uitag",
+    "dssettor",
+    "batchTools",
+    "tools",
+    "globleManager",
+    "zyhqManager",
+    "actionmanger",
+    "AppDelegate",
+    "response_service",
+    "publicVar",
+    "interaction",
+    "Handle",
+    "effects",
+    "frameTools",
+    "UIManager",
+    "mingcheng_liebiao1_data",
+    "mingcheng_liebiao2_data",
+    "mfLogic",
+    "denglu2_data",
+    "guanli_data",
+    "zhuce_data",
+    "fuwuqi2_data",
+    "sc_data",
+    "kong_data",
+    "tips_data",
+    "zhandouli_data",
+    "juese_data",
+    "RoleHandle",
+    "zhuangbeichakan_data",
+    "zhuangbeimain_data",
+    "StrengthenHandle",
+    "fabaoHandle",
+    "fabao2_data",
+    "jineng_data",
+    "SkillHandle",
+    "msgboxHandle",
+    "noticeHandle",
+    "SpiritHandle",
+    "yuanshen_data",
+    "czb_01_data",
+    "cz_01_data",
+    "RechargeHandle",
+    "denglu_xuanjiang_data",
+    "fudongtishi_data",
+    "lingquxiaoguo_data",
+    "zhujiemiantishi_data",
+    "zhujiemiantishi2_data",
+    "qiecuoyaoqing_data",
+    "bangpai_yaoq_data",
+    "bq_01_data",
+    "bq_02_data",
+    "bq_03_data",
+    "bq_04_data",
+    "bq_05_data",
+    "bq_06_data",
+    "bq_07_data",
+    "RideHandle",
+    "zuoqi_data",
+    "FormationHandle",
+    "zhenxingmain_data",
+    "renwu_01_data",
+    "renwu_02_data",
+    "taskHandle",
+    "CopyHandle",
+    "fuben_02_data",
+    "fuben_05_data",
+    "fuben_06_data",
+    "fuben_10_data",
+    "gamesetHandle",
+    "gamesetting_data",
+    "xitongcaidan_data",
+    "querenjiemian_data",
+    "linshi_ceshiyong_data",
+    "jingji_01_data",
+    "PKHandle",
+    "huodong_biaoche_data",
+    "jiuguan_01_data",
+    "jiuiguan_tanchu_data",
+    "tavernHandle",
+    "huoyuedu_main_data",
+    "ActivityHandle",
+    "liaotianmain_data",
+    "chatHandle",
+    "momohandle",
+    "ditu_main_data",
+    "WorldmapHandle",
+    "huodong_mian_data",
+    "huodongHandle",
+    "huodong_drfb_data",
+    "zhouwei_main_data",
+    "AroundHandle",
+    "MailHandle",
+    "youjian_data",
+    "GoodFriendHandle",
+    "haoyou_main_data",
+    "RankHandle",
+    "paihang_main_data",
+    "factionHandle",
+    "bangpai_main_data",
+    "ChakanHandle",
+    "chakan_ziliao_data",
+    "laba_data",
+    "GiftHandle",
+    "libao_01_data",
+    "ziliao_main_data",
+    "ziliao_shangchuan_data",
+    "jh_01_data",
+    "marryHandle",
+    "guize_data",
+    "jh_tongxin_data",
+    "ziliao_shangchuan_data",
+    "yyHandle",
+    "yy_main_data",
+    "xiaotieshi_data",
+    "upLoadeManager",
+    "audionmanager",
+    "entrymanager",
+    "jjhd_01_data",
+    "sb_01_data",
+    "sbHandle",
+    "choujiangHandle",
+    "choujiang_01_data",
+    "fuliHandle",
+    "fuli_01_data",
+    "fsHandle",
+    "fs_01_data",
+    "xsscHandle",
+    "xssc_01_data",
+    "xzjs_data",
+    "mj_01_data",
+    "petHandle",
+    "cw_01_data",
+    "renwuzhuanyong_data",
+    "guanzhan_data",
+    "fx_01_data",
+    "sharehandle",
+    "erweima_data",
+    "DownLoadSetting",
+    "GuideConstant",
+    "GuideList",
+    "GuideLayer",
+    "GuideScript"};
+
+const std::array<std::string_view, 42> kSourceFolders{"framework", "pay", "activity", "chat", "combat", "copy", "faction", "formation", "gameset", "globle", "goodfriend", "guide", "login", "magickey", "mail", "mainface", "marry", "PK", "Rank", "ride", "role", "skills", "spirit", "strengthen", "task", "tavern", "map", "huodong", "around", "manager", "recharge", "gift", "yy", "sb", "pj", "choujiang", "fuli", "crosssever", "secretarea", "fangsong", "pet", "xssc"};
+
+std::vector<ModuleDef>& moduleDefinitions() {
+  static std::vector<ModuleDef> defs;
+  return defs;
+}
+
+ModuleRegistration::ModuleRegistration(std::string name, std::function<void(Client&)> install) {
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  moduleDefinitions().push_back(ModuleDef{std::move(name), std::move(install)});
+}
+
+Client::Client(host::Host& host)
+    : host_(host),
+      log_(host.log()),
+      ops_(log_),
+      treller_(log_, ops_, host.scheduler()),
+      system_(std::make_unique<System>(*this)) {}
+
+Client::~Client() {
+  // Features go first, newest first, while the services they use still stand.
+  while (!services_.empty()) services_.pop_back();
+}
+
+void Client::require(const std::string& raw) {
+  std::string name = raw;
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (std::find(loaded_.begin(), loaded_.end(), name) != loaded_.end()) return;
+  loaded_.push_back(name);
+  for (const auto& def : moduleDefinitions()) {
+    if (def.name == name && def.install) def.install(*this);
+  }
+}
+
+void Client::boot() {
+  if (booted_) return;
+  booted_ = true;
+  auto& ext = host_.extension();
+  // head: the log functions exist from here (Logger); the search path, except on Android.
+  constexpr int kAndroid = 2;
+  if (ext.getTargetPlatform() != kAndroid) {
+    for (auto folder : kSourceFolders) {
+      searchPath_.push_back(ext.getProjectPath() + "scripts/" + std::string(folder) + "/?");
+    }
+  }
+  host_.log().setNativeLogEnabled(true);
+  for (auto name : kModuleOrder) require(std::string(name));
+  // Modules outside the fixed order (screens loaded right before they open) load after it.
+  std::set<std::string> rest;
+  for (const auto& def : moduleDefinitions()) rest.insert(def.name);
+  for (const auto& name : rest) require(name);
+
+  // Mainregist, under a protected call: a failing step ends the rest, with a log line.
+  try {
+    // AppLaunching
+    auto& windows = host_.windows();
+    windows.setUiRoot(windows.getLayer(host::LayerId::Ui));
+    ops_.call("DataSourceSettor.init");
+    treller_.start(0.1);
+    host_.animation().setStaticBlendFunc(770, 771);
+    // the request-completion handler
+    host_.network().registHandle([this](std::int64_t reply, std::int64_t code, std::int64_t status) {
+      ops_.call("handlemessage", {Value(reply), Value(code), Value(status)});
+    });
+    for (const auto& e : kEntryPoints) {
+      std::string op(e.operation);
+      ops_.refer("entry", op);
+      host_.uiScriptCall().registHandles(std::string(e.name),
+                                         [this, op](const List& args) { return ops_.call(op, args); });
+    }
+    ops_.refer("network", "handlemessage");
+  } catch (const std::exception& ex) {
+    log_.line(std::string("Mainregist failed: ") + ex.what());
+  }
+}
+
+}  // namespace pilgrim

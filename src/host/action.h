@@ -1,0 +1,46 @@
+// Timed actions as the engine runs them on a node. An action is plain data: the host turns it
+// into its own engine actions and runs it on its clock; `Call` runs the layer's function when it
+// is reached.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "host/widget.h"
+
+namespace pilgrim::host {
+
+struct Action {
+  enum class Kind {
+    MoveTo, MoveBy,      // a = target point / offset
+    RotateTo, RotateBy,  // angle = degrees
+    JumpTo, JumpBy,      // a = target / offset, height, jumps
+    Bezier,              // a, b = control points, c = end point (relative to the start)
+    ScaleTo, ScaleBy,    // sx, sy
+    Blink,               // times
+    TintTo, TintBy,      // color (TintBy: signed deltas)
+    FadeTo,              // opacity
+    FadeIn, FadeOut,
+    Delay,
+    Call,                // fn
+    Sequence,            // children one after another
+    Spawn,               // children together; lasts as long as the longest
+    RepeatForever,       // children[0] again and again
+    Repeat,              // children[0], times
+    Show, Hide,          // instant visibility
+    RemoveSelf,          // instant: the node leaves its parent
+  };
+  Kind kind = Kind::Delay;
+  double duration = 0;
+  Point a, b, c;
+  float angle = 0, sx = 1, sy = 1, height = 0;
+  int jumps = 1, times = 1, opacity = 255;
+  Color3 color;
+  std::function<void()> fn;
+  std::vector<std::shared_ptr<const Action>> children;
+};
+
+using ActionPtr = std::shared_ptr<const Action>;
+
+}  // namespace pilgrim::host

@@ -1,0 +1,267 @@
+#include "sim/node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "sim/clock.h"
+
+namespace pilgrim::sim {
+
+Node::Node(std::string className, std::string name, int tag)
+    : class_(std::move(className)), name_(std::move(name)), tag_(tag) {}
+
+Node::~Node() {
+  for (auto& c : children_) static_cast<Node&>(*c).parent_ = nullptr;
+}
+
+std::vector<host::WidgetPtr> Node::getChildren() const { return children_; }
+
+void Node::addChild(host::WidgetPtr child, int zOrder) {
+  if (!child || child.get() == this) return;
+  auto& n = static_cast<Node&>(*child);
+  if (n.parent_) n.removeFromParent();
+  n.parent_ = this;
+  n.z_ = zOrder;
+  // Children are kept in drawing order: by z, then by arrival.
+  auto pos = std::upper_bound(children_.begin(), children_.end(), zOrder,
+                              [](int z, const host::WidgetPtr& c) { return z < c->getZOrder(); });
+  children_.insert(pos, std::move(child));
+}
+
+void Node::removeChild(host::Widget& child) {
+  auto it = std::find_if(children_.begin(), children_.end(),
+                         [&](const host::WidgetPtr& c) { return c.get() == &child; });
+  if (it == children_.end()) return;
+  host::WidgetPtr keep = *it;  // the child may be freed by this removal
+  children_.erase(it);
+  auto rit = std::find(rows_.begin(), rows_.end(), keep);
+  if (rit != rows_.end()) rows_.erase(rit);
+  static_cast<Node&>(child).parent_ = nullptr;
+  static_cast<Node&>(child).stopAllActions();
+}
+
+void Node::removeFromParent() {
+  if (parent_) parent_->removeChild(*this);
+}
+
+void Node::removeAllChildren() {
+  auto old = std::move(children_);
+  children_.clear();
+  rows_.clear();
+  for (auto& c : old) {
+    static_cast<Node&>(*c).parent_ = nullptr;
+    static_cast<Node&>(*c).stopAllActions();
+  }
+}
+
+void Node::reorderChild(host::Widget& child, int zOrder) {
+  auto it = std::find_if(children_.begin(), children_.end(),
+                         [&](const host::WidgetPtr& c) { return c.get() == &child; });
+  if (it == children_.end()) return;
+  host::WidgetPtr keep = *it;
+  children_.erase(it);
+  static_cast<Node&>(*keep).z_ = zOrder;
+  auto pos = std::upper_bound(children_.begin(), children_.end(), zOrder,
+                              [](int z, const host::WidgetPtr& c) { return z < c->getZOrder(); });
+  children_.insert(pos, std::move(keep));
+}
+
+host::WidgetPtr Node::getNodeByTag(int tag) const {
+  if (tag == 1 && tag_ == 1) return std::const_pointer_cast<Node>(
+      std::static_pointer_cast<const Node>(shared_from_this()));
+  auto it = tagMap_.find(tag);
+  if (it == tagMap_.end()) return nullptr;
+  auto n = it->second.lock();
+  return n && n->isLive() ? n : nullptr;
+}
+
+void Node::updateTagMap(int tag, host::WidgetPtr node) { tagMap_[tag] = node; }
+
+void Node::buildTagMap() {
+  tagMap_.clear();
+  // Walk the subtree, but not into nested forms (list rows and tab pages number from 1 again).
+  std::vector<Node*> stack;
+  for (auto& c : children_) stack.push_back(static_cast<Node*>(c.get()));
+  while (!stack.empty()) {
+    Node* n = stack.back();
+    stack.pop_back();
+    if (n->tag_ > 0 && !tagMap_.contains(n->tag_)) tagMap_[n->tag_] = n->weak_from_this();
+    if (n->isForm()) continue;
+    for (auto& c : n->children_) stack.push_back(static_cast<Node*>(c.get()));
+  }
+}
+
+void Node::close() {
+  if (!live_) return;
+  removeFromParent();
+  release();
+}
+
+void Node::release() {
+  live_ = false;
+  stopAllActions();
+  for (auto& c : children_) static_cast<Node&>(*c).release();
+}
+
+host::Point Node::convertToWorldSpace(host::Point p) const {
+  // Local point -> parent space: scale around the anchor, then place at the position.
+  const Node* n = this;
+  host::Point q = p;
+  while (n) {
+    float ax = n->anchor_.x * n->size_.width, ay = n->anchor_.y * n->size_.height;
+    q.x = n->pos_.x + (q.x - ax) * n->sx_;
+    q.y = n->pos_.y + (q.y - ay) * n->sy_;
+    n = n->parent_;
+  }
+  return q;
+}
+
+host::Point Node::worldOrigin() const { return convertToWorldSpace({0, 0}); }
+
+void Node::setString(const std::string& file, const std::string& prefix, const std::string& text) {
+  font_ = file;
+  prefix_ = prefix;
+  text_ = text;
+}
+
+std::optional<host::Picture> Node::getWidgetState(int state) const {
+  auto it = states_.find(state);
+  if (it == states_.end()) return std::nullopt;
+  return it->second;
+}
+
+void Node::setWidgetState(int state, const host::Picture& picture) { states_[state] = picture; }
+
+void Node::registerEventHandler(host::EventKind kind, int id, const std::string& handlerName,
+                                host::EventCallback callback) {
+  for (auto& b : bindings_) {
+    if (b.kind == kind && b.id == id) {
+      b.handlerName = handlerName;
+      b.callback = std::move(callback);
+      return;
+    }
+  }
+  bindings_.push_back(Binding{kind, id, handlerName, std::move(callback)});
+}
+
+const Binding* Node::binding(host::EventKind kind, int id) const {
+  for (const auto& b : bindings_) {
+    if (b.kind == kind && b.id == id) return &b;
+  }
+  return nullptr;
+}
+
+void Node::fire(host::EventKind kind, int id, host::WidgetEvent ev) {
+  const Binding* b = binding(kind, id);
+  if (!b || !b->callback) return;
+  ev.kind = kind;
+  ev.id = id;
+  ev.widget = this;
+  // The callback may free this node (a handler that closes its screen): keep both alive.
+  auto keep = shared_from_this();
+  auto cb = b->callback;
+  cb(ev);
+}
+
+Clock* Node::clock() const {
+  for (const Node* n = this; n; n = n->parent_) {
+    if (n->clock_) return n->clock_;
+  }
+  return nullptr;
+}
+
+void Node::runAction(std::shared_ptr<const host::Action> action) {
+  if (!action) return;
+  if (Clock* c = clock()) {
+    c->run(std::static_pointer_cast<Node>(shared_from_this()), std::move(action));
+  }
+}
+
+void Node::stopAllActions() {
+  if (Clock* c = clock()) c->stopActions(*this);
+}
+
+int Node::numberOfRunningActions() const {
+  Clock* c = clock();
+  return c ? c->actionCount(*this) : 0;
+}
+
+void Node::addNode(host::WidgetPtr row) {
+  if (!row) return;
+  addChild(row, 0);
+  rows_.push_back(std::move(row));
+}
+
+void Node::insertNode(host::WidgetPtr row, int index) {
+  if (!row) return;
+  addChild(row, 0);
+  index = std::clamp(index, 0, static_cast<int>(rows_.size()));
+  rows_.insert(rows_.begin() + index, std::move(row));
+}
+
+void Node::removeNode(int index) {
+  if (index < 0 || index >= static_cast<int>(rows_.size())) return;
+  host::WidgetPtr row = rows_[index];
+  removeChild(*row);
+  static_cast<Node&>(*row).release();
+}
+
+void Node::removeListNodeAll() {
+  auto rows = rows_;
+  for (auto& r : rows) {
+    removeChild(*r);
+    static_cast<Node&>(*r).release();
+  }
+  rows_.clear();
+}
+
+host::WidgetPtr Node::getNodeByIndex(int index) const {
+  if (index < 0 || index >= static_cast<int>(rows_.size())) return nullptr;
+  return rows_[index];
+}
+
+void Node::RefreshLayout() {
+  // Rows stack from the top down, each as tall as its form.
+  float y = 0;
+  for (auto it = rows_.rbegin(); it != rows_.rend(); ++it) {
+    auto& n = static_cast<Node&>(**it);
+    n.pos_ = {0, y};
+    y += n.size_.height;
+  }
+}
+
+int Node::getPageCount() const {
+  return pages_.empty() ? pageCount_ : static_cast<int>(pages_.size());
+}
+
+host::WidgetPtr Node::getPageItem(int index) const {
+  if (index < 0 || index >= static_cast<int>(pages_.size())) return nullptr;
+  return pages_[index];
+}
+
+void Node::setCurrentSelectedIndex(int index) {
+  selected_ = index;
+  for (int i = 0; i < static_cast<int>(pages_.size()); ++i) pages_[i]->setVisible(i == index);
+}
+
+host::WidgetPtr Node::getNodeById(int id) const {
+  host::WidgetPtr found;
+  const_cast<Node*>(this)->walk([&](Node& n) {
+    if (!found && n.tag_ == id && &n != this) found = n.shared_from_this();
+  });
+  return found;
+}
+
+void Node::addPageItem(NodePtr item) {
+  addChild(item, 0);
+  pages_.push_back(std::move(item));
+}
+
+bool Node::visibleInTree() const {
+  for (const Node* n = this; n; n = n->parent_) {
+    if (!n->visible_) return false;
+  }
+  return true;
+}
+
+}  // namespace pilgrim::sim

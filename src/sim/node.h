@@ -1,0 +1,208 @@
+// The headless host's widget: one node class that keeps every property a widget class has, so a
+// test can read back what the layer drew.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/widget.h"
+
+namespace pilgrim::sim {
+
+class Clock;
+class Node;
+using NodePtr = std::shared_ptr<Node>;
+
+// One registered event handler of a node.
+struct Binding {
+  host::EventKind kind;
+  int id;
+  std::string handlerName;
+  host::EventCallback callback;
+};
+
+// A span of rendered rich text: its plain text and colour, or an emote picture.
+struct TextSpan {
+  std::string text;
+  int size = 0;
+  host::Color3 color;
+  int picture = -1;
+};
+
+class Node : public host::Widget {
+ public:
+  Node(std::string className, std::string name = {}, int tag = -1);
+  ~Node() override;
+
+  // ----- host::Widget
+  int getTag() const override { return tag_; }
+  void setTag(int tag) override { tag_ = tag; }
+  const std::string& getName() const override { return name_; }
+  const std::string& getClassName() const override { return class_; }
+  const std::string& getXmlName() const override { return xml_; }
+  bool isLive() const override { return live_; }
+
+  host::Widget* getParent() const override { return parent_; }
+  std::vector<host::WidgetPtr> getChildren() const override;
+  void addChild(host::WidgetPtr child, int zOrder = 0) override;
+  void removeChild(host::Widget& child) override;
+  void removeFromParent() override;
+  void removeAllChildren() override;
+  void reorderChild(host::Widget& child, int zOrder) override;
+  int getZOrder() const override { return z_; }
+
+  host::WidgetPtr getNodeByTag(int tag) const override;
+  void updateTagMap(int tag, host::WidgetPtr node) override;
+  void close() override;
+
+  host::Point getPosition() const override { return pos_; }
+  void setPosition(host::Point p) override { pos_ = p; }
+  host::Point getAnchorPoint() const override { return anchor_; }
+  void setAnchorPoint(host::Point p) override { anchor_ = p; }
+  host::Size getContentSize() const override { return size_; }
+  void setContentSize(host::Size s) override { size_ = s; }
+  float getScaleX() const override { return sx_; }
+  float getScaleY() const override { return sy_; }
+  void setScaleX(float s) override { sx_ = s; }
+  void setScaleY(float s) override { sy_ = s; }
+  float getRotation() const override { return rot_; }
+  void setRotation(float d) override { rot_ = d; }
+  host::Point convertToWorldSpace(host::Point p) const override;
+
+  bool isVisible() const override { return visible_; }
+  void setVisible(bool v) override { visible_ = v; }
+  int getOpacity() const override { return opacity_; }
+  void setOpacity(int o) override { opacity_ = o; }
+  host::Color3 getColor() const override { return color_; }
+  void setColor(host::Color3 c) override { color_ = c; }
+  bool isEnabled() const override { return enabled_; }
+  void setEnabled(bool e) override { enabled_ = e; }
+  bool isGray() const override { return gray_; }
+  void setGray(bool g) override { gray_ = g; }
+
+  std::string getString() const override { return text_; }
+  void setString(const std::string& text) override { text_ = text; }
+  std::string getFileName() const override { return font_; }
+  std::string getPrefix() const override { return prefix_; }
+  void setString(const std::string& file, const std::string& prefix,
+                 const std::string& text) override;
+  bool isPassword() const override { return password_; }
+  bool isWidthConstraint() const override { return widthConstrained_; }
+  float getWidthConstraint() const override { return widthConstraint_; }
+
+  std::optional<host::Picture> getWidgetState(int state) const override;
+  void setWidgetState(int state, const host::Picture& picture) override;
+  int getStateType() const override { return stateType_; }
+  void setStateType(int s) override { stateType_ = s; }
+
+  void registerEventHandler(host::EventKind kind, int id, const std::string& handlerName,
+                            host::EventCallback callback) override;
+
+  void runAction(std::shared_ptr<const host::Action> action) override;
+  void stopAllActions() override;
+  int numberOfRunningActions() const override;
+
+  std::string getChildXML() const override { return childXml_; }
+  void setChildXML(const std::string& x) override { childXml_ = x; }
+  void addNode(host::WidgetPtr row) override;
+  void insertNode(host::WidgetPtr row, int index) override;
+  void removeNode(int index) override;
+  void removeListNodeAll() override;
+  int getNodeCount() const override { return static_cast<int>(rows_.size()); }
+  host::WidgetPtr getNodeByIndex(int index) const override;
+  void RefreshLayout() override;
+  host::Point getContentOffset() const override { return offset_; }
+  void setContentOffset(host::Point p) override { offset_ = p; }
+  int getSelectedIndex() const override { return selected_; }
+  void setSelectedIndex(int i) override { selected_ = i; }
+
+  int getPageCount() const override;
+  void initPags(int count) override { pageCount_ = count; }
+  host::WidgetPtr getPageItem(int index) const override;
+  int getCurrentSelectedIndex() const override { return selected_; }
+  void setCurrentSelectedIndex(int index) override;
+  host::WidgetPtr getNodeById(int id) const override;
+
+  bool isChecked() const override { return checked_; }
+  void setChecked(bool c) override { checked_ = c; }
+  float getPercentage() const override { return percent_; }
+  void setPercentage(float p) override { percent_ = p; }
+
+  // ----- headless-host side
+  void setName(std::string n) { name_ = std::move(n); }
+  void setXmlName(std::string x) { xml_ = std::move(x); }
+  void setFont(std::string font, std::string prefix) {
+    font_ = std::move(font);
+    prefix_ = std::move(prefix);
+  }
+  void setPassword(bool p) { password_ = p; }
+  void setWidthConstraint(bool on, float w) {
+    widthConstrained_ = on;
+    widthConstraint_ = w;
+  }
+  void setClock(Clock* c) { clock_ = c; }
+  Clock* clock() const;
+  // Registers this node (a form) as the tag-map owner of its subtree.
+  void buildTagMap();
+  // Tab pages and page views: the page items.
+  void addPageItem(NodePtr item);
+  const std::vector<NodePtr>& pageItems() const { return pages_; }
+  const std::vector<host::WidgetPtr>& rows() const { return rows_; }
+  const std::vector<Binding>& bindings() const { return bindings_; }
+  // The binding of an event, if any.
+  const Binding* binding(host::EventKind kind, int id) const;
+  // Fires an event as the host would after a touch.
+  void fire(host::EventKind kind, int id, host::WidgetEvent ev = {});
+  // Rich text spans (nodes made by the text creator).
+  std::vector<TextSpan> spans;
+  // Whether the node and every parent are visible.
+  bool visibleInTree() const;
+  // Bounding box in world space.
+  host::Point worldOrigin() const;
+  // Lowest forms hold their own tag maps; a row or page form is a form of its own.
+  bool isForm() const { return tag_ == 1; }
+  // Releases the node and its subtree (the host freed it).
+  void release();
+  // Depth-first walk of the subtree (rows and pages included), `this` first.
+  template <class F>
+  void walk(F&& f) {
+    f(*this);
+    for (auto& c : children_) static_cast<Node&>(*c).walk(f);
+  }
+  int topMost = 0;
+
+ private:
+  friend class Clock;
+  std::string class_, name_, xml_;
+  int tag_;
+  bool live_ = true;
+  Node* parent_ = nullptr;
+  std::vector<host::WidgetPtr> children_;
+  std::map<int, std::weak_ptr<host::Widget>> tagMap_;
+  int z_ = 0;
+  host::Point pos_, anchor_{0, 0}, offset_;
+  host::Size size_;
+  float sx_ = 1, sy_ = 1, rot_ = 0;
+  bool visible_ = true, enabled_ = true, gray_ = false;
+  int opacity_ = 255;
+  host::Color3 color_;
+  std::string text_, font_, prefix_;
+  bool password_ = false, widthConstrained_ = false;
+  float widthConstraint_ = 0;
+  std::map<int, host::Picture> states_;
+  int stateType_ = 0;
+  std::vector<Binding> bindings_;
+  std::string childXml_;
+  std::vector<host::WidgetPtr> rows_;
+  std::vector<NodePtr> pages_;
+  int pageCount_ = 0;
+  int selected_ = -1;
+  bool checked_ = false;
+  float percent_ = 0;
+  Clock* clock_ = nullptr;
+};
+
+}  // namespace pilgrim::sim

@@ -1,0 +1,544 @@
+#include "sim/sim_host.h"
+
+#include <pugixml.hpp>
+#include <utf8.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#ifndef PILGRIM_LAYOUT_DIR
+#define PILGRIM_LAYOUT_DIR "layouts/xml"
+#endif
+
+namespace pilgrim::sim {
+
+std::string defaultLayoutDir() {
+  if (const char* env = std::getenv("PILGRIM_LAYOUTS")) return env;
+  return PILGRIM_LAYOUT_DIR;
+}
+
+// ---------------------------------------------------------------- layouts
+
+namespace {
+
+float attrF(const pugi::xml_node& n, const char* name, float def = 0) {
+  auto a = n.attribute(name);
+  return a ? a.as_float(def) : def;
+}
+
+// The layout name of a path "xml/<name>.xml" (or a bare name).
+std::string layoutName(const std::string& path) {
+  std::string p = path;
+  if (p.rfind("xml/", 0) == 0) p = p.substr(4);
+  if (p.size() > 4 && p.compare(p.size() - 4, 4, ".xml") == 0) p.resize(p.size() - 4);
+  return p;
+}
+
+// A layout name is a plain file name: no folders, no way out of the layout folder.
+bool plainName(const std::string& name) {
+  if (name.empty() || name.front() == '.') return false;
+  return std::all_of(name.begin(), name.end(), [](unsigned char c) {
+    return std::isalnum(c) || c == '_' || c == '-';
+  });
+}
+
+}  // namespace
+
+Factory::Factory(Host& host, std::string layoutDir)
+    : host_(host), dir_(layoutDir.empty() ? defaultLayoutDir() : std::move(layoutDir)) {}
+
+NodePtr Factory::load(const std::string& name) {
+  if (!plainName(name)) {
+    host_.journal().log("layout name refused: " + name);
+    return nullptr;
+  }
+  std::filesystem::path file = std::filesystem::path(dir_) / (name + ".xml");
+  pugi::xml_document doc;
+  auto result = doc.load_file(file.c_str());
+  if (!result) return nullptr;
+  pugi::xml_node root = doc.child("form");
+  if (!root) return nullptr;
+
+  std::function<NodePtr(const pugi::xml_node&, bool)> build =
+      [&](const pugi::xml_node& x, bool isForm) -> NodePtr {
+    std::string cls = isForm ? "WidgetForm" : x.attribute("class").as_string("Widget");
+    int tag = isForm ? 1 : x.attribute("tag").as_int(-1);
+    auto n = std::make_shared<Node>(cls, x.attribute("name").as_string(), tag);
+    n->setPosition({attrF(x, "x"), attrF(x, "y")});
+    n->setAnchorPoint({attrF(x, "ax"), attrF(x, "ay")});
+    n->setContentSize({attrF(x, "w", isForm ? 1280 : 0), attrF(x, "h", isForm ? 720 : 0)});
+    if (auto a = x.attribute("visible")) n->setVisible(a.as_bool(true));
+    if (auto a = x.attribute("opacity")) n->setOpacity(a.as_int(255));
+    if (auto a = x.attribute("text")) n->setString(a.as_string());
+    if (auto a = x.attribute("font")) n->setFont(a.as_string(), x.attribute("prefix").as_string());
+    if (auto a = x.attribute("password")) n->setPassword(a.as_bool());
+    if (auto a = x.attribute("wrap")) n->setWidthConstraint(true, a.as_float());
+    if (auto a = x.attribute("checked")) n->setChecked(a.as_bool());
+    if (auto a = x.attribute("row")) n->setChildXML(a.as_string());
+    if (auto a = x.attribute("pages")) n->initPags(a.as_int());
+    if (auto a = x.attribute("atlas")) {
+      host::Picture p;
+      p.atlas = a.as_string();
+      p.id = x.attribute("pic").as_int(-1);
+      p.frame = x.attribute("frame").as_string();
+      n->setWidgetState(0, p);
+    }
+    for (auto c : x.children()) {
+      std::string el = c.name();
+      if (el == "widget") {
+        n->addChild(build(c, false), c.attribute("z").as_int(0));
+      } else if (el == "page") {
+        NodePtr item = std::make_shared<Node>("KXTablePageItem", c.attribute("name").as_string(),
+                                              c.attribute("tag").as_int(-1));
+        NodePtr table;
+        if (auto xml = c.attribute("xml")) {
+          table = load(xml.as_string());
+          if (table) forms_.push_back(table);
+        } else {
+          table = build(c, true);
+          table->buildTagMap();
+        }
+        if (table) item->addChild(table, 0);
+        n->addPageItem(item);
+      }
+    }
+    return n;
+  };
+  NodePtr form = build(root, true);
+  form->setXmlName(name);
+  if (form->getName().empty()) form->setName(name);
+  form->buildTagMap();
+  form->setCurrentSelectedIndex(-1);
+  // Tab pages show their first page.
+  form->walk([](Node& n) {
+    if (!n.pageItems().empty()) n.setCurrentSelectedIndex(0);
+  });
+  return form;
+}
+
+host::WidgetPtr Factory::CreateLightUI(const std::string& path) {
+  NodePtr form = load(layoutName(path));
+  if (!form) return nullptr;
+  form->setClock(&host_.clock());
+  forms_.push_back(form);
+  std::erase_if(forms_, [](const std::weak_ptr<Node>& w) { return w.expired(); });
+  return form;
+}
+
+void Factory::loadUI_XML(const std::string& path) {
+  host_.journal().host("UiTrellFactory.loadUI_XML", {Value(path)});
+}
+
+host::WidgetPtr Factory::CreateUtf8Text(const std::string& markup, bool widthConstrained,
+                                        float width) {
+  if (!textCreator_) return nullptr;
+  NodePtr n = textCreator_(markup, widthConstrained, width);
+  if (n) n->setClock(&host_.clock());
+  return n;
+}
+
+host::WidgetPtr Factory::createNode(const std::string& className) {
+  auto n = std::make_shared<Node>(className);
+  n->setClock(&host_.clock());
+  return n;
+}
+
+NodePtr Factory::newestForm(const std::string& name) const {
+  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
+    auto n = it->lock();
+    if (n && n->isLive() && n->getXmlName() == name) return n;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> Factory::layoutNames() const {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir_, ec)) {
+    if (e.path().extension() == ".xml") out.push_back(e.path().stem().string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// ---------------------------------------------------------------- windows
+
+Windows::Windows(Host& host) : host_(host), scene_(std::make_shared<Node>("Scene", "scene")) {
+  scene_->setClock(&host_.clock());
+  scene_->setContentSize({1280, 720});
+  int z = 0;
+  for (auto [id, name] : {std::pair{host::LayerId::Ui, "UiLayer"},
+                          std::pair{host::LayerId::Mainface, "MainfaceLayer"},
+                          std::pair{host::LayerId::UIBoard, "UIBoardLayer"},
+                          std::pair{host::LayerId::RollHint, "RollHintLayer"}}) {
+    auto layer = std::make_shared<Node>("Layer", name);
+    layer->setContentSize({1280, 720});
+    scene_->addChild(layer, z++);
+    layers_[id] = layer;
+  }
+}
+
+host::WidgetPtr Windows::getLayer(host::LayerId layer) { return layers_.at(layer); }
+
+void Windows::setUiRoot(host::WidgetPtr root) { uiRoot_ = std::move(root); }
+
+void Windows::setTopWindow(host::Widget& form) {
+  host::Widget* parent = form.getParent();
+  if (!parent) return;
+  int top = 0;
+  for (const auto& c : parent->getChildren()) top = std::max(top, c->getZOrder());
+  parent->reorderChild(form, top + 1);
+  host_.journal().host("WindowManager.setTopWindow", {Value(form.getXmlName())});
+}
+
+void Windows::setTopMost(host::Widget& form, bool on) {
+  static_cast<Node&>(form).topMost = on ? 1 : 0;
+  host_.journal().host("WindowManager.setTopMost", {Value(form.getXmlName()), Value(on)});
+}
+
+// ---------------------------------------------------------------- game and platform
+
+std::int64_t Hero::getPropValue(int propId) const {
+  auto it = props.find(propId);
+  return it == props.end() ? 0 : it->second;
+}
+
+std::int64_t Game::getPartnerPropValue(std::int64_t partnerId, int propId) const {
+  auto it = partners.find({partnerId, propId});
+  return it == partners.end() ? 0 : it->second;
+}
+
+void Game::call(const std::string& method, const List& args) {
+  host_.journal().host("CGame." + method, args);
+}
+
+void Extension::openUiNotDraw(bool notDraw) {
+  worldDrawn = !notDraw;
+  host_.journal().host("ExtensionLib.openUiNotDraw", {Value(notDraw)});
+}
+
+std::string Extension::getDeviceValue(const std::string& key) const {
+  auto it = device.find(key);
+  return it == device.end() ? std::string() : it->second;
+}
+
+Value Extension::call(const std::string& method, const List& args) {
+  host_.journal().host("ExtensionLib." + method, args);
+  return {};
+}
+
+void Servers::requestServerList() { host_.journal().host("ServerList.requestServerList"); }
+
+// ---------------------------------------------------------------- accounts
+
+std::vector<host::SavedAccount> Accounts::getSavedAccounts() const {
+  std::vector<host::SavedAccount> out;
+  for (const auto& s : saved_) {
+    if (out.size() == 10) break;
+    out.push_back({s.name, s.server});
+  }
+  return out;
+}
+
+bool Accounts::isaccountname(const std::string& name) const {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+    return std::isalnum(c) || c == '_' || c == '@' || c == '.';
+  });
+}
+
+bool Accounts::numAndchar(const std::string& text) const {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c); });
+}
+
+bool Accounts::hasSavedPassword(const std::string& name) const {
+  return std::any_of(saved_.begin(), saved_.end(),
+                     [&](const Saved& s) { return s.name == name && !s.password.empty(); });
+}
+
+void Accounts::login(const std::string& name, const std::string& password) {
+  host_.journal().host("ScriptLib.login", {Value(name), Value(password)}, {1});
+}
+
+void Accounts::loginSaved(const std::string& name) {
+  host_.journal().host("ScriptLib.loginSaved", {Value(name)});
+}
+
+void Accounts::registerAccount(const std::string& name, const std::string& password) {
+  host_.journal().host("ScriptLib.registerAccount", {Value(name), Value(password)}, {1});
+  add(name, password, 0);
+}
+
+void Accounts::quickRegister() { host_.journal().host("ScriptLib.quickRegister"); }
+
+void Accounts::editAccount(const std::string& name, const std::string& password) {
+  host_.journal().host("ScriptLib.editAccount", {Value(name), Value(password)}, {1});
+  for (auto& s : saved_) {
+    if (s.name == name) s.password = password;
+  }
+}
+
+void Accounts::forgetAccount(const std::string& name) {
+  host_.journal().host("ScriptLib.forgetAccount", {Value(name)});
+  std::erase_if(saved_, [&](const Saved& s) { return s.name == name; });
+}
+
+void Accounts::setTargetServer(std::int64_t id) {
+  host_.journal().host("ScriptLib.setTargetServer", {Value(id)});
+}
+
+void Accounts::setTargetRole(std::int64_t id) {
+  host_.journal().host("ScriptLib.setTargetRole", {Value(id)});
+}
+
+void Accounts::startGame(bool own) { host_.journal().host("ScriptLib.startGame", {Value(own)}); }
+
+void Accounts::add(const std::string& name, const std::string& password, std::int64_t server) {
+  for (auto& s : saved_) {
+    if (s.name == name) {
+      s.password = password;
+      s.server = server ? server : s.server;
+      return;
+    }
+  }
+  saved_.push_back({name, password, server});
+}
+
+// ---------------------------------------------------------------- sound, pictures, animations
+
+void Audio::playEffect(const std::string& name) {
+  JournalEntry e;
+  e.kind = JournalEntry::Kind::Sound;
+  e.what = name;
+  host_.journal().add(std::move(e));
+}
+
+void Audio::playMusic(const std::string& name) {
+  JournalEntry e;
+  e.kind = JournalEntry::Kind::Music;
+  e.what = name;
+  host_.journal().add(std::move(e));
+}
+
+void Audio::stopMusic() { host_.journal().host("AudioManage.stopMusic"); }
+
+void Upload::downfile(const std::string& name) {
+  host_.journal().host("uploadMgr.downfile", {Value(name)});
+}
+
+void Upload::postFile(const std::string& path) {
+  host_.journal().host("uploadMgr.postFile", {Value(path)});
+}
+
+void Animations::setStaticBlendFunc(int src, int dst) {
+  host_.journal().host("AnimationPlayer.setStaticBlendFunc", {Value(src), Value(dst)});
+}
+
+host::WidgetPtr Animations::createSkeleton(const std::string& name, const std::string& animation,
+                                           bool loop) {
+  host_.journal().host("SkeletonPlayer.create", {Value(name), Value(animation), Value(loop)});
+  auto n = std::make_shared<Node>("SkeletonPlayer", name);
+  n->setString(animation);
+  n->setClock(&host_.clock());
+  return n;
+}
+
+host::WidgetPtr Animations::playParticleWithId(int id) {
+  host_.journal().host("ParticleUtils.playParticleWithId", {Value(id)});
+  auto n = std::make_shared<Node>("Particle", std::to_string(id));
+  n->setClock(&host_.clock());
+  return n;
+}
+
+host::WidgetPtr Animations::createAnimation(const std::string& atlas, int actionId) {
+  auto n = std::make_shared<Node>("AnimationPlayer", atlas);
+  host::Picture p;
+  p.atlas = atlas;
+  p.id = actionId;
+  n->setWidgetState(0, p);
+  n->setClock(&host_.clock());
+  return n;
+}
+
+std::int64_t SimRandom::next(std::int64_t lo, std::int64_t hi) {
+  if (hi < lo) std::swap(lo, hi);
+  if (!forced_.empty()) {
+    std::int64_t v = forced_.front();
+    forced_.pop_front();
+    if (v < lo || v > hi) {
+      host_.journal().log("random value " + std::to_string(v) + " outside [" +
+                          std::to_string(lo) + ", " + std::to_string(hi) + "], clamped");
+      v = std::clamp(v, lo, hi);
+    }
+    return v;
+  }
+  std::uniform_int_distribution<std::int64_t> d(lo, hi);
+  return d(engine_);
+}
+
+// ---------------------------------------------------------------- entry points
+
+void Registry::registHandles(const std::string& name, Entry entry) {
+  entries_[name] = std::move(entry);
+}
+
+Value Registry::call(const std::string& name, const List& args) {
+  auto it = entries_.find(name);
+  if (it == entries_.end() || !it->second) {
+    host_.journal().log("host entry not registered: " + name);
+    return {};
+  }
+  auto entry = it->second;
+  return entry(args);
+}
+
+std::vector<std::string> Registry::names() const {
+  std::vector<std::string> out;
+  for (const auto& [k, v] : entries_) out.push_back(k);
+  return out;
+}
+
+// ---------------------------------------------------------------- network
+
+namespace {
+
+class SimRequest : public host::UiRequest {
+ public:
+  explicit SimRequest(std::uint32_t code) : code(code) {}
+  void append_byte(std::int64_t v) override { add('b', Value(static_cast<std::int8_t>(v))); }
+  void append_short(std::int64_t v) override { add('h', Value(static_cast<std::int16_t>(v))); }
+  void append_integer(std::int64_t v) override { add('i', Value(static_cast<std::int32_t>(v))); }
+  void append_long(std::int64_t v) override { add('l', Value(v)); }
+  void append_string8(const std::string& v) override { add('s', Value(v)); }
+  void append_string16(const std::string& v) override { add('w', Value(v)); }
+  void add(char letter, Value v) {
+    letters += letter;
+    values.push_back(std::move(v));
+  }
+  std::uint32_t code;
+  std::string letters;
+  List values;
+};
+
+}  // namespace
+
+std::unique_ptr<host::UiRequest> Network::produceUiReq(std::uint32_t code) {
+  return std::make_unique<SimRequest>(code);
+}
+
+void Network::script_flush(std::unique_ptr<host::UiRequest> request) {
+  auto* r = dynamic_cast<SimRequest*>(request.get());
+  if (!r) return;
+  host_.journal().sent(r->code, r->letters, r->values);
+}
+
+bool Network::take(std::size_t n) {
+  if (!delivering_ || buffer_.size() - pos_ < n) {
+    if (!short_) {
+      host_.journal().log(delivering_ ? "push short: read past the end of the push"
+                                      : "push read outside a push delivery");
+    }
+    short_ = true;
+    pos_ = buffer_.size();
+    return false;
+  }
+  return true;
+}
+
+std::int64_t Network::readInt(std::size_t n) {
+  if (!take(n)) return 0;
+  std::uint64_t v = 0;
+  for (std::size_t k = 0; k < n; ++k) v = (v << 8) | buffer_[pos_++];
+  // sign-extend
+  if (n < 8 && (v & (std::uint64_t{1} << (n * 8 - 1)))) v |= ~std::uint64_t{0} << (n * 8);
+  return static_cast<std::int64_t>(v);
+}
+
+std::string Network::readText(std::size_t lengthBytes) {
+  if (!take(lengthBytes)) return {};
+  std::size_t len = 0;
+  for (std::size_t k = 0; k < lengthBytes; ++k) len = (len << 8) | buffer_[pos_++];
+  if (!take(len)) return {};
+  std::string s(reinterpret_cast<const char*>(buffer_.data() + pos_), len);
+  pos_ += len;
+  if (!utf8::is_valid(s.begin(), s.end())) {
+    host_.journal().log("push text is not UTF-8; invalid bytes replaced");
+    std::string fixed;
+    utf8::replace_invalid(s.begin(), s.end(), std::back_inserter(fixed));
+    return fixed;
+  }
+  return s;
+}
+
+std::int64_t Network::read_byte() { return readInt(1); }
+std::int64_t Network::read_short() { return readInt(2); }
+std::int64_t Network::read_int() { return readInt(4); }
+std::int64_t Network::read_long() { return readInt(8); }
+std::string Network::read_string8() { return readText(1); }
+std::string Network::read_string16() { return readText(2); }
+
+void Network::deliverPush(std::vector<std::uint8_t> bytes) {
+  // A push delivered from inside another (a handler that makes the host push) keeps the outer
+  // one's place.
+  auto saved = std::move(buffer_);
+  auto savedPos = pos_;
+  bool savedDelivering = delivering_, savedShort = short_;
+  buffer_ = std::move(bytes);
+  pos_ = 0;
+  delivering_ = true;
+  short_ = false;
+  host_.entries().call("handlemoudle");
+  buffer_ = std::move(saved);
+  pos_ = savedPos;
+  delivering_ = savedDelivering;
+  short_ = savedShort;
+}
+
+void Network::complete(std::uint32_t code, std::int64_t status, std::int64_t reply) {
+  if (!completion_) {
+    host_.journal().log("no completion handler registered");
+    return;
+  }
+  auto handler = completion_;
+  handler(reply, static_cast<std::int64_t>(code), status);
+}
+
+void PushWriter::put(std::int64_t v, int n) {
+  auto u = static_cast<std::uint64_t>(v);
+  for (int k = n - 1; k >= 0; --k) bytes_.push_back(static_cast<std::uint8_t>(u >> (k * 8)));
+}
+PushWriter& PushWriter::b(std::int64_t v) { put(v, 1); return *this; }
+PushWriter& PushWriter::h(std::int64_t v) { put(v, 2); return *this; }
+PushWriter& PushWriter::i(std::int64_t v) { put(v, 4); return *this; }
+PushWriter& PushWriter::l(std::int64_t v) { put(v, 8); return *this; }
+PushWriter& PushWriter::s(const std::string& v) {
+  std::size_t n = std::min<std::size_t>(v.size(), 0xFF);
+  put(static_cast<std::int64_t>(n), 1);
+  bytes_.insert(bytes_.end(), v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n));
+  return *this;
+}
+PushWriter& PushWriter::w(const std::string& v) {
+  std::size_t n = std::min<std::size_t>(v.size(), 0xFFFF);
+  put(static_cast<std::int64_t>(n), 2);
+  bytes_.insert(bytes_.end(), v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n));
+  return *this;
+}
+PushWriter& PushWriter::field(char letter, const Value& v) {
+  switch (letter) {
+    case 'b': return b(v.as_int());
+    case 'h': return h(v.as_int());
+    case 'i': return i(v.as_int());
+    case 'l': return l(v.as_int());
+    case 's': return s(v.is_text() ? v.as_text() : v.to_display());
+    case 'w': return w(v.is_text() ? v.as_text() : v.to_display());
+    default: return *this;
+  }
+}
+
+// ---------------------------------------------------------------- host
+
+Host::Host(HostOptions options) : factory_(*this, std::move(options.layoutDir)) {}
+
+Host::~Host() = default;
+
+}  // namespace pilgrim::sim

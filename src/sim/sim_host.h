@@ -1,0 +1,355 @@
+// The headless host: an in-memory implementation of every host object, driven by tests and by
+// the scenario runner. Widgets come from layout files, time from a virtual clock, the server from
+// pushes and completions a test gives; everything the layer asks of the host is journaled.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/services.h"
+#include "sim/clock.h"
+#include "sim/journal.h"
+#include "sim/node.h"
+
+namespace pilgrim::sim {
+
+class Host;
+
+class SimLog : public host::LogSink {
+ public:
+  explicit SimLog(Journal& j) : journal_(j) {}
+  void write(const std::string& line) override { journal_.log(line); }
+  void setNativeLogEnabled(bool on) override { native_ = on; }
+  bool nativeLogEnabled() const { return native_; }
+
+ private:
+  Journal& journal_;
+  bool native_ = false;
+};
+
+// Layout files: "xml/<name>.xml" is read from the layout folder.
+class Factory : public host::UiTrellFactory {
+ public:
+  Factory(Host& host, std::string layoutDir);
+  host::WidgetPtr CreateLightUI(const std::string& path) override;
+  void loadUI_XML(const std::string& path) override;
+  host::WidgetPtr CreateUtf8Text(const std::string& markup, bool widthConstrained,
+                                 float width) override;
+  host::WidgetPtr createNode(const std::string& className) override;
+
+  const std::string& layoutDir() const { return dir_; }
+  // The newest live form made from the layout `name`.
+  NodePtr newestForm(const std::string& name) const;
+  // Every layout name in the layout folder.
+  std::vector<std::string> layoutNames() const;
+  // Rich text: turns markup into spans; set by the rich-text creator when it is built.
+  using TextCreator = std::function<NodePtr(const std::string&, bool, float)>;
+  void setTextCreator(TextCreator c) { textCreator_ = std::move(c); }
+
+ private:
+  NodePtr load(const std::string& name);
+  Host& host_;
+  std::string dir_;
+  std::vector<std::weak_ptr<Node>> forms_;
+  TextCreator textCreator_;
+};
+
+class Windows : public host::WindowManager {
+ public:
+  explicit Windows(Host& host);
+  host::WidgetPtr getLayer(host::LayerId layer) override;
+  void setUiRoot(host::WidgetPtr root) override;
+  host::WidgetPtr getUiRoot() const override { return uiRoot_; }
+  void setTopWindow(host::Widget& form) override;
+  void setTopMost(host::Widget& form, bool on) override;
+  void setMaxLongPressOffset(float d) override { longPress_ = d; }
+  float maxLongPressOffset() const { return longPress_; }
+  NodePtr scene() const { return scene_; }
+
+ private:
+  Host& host_;
+  NodePtr scene_;
+  std::map<host::LayerId, NodePtr> layers_;
+  host::WidgetPtr uiRoot_;
+  float longPress_ = 0;
+};
+
+class Hero : public host::GameHero {
+ public:
+  std::int64_t getPropValue(int propId) const override;
+  std::string getName() const override { return name; }
+  std::map<int, std::int64_t> props;
+  std::string name = "玄奘";
+};
+
+class Game : public host::CGame {
+ public:
+  explicit Game(Host& host) : host_(host) {}
+  host::GameHero& getHero() override { return hero; }
+  std::int64_t getPartnerPropValue(std::int64_t partnerId, int propId) const override;
+  int getState() const override { return state; }
+  float getGameScreenScaleX() const override { return scaleX; }
+  float getGameScreenScaleY() const override { return scaleY; }
+  void call(const std::string& method, const List& args) override;
+
+  Hero hero;
+  std::map<std::pair<std::int64_t, int>, std::int64_t> partners;
+  int state = 5;
+  float scaleX = 1, scaleY = 1;
+
+ private:
+  Host& host_;
+};
+
+class Extension : public host::ExtensionLib {
+ public:
+  explicit Extension(Host& host) : host_(host) {}
+  int getTargetPlatform() const override { return platform; }
+  std::string getProjectPath() const override { return projectPath; }
+  bool isUseKXSDK() const override { return useOwnAccounts; }
+  bool isScriptEnable() const override { return scripted; }
+  void openUiNotDraw(bool notDraw) override;
+  std::string getDeviceValue(const std::string& key) const override;
+  std::int64_t getMemory() const override { return memory; }
+  Value call(const std::string& method, const List& args) override;
+
+  int platform = 5;  // Linux
+  std::string projectPath = "/sim/project/";
+  bool useOwnAccounts = true;
+  bool scripted = false;
+  bool worldDrawn = true;
+  std::map<std::string, std::string> device;
+  std::int64_t memory = 2048;
+
+ private:
+  Host& host_;
+};
+
+class Servers : public host::ServerList {
+ public:
+  explicit Servers(Host& host) : host_(host) {}
+  std::vector<host::Server> getServers() const override { return servers; }
+  void requestServerList() override;
+  std::vector<host::Server> servers;
+
+ private:
+  Host& host_;
+};
+
+// Saved accounts with their passwords; the passwords never leave this object.
+class Accounts : public host::ScriptLib {
+ public:
+  explicit Accounts(Host& host) : host_(host) {}
+  std::vector<host::SavedAccount> getSavedAccounts() const override;
+  bool isaccountname(const std::string& name) const override;
+  bool numAndchar(const std::string& text) const override;
+  bool hasSavedPassword(const std::string& name) const override;
+  void login(const std::string& name, const std::string& password) override;
+  void loginSaved(const std::string& name) override;
+  void registerAccount(const std::string& name, const std::string& password) override;
+  void quickRegister() override;
+  void editAccount(const std::string& name, const std::string& password) override;
+  void forgetAccount(const std::string& name) override;
+  void setTargetServer(std::int64_t serverId) override;
+  void setTargetRole(std::int64_t roleId) override;
+  void startGame(bool ownAccountSystem) override;
+
+  void add(const std::string& name, const std::string& password, std::int64_t server);
+
+ private:
+  struct Saved {
+    std::string name, password;
+    std::int64_t server = 0;
+  };
+  Host& host_;
+  std::vector<Saved> saved_;
+};
+
+class Audio : public host::AudioManage {
+ public:
+  explicit Audio(Host& host) : host_(host) {}
+  void playEffect(const std::string& name) override;
+  void playMusic(const std::string& name) override;
+  void stopMusic() override;
+
+ private:
+  Host& host_;
+};
+
+class Upload : public host::UploadMgr {
+ public:
+  explicit Upload(Host& host) : host_(host) {}
+  void downfile(const std::string& fileName) override;
+  bool fileExists(const std::string& path) const override { return files.contains(path); }
+  void postFile(const std::string& path) override;
+  std::set<std::string> files;
+
+ private:
+  Host& host_;
+};
+
+class Animations : public host::AnimationPlayer {
+ public:
+  explicit Animations(Host& host) : host_(host) {}
+  void setStaticBlendFunc(int src, int dst) override;
+  host::WidgetPtr createSkeleton(const std::string& name, const std::string& animation,
+                                 bool loop) override;
+  host::WidgetPtr playParticleWithId(int id) override;
+  host::WidgetPtr createAnimation(const std::string& atlas, int actionId) override;
+
+ private:
+  Host& host_;
+};
+
+class SimRandom : public host::Random {
+ public:
+  explicit SimRandom(Host& host) : host_(host) {}
+  std::int64_t next(std::int64_t lo, std::int64_t hi) override;
+  void seed(std::uint64_t s) { engine_.seed(s); }
+  // The next values drawn, in order, before the seeded source goes on.
+  void force(std::vector<std::int64_t> values) {
+    forced_.insert(forced_.end(), values.begin(), values.end());
+  }
+
+ private:
+  Host& host_;
+  std::mt19937_64 engine_{20261226};
+  std::deque<std::int64_t> forced_;
+};
+
+class Registry : public host::UiScriptCall {
+ public:
+  explicit Registry(Host& host) : host_(host) {}
+  void registHandles(const std::string& name, Entry entry) override;
+  bool has(const std::string& name) const { return entries_.contains(name); }
+  // The host calls an entry point; a name nobody registered is logged.
+  Value call(const std::string& name, const List& args = {});
+  std::vector<std::string> names() const;
+
+ private:
+  Host& host_;
+  std::map<std::string, Entry> entries_;
+};
+
+// The loopback network service. Pushes are bytes: big-endian integers, "s" texts an 8-bit length
+// and UTF-8, "w" texts a 16-bit length and UTF-8.
+class Network : public host::ScriptServiceManager {
+ public:
+  explicit Network(Host& host) : host_(host) {}
+  std::unique_ptr<host::UiRequest> produceUiReq(std::uint32_t code) override;
+  void script_flush(std::unique_ptr<host::UiRequest> request) override;
+  void registHandle(CompletionHandler handler) override { completion_ = std::move(handler); }
+  std::int64_t read_byte() override;
+  std::int64_t read_short() override;
+  std::int64_t read_int() override;
+  std::int64_t read_long() override;
+  std::string read_string8() override;
+  std::string read_string16() override;
+
+  // The server pushes `bytes` (module code first): the host calls "handlemoudle".
+  void deliverPush(std::vector<std::uint8_t> bytes);
+  // The host reports the end of a request.
+  void complete(std::uint32_t code, std::int64_t status, std::int64_t reply = 0);
+  bool pushWasShort() const { return short_; }
+  std::size_t unread() const { return buffer_.size() - pos_; }
+
+ private:
+  bool take(std::size_t n);
+  std::int64_t readInt(std::size_t n);
+  std::string readText(std::size_t lengthBytes);
+  Host& host_;
+  CompletionHandler completion_;
+  std::vector<std::uint8_t> buffer_;
+  std::size_t pos_ = 0;
+  bool delivering_ = false;
+  bool short_ = false;
+};
+
+// Builds push bodies for tests and scenarios.
+class PushWriter {
+ public:
+  PushWriter& b(std::int64_t v);
+  PushWriter& h(std::int64_t v);
+  PushWriter& i(std::int64_t v);
+  PushWriter& l(std::int64_t v);
+  PushWriter& s(const std::string& v);
+  PushWriter& w(const std::string& v);
+  // One field by format letter.
+  PushWriter& field(char letter, const Value& v);
+  const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+
+ private:
+  void put(std::int64_t v, int n);
+  std::vector<std::uint8_t> bytes_;
+};
+
+struct HostOptions {
+  std::string layoutDir;  // empty: the project's layouts/xml
+};
+
+class Host : public host::Host {
+ public:
+  explicit Host(HostOptions options = {});
+  ~Host() override;
+
+  host::LogSink& log() override { return log_; }
+  host::Scheduler& scheduler() override { return clock_; }
+  host::ScriptServiceManager& network() override { return network_; }
+  host::UiScriptCall& uiScriptCall() override { return registry_; }
+  host::UiTrellFactory& factory() override { return factory_; }
+  host::WindowManager& windows() override { return windows_; }
+  host::CGame& game() override { return game_; }
+  host::ExtensionLib& extension() override { return extension_; }
+  host::ServerList& serverList() override { return servers_; }
+  host::ScriptLib& scriptLib() override { return accounts_; }
+  host::AudioManage& audio() override { return audio_; }
+  host::UploadMgr& upload() override { return upload_; }
+  host::AnimationPlayer& animation() override { return animations_; }
+  host::Random& random() override { return random_; }
+
+  Journal& journal() { return journal_; }
+  const Journal& journal() const { return journal_; }
+  Clock& clock() { return clock_; }
+  Network& net() { return network_; }
+  Registry& entries() { return registry_; }
+  Factory& layouts() { return factory_; }
+  Windows& windowManager() { return windows_; }
+  Game& gameCore() { return game_; }
+  Extension& ext() { return extension_; }
+  Servers& servers() { return servers_; }
+  Accounts& accounts() { return accounts_; }
+  Upload& uploads() { return upload_; }
+  SimRandom& rng() { return random_; }
+
+  // N scheduler ticks of 0.1 s.
+  void tick(int n = 1) { clock_.advance(0.1 * n); }
+  void wait(double seconds) { clock_.advance(seconds); }
+
+ private:
+  Journal journal_;
+  SimLog log_{journal_};
+  Clock clock_;
+  Network network_{*this};
+  Registry registry_{*this};
+  Factory factory_;
+  Windows windows_{*this};
+  Game game_{*this};
+  Extension extension_{*this};
+  Servers servers_{*this};
+  Accounts accounts_{*this};
+  Audio audio_{*this};
+  Upload upload_{*this};
+  Animations animations_{*this};
+  SimRandom random_{*this};
+};
+
+// The project's layout folder, as built in.
+std::string defaultLayoutDir();
+
+}  // namespace pilgrim::sim

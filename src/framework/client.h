@@ -87,6 +87,14 @@ class Client {
   // The module search path that start-up extends (empty on Android).
   const std::vector<std::string>& searchPath() const { return searchPath_; }
 
+  // Tools that watch the layer (the scenario runner) hear of what it shows: "open"/"close" with
+  // the screen name, "float" with a floating message's text.
+  using Observer = std::function<void(std::string_view what, const List& values)>;
+  void setObserver(Observer o) { observer_ = std::move(o); }
+  void observe(std::string_view what, const List& values) {
+    if (observer_) observer_(what, values);
+  }
+
   // Design space to device (scriptScaleX / scriptScaleY).
   float scriptScaleX = 1, scriptScaleY = 1;
 
@@ -104,6 +112,7 @@ class Client {
   std::vector<std::string> loaded_;
   std::vector<std::string> searchPath_;
   bool booted_ = false;
+  Observer observer_;
   friend struct Startup;
 };
 

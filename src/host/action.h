@@ -30,6 +30,9 @@ struct Action {
     Repeat,              // children[0], times
     Show, Hide,          // instant visibility
     RemoveSelf,          // instant: the node leaves its parent
+    FadeThrough,         // the host's fade node: what the node and its subtree draw runs through
+                         // `values` (fractions 0-1) over the duration, apart from the node's own
+                         // opacity; a duration of 0 sets the last value at once
   };
   Kind kind = Kind::Delay;
   double duration = 0;
@@ -39,6 +42,8 @@ struct Action {
   Color3 color;
   std::function<void()> fn;
   std::vector<std::shared_ptr<const Action>> children;
+  std::vector<float> values;  // FadeThrough
+  int tag = 0;                // a tag set on the outermost action, to find or stop it
 };
 
 using ActionPtr = std::shared_ptr<const Action>;

@@ -90,6 +90,9 @@ class UiTrellFactory {
                                    float width) = 0;
   // A plain node of a widget class ("Widget", "WidgetBatch", "Sprite", "ColorLayer" ...).
   virtual WidgetPtr createNode(const std::string& className) = 0;
+  // A sprite showing a picture file at its own size, or null when the file cannot be made into
+  // a picture.
+  virtual WidgetPtr createSprite(const std::string& path) = 0;
 };
 
 enum class LayerId { Ui, RollHint, UIBoard, Mainface };
@@ -119,6 +122,8 @@ class CGame {
   virtual ~CGame() = default;
   virtual GameHero& getHero() = 0;
   virtual std::int64_t getPartnerPropValue(std::int64_t partnerId, int propId) const = 0;
+  // The hero's partners, in the hero's order.
+  virtual std::vector<std::int64_t> getPartnerIds() const = 0;
   virtual int getState() const = 0;
   virtual float getGameScreenScaleX() const = 0;
   virtual float getGameScreenScaleY() const = 0;
@@ -132,6 +137,8 @@ class ExtensionLib {
   virtual ~ExtensionLib() = default;
   virtual int getTargetPlatform() const = 0;
   virtual std::string getProjectPath() const = 0;
+  // The full path of a file packaged with the game ("img/-7.png").
+  virtual std::string getFilePath(const std::string& relative) const = 0;
   virtual bool isUseKXSDK() const = 0;
   virtual bool isScriptEnable() const = 0;  // a scripted scene plays
   virtual void openUiNotDraw(bool notDraw) = 0;
@@ -195,6 +202,8 @@ class UploadMgr {
  public:
   virtual ~UploadMgr() = default;
   virtual void downfile(const std::string& fileName) = 0;
+  // The same from a given address.
+  virtual void downfileFrom(const std::string& url, const std::string& fileName) = 0;
   virtual bool fileExists(const std::string& path) const = 0;
   virtual void postFile(const std::string& path) = 0;
 };
@@ -209,6 +218,17 @@ class AnimationPlayer {
                                    bool loop) = 0;
   virtual WidgetPtr playParticleWithId(int id) = 0;
   virtual WidgetPtr createAnimation(const std::string& atlas, int actionId) = 0;
+  // Skeletal players (nodes of createSkeleton): length in seconds of the current animation, a
+  // jump to a time, a switch of animation, a restart.
+  virtual double getDuration(const Widget& player) const = 0;
+  virtual void setTime(Widget& player, double seconds, int mode) = 0;
+  virtual void setAction(Widget& player, const std::string& animation, bool loop) = 0;
+  virtual void setRestart(Widget& player) = 0;
+  // A particle that calls `finished` once when it has played out.
+  virtual WidgetPtr playParticle(int id, std::function<void()> finished) = 0;
+  // The host's figure of an actor (a skeletal player when netId is -1), or null.
+  virtual WidgetPtr getHeadNode(const std::string& actor, int kind, float dx, float dy,
+                                std::int64_t netId) = 0;
 };
 
 class Random {

@@ -148,6 +148,14 @@ class Widget : public Object, public std::enable_shared_from_this<Widget> {
   virtual void runAction(std::shared_ptr<const Action> action) = 0;
   virtual void stopAllActions() = 0;
   virtual int numberOfRunningActions() const = 0;
+  // running actions by the tag of their outermost action
+  virtual bool hasActionByTag(int tag) const = 0;
+  virtual void stopActionByTag(int tag) = 0;
+
+  // a look made of a node (a skeleton, sprite or animation player) for a widget state; it is
+  // drawn in place of the state's picture
+  virtual void setWidgetStateNode(int state, std::shared_ptr<Widget> look) = 0;
+  virtual std::shared_ptr<Widget> getWidgetStateNode(int state) const = 0;
 
   // lists (KXListViewScroll, KXListView): rows are forms made from the row layout
   virtual std::string getChildXML() const = 0;
@@ -177,6 +185,11 @@ class Widget : public Object, public std::enable_shared_from_this<Widget> {
   virtual void setChecked(bool c) = 0;
   virtual float getPercentage() const = 0;
   virtual void setPercentage(float p) = 0;
+
+  // render batches (class WidgetBatch): the widgets whose backgrounds the batch draws in one pass
+  virtual void addBatchNode(std::shared_ptr<Widget> node) = 0;
+  virtual void removeAllBatchNodes() = 0;
+  virtual int getBatchNodeCount() const = 0;
 
 };
 

@@ -157,6 +157,18 @@ void apply(const Inst& in, Node& n, double k) {
     case Kind::FadeTo: n.setOpacity(lerpi(in.op0, a.opacity, k)); break;
     case Kind::FadeIn: n.setOpacity(lerpi(in.op0, 255, k)); break;
     case Kind::FadeOut: n.setOpacity(lerpi(in.op0, 0, k)); break;
+    case Kind::FadeThrough: {
+      const auto& v = a.values;
+      if (v.empty()) break;
+      if (v.size() == 1 || k >= 1) {
+        n.setFade(v.back());
+        break;
+      }
+      double pos = k * static_cast<double>(v.size() - 1);
+      auto i = static_cast<std::size_t>(pos);
+      n.setFade(lerp(v[i], v[i + 1], pos - static_cast<double>(i)));
+      break;
+    }
     default: break;
   }
 }
@@ -246,6 +258,19 @@ void Clock::stopActions(const Node& node) {
 int Clock::actionCount(const Node& node) const {
   return static_cast<int>(std::count_if(actions_.begin(), actions_.end(), [&](const auto& r) {
     return r->key == &node && !r->stopped;
+  }));
+}
+
+void Clock::stopActions(const Node& node, int tag) {
+  for (auto& r : actions_) {
+    if (r->key == &node && r->root.a && r->root.a->tag == tag) r->stopped = true;
+  }
+  std::erase_if(actions_, [](const auto& r) { return r->stopped; });
+}
+
+int Clock::actionCount(const Node& node, int tag) const {
+  return static_cast<int>(std::count_if(actions_.begin(), actions_.end(), [&](const auto& r) {
+    return r->key == &node && !r->stopped && r->root.a && r->root.a->tag == tag;
   }));
 }
 

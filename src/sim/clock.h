@@ -38,6 +38,9 @@ class Clock : public host::Scheduler {
   void run(std::shared_ptr<Node> node, host::ActionPtr action);
   void stopActions(const Node& node);
   int actionCount(const Node& node) const;
+  // Only the actions whose outermost action has the tag.
+  void stopActions(const Node& node, int tag);
+  int actionCount(const Node& node, int tag) const;
 
   struct Running;
 

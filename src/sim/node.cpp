@@ -186,6 +186,20 @@ int Node::numberOfRunningActions() const {
   return c ? c->actionCount(*this) : 0;
 }
 
+bool Node::hasActionByTag(int tag) const {
+  Clock* c = clock();
+  return c && c->actionCount(*this, tag) > 0;
+}
+
+void Node::stopActionByTag(int tag) {
+  if (Clock* c = clock()) c->stopActions(*this, tag);
+}
+
+host::WidgetPtr Node::getWidgetStateNode(int state) const {
+  auto it = looks_.find(state);
+  return it == looks_.end() ? nullptr : it->second;
+}
+
 void Node::addNode(host::WidgetPtr row) {
   if (!row) return;
   addChild(row, 0);

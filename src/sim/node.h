@@ -104,6 +104,10 @@ class Node : public host::Widget {
   void runAction(std::shared_ptr<const host::Action> action) override;
   void stopAllActions() override;
   int numberOfRunningActions() const override;
+  bool hasActionByTag(int tag) const override;
+  void stopActionByTag(int tag) override;
+  void setWidgetStateNode(int state, host::WidgetPtr look) override { looks_[state] = look; }
+  host::WidgetPtr getWidgetStateNode(int state) const override;
 
   std::string getChildXML() const override { return childXml_; }
   void setChildXML(const std::string& x) override { childXml_ = x; }
@@ -130,6 +134,11 @@ class Node : public host::Widget {
   void setChecked(bool c) override { checked_ = c; }
   float getPercentage() const override { return percent_; }
   void setPercentage(float p) override { percent_ = p; }
+  void addBatchNode(host::WidgetPtr node) override {
+    if (node) batch_.push_back(node);
+  }
+  void removeAllBatchNodes() override { batch_.clear(); }
+  int getBatchNodeCount() const override { return static_cast<int>(batch_.size()); }
 
   // ----- headless-host side
   void setName(std::string n) { name_ = std::move(n); }
@@ -158,6 +167,9 @@ class Node : public host::Widget {
   void fire(host::EventKind kind, int id, host::WidgetEvent ev = {});
   // Rich text spans (nodes made by the text creator).
   std::vector<TextSpan> spans;
+  // What the host's fade node (Action::FadeThrough) last set: 1 unless a fade ran.
+  float fade() const { return fade_; }
+  void setFade(float f) { fade_ = f; }
   // Whether the node and every parent are visible.
   bool visibleInTree() const;
   // Bounding box in world space.
@@ -185,7 +197,7 @@ class Node : public host::Widget {
   int z_ = 0;
   host::Point pos_, anchor_{0, 0}, offset_;
   host::Size size_;
-  float sx_ = 1, sy_ = 1, rot_ = 0;
+  float sx_ = 1, sy_ = 1, rot_ = 0, fade_ = 1;
   bool visible_ = true, enabled_ = true, gray_ = false;
   int opacity_ = 255;
   host::Color3 color_;
@@ -193,6 +205,7 @@ class Node : public host::Widget {
   bool password_ = false, widthConstrained_ = false;
   float widthConstraint_ = 0;
   std::map<int, host::Picture> states_;
+  std::map<int, host::WidgetPtr> looks_;
   int stateType_ = 0;
   std::vector<Binding> bindings_;
   std::string childXml_;
@@ -202,6 +215,7 @@ class Node : public host::Widget {
   int selected_ = -1;
   bool checked_ = false;
   float percent_ = 0;
+  std::vector<std::weak_ptr<host::Widget>> batch_;  // WidgetBatch members
   Clock* clock_ = nullptr;
 };
 

@@ -143,6 +143,17 @@ host::WidgetPtr Factory::createNode(const std::string& className) {
   return n;
 }
 
+host::WidgetPtr Factory::createSprite(const std::string& path) {
+  bool packaged = path.rfind(host_.ext().packagePath, 0) == 0;
+  if (brokenPictures.contains(path) || (!packaged && !host_.uploads().fileExists(path))) {
+    return nullptr;
+  }
+  auto n = std::make_shared<Node>("Sprite", path);
+  n->setContentSize(spriteSize);
+  n->setClock(&host_.clock());
+  return n;
+}
+
 NodePtr Factory::newestForm(const std::string& name) const {
   for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
     auto n = it->lock();
@@ -206,6 +217,15 @@ std::int64_t Hero::getPropValue(int propId) const {
 std::int64_t Game::getPartnerPropValue(std::int64_t partnerId, int propId) const {
   auto it = partners.find({partnerId, propId});
   return it == partners.end() ? 0 : it->second;
+}
+
+std::vector<std::int64_t> Game::getPartnerIds() const {
+  if (!partnerOrder.empty()) return partnerOrder;
+  std::vector<std::int64_t> ids;
+  for (const auto& [key, value] : partners) {
+    if (ids.empty() || ids.back() != key.first) ids.push_back(key.first);
+  }
+  return ids;
 }
 
 void Game::call(const std::string& method, const List& args) {
@@ -326,6 +346,10 @@ void Upload::downfile(const std::string& name) {
   host_.journal().host("uploadMgr.downfile", {Value(name)});
 }
 
+void Upload::downfileFrom(const std::string& url, const std::string& name) {
+  host_.journal().host("uploadMgr.downfile", {Value(url), Value(name)});
+}
+
 void Upload::postFile(const std::string& path) {
   host_.journal().host("uploadMgr.postFile", {Value(path)});
 }
@@ -356,6 +380,54 @@ host::WidgetPtr Animations::createAnimation(const std::string& atlas, int action
   p.atlas = atlas;
   p.id = actionId;
   n->setWidgetState(0, p);
+  n->setClock(&host_.clock());
+  return n;
+}
+
+double Animations::getDuration(const host::Widget& player) const {
+  auto it = lengths.find(player.getName() + "/" + player.getString());
+  return it == lengths.end() ? 1.0 : it->second;
+}
+
+void Animations::setTime(host::Widget& player, double seconds, int mode) {
+  host_.journal().host("SkeletonPlayer.setTime",
+                       {Value(player.getName()), Value(seconds), Value(mode)});
+}
+
+void Animations::setAction(host::Widget& player, const std::string& animation, bool loop) {
+  player.setString(animation);
+  host_.journal().host("SkeletonPlayer.setAction",
+                       {Value(player.getName()), Value(animation), Value(loop)});
+}
+
+void Animations::setRestart(host::Widget& player) {
+  host_.journal().host("SkeletonPlayer.setRestart", {Value(player.getName())});
+}
+
+host::WidgetPtr Animations::playParticle(int id, std::function<void()> finished) {
+  auto n = std::static_pointer_cast<Node>(playParticleWithId(id));
+  if (finished) {
+    auto delay = std::make_shared<host::Action>();
+    delay->kind = host::Action::Kind::Delay;
+    delay->duration = particleSeconds;
+    auto call = std::make_shared<host::Action>();
+    call->kind = host::Action::Kind::Call;
+    call->fn = std::move(finished);
+    auto seq = std::make_shared<host::Action>();
+    seq->kind = host::Action::Kind::Sequence;
+    seq->children = {delay, call};
+    n->runAction(seq);
+  }
+  return n;
+}
+
+host::WidgetPtr Animations::getHeadNode(const std::string& actor, int kind, float dx, float dy,
+                                        std::int64_t netId) {
+  host_.journal().host("ExtensionLib.getHeadNode",
+                       {Value(actor), Value(kind), Value(static_cast<double>(dx)),
+                        Value(static_cast<double>(dy)), Value(netId)});
+  if (actor.empty() || noFigure.contains(actor)) return nullptr;
+  auto n = std::make_shared<Node>(netId == -1 ? "SkeletonPlayer" : "HeadNode", actor);
   n->setClock(&host_.clock());
   return n;
 }

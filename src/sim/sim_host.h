@@ -42,6 +42,12 @@ class Factory : public host::UiTrellFactory {
   host::WidgetPtr CreateUtf8Text(const std::string& markup, bool widthConstrained,
                                  float width) override;
   host::WidgetPtr createNode(const std::string& className) override;
+  // Packaged pictures (under the extension's package folder) and downloaded files the upload
+  // service holds make sprites of `spriteSize`; any other path, or one in `brokenPictures`,
+  // makes none.
+  host::WidgetPtr createSprite(const std::string& path) override;
+  host::Size spriteSize{96, 96};
+  std::set<std::string> brokenPictures;
 
   const std::string& layoutDir() const { return dir_; }
   // The newest live form made from the layout `name`.
@@ -93,6 +99,8 @@ class Game : public host::CGame {
   explicit Game(Host& host) : host_(host) {}
   host::GameHero& getHero() override { return hero; }
   std::int64_t getPartnerPropValue(std::int64_t partnerId, int propId) const override;
+  // `partnerOrder` when set, else the ids of `partners` in ascending order.
+  std::vector<std::int64_t> getPartnerIds() const override;
   int getState() const override { return state; }
   float getGameScreenScaleX() const override { return scaleX; }
   float getGameScreenScaleY() const override { return scaleY; }
@@ -100,6 +108,7 @@ class Game : public host::CGame {
 
   Hero hero;
   std::map<std::pair<std::int64_t, int>, std::int64_t> partners;
+  std::vector<std::int64_t> partnerOrder;
   int state = 5;
   float scaleX = 1, scaleY = 1;
 
@@ -112,6 +121,9 @@ class Extension : public host::ExtensionLib {
   explicit Extension(Host& host) : host_(host) {}
   int getTargetPlatform() const override { return platform; }
   std::string getProjectPath() const override { return projectPath; }
+  std::string getFilePath(const std::string& relative) const override {
+    return packagePath + relative;
+  }
   bool isUseKXSDK() const override { return useOwnAccounts; }
   bool isScriptEnable() const override { return scripted; }
   void openUiNotDraw(bool notDraw) override;
@@ -121,6 +133,7 @@ class Extension : public host::ExtensionLib {
 
   int platform = 5;  // Linux
   std::string projectPath = "/sim/project/";
+  std::string packagePath = "/sim/package/";
   bool useOwnAccounts = true;
   bool scripted = false;
   bool worldDrawn = true;
@@ -186,6 +199,7 @@ class Upload : public host::UploadMgr {
  public:
   explicit Upload(Host& host) : host_(host) {}
   void downfile(const std::string& fileName) override;
+  void downfileFrom(const std::string& url, const std::string& fileName) override;
   bool fileExists(const std::string& path) const override { return files.contains(path); }
   void postFile(const std::string& path) override;
   std::set<std::string> files;
@@ -202,6 +216,20 @@ class Animations : public host::AnimationPlayer {
                                  bool loop) override;
   host::WidgetPtr playParticleWithId(int id) override;
   host::WidgetPtr createAnimation(const std::string& atlas, int actionId) override;
+  double getDuration(const host::Widget& player) const override;
+  void setTime(host::Widget& player, double seconds, int mode) override;
+  void setAction(host::Widget& player, const std::string& animation, bool loop) override;
+  void setRestart(host::Widget& player) override;
+  host::WidgetPtr playParticle(int id, std::function<void()> finished) override;
+  host::WidgetPtr getHeadNode(const std::string& actor, int kind, float dx, float dy,
+                              std::int64_t netId) override;
+
+  // Length of a skeleton's animation, by "skeleton/animation"; 1 s when not given.
+  std::map<std::string, double> lengths;
+  // How long a particle plays before it reports that it is done.
+  double particleSeconds = 1.0;
+  // Actors the host has no figure of.
+  std::set<std::string> noFigure;
 
  private:
   Host& host_;

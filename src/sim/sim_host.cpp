@@ -1,4 +1,5 @@
 #include "sim/sim_host.h"
+#include "sim/richtext.h"
 
 #include <pugixml.hpp>
 #include <utf8.h>
@@ -45,7 +46,9 @@ bool plainName(const std::string& name) {
 }  // namespace
 
 Factory::Factory(Host& host, std::string layoutDir)
-    : host_(host), dir_(layoutDir.empty() ? defaultLayoutDir() : std::move(layoutDir)) {}
+    : host_(host), dir_(layoutDir.empty() ? defaultLayoutDir() : std::move(layoutDir)) {
+  setTextCreator(createRichText);
+}
 
 NodePtr Factory::load(const std::string& name) {
   if (!plainName(name)) {

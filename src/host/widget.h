@@ -132,6 +132,17 @@ class Widget : public Object, public std::enable_shared_from_this<Widget> {
   virtual bool isPassword() const = 0;
   virtual bool isWidthConstraint() const = 0;
   virtual float getWidthConstraint() const = 0;
+  // font size of labels and text fields
+  virtual float getFontSize() const = 0;
+  virtual void setFontSize(float size) = 0;
+  // text fields: what shows while the field is empty, in its own colour, and the most
+  // characters the field takes (0: no limit); input past the limit is refused
+  virtual std::string getPlaceHolder() const = 0;
+  virtual void setPlaceHolder(const std::string& text) = 0;
+  virtual Color3 getColorSpaceHolder() const = 0;
+  virtual void setColorSpaceHolder(Color3 c) = 0;
+  virtual int getMaxCharCount() const = 0;
+  virtual void setMaxCharCount(int count) = 0;
 
   // pictures of the widget's states (0 normal, 1 pressed, 2 disabled ...)
   virtual std::optional<Picture> getWidgetState(int state) const = 0;

@@ -118,6 +118,23 @@ host::Point Node::convertToWorldSpace(host::Point p) const {
 
 host::Point Node::worldOrigin() const { return convertToWorldSpace({0, 0}); }
 
+void Node::setString(const std::string& text) {
+  if (maxChars_ <= 0) {
+    text_ = text;
+    return;
+  }
+  // A text field with a limit takes the first characters (UTF-8) up to it.
+  std::size_t i = 0;
+  int chars = 0;
+  while (i < text.size() && chars < maxChars_) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+    i = std::min(text.size(), i + len);
+    ++chars;
+  }
+  text_ = text.substr(0, i);
+}
+
 void Node::setString(const std::string& file, const std::string& prefix, const std::string& text) {
   font_ = file;
   prefix_ = prefix;

@@ -84,7 +84,7 @@ class Node : public host::Widget {
   void setGray(bool g) override { gray_ = g; }
 
   std::string getString() const override { return text_; }
-  void setString(const std::string& text) override { text_ = text; }
+  void setString(const std::string& text) override;
   std::string getFileName() const override { return font_; }
   std::string getPrefix() const override { return prefix_; }
   void setString(const std::string& file, const std::string& prefix,
@@ -92,6 +92,14 @@ class Node : public host::Widget {
   bool isPassword() const override { return password_; }
   bool isWidthConstraint() const override { return widthConstrained_; }
   float getWidthConstraint() const override { return widthConstraint_; }
+  float getFontSize() const override { return fontSize_; }
+  void setFontSize(float size) override { fontSize_ = size; }
+  std::string getPlaceHolder() const override { return placeHolder_; }
+  void setPlaceHolder(const std::string& text) override { placeHolder_ = text; }
+  host::Color3 getColorSpaceHolder() const override { return placeHolderColor_; }
+  void setColorSpaceHolder(host::Color3 c) override { placeHolderColor_ = c; }
+  int getMaxCharCount() const override { return maxChars_; }
+  void setMaxCharCount(int count) override { maxChars_ = count; }
 
   std::optional<host::Picture> getWidgetState(int state) const override;
   void setWidgetState(int state, const host::Picture& picture) override;
@@ -204,6 +212,10 @@ class Node : public host::Widget {
   std::string text_, font_, prefix_;
   bool password_ = false, widthConstrained_ = false;
   float widthConstraint_ = 0;
+  float fontSize_ = 0;
+  std::string placeHolder_;
+  host::Color3 placeHolderColor_;
+  int maxChars_ = 0;
   std::map<int, host::Picture> states_;
   std::map<int, host::WidgetPtr> looks_;
   int stateType_ = 0;

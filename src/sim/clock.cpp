@@ -231,9 +231,12 @@ double step(Inst& in, Node& n, double dt, const bool& stopped) {
         return dt;
       }
       in.t += dt;
-      double k = std::min(1.0, in.t / a.duration);
-      apply(in, n, k);
-      return in.t >= a.duration - 1e-9 ? in.t - a.duration : -1;
+      // Frames add up with rounding: an action that reached its duration within the tolerance
+      // is over, at exactly its end values and with no time left (a tiny negative leftover would
+      // read as "still running").
+      bool over = in.t >= a.duration - 1e-9;
+      apply(in, n, over ? 1.0 : in.t / a.duration);
+      return over ? std::max(0.0, in.t - a.duration) : -1;
     }
   }
 }

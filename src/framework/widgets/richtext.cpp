@@ -112,15 +112,10 @@ host::WidgetPtr Create_Pic(Client& client, int actionId, const std::string& shee
 }
 
 PngSize countPngSize(Client& client, const std::string& name) {
-  Value resolved = client.host().extension().call("getFilePath", {Value(name)});
   PngSize out;
-  out.path = resolved.is_text() && !resolved.as_text().empty() ? resolved.as_text() : name;
-  // The picture is loaded as a sprite only to read its size.
-  host::WidgetPtr sprite = client.host().factory().createNode("Sprite");
-  if (sprite) {
-    host::Picture p;
-    p.frame = out.path;
-    sprite->setWidgetState(0, p);
+  out.path = client.host().extension().getFilePath(name);
+  // The picture is loaded as a sprite only to read its size, then dropped.
+  if (host::WidgetPtr sprite = client.host().factory().createSprite(out.path)) {
     out.size = sprite->getContentSize();
   }
   return out;

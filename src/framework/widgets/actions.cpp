@@ -1,0 +1,323 @@
+#include "framework/widgets/actions.h"
+
+#include <string_view>
+
+#include "framework/client.h"
+
+namespace pilgrim {
+
+using host::Action;
+using host::ActionPtr;
+using Kind = host::Action::Kind;
+
+Value actionValue(ActionPtr a) {
+  if (!a) return {};
+  return Value(std::make_shared<ActionValue>(std::move(a)));
+}
+
+ActionPtr actionOf(const Value& v) {
+  auto o = v.object<ActionValue>();
+  return o ? o->action : nullptr;
+}
+
+namespace actions {
+
+namespace {
+
+std::shared_ptr<Action> make(Kind k, double duration = 0) {
+  auto a = std::make_shared<Action>();
+  a->kind = k;
+  a->duration = duration;
+  return a;
+}
+
+float num(const Value& v) { return static_cast<float>(v.as_number()); }
+
+bool isContainer(const Value& spec) {
+  const List& l = spec.as_list();
+  if (l.empty() || !l[0].is_text()) return false;
+  const std::string& k = l[0].as_text();
+  return k == "sq" || k == "sp" || k == "rf";
+}
+
+// A leaf: at most three arguments reach the action.
+ActionPtr leaf(const List& spec, Client* client) {
+  std::string_view kind = spec[0].as_text();
+  Value a1 = spec.size() > 1 ? spec[1] : Value();
+  Value a2 = spec.size() > 2 ? spec[2] : Value();
+  Value a3 = spec.size() > 3 ? spec[3] : Value();
+  double d = a1.as_number();
+  auto point = [](const Value& v) { return pointOf(v).value_or(host::Point{}); };
+
+  if (kind == "mt" || kind == "mb") {
+    auto a = make(kind == "mt" ? Kind::MoveTo : Kind::MoveBy, d);
+    a->a = point(a2);
+    return a;
+  }
+  if (kind == "rt" || kind == "rb") {
+    auto a = make(kind == "rt" ? Kind::RotateTo : Kind::RotateBy, d);
+    a->angle = num(a2);
+    return a;
+  }
+  if (kind == "jt" || kind == "jb") {
+    // The jump's fourth value (the number of jumps) cannot be given: one jump.
+    auto a = make(kind == "jt" ? Kind::JumpTo : Kind::JumpBy, d);
+    a->a = point(a2);
+    a->height = num(a3);
+    a->jumps = 1;
+    return a;
+  }
+  if (kind == "bb") {
+    auto a = make(Kind::Bezier, d);
+    if (a2.is_table()) {
+      a->a = point(a2.field("controlPoint_1"));
+      a->b = point(a2.field("controlPoint_2"));
+      a->c = point(a2.field("endPosition"));
+    } else {
+      const List& cfg = a2.as_list();
+      if (cfg.size() > 0) a->c = point(cfg[0]);
+      if (cfg.size() > 1) a->a = point(cfg[1]);
+      if (cfg.size() > 2) a->b = point(cfg[2]);
+    }
+    return a;
+  }
+  if (kind == "st" || kind == "sb") {
+    auto a = make(kind == "st" ? Kind::ScaleTo : Kind::ScaleBy, d);
+    a->sx = num(a2);
+    a->sy = a3.is_number() ? num(a3) : a->sx;
+    return a;
+  }
+  if (kind == "bk") {
+    auto a = make(Kind::Blink, d);
+    a->times = static_cast<int>(a2.as_int());
+    return a;
+  }
+  if (kind == "tt" || kind == "tb") {
+    // The tint's blue cannot be given: only red and green reach it.
+    auto a = make(kind == "tt" ? Kind::TintTo : Kind::TintBy, d);
+    a->color = {static_cast<int>(a2.as_int()), static_cast<int>(a3.as_int()), 0};
+    return a;
+  }
+  if (kind == "ft") {
+    auto a = make(Kind::FadeTo, d);
+    a->opacity = static_cast<int>(a2.as_int());
+    return a;
+  }
+  if (kind == "fi") return make(Kind::FadeIn, d);
+  if (kind == "fo") return make(Kind::FadeOut, d);
+  if (kind == "dt") return make(Kind::Delay, d);
+  if (kind == "fn") {
+    auto a = make(Kind::Call);
+    Value fn = a1;
+    if (fn.is_function()) a->fn = [fn] { fn.call(); };
+    return a;
+  }
+  if (kind == "rp") {
+    ActionPtr inner = actionOf(a1);
+    if (!inner) return nullptr;
+    auto a = make(Kind::Repeat);
+    a->children.push_back(std::move(inner));
+    a->times = static_cast<int>(a2.as_int(1));
+    return a;
+  }
+  if (client) client->log().line("action spec of unknown kind " + std::string(kind));
+  return nullptr;
+}
+
+void collect(const List& parts, std::vector<ActionPtr>& out) {
+  for (const Value& p : parts) {
+    if (p.is_list()) {
+      for (const Value& item : p.as_list()) {
+        if (auto a = actionOf(item)) out.push_back(std::move(a));
+      }
+    } else if (auto a = actionOf(p)) {
+      out.push_back(std::move(a));
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<host::Point> pointOf(const Value& v) {
+  if (v.is_table()) {
+    if (!v.field("x").is_number() && !v.field("y").is_number()) return std::nullopt;
+    return host::Point{num(v.field("x")), num(v.field("y"))};
+  }
+  const List& l = v.as_list();
+  if (l.size() >= 2 && l[0].is_number() && l[1].is_number()) return host::Point{num(l[0]), num(l[1])};
+  return std::nullopt;
+}
+
+ActionPtr resposeActions(const Value& spec, Client* client) {
+  const List& l = spec.as_list();
+  if (l.empty() || !l[0].is_text()) return nullptr;
+  if (!isContainer(spec)) return leaf(l, client);
+  std::vector<ActionPtr> built;
+  for (std::size_t i = 1; i < l.size(); ++i) {
+    if (!l[i].is_list() || l[i].as_list().empty()) continue;
+    if (auto a = resposeActions(l[i], client)) built.push_back(std::move(a));
+  }
+  const std::string& kind = l[0].as_text();
+  if (kind == "sq") return sequence(std::move(built));
+  if (kind == "sp") return spawn(std::move(built));
+  if (built.empty()) return nullptr;  // "rf" of nothing
+  auto a = make(Kind::RepeatForever);
+  a->children.push_back(std::move(built.front()));
+  return a;
+}
+
+ActionPtr getActionSequence(const List& parts) {
+  std::vector<ActionPtr> all;
+  collect(parts, all);
+  return sequence(std::move(all));
+}
+
+ActionPtr getActionSpawn(const List& parts) {
+  std::vector<ActionPtr> all;
+  collect(parts, all);
+  return spawn(std::move(all));
+}
+
+ActionPtr sequence(std::vector<ActionPtr> parts) {
+  auto a = make(Kind::Sequence);
+  for (auto& p : parts) {
+    if (p) a->children.push_back(std::move(p));
+  }
+  return a;
+}
+
+ActionPtr spawn(std::vector<ActionPtr> parts) {
+  auto a = make(Kind::Spawn);
+  for (auto& p : parts) {
+    if (p) a->children.push_back(std::move(p));
+  }
+  return a;
+}
+
+ActionPtr moveTo(double seconds, host::Point p) {
+  auto a = make(Kind::MoveTo, seconds);
+  a->a = p;
+  return a;
+}
+
+ActionPtr moveBy(double seconds, host::Point d) {
+  auto a = make(Kind::MoveBy, seconds);
+  a->a = d;
+  return a;
+}
+
+ActionPtr scaleTo(double seconds, float sx, float sy) {
+  auto a = make(Kind::ScaleTo, seconds);
+  a->sx = sx;
+  a->sy = sy;
+  return a;
+}
+
+ActionPtr scaleTo(double seconds, float s) { return scaleTo(seconds, s, s); }
+
+ActionPtr rotateBy(double seconds, float degrees) {
+  auto a = make(Kind::RotateBy, seconds);
+  a->angle = degrees;
+  return a;
+}
+
+ActionPtr fadeTo(double seconds, int opacity) {
+  auto a = make(Kind::FadeTo, seconds);
+  a->opacity = opacity;
+  return a;
+}
+
+ActionPtr delay(double seconds) { return make(Kind::Delay, seconds); }
+
+ActionPtr call(std::function<void()> fn) {
+  auto a = make(Kind::Call);
+  a->fn = std::move(fn);
+  return a;
+}
+
+host::WidgetPtr setBtnSkeletonAniState(Client& client, host::Widget& widget, int state,
+                                       const std::string& skeleton, const std::string& animation,
+                                       float x, float y, bool loop) {
+  host::WidgetPtr player = client.host().animation().createSkeleton(skeleton, animation, loop);
+  if (!player) return nullptr;
+  player->setPosition({x, y});
+  setBtnSkeletonAniState2(widget, state, player);
+  return player;
+}
+
+void setBtnSkeletonAniState2(host::Widget& widget, int state, host::WidgetPtr node) {
+  widget.setWidgetStateNode(state, std::move(node));
+}
+
+SkeletonOnParent addSkeletonAnimation(Client& client, host::Widget& parent,
+                                      const std::string& skeleton, const std::string& animation,
+                                      float dx, float dy, bool loop) {
+  host::Size size = parent.getContentSize();
+  host::WidgetPtr player = client.host().animation().createSkeleton(skeleton, animation, loop);
+  if (player) {
+    player->setPosition({size.width / 2 + dx, size.height / 2 + dy});
+    parent.addChild(player);
+  }
+  return {player, size};
+}
+
+host::WidgetPtr createAnimaBridge(Client& client, const std::string& actor, int action, float x,
+                                  float y) {
+  host::WidgetPtr bridge = client.host().animation().createAnimation(actor, action);
+  if (!bridge) return nullptr;
+  bridge->setAnchorPoint({0.5f, 0.5f});
+  bridge->setPosition({x, y});
+  return bridge;
+}
+
+}  // namespace actions
+
+// ---------------------------------------------------------------- operations
+
+PILGRIM_MODULE("tools") {
+  auto& ops = client.ops();
+  Client* c = &client;
+  ops.define("_resposeActions", [c](const List& a) -> Value {
+    return actionValue(actions::resposeActions(a.empty() ? Value() : a[0], c));
+  });
+  ops.define("tool.getActionSequence",
+             [](const List& a) -> Value { return actionValue(actions::getActionSequence(a)); });
+  ops.define("tool.getActionSpawn",
+             [](const List& a) -> Value { return actionValue(actions::getActionSpawn(a)); });
+  auto widgetArg = [](const List& a, std::size_t i) {
+    return i < a.size() ? a[i].object<host::Widget>() : nullptr;
+  };
+  auto f = [](const List& a, std::size_t i) {
+    return i < a.size() ? static_cast<float>(a[i].as_number()) : 0.f;
+  };
+  auto s = [](const List& a, std::size_t i) {
+    return i < a.size() ? a[i].as_text() : std::string();
+  };
+  ops.define("tool.setBtnSkeletonAniState", [c, widgetArg, f, s](const List& a) -> Value {
+    auto w = widgetArg(a, 0);
+    if (!w) return {};
+    return Value(actions::setBtnSkeletonAniState(*c, *w, static_cast<int>(f(a, 1)), s(a, 2),
+                                                 s(a, 3), f(a, 4), f(a, 5),
+                                                 a.size() > 6 && a[6].truthy()));
+  });
+  ops.define("tool.setBtnSkeletonAniState2", [widgetArg, f](const List& a) -> Value {
+    auto w = widgetArg(a, 0);
+    if (w) actions::setBtnSkeletonAniState2(*w, static_cast<int>(f(a, 1)), widgetArg(a, 2));
+    return {};
+  });
+  ops.define("tool.addSkeletonAnimation", [c, widgetArg, f, s](const List& a) -> Value {
+    auto p = widgetArg(a, 0);
+    if (!p) return {};
+    auto r = actions::addSkeletonAnimation(*c, *p, s(a, 1), s(a, 2), f(a, 3), f(a, 4),
+                                           a.size() > 5 && a[5].truthy());
+    return List{Value(r.player),
+                Value::table({{"width", Value(static_cast<double>(r.parentSize.width))},
+                              {"height", Value(static_cast<double>(r.parentSize.height))}})};
+  });
+  ops.define("tool.createAnimaBridge", [c, f, s](const List& a) -> Value {
+    return Value(actions::createAnimaBridge(*c, s(a, 0), static_cast<int>(f(a, 1)), f(a, 2),
+                                            f(a, 3)));
+  });
+}
+
+}  // namespace pilgrim

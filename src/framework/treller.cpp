@@ -31,9 +31,7 @@ Treller::~Treller() {
   roots_.clear();
 }
 
-void Treller::trace(const std::string& line) {
-  if (debug_) log_.line("[treller] " + line);
-}
+void Treller::traceLine(const std::string& line) { log_.line("[treller] " + line); }
 
 ProxyPtr Treller::create_proxy() { return std::make_shared<Proxy>(proxyid_++); }
 
@@ -60,7 +58,10 @@ host::EventCallback Treller::create_reg_callback(ProxyPtr proxy, Handler handler
 
 void Treller::spawn(ProxyPtr owner, std::function<Task()> body) {
   std::uint64_t id = nextRoot_++;
-  trace("task " + std::to_string(id) + " starts for proxy " + std::to_string(proxyNumber(owner)));
+  trace([&] {
+    return std::string("task " + std::to_string(id) + " starts for proxy " +
+                       std::to_string(proxyNumber(owner)));
+  });
   Root& r = roots_[id];
   r.owner = owner;
   r.ownerId = proxyNumber(owner);
@@ -71,8 +72,8 @@ void Treller::spawn(ProxyPtr owner, std::function<Task()> body) {
   } catch (...) {
     // A handler that is a plain function (not a coroutine) fails here.
     running_.pop_back();
-    log_.line("[treller] task " + std::to_string(id) + " failed: " +
-              errorText(std::current_exception()));
+    log_.line("[treller] task " + std::to_string(id) +
+              " failed: " + errorText(std::current_exception()));
     roots_.erase(id);
     return;
   }
@@ -96,17 +97,19 @@ void Treller::settle(std::uint64_t root) {
     if (auto e = r.task.error()) {
       log_.line("[treller] task " + std::to_string(root) + " failed: " + errorText(e));
     } else {
-      trace("task " + std::to_string(root) + " is dead");
+      trace([&] { return std::string("task " + std::to_string(root) + " is dead"); });
     }
     roots_.erase(it);
     return;
   }
   if (r.dead) {
-    trace("task " + std::to_string(root) + " dropped: its screen is gone");
+    trace([&] {
+      return std::string("task " + std::to_string(root) + " dropped: its screen is gone");
+    });
     roots_.erase(it);
     return;
   }
-  trace("task " + std::to_string(root) + " is suspended");
+  trace([&] { return std::string("task " + std::to_string(root) + " is suspended"); });
 }
 
 Treller::WaitCall Treller::wait_call(ProxyPtr sender, ProxyPtr target, std::string method,
@@ -136,12 +139,12 @@ void Treller::WaitCall::await_suspend(std::coroutine_handle<> h) {
 
 void Treller::enqueue(std::shared_ptr<TrellerEvent> ev) {
   queue_.push_back(std::move(ev));
-  trace("event queued, queue length " + std::to_string(queue_.size()));
+  trace([&] { return std::string("event queued, queue length " + std::to_string(queue_.size())); });
 }
 
 Value Treller::call_local(ProxyPtr proxy, const std::string& method, ProxyPtr sender,
                           ArgsPtr args) {
-  trace("local call of " + method);
+  trace([&] { return std::string("local call of " + method); });
   return ops_.call(method, {Value(proxy), Value(sender), Value(args)});
 }
 
@@ -173,27 +176,31 @@ void Treller::schedule(double) {
     auto ev = std::move(queue_.front());
     queue_.pop_front();
     if (ev->action == TrellerEvent::Action::Request) {
-      trace("event taken: request " + ev->method + ", " + std::to_string(queue_.size()) +
-            " left");
+      trace([&] {
+        return std::string("event taken: request " + ev->method + ", " +
+                           std::to_string(queue_.size()) + " left");
+      });
       try {
         ops_.call(ev->method, {Value(ev->target), Value(ev->sender.lock()), Value(ev->args)});
       } catch (...) {
-        log_.line("[treller] request " + ev->method + " failed: " +
-                  errorText(std::current_exception()));
+        log_.line("[treller] request " + ev->method +
+                  " failed: " + errorText(std::current_exception()));
       }
       continue;
     }
-    trace("event taken: response, " + std::to_string(queue_.size()) + " left");
+    trace([&] {
+      return std::string("event taken: response, " + std::to_string(queue_.size()) + " left");
+    });
     const auto& req = ev->evt_back;
     if (!req || !req->corout) continue;
     auto it = roots_.find(req->root);
     if (it == roots_.end() || it->second.dead) {
-      trace("response skipped: its task is gone");
+      trace([&] { return std::string("response skipped: its task is gone"); });
       continue;
     }
     it->second.waitingOn = -1;
     req->answer = ev->ret;
-    trace("resume task " + std::to_string(req->root));
+    trace([&] { return std::string("resume task " + std::to_string(req->root)); });
     resumeRoot(req->root, req->corout);
   }
 }
@@ -223,8 +230,10 @@ void Treller::forget(const Proxy& proxy) {
         r.dead = true;
         ++it;
       } else {
-        trace("task " + std::to_string(it->first) + " dropped with proxy " +
-              std::to_string(proxy.id()));
+        trace([&] {
+          return std::string("task " + std::to_string(it->first) + " dropped with proxy " +
+                             std::to_string(proxy.id()));
+        });
         it = roots_.erase(it);
       }
     } else {

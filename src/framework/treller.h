@@ -106,7 +106,12 @@ class Treller {
     int waitingOn = -1;
     bool dead = false;
   };
-  void trace(const std::string& line);
+  // Trace lines are built only when the trace is on.
+  template <class F>
+  void trace(F&& line) {
+    if (debug_) traceLine(line());
+  }
+  void traceLine(const std::string& line);
   void enqueue(std::shared_ptr<TrellerEvent> ev);
   void resumeRoot(std::uint64_t root, std::coroutine_handle<> h);
   void settle(std::uint64_t root);

@@ -67,6 +67,9 @@ class ScriptServiceManager {
   virtual std::int64_t read_long() = 0;
   virtual std::string read_string8() = 0;
   virtual std::string read_string16() = 0;
+  // Whether a read of the push being delivered went past its end. Readers of counted records
+  // stop there instead of trusting the count. A host that cannot tell answers false.
+  virtual bool push_exhausted() const { return false; }
 };
 
 // The host's callback registry of named entry points.

@@ -55,7 +55,8 @@ NodePtr Factory::load(const std::string& name) {
     host_.journal().log("layout name refused: " + name);
     return nullptr;
   }
-  std::filesystem::path file = std::filesystem::path(dir_) / (name + ".xml");
+  std::string file = layoutFile(name);
+  if (file.empty()) return nullptr;
   pugi::xml_document doc;
   auto result = doc.load_file(file.c_str());
   if (!result) return nullptr;
@@ -117,6 +118,18 @@ NodePtr Factory::load(const std::string& name) {
     if (!n.pageItems().empty()) n.setCurrentSelectedIndex(0);
   });
   return form;
+}
+
+std::string Factory::layoutFile(const std::string& name) const {
+  if (!plainName(name)) return {};
+  std::error_code ec;
+  auto p = std::filesystem::path(dir_) / (name + ".xml");
+  if (std::filesystem::exists(p, ec)) return p.string();
+  for (const auto& d : extraDirs_) {
+    auto q = std::filesystem::path(d) / (name + ".xml");
+    if (std::filesystem::exists(q, ec)) return q.string();
+  }
+  return {};
 }
 
 host::WidgetPtr Factory::CreateLightUI(const std::string& path) {

@@ -50,6 +50,10 @@ class Factory : public host::UiTrellFactory {
   std::set<std::string> brokenPictures;
 
   const std::string& layoutDir() const { return dir_; }
+  // A further folder searched after the layout folder (test fixtures).
+  void addLayoutDir(std::string dir) { extraDirs_.push_back(std::move(dir)); }
+  // The file of a layout name, or "" when no folder has it.
+  std::string layoutFile(const std::string& name) const;
   // The newest live form made from the layout `name`.
   NodePtr newestForm(const std::string& name) const;
   // Every layout name in the layout folder.
@@ -62,6 +66,7 @@ class Factory : public host::UiTrellFactory {
   NodePtr load(const std::string& name);
   Host& host_;
   std::string dir_;
+  std::vector<std::string> extraDirs_;
   std::vector<std::weak_ptr<Node>> forms_;
   TextCreator textCreator_;
 };
@@ -279,6 +284,7 @@ class Network : public host::ScriptServiceManager {
   std::int64_t read_long() override;
   std::string read_string8() override;
   std::string read_string16() override;
+  bool push_exhausted() const override { return short_; }
 
   // The server pushes `bytes` (module code first): the host calls "handlemoudle".
   void deliverPush(std::vector<std::uint8_t> bytes);

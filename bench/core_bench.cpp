@@ -1,0 +1,58 @@
+// The scheduler's own costs: a tick with nothing queued, a handler task that suspends on a modal
+// call and resumes on the next tick, and the layer's start-up.
+#include <benchmark/benchmark.h>
+
+#include "framework/client.h"
+#include "sim/sim_host.h"
+
+namespace pilgrim {
+namespace {
+
+void BM_EmptyTick(benchmark::State& state) {
+  sim::Host host;
+  Client client(host);
+  client.boot();
+  for (auto _ : state) client.treller().schedule(0.1);
+}
+BENCHMARK(BM_EmptyTick);
+
+Task modal(Treller* t, ProxyPtr self, ProxyPtr dialog) {
+  auto args = std::make_shared<Args>();
+  Value v = co_await t->call(dialog, "show", self, args);
+  benchmark::DoNotOptimize(v);
+}
+
+// Start, suspend on `show`, the tick runs show, the answer, the tick resumes the task. Argument:
+// whether the scheduler's trace lines are on (they are at load; each one is a log line).
+void BM_ModalTaskRoundTrip(benchmark::State& state) {
+  sim::Host host;
+  Client client(host);
+  client.boot();
+  Treller& t = client.treller();
+  t.set_debug(state.range(0) != 0);
+  auto self = t.create_proxy();
+  auto dialog = t.create_proxy();
+  Treller* tp = &t;
+  auto body = [tp, self, dialog] { return modal(tp, self, dialog); };
+  for (auto _ : state) {
+    t.spawn(self, body);
+    t.schedule(0.1);
+    t.ret_back(dialog->args, Value(1));
+    t.schedule(0.1);
+    if (host.journal().size() > 100000) host.journal().clear();
+  }
+}
+BENCHMARK(BM_ModalTaskRoundTrip)->Arg(0)->Arg(1);
+
+void BM_StartUp(benchmark::State& state) {
+  for (auto _ : state) {
+    sim::Host host;
+    Client client(host);
+    client.boot();
+    benchmark::DoNotOptimize(client.loadedModules().size());
+  }
+}
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace pilgrim

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds and runs every test and scenario: once under AddressSanitizer and
+# UndefinedBehaviorSanitizer at -O0, once optimised (which also builds the benchmarks).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+jobs=$(( $(nproc) > 8 ? 8 : $(nproc) ))
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+for preset in asan release; do
+  echo "== $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build "build/$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
+done

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "framework/startup.h"
+#include "harness.h"
+
+namespace pilgrim {
+namespace {
+
+using testing::Harness;
+
+TEST(Startup, RegistersTheFortySixEntryPointsWithTheHost) {
+  Harness h;
+  auto names = h.host.entries().names();
+  EXPECT_EQ(names.size(), 46u);
+  std::set<std::string> distinct;
+  for (const auto& e : kEntryPoints) {
+    distinct.insert(std::string(e.name));
+    EXPECT_TRUE(h.host.entries().has(std::string(e.name))) << e.name;
+  }
+  EXPECT_EQ(distinct.size(), 46u);
+  EXPECT_EQ(kEntryPoints.front().name, "handlemoudle");
+  EXPECT_EQ(kEntryPoints[9].name, "fm_MainOpen");
+  EXPECT_EQ(kEntryPoints[9].operation, "yunhaiLandIn");
+  EXPECT_EQ(kEntryPoints.back().name, "_zipDownSet");
+  EXPECT_EQ(kEntryPoints.back().operation, "DownLoadSetting");
+}
+
+TEST(Startup, AnEntryWhoseOperationIsNotBuiltLogsItsName) {
+  Harness h;
+  auto unresolved = h.client.ops().unresolved();
+  auto it = std::find_if(unresolved.begin(), unresolved.end(),
+                         [](const auto& p) { return p.second == "mainface_init_com"; });
+  if (it == unresolved.end()) GTEST_SKIP() << "the main face is built";
+  h.mark();
+  h.entry("_initMainface", {0, 1});
+  EXPECT_TRUE(h.logged("unresolved operation mainface_init_com"));
+}
+
+TEST(Startup, LoadsModulesInTheFixedOrderOnceEach) {
+  Harness h;
+  const auto& loaded = h.client.loadedModules();
+  ASSERT_GE(loaded.size(), 148u);
+  EXPECT_EQ(loaded[0], "kxscriptmemdebug");
+  EXPECT_EQ(loaded[5], "treller");
+  EXPECT_EQ(loaded[16], "publicvar");
+  EXPECT_EQ(loaded[147], "guidescript");
+  std::set<std::string> distinct(loaded.begin(), loaded.end());
+  EXPECT_EQ(distinct.size(), loaded.size());
+  auto before = loaded.size();
+  h.client.require("Ziliao_Shangchuan_Data");
+  EXPECT_EQ(h.client.loadedModules().size(), before);
+}
+
+TEST(Startup, LaunchingPreparesTheUiRootTheTickAndTheBlendFunction) {
+  sim::Host host;
+  Client client(host);
+  client.boot();
+  EXPECT_EQ(host.windows().getUiRoot(), host.windows().getLayer(host::LayerId::Ui));
+  EXPECT_GE(host.clock().entryCount(), 1u) << "the 0.1 s tick is scheduled";
+  bool blend = false;
+  for (const auto& e : host.journal().entries()) {
+    if (e.what == "AnimationPlayer.setStaticBlendFunc") {
+      blend = e.values == List{770, 771};
+    }
+  }
+  EXPECT_TRUE(blend);
+  EXPECT_EQ(client.searchPath().size(), 42u);
+  EXPECT_EQ(client.searchPath().front(), "/sim/project/scripts/framework/?");
+  EXPECT_EQ(client.searchPath().back(), "/sim/project/scripts/xssc/?");
+  EXPECT_TRUE(host.windowManager().maxLongPressOffset() == 400.0f);
+}
+
+TEST(Startup, OnAndroidTheSearchPathIsLeftAlone) {
+  sim::Host host;
+  host.ext().platform = 2;
+  Client client(host);
+  client.boot();
+  EXPECT_TRUE(client.searchPath().empty());
+  client.log().formatLog("%s=%d", "x", 3);
+  EXPECT_EQ(host.journal().entries().back().what, "x=3");
+}
+
+TEST(Log, PrintJoinsEveryGivenValueWithoutASeparator) {
+  Harness h;
+  h.client.log().print({Value("a"), Value(), Value(12), Value(true)});
+  EXPECT_EQ(h.host.journal().entries().back().what, "a12true");
+}
+
+TEST(Startup, PrepareLoadUiXmlPreloadsOnlyTheRoleScreen) {
+  Harness h;
+  h.entry("prepareLoadUiXml", {2});
+  EXPECT_TRUE(h.hostCalls("UiTrellFactory.loadUI_XML").empty());
+  h.entry("prepareLoadUiXml", {1});
+  auto calls = h.hostCalls("UiTrellFactory.loadUI_XML");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0]->values, List{"xml/juese.xml"});
+}
+
+}  // namespace
+}  // namespace pilgrim

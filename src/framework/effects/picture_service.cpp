@@ -1,0 +1,216 @@
+#include "framework/effects/picture_service.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "framework/client.h"
+#include "framework/effects/geometry.h"
+
+namespace pilgrim {
+
+bool isPlainPictureName(std::string_view name) {
+  if (name.empty() || name.size() > 128 || name.front() == '.') return false;
+  if (name.find("..") != std::string_view::npos) return false;
+  return std::all_of(name.begin(), name.end(), [](unsigned char c) {
+    return std::isalnum(c) || c == '_' || c == '-' || c == '.';
+  });
+}
+
+namespace {
+
+// A refused name goes to the log as printable text only.
+std::string printable(std::string_view raw) {
+  std::string out;
+  for (unsigned char c : raw.substr(0, 64)) out += (c < 0x20 || c == 0x7f) ? '?' : char(c);
+  if (raw.size() > 64) out += "...";
+  return out;
+}
+
+}  // namespace
+
+std::string UpLoadManager::avatarPath(const std::string& name) const {
+  return client_.host().extension().getProjectPath() + "avatar/" + name;
+}
+
+bool UpLoadManager::fileThere(const std::string& path) const {
+  return client_.host().upload().fileExists(path);
+}
+
+void UpLoadManager::setWidgetPic(host::Widget& widget, const std::string& path) {
+  fx::centreAnchor(widget);
+  host::WidgetPtr sprite = client_.host().factory().createSprite(path);
+  if (!sprite) {
+    client_.log().line("ani is nil:" + path);
+    return;
+  }
+  host::Size w = widget.getContentSize(), s = sprite->getContentSize();
+  sprite->setScaleX(w.width / (s.width + 4));
+  sprite->setScaleY(w.height / (s.height + 4));
+  widget.setWidgetStateNode(0, std::move(sprite));
+}
+
+void UpLoadManager::showPlaceholder(host::Widget& widget) {
+  setWidgetPic(widget, client_.host().extension().getFilePath(std::string(kPlaceholder)));
+}
+
+void UpLoadManager::dropSameWidget(const std::string& screen, const host::Widget& widget) {
+  auto it = pending_.find(screen);
+  if (it == pending_.end()) return;
+  auto& list = it->second;
+  auto same = std::find_if(list.begin(), list.end(), [&](const Pending& p) {
+    return p.widget.lock().get() == &widget;
+  });
+  if (same == list.end()) return;
+  list.erase(same);
+  client_.log().line("clearSameWidget  is  suncess");
+}
+
+void UpLoadManager::addNodePic(const Value& nameValue, const host::WidgetPtr& widget,
+                               const std::string& screen, bool useDefault,
+                               const std::string& url) {
+  std::string name = nameValue.is_text() ? nameValue.as_text()
+                     : nameValue.is_nil() ? std::string()
+                                          : nameValue.to_display();
+  if (name.empty() || name == " ") return;
+  if (!widget || !widget->isLive()) return;
+  dropSameWidget(screen, *widget);
+  if (!isPlainPictureName(name)) {
+    client_.log().line("picture name refused: " + printable(name));
+    showPlaceholder(*widget);
+    return;
+  }
+  if (name.front() == '-') {
+    inFlight_.erase(name);
+    setWidgetPic(*widget, client_.host().extension().getFilePath("img/" + name));
+    return;
+  }
+  std::string path = avatarPath(name);
+  if (fileThere(path)) {
+    inFlight_.erase(name);
+    setWidgetPic(*widget, path);
+    return;
+  }
+  if (useDefault) showPlaceholder(*widget);
+  auto [it, fresh] = pending_.try_emplace(screen);
+  if (fresh || std::find(noted_.begin(), noted_.end(), screen) == noted_.end()) {
+    noted_.push_back(screen);
+  }
+  it->second.push_back(Pending{name, widget});
+  if (useDefault) {
+    downFileByName(name);
+  } else {
+    downFileByUrl(url, name);
+  }
+}
+
+void UpLoadManager::downFileByName(const std::string& name) {
+  if (!isPlainPictureName(name) || inFlight_.contains(name)) return;
+  inFlight_.insert(name);
+  client_.log().line("downFileByName start filename:" + name);
+  client_.host().upload().downfile(name);
+}
+
+void UpLoadManager::downFileByUrl(const std::string& url, const std::string& name) {
+  if (!isPlainPictureName(name) || inFlight_.contains(name)) return;
+  inFlight_.insert(name);
+  client_.log().line("downFileByName start filename:" + name);
+  client_.host().upload().downfileFrom(url, name);
+}
+
+void UpLoadManager::clearNeedDowFileNameByXmlName(const std::string& screen) {
+  pending_.erase(screen);
+  std::erase(noted_, screen);
+}
+
+void UpLoadManager::clearAllNeedDownFileName() {
+  pending_.clear();
+  noted_.clear();
+}
+
+void UpLoadManager::downFileSucess(const std::string& name, std::int64_t ok) {
+  if (ok == 0) {
+    // The mark stays: that name is not asked for again in this run.
+    client_.log().line("downFileName start filename:" + printable(name));
+    return;
+  }
+  client_.log().line("downFileSucess start filename:" + printable(name));
+  inFlight_.erase(name);
+}
+
+void UpLoadManager::updateHeadPic() {
+  if (pending_.empty()) return;
+  auto screens = noted_;
+  for (const auto& screen : screens) {
+    auto it = pending_.find(screen);
+    if (it == pending_.end()) continue;
+    auto& list = it->second;
+    for (std::size_t i = 0; i < list.size();) {
+      host::WidgetPtr widget = list[i].widget.lock();
+      if (!widget || !widget->isLive()) {
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
+      std::string path = avatarPath(list[i].name);
+      client_.log().line("setWidgetPic : " + path);
+      if (fileThere(path) && !inFlight_.contains(list[i].name)) {
+        setWidgetPic(*widget, path);
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
+      ++i;
+    }
+  }
+}
+
+std::size_t UpLoadManager::pendingCount(const std::string& screen) const {
+  auto it = pending_.find(screen);
+  return it == pending_.end() ? 0 : it->second.size();
+}
+
+// ---------------------------------------------------------------- operations
+
+namespace {
+
+host::WidgetPtr widgetOf(const Value& v) { return v.object<host::Widget>(); }
+
+}  // namespace
+
+PILGRIM_MODULE("upLoadeManager") {
+  auto& ops = client.ops();
+  Client* c = &client;
+  auto svc = [c]() -> UpLoadManager& { return c->get<UpLoadManager>(); };
+  auto arg = [](const List& a, std::size_t i) { return i < a.size() ? a[i] : Value(); };
+  ops.define("upLoadManager.addNodePic", [svc, arg](const List& a) -> Value {
+    Value useDefault = arg(a, 3);
+    svc().addNodePic(arg(a, 0), widgetOf(arg(a, 1)), arg(a, 2).to_display(),
+                     useDefault.is_nil() || useDefault.truthy(), arg(a, 4).as_text());
+    return {};
+  });
+  ops.define("upLoadManager.downFileByName", [svc, arg](const List& a) -> Value {
+    svc().downFileByName(arg(a, 0).as_text());
+    return {};
+  });
+  ops.define("upLoadManager.clearNeedDowFileNameByXmlName", [svc, arg](const List& a) -> Value {
+    svc().clearNeedDowFileNameByXmlName(arg(a, 0).as_text());
+    return {};
+  });
+  ops.define("upLoadManager.clearAllNeedDownFileName", [svc](const List&) -> Value {
+    svc().clearAllNeedDownFileName();
+    return {};
+  });
+  ops.define("upLoadManager.init", [](const List&) -> Value { return {}; });
+  ops.define("upLoadManager.postFile", [](const List&) -> Value { return {}; });
+  ops.define("updateHeadPic", [svc](const List&) -> Value {
+    svc().updateHeadPic();
+    return {};
+  });
+  ops.define("downFileSucess", [svc, arg](const List& a) -> Value {
+    Value ok = arg(a, 1);
+    svc().downFileSucess(arg(a, 0).as_text(), ok.is_bool() ? ok.as_bool() : ok.as_int(0));
+    return {};
+  });
+  ops.define("uploadShowProgress", [](const List&) -> Value { return {}; });
+  ops.define("uploadSucess", [](const List&) -> Value { return {}; });
+}
+
+}  // namespace pilgrim

@@ -1,0 +1,262 @@
+#include "network/msgbox_handle.h"
+
+#include "framework/client.h"
+#include "framework/system.h"
+#include "framework/widgets/richtext.h"
+#include "network/codes.h"
+#include "network/push_reader.h"
+#include "network/response_service.h"
+#include "network/roll_messages.h"
+
+namespace pilgrim {
+
+namespace {
+
+constexpr char kTypeLetters[] = "bhilsw";  // confirm value types 0-5
+
+Task confirmOk(Client* c, ProxyPtr p, host::WidgetEvent) {
+  auto box = std::dynamic_pointer_cast<ConfirmBoxProxy>(p);
+  if (!box || box->answered) co_return;
+  box->answered = true;
+  if (box->record.hasRequest()) {
+    c->get<ResponseService>().sendbytable(requestCodeOf(Value(box->record.msgid)), box->record.fmt,
+                                          Value(box->record.param), box->callback);
+  }
+  box->callback = nullptr;
+  c->ops().call("close", {Value(p)});
+}
+
+Task confirmCancel(Client* c, ProxyPtr p, host::WidgetEvent) {
+  auto box = std::dynamic_pointer_cast<ConfirmBoxProxy>(p);
+  if (!box || box->answered) co_return;
+  box->answered = true;
+  box->callback = nullptr;
+  c->ops().call("close", {Value(p)});
+}
+
+}  // namespace
+
+Value ConfirmRecord::toValue() const {
+  return Value::table({{"desc", Value(desc)},
+                       {"butstr", Value(butstr)},
+                       {"ismsgid", Value(ismsgid)},
+                       {"msgid", Value(msgid)},
+                       {"num", Value(num)},
+                       {"fmt", Value(fmt)},
+                       {"param", Value(param)}});
+}
+
+Value MsgboxHandle::getData() const {
+  auto t = std::make_shared<Table>();
+  if (record_) t->fields["data"] = record_->toValue();
+  return Value(t);
+}
+
+void MsgboxHandle::getSvrData(std::int64_t code) {
+  PushReader r(client_.host().network());
+  if (code == modcode::MSGBOX_MOD) {
+    readMsgbox(r);
+  } else if (code == modcode::UI_TYPE_ENCHANT_HINT) {
+    readEnchantHint(r);
+  } else if (code == modcode::UI_TYPE_WELFARE_HINT) {
+    readWelfareHint(r);
+  } else if (code == modcode::UI_TYPE_ITEM_FILL) {
+    std::string text = r.w();
+    client_.get<RollMessages>().msgBoxRoll_main(text, 0);
+  } else if (code == modcode::UI_TYPE_NORMAL_QUESTION) {
+    ConfirmRecord q;
+    q.desc = r.w();
+    std::int64_t value = r.b();
+    if (r.exhausted()) {
+      client_.log().line("msgboxHandle: question push too short, dropped");
+      return;
+    }
+    q.ismsgid = 1;
+    q.msgid = kNormalQuestionRequest;
+    q.num = 2;
+    q.fmt = "bb";
+    q.param = {Value(1), Value(value)};
+    openBox(q, {});
+  } else {
+    client_.log().line("msgboxHandle: no reader for module " + std::to_string(code));
+  }
+}
+
+void MsgboxHandle::readMsgbox(PushReader& r) {
+  std::int64_t kind = r.b();
+  switch (kind) {
+    case 0: {
+      std::string text = r.w();
+      if (r.exhausted()) break;
+      client_.get<RollMessages>().msgBoxRoll_main(text, 0);
+      break;
+    }
+    case 1:
+      if (auto rec = readConfirm(r)) record_ = std::move(*rec);
+      break;
+    case 2: {
+      std::string text = r.w();
+      if (r.exhausted()) break;
+      jumpBox(text, 1, std::nullopt);
+      break;
+    }
+    case 3: {
+      std::string text = r.w();
+      std::int64_t entry = r.b();
+      if (r.exhausted()) break;
+      jumpBox(text, 3, entry);
+      break;
+    }
+    default: break;  // nothing more to read
+  }
+  if (r.exhausted()) client_.log().line("msgboxHandle: message box push too short, dropped");
+}
+
+std::optional<ConfirmRecord> MsgboxHandle::readConfirm(PushReader& r) {
+  ConfirmRecord rec;
+  rec.desc = r.w();
+  rec.butstr = r.s();
+  rec.ismsgid = r.b();
+  if (rec.ismsgid == 1) {
+    rec.msgid = r.i();
+    rec.num = r.b();
+    for (std::int64_t k = 0; k < PushReader::count(rec.num) && !r.exhausted(); ++k) {
+      std::int64_t type = r.b();
+      if (type < 0 || type > 5) {
+        // The value's width is unknown, so nothing after it can be read.
+        client_.log().line("msgboxHandle: confirm record value type " + std::to_string(type) +
+                           " is not 0-5; record dropped");
+        return std::nullopt;
+      }
+      char letter = kTypeLetters[type];
+      Value v = r.field(letter);
+      if (r.exhausted()) break;
+      rec.fmt += letter;
+      rec.param.push_back(std::move(v));
+    }
+  }
+  if (r.exhausted()) {
+    // A record cut short would send a request the server never described.
+    client_.log().line("msgboxHandle: confirm record too short; record dropped");
+    return std::nullopt;
+  }
+  return rec;
+}
+
+void MsgboxHandle::readEnchantHint(PushReader& r) {
+  std::int64_t flag = r.b();
+  auto x = static_cast<float>(r.h());
+  auto y = static_cast<float>(r.h());
+  std::int64_t n = PushReader::count(r.b());
+  std::vector<RollItem> items;
+  for (std::int64_t k = 0; k < n && !r.exhausted(); ++k) {
+    RollItem item;
+    item.text = r.w();
+    if (r.exhausted()) break;
+    item.startX = x;
+    item.startY = y;
+    items.push_back(std::move(item));
+  }
+  if (r.exhausted()) client_.log().line("msgboxHandle: hint push too short");
+  if (!items.empty()) client_.get<RollMessages>().msgBoxRoll_main(std::move(items), flag == 1 ? -3 : -2);
+}
+
+void MsgboxHandle::readWelfareHint(PushReader& r) {
+  std::int64_t n = PushReader::count(r.b());
+  std::vector<std::string> texts;
+  for (std::int64_t k = 0; k < n && !r.exhausted(); ++k) {
+    std::string t = r.w();
+    if (r.exhausted()) break;
+    texts.push_back(std::move(t));
+  }
+  if (r.exhausted()) client_.log().line("msgboxHandle: welfare hint push too short");
+  messageBox_ = std::move(texts);
+}
+
+void MsgboxHandle::jumpBox(const std::string& text, int kind, std::optional<std::int64_t> entryId) {
+  List args{Value(), Value(text), Value(), Value(kind)};
+  if (entryId) args.push_back(Value(*entryId));
+  client_.ops().call("tool.popMakeSureForm", args);
+}
+
+std::size_t MsgboxHandle::openBoxes() {
+  std::erase_if(boxes_, [](const auto& b) { return b->wiped() || !b->alive(); });
+  return boxes_.size();
+}
+
+void MsgboxHandle::DisPoseMsgBox(std::function<void()> callback) {
+  openBox(record_.value_or(ConfirmRecord{}), std::move(callback));
+}
+
+void MsgboxHandle::openBox(const ConfirmRecord& record, std::function<void()> callback) {
+  Client* c = &client_;
+  auto make = [c]() -> ProxyPtr { return c->treller().create_proxy_as<ConfirmBoxProxy>(); };
+  ProxyPtr proxy = client_.system().openForm(std::string("xml/") + kBoxLayout + ".xml", make);
+  auto box = std::dynamic_pointer_cast<ConfirmBoxProxy>(proxy);
+  if (!box) return;
+  openBoxes();  // forget the boxes that have closed
+  boxes_.push_back(box);
+  box->record = record;
+  box->countdownIds.clear();
+  box->xmlName = kBoxLayout;
+  // Shown on the UI root like every dialog; it is not entered in the open-screen registry.
+  if (auto root = client_.host().windows().getUiRoot(); root && !box->form->getParent()) {
+    root->addChild(box->form);
+  }
+  client_.ops().call("audioplayer.playId", {Value(1)});
+  client_.ops().call("effect.formSlightComeIn", {Value(proxy), Value(kBoxLayout)});
+
+  auto& treller = client_.treller();
+  auto bind = [&](int tag, const char* name, Treller::Handler handler) {
+    if (auto w = box->form->getNodeByTag(tag)) {
+      w->registerEventHandler(host::EventKind::Touch, 3, name,
+                              treller.create_reg_callback(proxy, std::move(handler)));
+    }
+  };
+  bind(kOkTag, kOkHandler, [c](ProxyPtr p, host::WidgetEvent e) { return confirmOk(c, p, e); });
+  bind(kCancelTag, kCancelHandler,
+       [c](ProxyPtr p, host::WidgetEvent e) { return confirmCancel(c, p, e); });
+  bind(kCloseTag, kCloseHandler,
+       [c](ProxyPtr p, host::WidgetEvent e) { return confirmCancel(c, p, e); });
+
+  if (auto holder = box->form->getNodeByTag(kTextTag)) {
+    richtext::creatTextPicOrPlain(client_, *holder, record.desc, 22);
+  }
+  box->callback = std::move(callback);
+  if (auto ok = box->form->getNodeByTag(kOkTag)) {
+    ok->setWidgetState(0, host::Picture{"buttontpz", 299});
+    ok->setWidgetState(1, host::Picture{"buttontpz", 300});
+  }
+}
+
+PILGRIM_MODULE("msgboxhandle") {
+  Client* c = &client;
+  auto& ops = client.ops();
+  ops.define("msgboxHandle.getSvrData", [c](const List& a) -> Value {
+    c->get<MsgboxHandle>().getSvrData(a.empty() ? 0 : a[0].as_int());
+    return {};
+  });
+  ops.define("msgboxHandle.DisPoseMsgBox", [c](const List& a) -> Value {
+    std::function<void()> cb;
+    if (!a.empty() && a[0].is_function()) {
+      Value fn = a[0];
+      cb = [fn]() { fn.call(); };
+    }
+    c->get<MsgboxHandle>().DisPoseMsgBox(std::move(cb));
+    return {};
+  });
+  ops.define("msgboxHandle.getData", [c](const List&) -> Value {
+    return c->get<MsgboxHandle>().getData();
+  });
+  ops.define("MESSAGEBOX", [c](const List&) -> Value {
+    List out;
+    for (const auto& t : c->get<MsgboxHandle>().messageBox()) out.emplace_back(t);
+    return Value(std::move(out));
+  });
+  for (const char* name : {"close", "audioplayer.playId", "effect.formSlightComeIn",
+                           "tool.popMakeSureForm"}) {
+    ops.refer("msgboxHandle", name);
+  }
+}
+
+}  // namespace pilgrim

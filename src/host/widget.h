@@ -182,6 +182,13 @@ class Widget : public Object, public std::enable_shared_from_this<Widget> {
   virtual void setContentOffset(Point p) = 0;
   virtual int getSelectedIndex() const = 0;
   virtual void setSelectedIndex(int index) = 0;
+  // scroll direction (0 horizontal, 1 vertical), bouncing past the ends, and the size of the
+  // inner container that holds the rows (as the last layout left it)
+  virtual int getDirection() const = 0;
+  virtual void setDirection(int direction) = 0;
+  virtual bool isBounceable() const = 0;
+  virtual void setBounceable(bool on) = 0;
+  virtual Size getContainerSize() const = 0;
 
   // tab pages (KXTablePage) and page views (KXPageView)
   virtual int getPageCount() const = 0;

@@ -252,13 +252,26 @@ host::WidgetPtr Node::getNodeByIndex(int index) const {
 }
 
 void Node::RefreshLayout() {
-  // Rows stack from the top down, each as tall as its form.
-  float y = 0;
+  // Vertical lists stack their rows from the top down, horizontal ones from the left; the inner
+  // container is as large as the rows together.
+  float along = 0, across = 0;
+  if (direction_ == 0) {
+    for (auto& r : rows_) {
+      auto& n = static_cast<Node&>(*r);
+      n.pos_ = {along, 0};
+      along += n.size_.width;
+      across = std::max(across, n.size_.height);
+    }
+    container_ = {along, across};
+    return;
+  }
   for (auto it = rows_.rbegin(); it != rows_.rend(); ++it) {
     auto& n = static_cast<Node&>(**it);
-    n.pos_ = {0, y};
-    y += n.size_.height;
+    n.pos_ = {0, along};
+    along += n.size_.height;
+    across = std::max(across, n.size_.width);
   }
+  container_ = {across, along};
 }
 
 int Node::getPageCount() const {

@@ -130,6 +130,11 @@ class Node : public host::Widget {
   void setContentOffset(host::Point p) override { offset_ = p; }
   int getSelectedIndex() const override { return selected_; }
   void setSelectedIndex(int i) override { selected_ = i; }
+  int getDirection() const override { return direction_; }
+  void setDirection(int d) override { direction_ = d; }
+  bool isBounceable() const override { return bounce_; }
+  void setBounceable(bool on) override { bounce_ = on; }
+  host::Size getContainerSize() const override { return container_; }
 
   int getPageCount() const override;
   void initPags(int count) override { pageCount_ = count; }
@@ -225,6 +230,9 @@ class Node : public host::Widget {
   std::vector<NodePtr> pages_;
   int pageCount_ = 0;
   int selected_ = -1;
+  int direction_ = 1;
+  bool bounce_ = true;
+  host::Size container_;
   bool checked_ = false;
   float percent_ = 0;
   std::vector<std::weak_ptr<host::Widget>> batch_;  // WidgetBatch members

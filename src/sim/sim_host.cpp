@@ -80,6 +80,7 @@ NodePtr Factory::load(const std::string& name) {
     if (auto a = x.attribute("checked")) n->setChecked(a.as_bool());
     if (auto a = x.attribute("row")) n->setChildXML(a.as_string());
     if (auto a = x.attribute("pages")) n->initPags(a.as_int());
+    if (auto a = x.attribute("direction")) n->setDirection(a.as_int(1));
     if (auto a = x.attribute("atlas")) {
       host::Picture p;
       p.atlas = a.as_string();

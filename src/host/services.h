@@ -190,6 +190,8 @@ class ScriptLib {
   virtual void setTargetServer(std::int64_t serverId) = 0;
   virtual void setTargetRole(std::int64_t roleId) = 0;
   virtual void startGame(bool ownAccountSystem) = 0;
+  // Closes the connection to the game server, when one is open.
+  virtual void closeSockConn() = 0;
 };
 
 class AudioManage {

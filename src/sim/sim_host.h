@@ -177,6 +177,7 @@ class Accounts : public host::ScriptLib {
   void setTargetServer(std::int64_t serverId) override;
   void setTargetRole(std::int64_t roleId) override;
   void startGame(bool ownAccountSystem) override;
+  void closeSockConn() override;
 
   void add(const std::string& name, const std::string& password, std::int64_t server);
 
@@ -385,5 +386,7 @@ class Host : public host::Host {
 
 // The project's layout folder, as built in.
 std::string defaultLayoutDir();
+
+inline void Accounts::closeSockConn() { host_.journal().host("ScriptLib.closeSockConn"); }
 
 }  // namespace pilgrim::sim

@@ -109,7 +109,12 @@ const std::array<int, 7> CHILD_TAGID{0, 9001, 9002, 9003, 9004, 9005, 9006};
 namespace {
 // Screens with enter and exit effects; rows are added as screens are built.
 const std::map<std::string, EffectRow, std::less<>>& effectRows() {
-  static const std::map<std::string, EffectRow, std::less<>> rows{};
+  static const std::map<std::string, EffectRow, std::less<>> rows{
+      // fixtures of the framework's own tests: a pop-in popup and a drop-in screen, both
+      // hiding the world
+      {"ceshi_full", EffectRow{0, std::nullopt, 150, {2, "Widget"}, 0}},
+      {"ceshi_popup", EffectRow{1, std::nullopt, 150, {2, "Widget"}, 0}},
+  };
   return rows;
 }
 const std::set<std::string, std::less<>>& fightingUpScreens() {

@@ -1,0 +1,27 @@
+#include "framework/audio_player.h"
+
+#include "framework/client.h"
+#include "framework/sound_table.h"
+
+namespace pilgrim {
+
+void AudioPlayer::playId(int id) {
+  if (id < 1 || id > kSoundCount) return;
+  const SoundRow& row = kSoundTable[static_cast<std::size_t>(id)];
+  auto& audio = client_.host().audio();
+  if (row.type == 1) {
+    audio.playMusic(std::string(row.name));
+  } else {
+    audio.playEffect(std::string(row.name));
+  }
+}
+
+PILGRIM_MODULE("audionmanager") {
+  Client* c = &client;
+  client.ops().define("audioplayer.playId", [c](const List& a) -> Value {
+    if (!a.empty() && a[0].is_number()) c->get<AudioPlayer>().playId(static_cast<int>(a[0].as_int()));
+    return {};
+  });
+}
+
+}  // namespace pilgrim

@@ -1,0 +1,129 @@
+#include "framework/screen_binding.h"
+
+#include <algorithm>
+#include <array>
+
+#include "framework/client.h"
+
+namespace pilgrim {
+
+std::string_view eventSuffix(host::EventKind kind, int id) {
+  static constexpr std::array<std::string_view, 7> kTouch{
+      "TouchDown",      "TouchDragInside",    "TouchDragOutside", "TouchUpInside",
+      "TouchUpOutside", "TouchDownUp_NoDrag", "TouchLongTime"};
+  switch (kind) {
+    case host::EventKind::Touch:
+      return id >= 0 && id < static_cast<int>(kTouch.size()) ? kTouch[id] : std::string_view{};
+    case host::EventKind::ListIndex: return id == 0 ? "IndexSelected" : "";
+    case host::EventKind::TextField:
+      return id == 0 ? "ReturnDetach" : id == 1 ? "DeleteBackward" : "";
+    case host::EventKind::CheckState: return "CheckStateChanged";
+    case host::EventKind::TabIndex: return "IndexChanged";
+    case host::EventKind::PageExchange: return "PageExchange";
+  }
+  return {};
+}
+
+BinderBase::BinderBase(Client* client, std::string screen, host::WidgetPtr form, ProxyPtr proxy,
+                       const TagTable* tags)
+    : client_(client),
+      screen_(std::move(screen)),
+      form_(std::move(form)),
+      proxy_(std::move(proxy)),
+      tags_(tags) {}
+
+std::string BinderBase::generatedName(std::string_view widget, host::EventKind kind,
+                                      int id) const {
+  std::string name = screen_;
+  name += '_';
+  name += widget;
+  if (kind == host::EventKind::TextField) name += "_TextField_IME";
+  name += "_Event_";
+  name += eventSuffix(kind, id);
+  return name;
+}
+
+void BinderBase::add(std::string_view widget, host::EventKind kind, int id,
+                     std::string handlerName, Treller::Handler handler) {
+  declared_.push_back(EventBinding{std::string(widget), kind, id, handlerName});
+  if (recording()) return;
+  host::WidgetPtr node;
+  if (tags_) {
+    if (auto it = tags_->find(widget); it != tags_->end()) {
+      node = client_->get<TagAllocator>().get_child_bydesc(form_.get(), it->second);
+    }
+  }
+  if (!node) {
+    missing_.emplace_back(widget);
+    client_->log().formatLog("[binding] %s: widget %s not found, %s not bound", screen_,
+                             std::string(widget), handlerName);
+    return;
+  }
+  node->registerEventHandler(kind, id, handlerName,
+                             client_->treller().create_reg_callback(proxy_, std::move(handler)));
+}
+
+namespace {
+
+// A global operation run as a widget handler.
+Task callOperation(Client* c, std::string opName, ProxyPtr p, host::WidgetEvent ev) {
+  List args{Value(p)};
+  if (ev.kind == host::EventKind::Touch) {
+    args.push_back(Value(static_cast<double>(ev.x)));
+    args.push_back(Value(static_cast<double>(ev.y)));
+    args.push_back(ev.widget ? Value(ev.widget->shared_from_this()) : Value());
+  } else {
+    args.push_back(Value(ev.index));
+  }
+  c->ops().call(opName, args);
+  co_return;
+}
+
+}  // namespace
+
+void BinderBase::operation(std::string_view widget, host::EventKind kind, int id,
+                           std::string opName, std::string handlerName) {
+  if (handlerName.empty()) handlerName = opName;
+  Treller::Handler h;
+  if (!recording()) {
+    Client* c = client_;
+    h = [c, opName](ProxyPtr p, host::WidgetEvent ev) { return callOperation(c, opName, p, ev); };
+  }
+  add(widget, kind, id, std::move(handlerName), std::move(h));
+}
+
+namespace {
+std::vector<ScreenBinding>& bindingStore() {
+  static std::vector<ScreenBinding> store;
+  return store;
+}
+std::vector<std::string>& duplicateStore() {
+  static std::vector<std::string> store;
+  return store;
+}
+}  // namespace
+
+void registerScreenBinding(ScreenBinding binding) {
+  auto& store = bindingStore();
+  auto pos = std::lower_bound(store.begin(), store.end(), binding.name,
+                              [](const ScreenBinding& b, const std::string& n) { return b.name < n; });
+  if (pos != store.end() && pos->name == binding.name) {
+    // One binding per layout: a second one is a build fault the catalogue test reports.
+    duplicateStore().push_back(binding.name);
+    return;
+  }
+  store.insert(pos, std::move(binding));
+}
+
+const std::vector<std::string>& duplicateScreenBindings() { return duplicateStore(); }
+
+const std::vector<ScreenBinding>& screenBindings() { return bindingStore(); }
+
+const ScreenBinding* findScreenBinding(std::string_view name) {
+  const auto& store = bindingStore();
+  auto pos = std::lower_bound(store.begin(), store.end(), name,
+                              [](const ScreenBinding& b, std::string_view n) { return b.name < n; });
+  return pos != store.end() && pos->name == name ? &*pos : nullptr;
+}
+
+}  // namespace pilgrim

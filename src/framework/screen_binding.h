@@ -1,0 +1,268 @@
+// Screen bindings. Every layout has one: the screen class made for it (a proxy class with the
+// screen's state and handlers) and the function that wires its widgets' events to handlers.
+//
+// A binding names each handler as the game names it (`Role_Close`,
+// `juese_KXWidget12_Event_TouchUpInside`); the name travels with the callback into the widget, so
+// tools and the new-player guide find a widget by what is bound to it.
+//
+//   class TipsScreen : public Screen {
+//    public:
+//     using Screen::Screen;
+//     static void bind(Binder<TipsScreen>& b) {
+//       b.touch("tips", TouchEvent::UpInside, "tips_close", &TipsScreen::onClose);
+//     }
+//     Task onClose(host::WidgetEvent ev);
+//   };
+//   PILGRIM_SCREEN(TipsScreen, "tips");
+//
+// `bind` only declares: it runs once without a form to list the widgets a binding uses, and again
+// for each opened instance, where every widget is looked up by its name in the layout's tag table.
+// Handlers run as tasks of the scheduler with the screen alive for as long as they run.
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "framework/client.h"
+#include "framework/proxy.h"
+#include "framework/tag_allocator.h"
+#include "framework/task.h"
+#include "framework/treller.h"
+#include "host/widget.h"
+
+namespace pilgrim {
+
+class Client;
+
+// Widget event ids.
+enum class TouchEvent : int {
+  Down = 0,
+  DragInside = 1,
+  DragOutside = 2,
+  UpInside = 3,
+  UpOutside = 4,
+  DownUpNoDrag = 5,
+  LongTime = 6,
+};
+enum class TextEvent : int { ReturnDetach = 0, DeleteBackward = 1 };
+
+// The event's name as handler names end: "TouchUpInside", "IndexSelected", "ReturnDetach" ...;
+// "" for an id the kind does not have.
+std::string_view eventSuffix(host::EventKind kind, int id);
+
+// A screen instance: a proxy that knows its Client. Screen classes derive from it.
+class Screen : public Proxy {
+ public:
+  Screen(int id, Client& client) : Proxy(id), client_(&client) {}
+  Client& client() const { return *client_; }
+  ProxyPtr self() { return shared_from_this(); }
+
+ private:
+  Client* client_;
+};
+
+// One event a binding wires.
+struct EventBinding {
+  std::string widget;
+  host::EventKind kind = host::EventKind::Touch;
+  int id = 0;
+  std::string handlerName;
+};
+
+class BinderBase {
+ public:
+  // Live: wires the events of `form`'s widgets to `proxy`. Without a form: only records.
+  BinderBase(Client* client, std::string screen, host::WidgetPtr form, ProxyPtr proxy,
+             const TagTable* tags);
+  const std::string& screen() const { return screen_; }
+  bool recording() const { return !form_; }
+  const std::vector<EventBinding>& declared() const { return declared_; }
+  // Widgets named in the binding that the form lacks (live mode).
+  const std::vector<std::string>& missing() const { return missing_; }
+  const host::WidgetPtr& form() const { return form_; }
+  const ProxyPtr& proxy() const { return proxy_; }
+  // The generated name `<screen>_<widget>_Event_<suffix>`.
+  std::string generatedName(std::string_view widget, host::EventKind kind, int id) const;
+
+  // Binds a global operation of the layer as the handler (`close`, `ClickOutSide_CloseForm`);
+  // it gets (proxy, x, y, widget) for widget events, (proxy, index) for the others.
+  void operation(std::string_view widget, host::EventKind kind, int id, std::string opName,
+                 std::string handlerName = {});
+
+ protected:
+  void add(std::string_view widget, host::EventKind kind, int id, std::string handlerName,
+           Treller::Handler handler);
+
+ private:
+  Client* client_;
+  std::string screen_;
+  host::WidgetPtr form_;
+  ProxyPtr proxy_;
+  const TagTable* tags_;
+  std::vector<EventBinding> declared_;
+  std::vector<std::string> missing_;
+};
+
+namespace detail {
+
+// Runs a member handler as a task that keeps its screen alive while it runs or waits.
+template <class S, class Fn>
+Task runHandler(std::shared_ptr<S> self, Fn fn, host::WidgetEvent ev) {
+  if (!self) co_return;
+  if constexpr (std::is_same_v<std::invoke_result_t<Fn, S&, host::WidgetEvent>, Task>) {
+    Task inner = std::invoke(fn, *self, ev);
+    co_await inner;
+  } else {
+    std::invoke(fn, *self, ev);
+  }
+}
+
+}  // namespace detail
+
+template <class S>
+class Binder : public BinderBase {
+ public:
+  using BinderBase::BinderBase;
+
+  // Any event with an explicit handler name. `fn` is a member function (or a callable taking
+  // S& and the event) that returns Task or nothing.
+  template <class Fn>
+  Binder& on(std::string_view widget, host::EventKind kind, int id, std::string handlerName,
+             Fn fn) {
+    Treller::Handler h;
+    if (!recording()) {
+      h = [fn](ProxyPtr p, host::WidgetEvent ev) {
+        return detail::runHandler<S, Fn>(std::static_pointer_cast<S>(std::move(p)), fn, ev);
+      };
+    }
+    add(widget, kind, id, std::move(handlerName), std::move(h));
+    return *this;
+  }
+
+  // Touch events 0-6 of a widget (or of the form, by the screen's own name).
+  template <class Fn>
+  Binder& touch(std::string_view widget, TouchEvent ev, std::string handlerName, Fn fn) {
+    return on(widget, host::EventKind::Touch, static_cast<int>(ev), std::move(handlerName), fn);
+  }
+  // The same with the generated handler name `<screen>_<widget>_Event_<suffix>`.
+  template <class Fn>
+  Binder& touch(std::string_view widget, TouchEvent ev, Fn fn) {
+    int id = static_cast<int>(ev);
+    return on(widget, host::EventKind::Touch, id,
+              generatedName(widget, host::EventKind::Touch, id), fn);
+  }
+  // A list's index-selected event (the row index from 0 is in `ev.index`).
+  template <class Fn>
+  Binder& listIndex(std::string_view list, std::string handlerName, Fn fn) {
+    return on(list, host::EventKind::ListIndex, 0, std::move(handlerName), fn);
+  }
+  // Scroll touches of a list (handlers named `..._ScrollBegin`).
+  template <class Fn>
+  Binder& scroll(std::string_view list, std::string handlerName, Fn fn) {
+    return on(list, host::EventKind::Touch, 0, std::move(handlerName), fn);
+  }
+  // A text field's return (0) or delete-backward (1).
+  template <class Fn>
+  Binder& textField(std::string_view field, TextEvent ev, std::string handlerName, Fn fn) {
+    return on(field, host::EventKind::TextField, static_cast<int>(ev), std::move(handlerName), fn);
+  }
+  template <class Fn>
+  Binder& checkState(std::string_view box, std::string handlerName, Fn fn) {
+    return on(box, host::EventKind::CheckState, 0, std::move(handlerName), fn);
+  }
+  template <class Fn>
+  Binder& tabIndex(std::string_view tabs, std::string handlerName, Fn fn) {
+    return on(tabs, host::EventKind::TabIndex, 0, std::move(handlerName), fn);
+  }
+  template <class Fn>
+  Binder& pageExchange(std::string_view view, std::string handlerName, Fn fn) {
+    return on(view, host::EventKind::PageExchange, 0, std::move(handlerName), fn);
+  }
+  // A touch event bound straight to a global operation (`close`, `ClickOutSide_CloseForm`); the
+  // handler name is the operation's.
+  Binder& touchOp(std::string_view widget, TouchEvent ev, std::string opName) {
+    operation(widget, host::EventKind::Touch, static_cast<int>(ev), std::move(opName));
+    return *this;
+  }
+};
+
+// What the catalogue knows of a layout's binding.
+struct ScreenBinding {
+  std::string name;                   // the layout name, "xml/<name>.xml"
+  std::vector<std::string> widgets;   // the widgets its binding uses, in binding order
+  std::vector<EventBinding> events;   // what it binds
+  // Makes the screen's proxy; null for layouts that are only rows, pages or child forms.
+  std::function<ProxyPtr(Client&)> make;
+  // `<screen>_registerScript(form, proxy)`: wires the widgets of `form` to `proxy`; gives the
+  // widgets the form lacks. Null when the layout binds nothing.
+  std::function<std::vector<std::string>(Client&, const host::WidgetPtr&, const ProxyPtr&)>
+      registerScript;
+};
+
+void registerScreenBinding(ScreenBinding binding);
+// Every binding of this build, by name.
+const std::vector<ScreenBinding>& screenBindings();
+const ScreenBinding* findScreenBinding(std::string_view name);
+// Layouts registered more than once (the first registration stands).
+const std::vector<std::string>& duplicateScreenBindings();
+
+// The binding of screen class S: `S::bind(Binder<S>&)` wires its events.
+template <class S>
+ScreenBinding makeScreenBinding(std::string name) {
+  ScreenBinding b;
+  b.name = name;
+  Binder<S> dry(nullptr, name, nullptr, nullptr, nullptr);
+  S::bind(dry);
+  b.events = dry.declared();
+  for (const auto& e : b.events) {
+    if (std::find(b.widgets.begin(), b.widgets.end(), e.widget) == b.widgets.end())
+      b.widgets.push_back(e.widget);
+  }
+  b.make = [](Client& c) -> ProxyPtr { return c.treller().create_proxy_as<S>(c); };
+  b.registerScript = [name](Client& c, const host::WidgetPtr& form, const ProxyPtr& proxy) {
+    auto& tags = c.get<TagAllocator>().tagTable(name, *form);
+    Binder<S> live(&c, name, form, proxy, &tags);
+    S::bind(live);
+    return live.missing();
+  };
+  return b;
+}
+
+// Binds the widgets of a form that is not a screen of its own (a child form, a tab page, a list
+// row) to `owner`'s handlers: `bindFn(Binder<S>&)` as for a screen. Gives the widgets missing.
+template <class S, class BindFn>
+std::vector<std::string> bindForm(Client& client, const std::string& layout,
+                                  const host::WidgetPtr& form, const std::shared_ptr<S>& owner,
+                                  BindFn bindFn) {
+  if (!form) return {};
+  auto& tags = client.get<TagAllocator>().tagTable(layout, *form);
+  Binder<S> live(&client, layout, form, owner, &tags);
+  bindFn(live);
+  return live.missing();
+}
+
+struct ScreenRegistration {
+  explicit ScreenRegistration(ScreenBinding b) { registerScreenBinding(std::move(b)); }
+};
+
+}  // namespace pilgrim
+
+#define PILGRIM_SCREEN_CAT2(a, b) a##b
+#define PILGRIM_SCREEN_CAT(a, b) PILGRIM_SCREEN_CAT2(a, b)
+// PILGRIM_SCREEN(Class, "layout"): the screen class of a layout.
+#define PILGRIM_SCREEN(Class, name)                                                     \
+  static const ::pilgrim::ScreenRegistration PILGRIM_SCREEN_CAT(pilgrimScreen_, __LINE__) { \
+    ::pilgrim::makeScreenBinding<Class>(name)                                           \
+  }
+// PILGRIM_FORM("layout"): a layout with no screen class of its own (list rows, tab pages, child
+// forms bound by their owner, screens that bind nothing).
+#define PILGRIM_FORM(name)                                                              \
+  static const ::pilgrim::ScreenRegistration PILGRIM_SCREEN_CAT(pilgrimForm_, __LINE__) {   \
+    ::pilgrim::ScreenBinding { name, {}, {}, nullptr, nullptr }                         \
+  }

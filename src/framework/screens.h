@@ -1,0 +1,91 @@
+// The life of a screen: `openForm` of `tool` opens it by its layout name and `close` closes it.
+// Between the two the screen is in the open-screen registry (so pushes can refresh it), may sit
+// on the screen stack, owns its countdowns and render batches and may host child forms.
+//
+// Opening, in order: the hero's combat power is recorded; an open instance is returned as it is;
+// otherwise the form is loaded and its events bound, world drawing is switched, the screen is
+// registered, the top banner and the world map are kept above it, the close callback is kept,
+// sound 1 plays and the enter effect starts (it pushes the screen on the stack when it ends).
+//
+// Closing: a screen with an enter/exit effect leaves the registry at once and animates out; its
+// teardown (`APPCloseForm`) follows when the animation ends, at once otherwise.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "framework/proxy.h"
+#include "host/value.h"
+#include "host/widget.h"
+
+namespace pilgrim {
+
+class Client;
+
+class Screens {
+ public:
+  explicit Screens(Client& client) : client_(client) {}
+
+  struct OpenOptions {
+    std::function<void()> onClose;  // run once when the screen's form closes
+    bool reopen = false;            // a new instance even when one is open
+    int soundId = 1;
+    Function afterShown;            // given to the enter effect, called with the proxy
+  };
+  struct Opened {
+    ProxyPtr proxy;
+    bool created = false;  // false: the instance that was open already
+    explicit operator bool() const { return proxy != nullptr; }
+  };
+
+  // Opens the screen `name` ("xml/<name>.xml"); nothing when the layout cannot be loaded.
+  Opened openForm(const std::string& name, OpenOptions options);
+  Opened openForm(const std::string& name) { return openForm(name, OpenOptions{}); }
+  // The same, as the screen's class (null when it is not of that class).
+  template <class S>
+  std::shared_ptr<S> openAs(const std::string& name, OpenOptions options = {}) {
+    return std::dynamic_pointer_cast<S>(openForm(name, std::move(options)).proxy);
+  }
+  // The open instance of a screen, or null.
+  ProxyPtr getselfByxml(std::string_view name) const;
+  template <class S>
+  std::shared_ptr<S> getselfAs(std::string_view name) const {
+    return std::dynamic_pointer_cast<S>(getselfByxml(name));
+  }
+
+  // A child form "xml/<childName>.xml" hosted in the owner's screen: made (not registered),
+  // bound to the owner by `registerFn(child, owner)`, added to `parent` (default the owner's
+  // form) and reported to the screen stack. Null when the layout cannot be loaded.
+  using RegisterFn = std::function<void(const host::WidgetPtr&, const ProxyPtr&)>;
+  host::WidgetPtr addChildForm(const ProxyPtr& owner, const std::string& childName,
+                               const RegisterFn& registerFn = {},
+                               const host::WidgetPtr& parent = {});
+  // The form of page `index` of the tab control of `tabs` in the proxy's form, which it selects.
+  host::WidgetPtr getRelateForm(const Proxy& proxy, const TagDescriptor& tabs, int index);
+  host::WidgetPtr getRelateForm1(const host::WidgetPtr& form, const TagDescriptor& tabs,
+                                 int index);
+  // Keeps the first top notice banner and then the world map above every screen.
+  void formToTop();
+
+  // Closes a screen; `after` runs once it is fully closed.
+  void close(const ProxyPtr& proxy, std::function<void()> after = {});
+  // The teardown; `unregister` also drops the registry entry.
+  void APPCloseForm(const ProxyPtr& proxy, bool unregister, std::function<void()> after = {});
+  // A tap on a popup's full-screen root: closes it when (x, y) is outside its panel.
+  void ClickOutSide_CloseForm(const ProxyPtr& proxy, float x, float y);
+  // Switches world drawing for full-screen screens as one opens or closes.
+  void checkUi2GameBg(std::string_view name, bool opening);
+  // True when (x, y) is not strictly inside the node's world rectangle.
+  bool isOutArea(const host::Widget& node, float x, float y) const;
+  // Removes every field of the proxy; its waiting tasks never resume.
+  void releaseProsy(Proxy& proxy);
+
+ private:
+  void unregister(const ProxyPtr& proxy);
+  bool isFullScreen(std::string_view name) const;
+  Client& client_;
+};
+
+}  // namespace pilgrim

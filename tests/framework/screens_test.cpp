@@ -1,0 +1,425 @@
+// The life of a screen: opening, closing and the teardown's order, the open-screen registry,
+// the screen stack with its child buffer, render batches, outside taps and world drawing.
+#include <gtest/gtest.h>
+
+#include "framework/batch_tools.h"
+#include "framework/countdown.h"
+#include "framework/fixture_screens.h"
+#include "framework/screen_registry.h"
+#include "framework/screens.h"
+#include "framework/system.h"
+#include "framework/ui_manager.h"
+#include "harness.h"
+
+namespace pilgrim {
+namespace {
+
+using testing::Harness;
+
+struct ScreensTest : ::testing::Test {
+  Harness h;
+  Screens& screens() { return h.client.get<Screens>(); }
+  UIManager& ui() { return h.client.get<UIManager>(); }
+  ScreenRegistry& registry() { return h.client.get<ScreenRegistry>(); }
+  // A named stand-in for an operation of a feature built elsewhere; its calls are recorded.
+  void stub(const std::string& name, std::vector<std::string>* calls) {
+    h.client.ops().define(name, [name, calls](const List&) -> Value {
+      calls->push_back(name);
+      return {};
+    });
+  }
+  std::vector<std::string> observed;
+  void watch() {
+    h.client.setObserver([this](std::string_view what, const List& v) {
+      observed.push_back(std::string(what) + " " + (v.empty() ? "" : v[0].as_text()));
+    });
+  }
+};
+
+TEST_F(ScreensTest, OpeningRegistersBindsAndPlaysTheOpenSoundOnce) {
+  watch();
+  std::vector<std::string> calls;
+  stub("recordstartfighting", &calls);
+  stub("effect.formSlightComeIn", &calls);
+  auto first = screens().openForm("ceshi_main");
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first.created);
+  EXPECT_EQ(first.proxy->xmlName, "ceshi_main");
+  EXPECT_EQ(registry().find("ceshi_main"), first.proxy);
+  EXPECT_EQ(h.sounds(), std::vector<std::string>{"uiopen"});
+  EXPECT_EQ(calls, (std::vector<std::string>{"recordstartfighting", "effect.formSlightComeIn"}));
+  EXPECT_EQ(observed, std::vector<std::string>{"open ceshi_main"});
+  // The binding used the layout's tag table, kept in the proxy.
+  EXPECT_EQ(first.proxy->TagList.at("KXWidget4"), (TagDescriptor{4, "Button"}));
+  EXPECT_EQ(first.proxy->TagList.at("ceshi_main"), (TagDescriptor{1, "WidgetForm"}));
+
+  h.mark();
+  calls.clear();
+  int closed = 0;
+  Screens::OpenOptions o;
+  o.onClose = [&] { ++closed; };
+  auto again = screens().openForm("ceshi_main", o);
+  EXPECT_EQ(again.proxy, first.proxy);
+  EXPECT_FALSE(again.created);
+  EXPECT_TRUE(h.sounds().empty());
+  EXPECT_EQ(calls, std::vector<std::string>{"recordstartfighting"}) << "no effect on a reopen";
+  // The new close callback replaced the old one and runs once at the teardown.
+  screens().close(again.proxy);
+  screens().close(again.proxy);
+  EXPECT_EQ(closed, 1);
+}
+
+TEST_F(ScreensTest, ALayoutThatGivesNoFormOpensNothing) {
+  auto r = screens().openForm("no_such_screen");
+  EXPECT_FALSE(r);
+  EXPECT_TRUE(h.logged("Open form by xml xml/no_such_screen.xml failure!"));
+  EXPECT_TRUE(h.sounds().empty());
+  EXPECT_TRUE(registry().open.empty());
+}
+
+TEST_F(ScreensTest, TeardownRunsItsStepsInOrderAndWipesTheProxy) {
+  watch();
+  std::vector<std::string> steps;
+  stub("fightingUpAction", &steps);
+  h.client.ops().define("upLoadManager.clearNeedDowFileNameByXmlName", [&](const List& a) -> Value {
+    steps.push_back("clearNeedDowFileNameByXmlName " + a[0].as_text());
+    return {};
+  });
+  h.host.journal().setListener([&](const sim::JournalEntry& e) {
+    if (e.kind == sim::JournalEntry::Kind::Sound) steps.push_back("sound " + e.what);
+  });
+  auto p = screens().openForm("ceshi_main").proxy;
+  ui().addTopUI("ceshi_main", p);
+  auto& countdowns = h.client.get<Countdowns>();
+  int ticks = 0;
+  countdowns.count_down_by_CDtime(p, "a", [&](std::int64_t) { ++ticks; });
+  int own = countdowns.countDownStart([&](double) { ++ticks; });
+  p->countdownIds["b"] = own;
+  int elsewhere = countdowns.countDownStart([](double) {});
+  auto batch = h.client.get<BatchTools>().obtainNewBatch(p.get());
+  p->form->addChild(batch, -1);
+  host::WidgetPtr form = p->form;
+  p->exitFun = [&] {
+    steps.push_back(std::string("exit, form live ") + (form->isLive() ? "yes" : "no"));
+  };
+  steps.clear();
+  observed.clear();
+  int after = 0;
+  screens().close(p, [&] {
+    steps.push_back(std::string("after, wiped ") + (p->wiped() ? "yes" : "no"));
+    ++after;
+  });
+  EXPECT_EQ(steps, (std::vector<std::string>{"exit, form live yes", "fightingUpAction",
+                                            "sound uiclose",
+                                            "clearNeedDowFileNameByXmlName ceshi_main",
+                                            "after, wiped yes"}));
+  EXPECT_EQ(observed, std::vector<std::string>{"close ceshi_main"});
+  EXPECT_EQ(after, 1);
+  EXPECT_FALSE(form->isLive());
+  EXPECT_EQ(registry().find("ceshi_main"), nullptr);
+  EXPECT_EQ(ui().m_uiCount(), 0);
+  EXPECT_FALSE(countdowns.running(own));
+  EXPECT_TRUE(countdowns.running(elsewhere)) << "only the screen's own countdowns end with it";
+  EXPECT_EQ(batch->getParent(), nullptr);
+  EXPECT_TRUE(p->wiped());
+  EXPECT_EQ(p->form, nullptr);
+  EXPECT_TRUE(p->xmlName.empty());
+  EXPECT_TRUE(p->batchs.empty());
+  h.wait(3);
+  EXPECT_EQ(ticks, 0);
+
+  // A second close of the torn-down proxy only runs its callback.
+  h.mark();
+  steps.clear();
+  screens().close(p, [&] { ++after; });
+  screens().APPCloseForm(p, true, [&] { ++after; });
+  EXPECT_EQ(after, 3);
+  EXPECT_TRUE(h.sounds().empty());
+  EXPECT_TRUE(steps.empty());
+}
+
+TEST_F(ScreensTest, CloseWithoutAProxyOnlyRunsAfter) {
+  int after = 0;
+  screens().close(nullptr, [&] { ++after; });
+  screens().APPCloseForm(nullptr, true, [&] { ++after; });
+  EXPECT_EQ(after, 2);
+  EXPECT_TRUE(h.sounds().empty());
+}
+
+TEST_F(ScreensTest, AScreenAnimatingOutIsUnlistedAndReopensAsANewInstance) {
+  // The exit effect: keeps what close gave it, finishes later with the teardown.
+  ProxyPtr exiting;
+  Value after;
+  h.client.ops().define("effect.formSlightComeOut", [&](const List& a) -> Value {
+    exiting = a[0].object<Proxy>();
+    EXPECT_EQ(a[1].as_text(), "ceshi_popup");
+    after = a[2];
+    return {};
+  });
+  watch();
+  auto first = screens().openForm("ceshi_popup").proxy;
+  int done = 0;
+  screens().close(first, [&] { ++done; });
+  EXPECT_EQ(exiting, first);
+  EXPECT_EQ(registry().find("ceshi_popup"), nullptr) << "unregistered at once";
+  EXPECT_TRUE(first->alive()) << "the form stays for the animation";
+  EXPECT_FALSE(first->wiped());
+
+  auto second = screens().openForm("ceshi_popup");
+  EXPECT_TRUE(second.created);
+  EXPECT_NE(second.proxy, first);
+  h.mark();
+  h.client.ops().call("APPCloseForm", {Value(first), Value(0), after});
+  EXPECT_EQ(done, 1);
+  EXPECT_TRUE(first->wiped());
+  EXPECT_EQ(registry().find("ceshi_popup"), second.proxy) << "the new instance stays listed";
+  EXPECT_EQ(h.sounds(), std::vector<std::string>{"uiclose"});
+  EXPECT_EQ(observed, (std::vector<std::string>{"open ceshi_popup", "close ceshi_popup",
+                                               "open ceshi_popup"}));
+}
+
+TEST_F(ScreensTest, WithoutAnExitEffectBuiltInAScreenWithARowClosesAtOnce) {
+  auto p = screens().openForm("ceshi_popup").proxy;
+  screens().close(p);
+  EXPECT_TRUE(p->wiped());
+  EXPECT_EQ(registry().find("ceshi_popup"), nullptr);
+}
+
+TEST_F(ScreensTest, AForcedReopenMakesANewInstanceAndLeavesTheOldOneOnScreen) {
+  auto old = screens().openForm("ceshi_main").proxy;
+  Screens::OpenOptions o;
+  o.reopen = true;
+  auto fresh = screens().openForm("ceshi_main", o);
+  EXPECT_TRUE(fresh.created);
+  EXPECT_NE(fresh.proxy, old);
+  EXPECT_TRUE(old->alive());
+  EXPECT_EQ(registry().find("ceshi_main"), fresh.proxy);
+  // Closing the unlisted one leaves the listed one registered.
+  screens().close(old);
+  EXPECT_EQ(registry().find("ceshi_main"), fresh.proxy);
+}
+
+TEST_F(ScreensTest, WorldDrawingStaysOffWhileAnotherFullScreenScreenIsOpen) {
+  auto full = screens().openForm("ceshi_full").proxy;
+  auto popup = screens().openForm("ceshi_popup").proxy;
+  EXPECT_FALSE(h.host.ext().worldDrawn);
+  h.mark();
+  screens().close(popup);
+  auto calls = h.hostCalls("ExtensionLib.openUiNotDraw");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0]->values[0], Value(true));
+  h.mark();
+  screens().close(full);
+  calls = h.hostCalls("ExtensionLib.openUiNotDraw");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0]->values[0], Value(false));
+  EXPECT_TRUE(h.host.ext().worldDrawn);
+  // A screen that draws over the world switches nothing.
+  h.mark();
+  screens().close(screens().openForm("ceshi_main").proxy);
+  EXPECT_TRUE(h.hostCalls("ExtensionLib.openUiNotDraw").empty());
+}
+
+TEST_F(ScreensTest, TheStackTakesBufferedChildrenWhenTheScreenIsPushed) {
+  auto owner = screens().openForm("ceshi_main").proxy;
+  int bound = 0;
+  auto child = screens().addChildForm(owner, "ceshi_child",
+                                      [&](const host::WidgetPtr& form, const ProxyPtr& p) {
+                                        EXPECT_EQ(form->getXmlName(), "ceshi_child");
+                                        EXPECT_EQ(p, owner);
+                                        ++bound;
+                                      });
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(bound, 1);
+  EXPECT_EQ(child->getParent(), owner->form.get());
+  EXPECT_EQ(registry().find("ceshi_child"), nullptr) << "a child form is not a screen";
+  ASSERT_EQ(ui().MgerBufferUI().size(), 1u);
+  EXPECT_EQ(ui().getTopUI(), nullptr);
+
+  ui().addTopUI("ceshi_main", owner);
+  ASSERT_NE(ui().getTopUI(), nullptr);
+  const UiEntry& top = *ui().getTopUI();
+  EXPECT_EQ(top.m_uiName, "ceshi_main");
+  EXPECT_EQ(top._f, owner);
+  EXPECT_EQ(top.form("ceshi_main"), owner->form);
+  EXPECT_EQ(top.form("ceshi_child"), child);
+  EXPECT_TRUE(ui().MgerBufferUI().empty());
+  // Once the screen is on top, a child goes straight into its entry.
+  auto second = screens().addChildForm(owner, "ceshi_page");
+  EXPECT_EQ(ui().getTopUI()->form("ceshi_page"), second);
+  EXPECT_TRUE(ui().MgerBufferUI().empty());
+  ui().removeFormTopUI("ceshi_page");
+  EXPECT_EQ(ui().getTopUI()->form("ceshi_page"), nullptr);
+}
+
+TEST_F(ScreensTest, RemovingAScreenThatWasNeverPushedTakesTheTopEntry) {
+  auto a = screens().openForm("ceshi_full").proxy;
+  auto b = screens().openForm("ceshi_popup").proxy;
+  ui().addTopUI("ceshi_full", a);
+  ui().addTopUI("ceshi_popup", b);
+  ui().removeUI(a);  // by name, not from the top
+  ASSERT_EQ(ui().m_uiCount(), 1);
+  EXPECT_EQ(ui().getTopUI()->m_uiName, "ceshi_popup");
+  auto never = screens().openForm("ceshi_main").proxy;
+  screens().close(never);
+  EXPECT_EQ(ui().m_uiCount(), 0);
+  ui().removeUI(b);  // an empty stack: nothing
+  // removeAllUI keeps the child buffer.
+  ui().addFormTopUI("x", "y", nullptr);
+  ui().addTopUI("ceshi_popup", b);
+  ui().removeAllUI();
+  EXPECT_EQ(ui().getTopUI(), nullptr);
+  EXPECT_EQ(ui().MgerBufferUI().size(), 1u);
+  // The host entry empties the stack too.
+  ui().addTopUI("ceshi_popup", b);
+  h.entry("fmloading_Main");
+  EXPECT_EQ(ui().m_uiCount(), 0);
+}
+
+TEST_F(ScreensTest, TheGuideHearsOfTheEntryItIsBoundTo) {
+  auto p = screens().openForm("ceshi_main").proxy;
+  ui().addTopUI("ceshi_main", p);
+  std::vector<Value> events;
+  Value script(List{Value(1), Value(2)});
+  h.client.ops().define("Guide.curGS", [&](const List&) { return script; });
+  h.client.ops().define("Guide.curScriptTag", [](const List&) { return Value(1); });
+  h.client.ops().define("Guide.bindUIObj", [](const List&) { return Value(); });
+  Value next;
+  h.client.ops().define("Guide.getUS", [&](const List& a) {
+    EXPECT_EQ(a[1], Value(2));
+    return next;
+  });
+  h.client.ops().define("Guide.dispatchPauseEvent", [&](const List& a) {
+    events.push_back(a[0]);
+    EXPECT_EQ(a[1].object<UiEntry>()->m_uiName, "ceshi_main");
+    return Value();
+  });
+  ui().removeUI(p);
+  EXPECT_EQ(events, std::vector<Value>{Value(4)});
+  // A next segment on no screen that masks a main-face icon keeps the guide quiet.
+  auto step = std::make_shared<Table>();
+  step->fields["scriptID"] = Value(5);
+  next = Value::table({{"bindUIName", Value("")}, {"steps", Value(List{Value(step)})}});
+  ui().addTopUI("ceshi_main", p);
+  ui().removeUI(p);
+  EXPECT_EQ(events.size(), 1u);
+}
+
+TEST_F(ScreensTest, ListBatchesHoldAtMost99NodesAndAreReusedOnRefill) {
+  auto p = screens().openForm("ceshi_main").proxy;
+  auto& bt = h.client.get<BatchTools>();
+  std::vector<host::WidgetPtr> made;
+  auto onNew = [&](const host::WidgetPtr& b) { made.push_back(b); };
+  std::vector<host::WidgetPtr> ofRow;
+  for (int row = 0; row < 66; ++row) {
+    auto b = bt.obtainPartBatch(row, 3, *p, "bg", onNew);
+    for (int n = 0; n < 3; ++n) b->addBatchNode(p->form);
+    ofRow.push_back(b);
+  }
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(ofRow[0], ofRow[32]);
+  EXPECT_NE(ofRow[32], ofRow[33]);
+  EXPECT_EQ(ofRow[33], ofRow[65]);
+  EXPECT_EQ(BatchTools::partBatch(*p, "bg", 1), ofRow[0]);
+  EXPECT_EQ(ofRow[0]->getBatchNodeCount(), 99);
+  EXPECT_EQ(ofRow[65]->getBatchNodeCount(), 99);
+  // A refill from row 0 empties and reuses the same batches.
+  made.clear();
+  auto again = bt.obtainPartBatch(0, 3, *p, "bg", onNew);
+  EXPECT_EQ(again, ofRow[0]);
+  EXPECT_EQ(again->getBatchNodeCount(), 0);
+  EXPECT_EQ(made.size(), 1u);
+  EXPECT_EQ(p->batchs.size(), 2u) << "each batch is owned once";
+  bt.clearPartBatchs(*p, "bg");
+  EXPECT_EQ(BatchTools::partBatch(*p, "bg", 1), nullptr);
+  EXPECT_EQ(p->batchs.size(), 2u) << "forgetting the slots releases nothing";
+}
+
+TEST_F(ScreensTest, AddBatchByTagsFindsEachWidgetAndRequiresIt) {
+  auto p = screens().openForm("ceshi_main").proxy;
+  auto& bt = h.client.get<BatchTools>();
+  auto batch = bt.obtainNewBatch(p.get());
+  auto panel = p->form->getNodeByTag(2);
+  bt.addBatchByTags(batch, p->form, {{4, "Button"}, {5, "Button"}}, panel);
+  EXPECT_EQ(batch->getBatchNodeCount(), 2);
+  EXPECT_EQ(batch->getParent(), panel.get());
+  EXPECT_EQ(batch->getZOrder(), -1);
+  EXPECT_THROW(bt.addBatchByTags(batch, p->form, {{99, "Button"}}), std::runtime_error);
+  bt.releaseOneBatch(p.get(), batch);
+  EXPECT_TRUE(p->batchs.empty());
+  EXPECT_EQ(batch->getParent(), nullptr);
+}
+
+TEST_F(ScreensTest, AnOutsideTapClosesAPopupOnlyOutsideItsPanel) {
+  auto p = screens().openForm("ceshi_main").proxy;
+  // Without a panel to test against the tap does nothing.
+  screens().ClickOutSide_CloseForm(p, 5, 5);
+  EXPECT_FALSE(p->wiped());
+  p->widget = p->form->getNodeByTag(2);  // 600 x 400 centred: (340, 160) to (940, 560)
+  screens().ClickOutSide_CloseForm(p, 640, 360);
+  EXPECT_FALSE(p->wiped());
+  EXPECT_TRUE(h.logged("ClickOutSide_CloseForm From Name : ceshi_main"));
+  screens().ClickOutSide_CloseForm(p, 340, 360);  // on the edge: outside
+  EXPECT_TRUE(p->wiped());
+}
+
+TEST_F(ScreensTest, IsOutAreaUsesTheWorldRectangleScaledByTheUiLayer) {
+  auto p = screens().openForm("ceshi_main").proxy;
+  auto panel = p->form->getNodeByTag(2);
+  struct Case {
+    float scale, x, y;
+    bool out;
+  } cases[] = {
+      {1, 641, 361, false}, {1, 341, 161, false}, {1, 340, 360, true}, {1, 939, 559, false},
+      {1, 940, 360, true},  {1, 640, 560, true},  {2, 1500, 700, false}, {2, 1541, 700, true},
+  };
+  auto layer = h.host.windows().getLayer(host::LayerId::Ui);
+  for (const auto& c : cases) {
+    layer->setScale(c.scale);
+    EXPECT_EQ(screens().isOutArea(*panel, c.x, c.y), c.out)
+        << "scale " << c.scale << " at (" << c.x << ", " << c.y << ")";
+  }
+  layer->setScale(1);
+}
+
+TEST_F(ScreensTest, FormToTopKeepsTheWorldMapAbove) {
+  // Nothing to raise: no host call.
+  screens().formToTop();
+  EXPECT_TRUE(h.hostCalls("WindowManager.setTopMost").empty());
+}
+
+TEST_F(ScreensTest, RelateFormSelectsTheTabPageAndGivesItsForm) {
+  auto p = screens().openForm("ceshi_main").proxy;
+  auto page = screens().getRelateForm(*p, {8, "KXTablePage"}, 1);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->getTag(), 1);
+  EXPECT_EQ(page->getXmlName(), "ceshi_page");
+  EXPECT_EQ(p->form->getNodeByTag(8)->getCurrentSelectedIndex(), 1);
+  EXPECT_EQ(screens().getRelateForm(*p, {8, "KXTablePage"}, 5), nullptr);
+}
+
+Task waitForDialog(Client* c, ProxyPtr self, ProxyPtr dialog, int* resumed) {
+  auto a = std::make_shared<Args>();
+  co_await c->treller().call(dialog, "show", self, a);
+  ++*resumed;
+}
+
+TEST_F(ScreensTest, WipingAScreenFreesTheTasksThatWaitOnIt) {
+  auto opener = screens().openForm("ceshi_main").proxy;
+  auto dialog = screens().openForm("ceshi_popup").proxy;
+  int resumed = 0;
+  Client* c = &h.client;
+  h.client.treller().spawn(opener, [&] { return waitForDialog(c, opener, dialog, &resumed); });
+  h.tick();
+  ASSERT_NE(dialog->args, nullptr);
+  EXPECT_EQ(h.client.treller().suspended_tasks(), 1u);
+  auto args = dialog->args;
+  screens().close(dialog);
+  EXPECT_EQ(h.client.treller().suspended_tasks(), 0u);
+  h.client.system().returnValue(args, Value(1));
+  h.tick(2);
+  EXPECT_EQ(resumed, 0) << "a dialog closed without an answer never resumes its opener";
+}
+
+}  // namespace
+}  // namespace pilgrim

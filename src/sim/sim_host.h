@@ -361,6 +361,7 @@ class Host : public host::Host {
   Accounts& accounts() { return accounts_; }
   Upload& uploads() { return upload_; }
   SimRandom& rng() { return random_; }
+  Animations& animations() { return animations_; }
 
   // N scheduler ticks of 0.1 s.
   void tick(int n = 1) { clock_.advance(0.1 * n); }

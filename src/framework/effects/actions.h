@@ -1,11 +1,12 @@
-// Builders of the host's timed actions, for the effects that run on scene nodes. Every move,
-// scale, rotation and fade runs linearly: the layer uses no easing.
+// The timed actions the effects build: the shared typed builders, plus the few kinds only the
+// effects use (Bezier hops, the host's fade node, tagged and endless actions). Every move, scale,
+// rotation and fade runs linearly: the layer uses no easing.
 #pragma once
 
 #include <functional>
-#include <initializer_list>
 #include <vector>
 
+#include "framework/widgets/actions.h"
 #include "host/action.h"
 
 namespace pilgrim::fx {
@@ -13,21 +14,20 @@ namespace pilgrim::fx {
 using host::ActionPtr;
 using host::Point;
 
-ActionPtr moveTo(double seconds, Point to);
-ActionPtr moveBy(double seconds, Point by);
-ActionPtr scaleTo(double seconds, float s);
-ActionPtr scaleTo(double seconds, float sx, float sy);
-ActionPtr rotateBy(double seconds, float degrees);
+using actions::call;
+using actions::delay;
+using actions::moveBy;
+using actions::moveTo;
+using actions::rotateBy;
+using actions::scaleTo;
+using actions::sequence;
+using actions::spawn;
+
 // A Bezier move relative to the start: two control points, then the end point.
 ActionPtr bezierBy(double seconds, Point control1, Point control2, Point end);
 // The host's fade node: what the node draws runs through the fractions (0-1) over the time.
 ActionPtr fadeThrough(double seconds, std::vector<float> fractions);
-ActionPtr delay(double seconds);
-ActionPtr call(std::function<void()> fn);
 ActionPtr removeSelf();
-// Null children are left out.
-ActionPtr sequence(std::vector<ActionPtr> children);
-ActionPtr spawn(std::vector<ActionPtr> children);
 ActionPtr repeatForever(ActionPtr child);
 // The same action with a tag on it (found and stopped by that tag).
 ActionPtr tagged(ActionPtr action, int tag);

@@ -1,0 +1,169 @@
+#include "framework/effects/globle_manager.h"
+
+#include <algorithm>
+
+#include "framework/client.h"
+#include "framework/constants.h"
+#include "framework/effects/quick_entry.h"
+#include "framework/screen_registry.h"
+#include "network/codes.h"
+#include "network/push_reader.h"
+#include "network/response_service.h"
+
+namespace pilgrim {
+
+namespace {
+
+constexpr int kPartnerPower = 11;    // PartnerPropertyId: combat power
+constexpr int kPartnerInLineup = 22; // PartnerPropertyId: 1 = in the lineup
+
+}  // namespace
+
+void GlobleManager::quickentry(const ProxyPtr& proxy, const Value& mode, const Value& id,
+                               const List& values) {
+  std::int64_t m = mode.is_nil() ? 0 : mode.as_int(-1);
+  if (m != 0 && m != 1) return;
+  if (m == 1) {
+    // Closing changes the registry: take the screens to close first.
+    std::vector<ProxyPtr> closing;
+    for (const auto& [name, open] : client_.get<ScreenRegistry>().open) {
+      if (open && open != proxy && !NOSKIP_XML().contains(name)) closing.push_back(open);
+    }
+    for (const auto& p : closing) client_.ops().call("close", {Value(p)});
+  }
+  Client* c = &client_;
+  auto jump = [c, id, values]() { c->get<EntryManager>().quickEntry(id, values); };
+  if (!proxy) {
+    jump();
+    return;
+  }
+  Function after = [jump](const List&) -> Value {
+    jump();
+    return {};
+  };
+  client_.ops().call("close", {Value(proxy), Value(), Value(), Value(), Value(after)});
+}
+
+void GlobleManager::get705Mode() {
+  std::int64_t id = PushReader(client_.host().network()).b();
+  quickentry(nullptr, Value(1), Value(id), {});
+}
+
+std::vector<std::int64_t> GlobleManager::petsOrdered() const {
+  auto& game = client_.host().game();
+  struct Placed {
+    std::int64_t id, power;
+  };
+  std::vector<Placed> lineup, others;
+  for (std::int64_t id : game.getPartnerIds()) {
+    Placed p{id, game.getPartnerPropValue(id, kPartnerPower)};
+    auto& group = game.getPartnerPropValue(id, kPartnerInLineup) == 1 ? lineup : others;
+    auto at = std::find_if(group.begin(), group.end(),
+                           [&](const Placed& q) { return q.power < p.power; });
+    group.insert(at, p);
+  }
+  std::vector<std::int64_t> ids;
+  for (const auto& p : lineup) ids.push_back(p.id);
+  for (const auto& p : others) ids.push_back(p.id);
+  return ids;
+}
+
+void GlobleManager::plusEvent(std::int64_t kind, const Value& callback) {
+  if (kind != 0) return;
+  ResponseService::Callback done;
+  if (callback.is_function()) done = [callback] { callback.call(); };
+  client_.get<ResponseService>().send(messagecode::C_UI_ADD_ENERGY, std::move(done));
+}
+
+void GlobleManager::entryGamemddcode(std::int64_t moduleCode) {
+  if (moduleCode != modcode::UI_TYPE_EQUIP_COLOR) return;
+  PushReader in(client_.host().network());
+  // Each list is counted by one byte; a count the push does not hold stops at its end.
+  auto readList = [&in]() {
+    std::vector<std::int64_t> out;
+    std::int64_t n = PushReader::count(in.b());
+    for (std::int64_t i = 0; i < n && !in.exhausted(); ++i) {
+      std::int64_t v = in.b();
+      if (!in.exhausted()) out.push_back(v);
+    }
+    return out;
+  };
+  std::vector<std::int64_t> levels = readList();
+  std::vector<std::int64_t> stars = readList();
+  std::vector<std::int64_t> vips = readList();
+  if (in.exhausted()) {
+    // A push that ends early is not the server's table: keep the one we have.
+    client_.log().line("equipment colours: the push ended early, nothing changed");
+    return;
+  }
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    equipColors_.autoRiseLevel[static_cast<int>(i) + 2] = levels[i];
+  }
+  equipColors_.guangwu_star.assign(1, 0);
+  equipColors_.guangwu_star.insert(equipColors_.guangwu_star.end(), stars.begin(), stars.end());
+  equipColors_.CardVIPnum.assign(1, 0);
+  equipColors_.CardVIPnum.insert(equipColors_.CardVIPnum.end(), vips.begin(), vips.end());
+}
+
+CurState GlobleManager::getCurState(std::optional<std::int64_t> iconId) const {
+  CurState s;
+  s.state = client_.host().game().getState();
+  if (!iconId) return s;
+  Value enabled = client_.ops().call("mf_icon_flag.isable", {Value(*iconId)});
+  if (!enabled.is_nil()) s.enabled = enabled.truthy();
+  auto icon = client_.ops().call("mf_share_lib.getMainFaceIcon", {Value(*iconId)})
+                  .object<host::Widget>();
+  s.iconVisible = icon && icon->isLive() && icon->isVisible();
+  return s;
+}
+
+bool GlobleManager::featureOpen(std::int64_t iconId) {
+  if (getCurState(iconId).enabled.value_or(false)) return true;
+  client_.ops().call("msgBoxRoll_main", {Value(kNotOpen)});
+  return false;
+}
+
+PILGRIM_MODULE("globleManager") {
+  auto& ops = client.ops();
+  Client* c = &client;
+  auto gm = [c]() -> GlobleManager& { return c->get<GlobleManager>(); };
+  auto at = [](const List& a, std::size_t i) { return i < a.size() ? a[i] : Value(); };
+  ops.define("globleManager.quickentry", [gm, at](const List& a) -> Value {
+    List values(a.size() > 3 ? a.begin() + 3 : a.end(), a.end());
+    gm().quickentry(at(a, 0).object<Proxy>(), at(a, 1), at(a, 2), values);
+    return {};
+  });
+  ops.define("get705Mode", [gm](const List&) -> Value {
+    gm().get705Mode();
+    return {};
+  });
+  ops.define("globleManager.petsOrdered", [gm](const List&) -> Value {
+    List ids;
+    for (auto id : gm().petsOrdered()) ids.emplace_back(id);
+    return ids;
+  });
+  ops.define("globleManager.plusEvent", [gm, at](const List& a) -> Value {
+    gm().plusEvent(at(a, 0).as_int(0), at(a, 1));
+    return {};
+  });
+  ops.define("globleManager.entryGamemddcode", [gm, at](const List& a) -> Value {
+    gm().entryGamemddcode(at(a, 0).as_int(-1));
+    return {};
+  });
+  ops.define("globleManager.getCurState", [gm, at](const List& a) -> Value {
+    Value icon = at(a, 0);
+    CurState s = gm().getCurState(icon.is_number() ? std::optional(icon.as_int()) : std::nullopt);
+    List out{Value(s.state)};
+    if (icon.is_number()) {
+      out.push_back(s.enabled ? Value(*s.enabled) : Value());
+      out.push_back(Value(s.iconVisible.value_or(false)));
+    }
+    return out;
+  });
+  for (const char* name : {"close", "msgBoxRoll_main", "mf_icon_flag.isable",
+                           "mf_share_lib.getMainFaceIcon"}) {
+    ops.refer("globleManager", name);
+  }
+}
+
+}  // namespace pilgrim

@@ -1,0 +1,46 @@
+// Quick entries: a small number names a feature screen to open, with its parameters, so that any
+// part of the layer (notice links, the confirm dialog, chat links, task rows, the server's jump
+// push, operator posts) can jump to a feature without knowing how it opens.
+//
+// The openers belong to their features and are called by name at the moment of the jump, so
+// openers built after this table are found. Values that reach an opener through a jump often come
+// from the server; they are checked against what the opener takes before it is called.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "host/value.h"
+
+namespace pilgrim {
+
+class Client;
+
+struct QuickEntryRow {
+  std::string_view label;   // only names the row
+  std::string_view opener;  // "" opens nothing
+  std::optional<int> fixed; // given to the opener before the caller's values
+  // What the opener takes of the caller's values, one letter each: n number, f function,
+  // o screen proxy. Rows that take none get none.
+  std::string_view takes;
+};
+
+inline constexpr int kQuickEntryCount = 52;
+// Indexed by entry id 1-52 (index 0 unused).
+extern const std::array<QuickEntryRow, kQuickEntryCount + 1> kQuickEntries;
+
+class EntryManager {
+ public:
+  explicit EntryManager(Client& client) : client_(client) {}
+
+  // Opens the row's feature: 1-52 call the opener with the fixed parameter and the caller's
+  // values; a negative id asks the server's become-stronger advice (C_UI_CLICKBESTRONGBUTTON
+  // "i" id); 0 and ids above 52 do nothing. A value the opener cannot take drops the jump.
+  void quickEntry(const Value& id, const List& values = {});
+
+ private:
+  Client& client_;
+};
+
+}  // namespace pilgrim

@@ -1,0 +1,89 @@
+#include "framework/effects/zyhq_manager.h"
+
+#include <string>
+
+#include "framework/client.h"
+#include "framework/effects/actions.h"
+#include "framework/screen_registry.h"
+#include "network/push_reader.h"
+
+namespace pilgrim {
+
+const std::array<ZyhqRow, kZyhqCount + 1> zyhqConfig{{
+    {"", "", ""},
+    {"zyhq", "tongqian", "zhuangbeimain"},
+    {"zyhq", "cailiao", "zhuangbeimain"},
+    {"zyhq", "baoshi", "zhuangbeimain"},
+    {"yuanshen", "zhenyuan", "yuanshen"},
+    {"zuoqi", "lingguo", "zuoqi"},
+    {"zyhq", "tongqian", "jineng"},
+    {"zyhq", "qiling", "fabao2"},
+    {"zhenxing", "canjuan", "zhenxingmain"},
+    {"zyhq", "fabao", "fabao2"},
+    {"zuoqi", "zuoqi", "zuoqi"},
+    {"zyhq", "shenbingcailiao", "sb_02"},
+}};
+
+host::WidgetPtr ZyhqManager::button(std::int64_t row) const {
+  if (row < 1 || row > kZyhqCount) return nullptr;
+  const ZyhqRow& r = zyhqConfig[static_cast<std::size_t>(row)];
+  ProxyPtr screen = client_.get<ScreenRegistry>().find(r.xmlname);
+  if (!screen) return nullptr;
+  auto field = screen->fields.find(r.keystr);
+  if (field == screen->fields.end()) return nullptr;
+  host::WidgetPtr b = field->second.object<host::Widget>();
+  return b && b->isLive() ? b : nullptr;
+}
+
+void ZyhqManager::getmode() { zyhq_Skele(PushReader(client_.host().network()).b()); }
+
+void ZyhqManager::zyhq_Skele(std::int64_t row) {
+  host::WidgetPtr b = button(row);
+  if (!b) return;
+  std::string skin(zyhqConfig[static_cast<std::size_t>(row)].skelestr);
+  auto& anim = client_.host().animation();
+  host::WidgetPtr hint = anim.createSkeleton(std::string(kSkeleton), "1", true);
+  if (!hint) return;
+  host::Size size = b->getContentSize();
+  hint->setPosition({size.width / 2, size.height / 2});
+  b->addChild(hint);
+  double length = anim.getDuration(*hint);
+  Client* c = &client_;
+  std::weak_ptr<host::Widget> weakButton = b, weakHint = hint;
+  b->runAction(fx::sequence({fx::delay(0.9 * length), fx::call([c, weakButton, weakHint, skin] {
+                               auto button = weakButton.lock();
+                               if (!button) return;
+                               if (auto h = weakHint.lock()) button->removeChild(*h);
+                               actions::setBtnSkeletonAniState(*c, *button, 0,
+                                                               std::string(kSkeleton),
+                                                               skin + "3", 0, 0, true);
+                             })}));
+}
+
+void ZyhqManager::zyhq_qiehuan(std::int64_t row) {
+  host::WidgetPtr b = button(row);
+  if (!b) return;
+  std::string skin(zyhqConfig[static_cast<std::size_t>(row)].skelestr);
+  actions::setBtnSkeletonAniState(client_, *b, 0, std::string(kSkeleton), skin + "1", 0, 0, true);
+  actions::setBtnSkeletonAniState(client_, *b, 1, std::string(kSkeleton), skin + "2", 0, 0, true);
+}
+
+PILGRIM_MODULE("zyhqManager") {
+  auto& ops = client.ops();
+  Client* c = &client;
+  auto row = [](const List& a) { return a.empty() ? std::int64_t{0} : a[0].as_int(0); };
+  ops.define("zyhqManager.getmode", [c](const List&) -> Value {
+    c->get<ZyhqManager>().getmode();
+    return {};
+  });
+  ops.define("zyhqManager.zyhq_Skele", [c, row](const List& a) -> Value {
+    c->get<ZyhqManager>().zyhq_Skele(row(a));
+    return {};
+  });
+  ops.define("zyhqManager.zyhq_qiehuan", [c, row](const List& a) -> Value {
+    c->get<ZyhqManager>().zyhq_qiehuan(row(a));
+    return {};
+  });
+}
+
+}  // namespace pilgrim

@@ -1,0 +1,265 @@
+#include "framework/effects/quick_entry.h"
+
+#include "framework/effects/globle_manager.h"
+#include "framework/effects/zyhq_manager.h"
+#include "framework/screen_registry.h"
+#include "harness.h"
+#include "network/codes.h"
+
+namespace pilgrim {
+namespace {
+
+using testing::Harness;
+
+// Records the calls of feature openers that are not built here.
+class QuickEntryTest : public ::testing::Test {
+ protected:
+  struct Call {
+    std::string opener;
+    List args;
+  };
+  void record(std::initializer_list<const char*> names) {
+    for (const char* n : names) {
+      std::string name = n;
+      h.client.ops().define(name, [this, name](const List& a) -> Value {
+        calls.push_back({name, a});
+        return {};
+      });
+    }
+  }
+  void quickEntry(Value id, List values = {}) {
+    h.client.get<EntryManager>().quickEntry(id, values);
+  }
+
+  Harness h;
+  std::vector<Call> calls;
+};
+
+TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
+  record({"bq_Form_EnterMain", "Strength_Open", "PepCopy_EnterFromChat", "Role_main", "Task_Open",
+          "Joinactivitys", "KaifuGift_Open", "Faction_main_Open", "Recharge_Main"});
+  Value cb(Function([](const List&) -> Value { return {}; }));
+  auto screen = h.client.treller().create_proxy();
+  struct Case {
+    int id;
+    List values;
+    const char* opener;
+    List args;
+  };
+  std::vector<Case> cases{
+      {37, {Value(14)}, "bq_Form_EnterMain", {Value(1), Value(14)}},
+      {3, {Value(1), Value(2)}, "Strength_Open", {Value(0), Value(1), Value(2)}},
+      {42, {Value(7)}, "PepCopy_EnterFromChat", {Value(7)}},
+      {1, {}, "Role_main", {Value(0)}},
+      {38, {}, "Role_main", {Value(2)}},
+      {13, {}, "Faction_main_Open", {Value(3)}},
+      {40, {Value(10086)}, "Recharge_Main", {Value(0), Value(10086)}},
+      // rows whose opener takes no values get none
+      {6, {Value(9)}, "Task_Open", {}},
+      {41, {Value(9)}, "Recharge_Main", {Value(1)}},
+      {28, {Value(1), cb}, "Joinactivitys", {Value(0), Value(1), cb}},
+      {50, {Value(2)}, "Joinactivitys", {Value(11), Value(2)}},
+      {46, {Value(screen)}, "KaifuGift_Open", {Value(screen)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    calls.clear();
+    quickEntry(Value(c.id), c.values);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].opener, c.opener);
+    EXPECT_EQ(calls[0].args, c.args);
+  }
+}
+
+TEST_F(QuickEntryTest, RowsWithoutOpenerAndIdsOutsideTheTableDoNothing) {
+  record({"Role_main"});
+  for (int id : {22, 49, 0, 53, 200}) {
+    SCOPED_TRACE(id);
+    h.mark();
+    quickEntry(Value(id));
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(h.logs().empty()) << h.logs().front();
+  }
+  // row 49 opens what pj_01_Open opens once something defines it
+  record({"pj_01_Open"});
+  quickEntry(Value(49));
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].opener, "pj_01_Open");
+}
+
+TEST_F(QuickEntryTest, ValuesTheOpenerCannotTakeDropTheJump) {
+  record({"bq_Form_EnterMain", "Joinactivitys", "KaifuGift_Open"});
+  quickEntry(Value(37), {Value("14")});
+  quickEntry(Value(28), {Value(1), Value(2)});  // a number where the callback belongs
+  quickEntry(Value(46), {Value(3)});
+  quickEntry(Value("37"), {});
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(h.logged("quickEntry 37: value 1 (\"14\") is not what bq_Form_EnterMain takes"));
+  EXPECT_TRUE(h.logged("quickEntry: entry id is not a number: \"37\""));
+  // fewer values than the opener takes are fine
+  quickEntry(Value(3), {Value(1)});
+  ASSERT_EQ(calls.size(), 0u);
+  record({"Strength_Open"});
+  quickEntry(Value(3), {Value(1)});
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].args, (List{Value(0), Value(1)}));
+}
+
+TEST_F(QuickEntryTest, NegativeIdsAskForTheBecomeStrongerAdvice) {
+  record({"Role_main"});
+  quickEntry(Value(-5));
+  auto sent = h.sent(messagecode::C_UI_CLICKBESTRONGBUTTON);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->letters, "i");
+  EXPECT_EQ(sent[0]->values, List{Value(-5)});
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(QuickEntryTest, EveryRowNamesItsOpenerForTheUnresolvedList) {
+  auto unresolved = h.client.ops().unresolved();
+  auto listed = [&](const std::string& name) {
+    return std::any_of(unresolved.begin(), unresolved.end(),
+                       [&](const auto& p) { return p.first == "quickEntry" && p.second == name; });
+  };
+  EXPECT_TRUE(listed("Role_main"));
+  EXPECT_TRUE(listed("choujiang_01_Open"));
+  int rows = 0;
+  for (std::size_t id = 1; id < kQuickEntries.size(); ++id) rows += !kQuickEntries[id].opener.empty();
+  EXPECT_EQ(rows, 51);
+}
+
+// ---------------------------------------------------------------- global shortcuts
+
+TEST(GlobleManager, PartnersInLineupFirstThenByPowerKeepingTheHostOrderForEqualPower) {
+  Harness h;
+  auto& game = h.host.gameCore();
+  game.partnerOrder = {1, 2, 3, 4};  // A B C D
+  auto set = [&](std::int64_t id, std::int64_t power, std::int64_t inLineup) {
+    game.partners[{id, 11}] = power;
+    game.partners[{id, 22}] = inLineup;
+  };
+  set(1, 100, 1);
+  set(2, 300, 0);
+  set(3, 200, 1);
+  set(4, 300, 0);
+  EXPECT_EQ(h.client.get<GlobleManager>().petsOrdered(), (std::vector<std::int64_t>{3, 1, 2, 4}));
+  EXPECT_EQ(h.client.ops().call("globleManager.petsOrdered"),
+            Value(List{Value(3), Value(1), Value(2), Value(4)}));
+}
+
+TEST(GlobleManager, EquipmentColourPushFillsTheThreeTables) {
+  Harness h;
+  auto& gm = h.client.get<GlobleManager>();
+  h.push(modcode::UI_TYPE_EQUIP_COLOR,
+         sim::PushWriter().b(3).b(20).b(40).b(60).b(2).b(5).b(7).b(1).b(6));
+  EXPECT_EQ(gm.equipColors().autoRiseLevel, (std::map<int, std::int64_t>{{2, 20}, {3, 40}, {4, 60}}));
+  EXPECT_EQ(gm.equipColors().guangwu_star, (std::vector<std::int64_t>{0, 5, 7}));
+  EXPECT_EQ(gm.equipColors().CardVIPnum, (std::vector<std::int64_t>{0, 6}));
+
+  // one grade pushed again: the others keep theirs; empty lists empty the two tables
+  h.push(modcode::UI_TYPE_EQUIP_COLOR, sim::PushWriter().b(1).b(25).b(0).b(0));
+  EXPECT_EQ(gm.equipColors().autoRiseLevel, (std::map<int, std::int64_t>{{2, 25}, {3, 40}, {4, 60}}));
+  EXPECT_EQ(gm.equipColors().guangwu_star, (std::vector<std::int64_t>{0}));
+  EXPECT_EQ(gm.equipColors().CardVIPnum, (std::vector<std::int64_t>{0}));
+
+  // another module code reads nothing; a push that ends early is dropped whole
+  gm.entryGamemddcode(modcode::UI_TYPE_TIP_FLAG);
+  h.mark();
+  h.push(modcode::UI_TYPE_EQUIP_COLOR, sim::PushWriter().b(100).b(1));
+  EXPECT_EQ(gm.equipColors().autoRiseLevel, (std::map<int, std::int64_t>{{2, 25}, {3, 40}, {4, 60}}))
+      << "a push that ends early changes nothing";
+  EXPECT_TRUE(h.logged("equipment colours: the push ended early, nothing changed"));
+}
+
+TEST(GlobleManager, EnergyPurchaseForKindZeroOnly) {
+  Harness h;
+  int done = 0;
+  Function cb = [&](const List&) -> Value {
+    ++done;
+    return {};
+  };
+  h.client.ops().call("globleManager.plusEvent", {Value(1), Value(cb)});
+  EXPECT_TRUE(h.sent(messagecode::C_UI_ADD_ENERGY).empty());
+  h.client.ops().call("globleManager.plusEvent", {Value(), Value(cb)});
+  auto sent = h.sent(messagecode::C_UI_ADD_ENERGY);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_TRUE(sent[0]->values.empty());
+  h.complete(messagecode::C_UI_ADD_ENERGY);
+  EXPECT_EQ(done, 1);
+}
+
+TEST(GlobleManager, CurStateGivesTheGameStateAndForAnIconItsFlagAndVisibility) {
+  Harness h;
+  h.host.gameCore().state = 2;
+  EXPECT_EQ(h.client.ops().call("globleManager.getCurState"), Value(List{Value(2)}));
+
+  auto icon = h.host.layouts().createNode("Button");
+  h.client.ops().define("mf_icon_flag.isable", [](const List& a) -> Value {
+    return a[0].as_int() == 7 ? Value(true) : Value();
+  });
+  h.client.ops().define("mf_share_lib.getMainFaceIcon",
+                        [icon](const List&) -> Value { return Value(icon); });
+  EXPECT_EQ(h.client.ops().call("globleManager.getCurState", {Value(7)}),
+            Value(List{Value(2), Value(true), Value(true)}));
+  CurState none = h.client.get<GlobleManager>().getCurState(8);
+  EXPECT_FALSE(none.enabled.has_value());
+
+  bool floated = false;
+  h.client.ops().define("msgBoxRoll_main", [&](const List& a) -> Value {
+    floated = a[0] == Value("该功能未开启");
+    return {};
+  });
+  EXPECT_TRUE(h.client.get<GlobleManager>().featureOpen(7));
+  EXPECT_FALSE(floated);
+  EXPECT_FALSE(h.client.get<GlobleManager>().featureOpen(8));
+  EXPECT_TRUE(floated);
+}
+
+// ---------------------------------------------------------------- resource hints
+
+TEST(ZyhqManager, HintPlaysOnTheOpenScreensButtonAndLeavesTheAfterLook) {
+  Harness h;
+  h.host.animations().lengths["ziyuanhuoqu/1"] = 2.0;
+  // the spirit screen is closed: nothing
+  h.push(modcode::UI_TYPE_TIP_FLAG, sim::PushWriter().b(4));
+
+  auto screen = h.client.treller().create_proxy();
+  auto button = h.host.layouts().createNode("Button");
+  button->setContentSize({80, 40});
+  screen->fields["yuanshen"] = Value(button);
+  h.client.get<ScreenRegistry>().open["yuanshen"] = screen;
+
+  h.push(modcode::UI_TYPE_TIP_FLAG, sim::PushWriter().b(4));
+  ASSERT_EQ(button->getChildren().size(), 1u);
+  auto hint = button->getChildren()[0];
+  EXPECT_EQ(hint->getName(), "ziyuanhuoqu");
+  EXPECT_EQ(hint->getString(), "1");
+  EXPECT_EQ(hint->getPosition(), (host::Point{40, 20}));
+
+  h.wait(1.78);
+  EXPECT_EQ(button->getChildren().size(), 1u);
+  h.wait(0.04);
+  EXPECT_TRUE(button->getChildren().empty());
+  auto look = button->getWidgetStateNode(0);
+  ASSERT_TRUE(look);
+  EXPECT_EQ(look->getString(), "zhenyuan3");
+
+  // rows outside the table do nothing
+  h.client.get<ZyhqManager>().zyhq_Skele(12);
+  h.client.get<ZyhqManager>().zyhq_Skele(0);
+}
+
+TEST(ZyhqManager, ButtonPicturesAtRestAndPressed) {
+  Harness h;
+  auto screen = h.client.treller().create_proxy();
+  auto button = h.host.layouts().createNode("Button");
+  screen->fields["zyhq"] = Value(button);
+  h.client.get<ScreenRegistry>().open["sb_02"] = screen;
+  h.client.ops().call("zyhqManager.zyhq_qiehuan", {Value(11)});
+  ASSERT_TRUE(button->getWidgetStateNode(0));
+  EXPECT_EQ(button->getWidgetStateNode(0)->getString(), "shenbingcailiao1");
+  EXPECT_EQ(button->getWidgetStateNode(1)->getString(), "shenbingcailiao2");
+}
+
+}  // namespace
+}  // namespace pilgrim

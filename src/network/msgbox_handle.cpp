@@ -1,6 +1,8 @@
 #include "network/msgbox_handle.h"
 
+#include "framework/audio_player.h"
 #include "framework/client.h"
+#include "framework/screens.h"
 #include "framework/system.h"
 #include "framework/widgets/richtext.h"
 #include "network/codes.h"
@@ -23,7 +25,7 @@ Task confirmOk(Client* c, ProxyPtr p, host::WidgetEvent) {
                                           Value(box->record.param), box->callback);
   }
   box->callback = nullptr;
-  c->ops().call("close", {Value(p)});
+  c->get<Screens>().close(p);
 }
 
 Task confirmCancel(Client* c, ProxyPtr p, host::WidgetEvent) {
@@ -31,7 +33,7 @@ Task confirmCancel(Client* c, ProxyPtr p, host::WidgetEvent) {
   if (!box || box->answered) co_return;
   box->answered = true;
   box->callback = nullptr;
-  c->ops().call("close", {Value(p)});
+  c->get<Screens>().close(p);
 }
 
 }  // namespace
@@ -203,7 +205,7 @@ void MsgboxHandle::openBox(const ConfirmRecord& record, std::function<void()> ca
   if (auto root = client_.host().windows().getUiRoot(); root && !box->form->getParent()) {
     root->addChild(box->form);
   }
-  client_.ops().call("audioplayer.playId", {Value(1)});
+  client_.get<AudioPlayer>().playId(1);
   client_.ops().call("effect.formSlightComeIn", {Value(proxy), Value(kBoxLayout)});
 
   auto& treller = client_.treller();
@@ -224,8 +226,12 @@ void MsgboxHandle::openBox(const ConfirmRecord& record, std::function<void()> ca
   }
   box->callback = std::move(callback);
   if (auto ok = box->form->getNodeByTag(kOkTag)) {
-    ok->setWidgetState(0, host::Picture{"buttontpz", 299});
-    ok->setWidgetState(1, host::Picture{"buttontpz", 300});
+    host::Picture normal, pressed;
+    normal.atlas = pressed.atlas = "buttontpz";
+    normal.id = 299;
+    pressed.id = 300;
+    ok->setWidgetState(0, normal);
+    ok->setWidgetState(1, pressed);
   }
 }
 
@@ -253,8 +259,7 @@ PILGRIM_MODULE("msgboxhandle") {
     for (const auto& t : c->get<MsgboxHandle>().messageBox()) out.emplace_back(t);
     return Value(std::move(out));
   });
-  for (const char* name : {"close", "audioplayer.playId", "effect.formSlightComeIn",
-                           "tool.popMakeSureForm"}) {
+  for (const char* name : {"effect.formSlightComeIn", "tool.popMakeSureForm"}) {
     ops.refer("msgboxHandle", name);
   }
 }

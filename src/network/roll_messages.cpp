@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/client.h"
+#include "framework/countdown.h"
 #include "framework/widgets/richtext.h"
 #include "host/action.h"
 
@@ -118,7 +119,9 @@ std::vector<RollItem> RollMessages::itemsOf(const Value& v) {
 }
 
 void RollMessages::msgBoxRoll_main(const std::string& text, int style) {
-  msgBoxRoll_main(std::vector<RollItem>{RollItem{text}}, style);
+  RollItem item;
+  item.text = text;
+  msgBoxRoll_main(std::vector<RollItem>{std::move(item)}, style);
 }
 
 void RollMessages::msgBoxRoll_main(std::vector<RollItem> items, int style) {
@@ -145,20 +148,19 @@ void RollMessages::msgBoxRoll_battleSpeed(const Value& level) {
 
 void RollMessages::startPump(int ch) {
   std::weak_ptr<RollMessages*> weak = self_;
-  Function tickFn = [weak, ch](const List&) -> Value {
-    if (auto self = weak.lock()) (*self)->tick(ch);
-    return {};
-  };
-  Value id = client_.ops().call("tool.countDownStart", {Value(std::move(tickFn)), Value(0)});
-  if (id.is_number()) channels_[ch].pump = id.as_int();
+  channels_[ch].pump = client_.get<Countdowns>().countDownStart(
+      [weak, ch](double) {
+        if (auto self = weak.lock()) (*self)->tick(ch);
+      },
+      0.0);
 }
 
 void RollMessages::endPump(int ch) {
   auto& pump = channels_[ch].pump;
   if (!pump) return;
-  std::int64_t id = *pump;
+  auto id = static_cast<int>(*pump);
   pump.reset();
-  client_.ops().call("tool.countDownEnd", {Value(id)});
+  client_.get<Countdowns>().countDownEnd(id);
 }
 
 void RollMessages::tick(int ch) {
@@ -249,22 +251,18 @@ void RollMessages::showStep(int ch) {
   s->mover->setPosition({s->startX, s->startY});
   s->form->setVisible(true);
 
+  // The actions keep their text: one dropped from the lists by ExitGame_RollMsg still finishes.
   std::weak_ptr<RollMessages*> weak = self_;
-  std::weak_ptr<Shown> ws = s;
   if (ch == 0) {
     s->holding = true;
-    s->mover->runAction(sequence({delay(kHold), call([weak, ws]() {
-                                    auto self = weak.lock();
-                                    auto shown = ws.lock();
-                                    if (self && shown) (*self)->leave(0, shown);
+    s->mover->runAction(sequence({delay(kHold), call([weak, s]() {
+                                    if (auto self = weak.lock()) (*self)->leave(0, s);
                                   })},
                                  kHoldTag));
   } else {
     s->mover->runAction(sequence({moveTo(s->startX, s->midY, kRise1),
-                                  moveTo(s->startX, s->endY, kLeave1), call([weak, ws]() {
-                                    auto self = weak.lock();
-                                    auto shown = ws.lock();
-                                    if (self && shown) (*self)->remove(1, shown.get());
+                                  moveTo(s->startX, s->endY, kLeave1), call([weak, s]() {
+                                    if (auto self = weak.lock()) (*self)->remove(1, s.get());
                                   })}));
     s->form->runAction(sequence({delay(kRise1), fadeOut(kLeave1)}));
   }
@@ -276,11 +274,8 @@ void RollMessages::leave(int ch, const ShownPtr& s) {
   s->mover->stopAllActions();  // the hold and any push-up still running
   s->form->runAction(fadeOut(kLeave0));
   std::weak_ptr<RollMessages*> weak = self_;
-  std::weak_ptr<Shown> ws = s;
-  s->mover->runAction(sequence({moveTo(s->startX, s->endY, kLeave0), call([weak, ws, ch]() {
-                                  auto self = weak.lock();
-                                  auto shown = ws.lock();
-                                  if (self && shown) (*self)->remove(ch, shown.get());
+  s->mover->runAction(sequence({moveTo(s->startX, s->endY, kLeave0), call([weak, s, ch]() {
+                                  if (auto self = weak.lock()) (*self)->remove(ch, s.get());
                                 })}));
 }
 
@@ -347,9 +342,7 @@ PILGRIM_MODULE("msgboxroll") {
     c->get<RollMessages>().ExitGame_RollMsg();
     return {};
   });
-  for (const char* name : {"tool.countDownStart", "tool.countDownEnd", "tool.makeTipsBackground"}) {
-    ops.refer("msgBoxRoll", name);
-  }
+  ops.refer("msgBoxRoll", "tool.makeTipsBackground");
   // The roll layer is taken once, when the module loads.
   c->get<RollMessages>();
 }

@@ -76,15 +76,19 @@ TEST_F(MsgboxTest, CancelAndCloseDropTheCallback) {
   }
 }
 
-TEST_F(MsgboxTest, ASecondOkOnTheSameBoxSendsNothingMore) {
+TEST_F(MsgboxTest, OkSendsOnceAndClosesTheBox) {
   pushRecord(C_UI_BUY_SHOP, {});
   h.complete(C_UI_VIEW_SHOP, 2);
   auto b = box();
+  auto ok = Harness::byTag(b, MsgboxHandle::kOkTag);
   h.mark();
-  h.tap(*Harness::byTag(b, MsgboxHandle::kOkTag));
-  h.tap(*Harness::byTag(b, MsgboxHandle::kOkTag));
+  h.tap(*ok);
+  h.tap(*ok);  // a second press before the close has landed
+  h.tick(2);
   EXPECT_EQ(h.sent(C_UI_BUY_SHOP).size(), 1u);
   EXPECT_EQ(sentLetters(C_UI_BUY_SHOP), "");
+  EXPECT_FALSE(b->isLive());
+  EXPECT_EQ(mb().openBoxes(), 0u);
 }
 
 TEST_F(MsgboxTest, StatusTwoBeforeAnyRecordOpensAnEmptyBoxWhoseOkOnlyCloses) {

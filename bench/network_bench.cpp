@@ -1,0 +1,82 @@
+// The road to and from the server: building and sending a request of every letter, and reading
+// and dispatching a push of 200 records into a feature's state.
+#include <benchmark/benchmark.h>
+
+#include "framework/client.h"
+#include "network/codes.h"
+#include "network/push_reader.h"
+#include "network/response_service.h"
+#include "sim/sim_host.h"
+
+namespace pilgrim {
+namespace {
+
+void BM_SendAllLetters(benchmark::State& state) {
+  sim::Host host;
+  Client client(host);
+  client.boot();
+  auto& rs = client.get<ResponseService>();
+  const List values{1, -2, 70000, 5000000000LL, "长安", "一段较长的描述文本"};
+  int runs = 0;
+  std::size_t n = 0;
+  for (auto _ : state) {
+    rs.send(messagecode::C_UI_BUY_SHOP, [&runs] { ++runs; }, "bhilsw", values);
+    if (++n % 4096 == 0) host.journal().clear();  // the loopback keeps every request
+  }
+  benchmark::DoNotOptimize(runs);
+}
+BENCHMARK(BM_SendAllLetters);
+
+struct BagItem {
+  std::int64_t icon = 0;
+  std::string name;
+  std::int64_t quality = 0;
+  std::int64_t count = 0;
+  std::string description;
+};
+
+// A feature handler of the usual shape: a count, then that many records, into typed state.
+struct BagState {
+  std::vector<BagItem> items;
+};
+
+void BM_DispatchPushOf200Records(benchmark::State& state) {
+  sim::Host host;
+  Client client(host);
+  client.boot();
+  BagState bag;
+  PushReader r(host.network());
+  client.ops().define("RolePackHandle.getSvrData", [&](const List&) -> Value {
+    bag.items.clear();
+    std::int64_t n = PushReader::count(r.h());
+    bag.items.reserve(static_cast<std::size_t>(std::min<std::int64_t>(n, 4096)));
+    for (std::int64_t k = 0; k < n && !r.exhausted(); ++k) {
+      BagItem it;
+      it.icon = r.h();
+      it.name = r.s();
+      it.quality = r.b();
+      it.count = r.i();
+      it.description = r.s();
+      if (r.exhausted()) break;
+      bag.items.push_back(std::move(it));
+    }
+    return {};
+  });
+  sim::PushWriter w;
+  w.h(modcode::PACKMOD).h(200);
+  for (int k = 0; k < 200; ++k) {
+    w.h(100 + k).s("金箍棒" + std::to_string(k)).b(k % 6).i(k * 3).s("可大可小，随心变化的如意兵器");
+  }
+  const auto bytes = w.bytes();
+  std::size_t n = 0;
+  for (auto _ : state) {
+    host.net().deliverPush(bytes);
+    if (++n % 4096 == 0) host.journal().clear();  // one log line a push
+  }
+  if (bag.items.size() != 200) state.SkipWithError("the push was not read to its end");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_DispatchPushOf200Records);
+
+}  // namespace
+}  // namespace pilgrim

@@ -1,0 +1,301 @@
+#include "login/login_handle.h"
+
+#include "framework/client.h"
+#include "framework/screen_registry.h"
+#include "framework/screens.h"
+#include "login/login_screens.h"
+#include "network/codes.h"
+#include "network/push_reader.h"
+#include "network/response_service.h"
+
+namespace pilgrim::login {
+
+namespace {
+constexpr int kMaxSavedAccounts = 10;
+}
+
+LoginHandle::LoginHandle(Client& client) : client_(client) {}
+
+// ---------------------------------------------------------------- saved accounts
+
+void LoginHandle::init() { getAccounts(); }
+
+const std::vector<SavedAccount>& LoginHandle::getAccounts() {
+  auto& lib = client_.host().scriptLib();
+  accounts_.clear();
+  for (const auto& a : lib.getSavedAccounts()) {
+    // The list ends at the first gap.
+    if (a.name.empty() || static_cast<int>(accounts_.size()) == kMaxSavedAccounts) break;
+    accounts_.push_back({a.name, lib.hasSavedPassword(a.name), a.lastServer});
+  }
+  accountsLoaded_ = true;
+  return accounts_;
+}
+
+const SavedAccount* LoginHandle::getAccountsByIndex(int i) {
+  if (!accountsLoaded_) getAccounts();
+  if (i < 1 || i > static_cast<int>(accounts_.size())) return nullptr;
+  return &accounts_[static_cast<std::size_t>(i - 1)];
+}
+
+AccountRows LoginHandle::apateHistoryAccountsListDatasource() {
+  AccountRows out;
+  for (int i = 1; i <= kMaxSavedAccounts; ++i) {
+    const SavedAccount* a = getAccountsByIndex(i);
+    if (!a) break;
+    out.rows.push_back({a->name, i});
+  }
+  if (!out.rows.empty()) {
+    out.tempaccounts = out.rows.front();
+    out.rows.erase(out.rows.begin());
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- checks and starts
+
+void LoginHandle::refuse(std::string_view text) {
+  client_.ops().call("msgBoxRoll_main", {Value(text), Value(0)});
+}
+
+LoginHandle::EntryCallback LoginHandle::closerOf(const ProxyPtr& screen) {
+  std::weak_ptr<Proxy> weak = screen;
+  Client* c = &client_;
+  return [c, weak] {
+    auto p = weak.lock();
+    if (!p || p->wiped() || !p->alive()) return;
+    // Only the instance that is still the open one of its name is closed.
+    if (c->get<ScreenRegistry>().find(p->xmlName) != p) return;
+    c->get<Screens>().close(p);
+  };
+}
+
+void LoginHandle::keepEntryCallback(EntryCallback cb) {
+  entryCallback_ = cb;
+  client_.get<ResponseService>().setCompletion(messagecode::C_UI_ENTER_SERVER, std::move(cb));
+}
+
+bool LoginHandle::isLogin(const ProxyPtr& screen, int mode, const std::string& account,
+                          const Password& password) {
+  auto& lib = client_.host().scriptLib();
+  if (auto refusal = loginRefusal(account, password, lib)) {
+    refuse(*refusal);
+    return false;
+  }
+  if (mode != 0) return false;
+  const ServerRecord* server = getCurServer();
+  if (!server) return false;
+  lib.setTargetServer(server->svrid);
+  lib.setTargetRole(0);
+  if (password.isSaved()) {
+    lib.loginSaved(account);
+  } else {
+    lib.login(account, password.typedText());
+  }
+  curself_ = screen;
+  keepEntryCallback(closerOf(screen));
+  return true;
+}
+
+bool LoginHandle::registOrAltercheckAccount(int mode, const ProxyPtr& screen,
+                                            const Credentials& typed) {
+  auto& lib = client_.host().scriptLib();
+  if (auto refusal = registrationRefusal(typed.name, typed.pwd, typed.surePwd, lib)) {
+    refuse(*refusal);
+    return false;
+  }
+  const ServerRecord* server = getCurServer();
+  if (!server) return false;
+  lib.setTargetServer(server->svrid);
+  lib.setTargetRole(0);
+  if (mode == 0) {
+    lib.registerAccount(typed.name, typed.pwd.typedText());
+  } else {
+    lib.editAccount(typed.name, typed.pwd.typedText());
+  }
+  keepEntryCallback(closerOf(screen));
+  return true;
+}
+
+void LoginHandle::qucikRegist(EntryCallback onEntered) {
+  entryCallback_ = onEntered;
+  const ServerRecord* server = getCurServer();
+  if (!server) return;
+  auto& lib = client_.host().scriptLib();
+  lib.setTargetServer(server->svrid);
+  lib.setTargetRole(0);
+  lib.quickRegister();
+  client_.get<ResponseService>().send(messagecode::C_UI_ENTER_SERVER, std::move(onEntered));
+}
+
+void LoginHandle::startGame(EntryCallback onEntered, std::int64_t roleId) {
+  auto& lib = client_.host().scriptLib();
+  const bool own = client_.host().extension().isUseKXSDK();
+  if (own && !getAccounts().empty()) {
+    const ServerRecord* server = getCurServer();
+    if (!server) return;
+    lib.setTargetServer(server->svrid);
+    lib.setTargetRole(roleId);
+    lib.startGame(true);
+    keepEntryCallback(std::move(onEntered));
+  } else if (own) {
+    qucikRegist(std::move(onEntered));
+  } else {
+    const ServerRecord* server = getCurServer();
+    if (!server) return;
+    lib.setTargetServer(server->svrid);
+    lib.setTargetRole(roleId);
+    lib.startGame(false);
+  }
+}
+
+// ---------------------------------------------------------------- servers
+
+void LoginHandle::reqSeverlist() { client_.host().serverList().requestServerList(); }
+
+void LoginHandle::reqSuccess() {
+  std::optional<std::int64_t> comsvrid;
+  {
+    auto saved = client_.host().scriptLib().getSavedAccounts();
+    if (!saved.empty() && !saved.front().name.empty() && saved.front().lastServer != 0) {
+      comsvrid = saved.front().lastServer;
+    }
+  }
+  auto data = buildServerData(client_.host().serverList().getServers(), comsvrid,
+                              serverdata_ ? &*serverdata_ : nullptr);
+  if (!data) {
+    client_.log().line("server list: the host reported no servers; the last list stays");
+    return;
+  }
+  serverdata_ = std::move(*data);
+  pages_ = buildPages(*serverdata_);
+  client_.get<LoginScreens>().serverListChanged();
+}
+
+const ServerRecord* LoginHandle::getCurServer() {
+  if (!serverdata_) return nullptr;
+  const ServerRecord* r = serverdata_->chosen();
+  if (!r) return nullptr;
+  if (r->state == 5) {
+    std::string text = r->expire && !r->expire->empty() ? *r->expire : "服务器正在维护或关闭";
+    client_.ops().call("localMsgTipsMakeSure", {Value(text)});
+    return nullptr;
+  }
+  return r;
+}
+
+bool LoginHandle::chooseServer(int position) {
+  if (!serverdata_ || position < 0 ||
+      position >= static_cast<int>(serverdata_->servers.size())) {
+    return false;
+  }
+  serverdata_->recommendindex = position + 1;
+  return true;
+}
+
+// ---------------------------------------------------------------- roles
+
+void LoginHandle::loginByRole(const std::string& name, int school) {
+  auto& ext = client_.host().extension();
+  client_.get<ResponseService>().send(
+      messagecode::C_UI_CREATE_ROLE, {}, "sbbsssi",
+      {Value(name), Value(1), Value(school), Value(ext.getDeviceValue("imei")),
+       Value(ext.getDeviceValue("androidid")), Value(ext.getDeviceValue("channel")),
+       Value(ext.getMemory())});
+}
+
+void LoginHandle::getNamesData() {
+  PushReader r(client_.host().network());
+  RoleNames fresh;
+  for (NameList* list : {&fresh.maleName, &fresh.femaleName}) {
+    const auto count = PushReader::count(r.b());
+    for (std::int64_t k = 0; k < count && !r.exhausted(); ++k) list->names.push_back(r.s());
+  }
+  if (r.exhausted()) {
+    client_.log().line("random names push is short; the names stay as they were");
+    return;
+  }
+  names_ = std::move(fresh);
+  client_.get<LoginScreens>().loadRoleMain();
+}
+
+void LoginHandle::getHerosData() {
+  PushReader r(client_.host().network());
+  const auto count = PushReader::count(r.b());
+  std::vector<RoleRecord> roles;
+  for (std::int64_t k = 0; k < count && !r.exhausted(); ++k) {
+    RoleRecord role;
+    role.heroid = r.i();
+    role.school = static_cast<int>(r.b()) + 1;
+    role.heroName = r.s();
+    role.jingjie = static_cast<int>(r.b()) + 1;
+    role.heroVIP = static_cast<int>(r.b());
+    role.heroLevel = static_cast<int>(r.h());
+    role.heroPic = r.s();
+    deriveRoleFields(role);
+    roles.push_back(std::move(role));
+  }
+  if (r.exhausted()) {
+    client_.log().line("roles push is short; the role list stays as it was");
+    return;
+  }
+  roles_ = std::move(roles);
+  client_.get<LoginScreens>().xzjs_Main();
+}
+
+// ---------------------------------------------------------------- module
+
+PILGRIM_MODULE("loginhandle") {
+  Client* c = &client;
+  auto& ops = client.ops();
+  auto h = [c]() -> LoginHandle& { return c->get<LoginHandle>(); };
+  ops.define("callbackServerList", [h](const List&) -> Value {
+    h().reqSuccess();
+    return {};
+  });
+  ops.define("loginHandle.reqSuccess", [h](const List&) -> Value {
+    h().reqSuccess();
+    return {};
+  });
+  ops.define("loginHandle.reqSeverlist", [h](const List&) -> Value {
+    h().reqSeverlist();
+    return {};
+  });
+  ops.define("loginHandle.init", [h](const List&) -> Value {
+    h().init();
+    return {};
+  });
+  ops.define("loginHandle.getNamesData", [h](const List&) -> Value {
+    h().getNamesData();
+    return {};
+  });
+  ops.define("loginHandle.getHerosData", [h](const List&) -> Value {
+    h().getHerosData();
+    return {};
+  });
+  // The chosen server for other features (the chat names voice recordings with its id).
+  ops.define("loginHandle.getCurServer", [h](const List&) -> Value {
+    const ServerRecord* r = h().getCurServer();
+    if (!r) return {};
+    return Value::table({{"svrid", Value(r->svrid)},
+                         {"name", Value(r->name)},
+                         {"state", Value(r->state)},
+                         {"type", Value(r->type)}});
+  });
+  ops.define("loginHandle.startGame", [h](const List& a) -> Value {
+    Value cb = a.empty() ? Value() : a[0];
+    LoginHandle::EntryCallback fn;
+    if (cb.is_function()) fn = [cb] { cb.call(); };
+    h().startGame(std::move(fn), a.size() > 1 ? a[1].as_int() : 0);
+    return {};
+  });
+  ops.define("loginHandle.loginByRole", [h](const List& a) -> Value {
+    h().loginByRole(a.size() > 1 ? a[1].as_text() : std::string(),
+                    a.size() > 2 ? static_cast<int>(a[2].as_int()) : 0);
+    return {};
+  });
+  ops.refer("login", "msgBoxRoll_main");
+  ops.refer("login", "localMsgTipsMakeSure");
+}
+
+}  // namespace pilgrim::login

@@ -1,0 +1,578 @@
+#include "login/notice_handle.h"
+
+#include "framework/audio_player.h"
+#include "framework/client.h"
+#include "framework/constants.h"
+#include "framework/countdown.h"
+#include "framework/screen_binding.h"
+#include "framework/screen_registry.h"
+#include "framework/system.h"
+#include "framework/widgets/richtext.h"
+#include "login/ui_util.h"
+#include "network/codes.h"
+#include "network/push_reader.h"
+#include "network/response_service.h"
+
+namespace pilgrim::login {
+
+namespace {
+
+constexpr int kTop = 0, kCentre = 1;
+constexpr int kHoldTag = -1001;
+constexpr double kInviteWait = 15;
+constexpr double kSlide = 0.2;
+constexpr int kInviteSound = 19;
+constexpr float kTextWidthLimit = 5000;
+constexpr int kCentreZOrder = -1223333;
+constexpr int kFrameZOrder = -201;
+
+int realmColor(int jingjie) {
+  const bool row = jingjie >= 1 && jingjie < static_cast<int>(ROLE_REALM_T.size());
+  return ROLE_REALM_T[static_cast<std::size_t>(row ? jingjie : 1)].nameColor;
+}
+
+Value inviteValue(const InviteRecord& r) {
+  return Value::table({{"types", Value(r.types)},
+                       {"name", Value(r.name)},
+                       {"jingjie", Value(r.jingjie)},
+                       {"namecolor", Value(r.namecolor)},
+                       {"faction", Value(r.faction)},
+                       {"level", Value(r.level)}});
+}
+
+// A popup button's task: the answer with a closer of this popup.
+Task answerTask(ProxyPtr p, host::WidgetEvent, int choice) {
+  auto popup = std::dynamic_pointer_cast<InvitePopup>(p);
+  if (!popup || !popup->yaoq) co_return;
+  auto& c = popup->client();
+  std::weak_ptr<InvitePopup> weak = popup;
+  Client* cp = &c;
+  auto closer = [cp, weak] {
+    if (auto s = weak.lock()) cp->get<NoticeHandle>().formclose(s);
+  };
+  c.get<NoticeHandle>().manageinvite(closer, popup->yaoq->name, 0, choice);
+  co_return;
+}
+
+}  // namespace
+
+PILGRIM_FORM("qiecuoyaoqing");
+PILGRIM_FORM("zhujiemiantishi");
+PILGRIM_FORM("zhujiemiantishi2");
+
+NoticeHandle::NoticeHandle(Client& client) : client_(client) {}
+NoticeHandle::~NoticeHandle() = default;
+
+bool NoticeHandle::scripted() const { return client_.host().extension().isScriptEnable(); }
+int NoticeHandle::gameState() const { return client_.host().game().getState(); }
+
+// ---------------------------------------------------------------- pushes
+
+void NoticeHandle::getmsgData() {
+  PushReader r(client_.host().network());
+  auto rec = std::make_shared<InviteRecord>();
+  rec->types = static_cast<int>(r.b());
+  if (rec->types < 0 || rec->types > 3) {
+    client_.log().formatLog("invitation of unknown kind %d ignored", rec->types);
+    return;
+  }
+  rec->name = r.s();
+  rec->jingjie = static_cast<int>(r.b()) + 1;
+  if (rec->types == 1) {
+    rec->faction = r.s();
+    rec->level = static_cast<int>(r.b());
+  }
+  if (r.exhausted()) {
+    client_.log().line("invitation push is short; ignored");
+    return;
+  }
+  rec->namecolor = realmColor(rec->jingjie);
+  inviteroll_data_.push_back(rec);
+  if (gameState() != SCRIPT_GAME_STATE_RUN || scripted()) return;
+  client_.get<AudioPlayer>().playId(kInviteSound);
+  switch (rec->types) {
+    case 0:
+      qiecuoyaoqing_Open(rec);
+      break;
+    case 1:
+      client_.ops().call("bangpai_yaoqing_Open", {inviteValue(*rec)});
+      break;
+    default:
+      client_.ops().call("jh_06_Open", {inviteValue(*rec)});
+      break;
+  }
+}
+
+void NoticeHandle::getnoticeData() {
+  PushReader r(client_.host().network());
+  NoticeRecord rec;
+  rec.types = static_cast<int>(r.b());
+  rec.desc = r.w();
+  rec.tujing = static_cast<int>(r.h());
+  rec.entryid = static_cast<int>(r.b());
+  const std::string format = r.s();
+  for (char letter : format) {
+    if (PushReader::isFieldLetter(letter)) rec.canshu.push_back(r.field(letter));
+  }
+  if (r.exhausted()) {
+    client_.log().line("notice push is short; dropped");
+    return;
+  }
+  if (rec.types == 0) {
+    if (scripted() || gameState() == SCRIPT_GAME_GS_COVER) return;
+  } else if (rec.types == 1) {
+    if (gameState() != SCRIPT_GAME_STATE_RUN || scripted()) return;
+  } else {
+    return;
+  }
+  noticeRoll_main(std::move(rec));
+}
+
+void NoticeHandle::AnimationFlowers() {
+  PushReader r(client_.host().network());
+  auto count = r.i();
+  if (r.exhausted()) {
+    client_.log().line("flower push is short; ignored");
+    return;
+  }
+  client_.host().extension().call("setRoleFlowers", {Value(count)});
+}
+
+// ---------------------------------------------------------------- requests
+
+void NoticeHandle::qiecuoyaoqing(std::function<void()> callback, std::int64_t playerId) {
+  client_.get<ResponseService>().send(messagecode::C_UI_ALLY_INVITE, std::move(callback), "ib",
+                                      {Value(playerId), Value(0)});
+}
+
+void NoticeHandle::sendFlowers(std::function<void()> callback, std::int64_t playerId,
+                               std::int64_t count) {
+  client_.get<ResponseService>().send(messagecode::C_UI_SEND_FLOWER, std::move(callback), "ih",
+                                      {Value(playerId), Value(count)});
+}
+
+void NoticeHandle::manageinvite(std::function<void()> callback, const std::string& name,
+                                int kind, int choice) {
+  if (kind == 3 && choice == 0) {
+    if (callback) callback();
+    client_.ops().call("globleManager.quickentry", {Value(), Value(1), Value(48)});
+    return;
+  }
+  client_.get<ResponseService>().send(messagecode::C_UI_Ally_PK_DEAL_INVITATION,
+                                      std::move(callback), "sbb",
+                                      {Value(name), Value(kind), Value(choice)});
+}
+
+// ---------------------------------------------------------------- invitations
+
+void NoticeHandle::FormMoveAction(const host::WidgetPtr& form, host::Point from, host::Point to,
+                                  std::function<void()> done) {
+  if (!form) return;
+  form->setPosition(from);
+  std::vector<ui::ActionPtr> steps{ui::moveTo(kSlide, to)};
+  if (done) steps.push_back(ui::call(std::move(done)));
+  form->runAction(ui::sequence(std::move(steps)));
+}
+
+InvitePopupPtr NoticeHandle::qiecuoyaoqing_Open(const InvitePtr& record) {
+  Client* c = &client_;
+  auto proxy = client_.system().openForm(
+      "xml/qiecuoyaoqing.xml",
+      [c]() -> ProxyPtr { return c->treller().create_proxy_as<InvitePopup>(*c); },
+      [c](Proxy& p) {
+        auto self = p.shared_from_this();
+        auto& tr = c->treller();
+        if (auto accept = p.form->getNodeByTag(3)) {
+          accept->registerEventHandler(
+              host::EventKind::Touch, 3, "qiecuoyaoqing_KXWidget41_Event_TouchUpInside",
+              tr.create_reg_callback(self, [](ProxyPtr pp, host::WidgetEvent ev) {
+                return answerTask(std::move(pp), ev, 0);
+              }));
+        }
+        if (auto decline = p.form->getNodeByTag(4)) {
+          decline->registerEventHandler(
+              host::EventKind::Touch, 3, "qiecuoyaoqing_KXWidget42_Event_TouchUpInside",
+              tr.create_reg_callback(self, [](ProxyPtr pp, host::WidgetEvent ev) {
+                return answerTask(std::move(pp), ev, 1);
+              }));
+        }
+      });
+  auto popup = std::dynamic_pointer_cast<InvitePopup>(proxy);
+  if (!popup) return nullptr;
+  popup->xmlName = "qiecuoyaoqing";
+  if (auto layer = client_.host().windows().getUiRoot()) layer->addChild(popup->form);
+  inviteroll_f_.push_back(popup);
+  popup->size = popup->form->getContentSize();
+  const float x = (1280 - popup->size.width) / 2;
+  popup->ccp1 = {x, 720};
+  popup->ccp2 = {x, 720 - popup->size.height + 2};
+  popup->yaoq = record;
+  client_.ops().call("tool.formToTop");
+  if (auto name = popup->form->getNodeByTag(5)) {
+    name->setString(record->name);
+    name->setColor(ui::rgb(record->namecolor));
+  }
+  if (auto text = popup->form->getNodeByTag(6)) text->setString("邀请您切磋");
+  std::weak_ptr<InvitePopup> weak = popup;
+  popup->form->runAction(ui::sequence({ui::delay(kInviteWait), ui::call([c, weak] {
+                                         if (auto s = weak.lock()) c->get<NoticeHandle>().formclose(s);
+                                       })}));
+  FormMoveAction(popup->form, popup->ccp1, popup->ccp2);
+  return popup;
+}
+
+void NoticeHandle::formclose(const InvitePopupPtr& popup) {
+  // A popup closes once: the 15 s mark, an answer's completion and a second answer all land
+  // here.
+  if (!popup || popup->closing || !popup->alive()) return;
+  popup->closing = true;
+  Client* c = &client_;
+  std::weak_ptr<InvitePopup> weak = popup;
+  auto done = [c, weak] {
+    auto p = weak.lock();
+    if (!p) return;
+    auto& self = c->get<NoticeHandle>();
+    std::erase(self.inviteroll_data_, p->yaoq);
+    std::erase(self.inviteroll_f_, p);
+    c->system().closeForm(p.get());
+    c->treller().forget(*p);
+    p->wipe();
+  };
+  // The popup's own 15 s sequence must not run again after the slide out.
+  popup->form->stopAllActions();
+  FormMoveAction(popup->form, popup->ccp2, popup->ccp1, done);
+}
+
+void NoticeHandle::clear() {
+  inviteroll_data_.clear();
+  inviteroll_f_.clear();
+}
+
+// ---------------------------------------------------------------- banners
+
+void NoticeHandle::noticeRoll_main(NoticeRecord record) {
+  const int q = record.types == 0 ? kTop : kCentre;
+  queue_[q].push_back(std::move(record));
+  if (pump_[q]) return;
+  Client* c = &client_;
+  pump_[q] = client_.get<Countdowns>().countDownStart(
+      [c, q](double) {
+        auto& self = c->get<NoticeHandle>();
+        if (self.queue_[q].empty()) {
+          self.endPump(q);
+          return;
+        }
+        self.pumpStep(q);
+      },
+      0.0);
+}
+
+void NoticeHandle::endPump(int q) {
+  if (!pump_[q]) return;
+  client_.get<Countdowns>().countDownEnd(*pump_[q]);
+  pump_[q].reset();
+}
+
+void NoticeHandle::noticeRoll_main_text(const std::string& text) {
+  NoticeRecord r;
+  r.types = 0;
+  // The host's text is plain: it goes into the span escaped, so it cannot end the value.
+  r.desc = "<S s='20' t='" + richtext::escapeMarkup(text) + "'/>";
+  noticeRoll_main(std::move(r));
+}
+
+void NoticeHandle::ExitGame_RollNotice(std::optional<int> flag) {
+  if (flag != 1) {
+    queue_[kTop].clear();
+    shown_[kTop].clear();
+    endPump(kTop);
+  }
+  queue_[kCentre].clear();
+  shown_[kCentre].clear();
+  endPump(kCentre);
+}
+
+void NoticeHandle::pumpStep(int q) {
+  if (shown_[q].empty()) {
+    showRecord(q);
+    return;
+  }
+  auto& banner = shown_[q].front();
+  if (banner->cannext && !queue_[q].empty()) {
+    banner->cannext = false;
+    if (banner->roll) banner->roll->stopActionByTag(kHoldTag);
+    showRecord(q);
+  }
+}
+
+void NoticeHandle::showRecord(int q) {
+  auto& windows = client_.host().windows();
+  auto layer = windows.getLayer(host::LayerId::Ui);
+  BannerPtr banner;
+  bool replacement = false;
+  if (q == kTop) {
+    banner = std::make_shared<Banner>();
+    banner->form = client_.host().factory().CreateLightUI("xml/zhujiemiantishi.xml");
+    if (!banner->form) {
+      queue_[q].pop_front();
+      return;
+    }
+    layer->addChild(banner->form);
+    windows.setTopWindow(*banner->form);
+    windows.setTopMost(*banner->form, true);
+    if (auto map = client_.get<ScreenRegistry>().find("ditu_main"); map && map->alive()) {
+      windows.setTopWindow(*map->form);
+      windows.setTopMost(*map->form, true);
+    }
+    banner->Widget = banner->form->getNodeByTag(4);
+    banner->ScrollView = banner->form->getNodeByTag(3);
+    banner->Widget2 = banner->form->getNodeByTag(2);
+    shown_[q].push_back(banner);
+  } else if (!shown_[q].empty()) {
+    banner = shown_[q].front();
+    replacement = true;
+  } else {
+    banner = std::make_shared<Banner>();
+    banner->form = client_.host().factory().CreateLightUI("xml/zhujiemiantishi2.xml");
+    if (!banner->form) {
+      queue_[q].pop_front();
+      return;
+    }
+    layer->addChild(banner->form, kCentreZOrder);
+    banner->Widget = banner->form->getNodeByTag(2);
+    shown_[q].push_back(banner);
+  }
+  if (banner->Widget) banner->widgetSize = banner->Widget->getContentSize();
+  banner->record = std::move(queue_[q].front());
+  queue_[q].pop_front();
+  if (!replacement) {
+    build(q, banner, false);
+    return;
+  }
+  std::weak_ptr<Banner> weak = banner;
+  Client* c = &client_;
+  auto rebuild = ui::call([c, q, weak] {
+    if (auto b = weak.lock()) c->get<NoticeHandle>().build(q, b, true);
+  });
+  if (banner->roll) {
+    banner->roll->runAction(ui::sequence({ui::fadeTo(0.5, 0), ui::delay(0.5), rebuild}));
+  } else {
+    build(q, banner, true);
+  }
+}
+
+void NoticeHandle::build(int q, const BannerPtr& banner, bool replacement) {
+  if (!banner->form || !banner->form->isLive() || !banner->Widget) return;
+  if (banner->roll) {
+    banner->roll->removeFromParent();
+    banner->roll.reset();
+  }
+  auto rendered = richtext::creatTextPicInNode(client_, *banner->Widget, banner->record.desc,
+                                               kTextWidthLimit, 0.5f, 0.5f);
+  if (!rendered || !rendered->node) {
+    removeBanner(q, banner);
+    return;
+  }
+  banner->roll = rendered->node;
+  banner->rollsize = rendered->size;
+  // A tap on the notice's text follows its link.
+  Client* c = &client_;
+  std::weak_ptr<Banner> weak = banner;
+  banner->roll->registerEventHandler(host::EventKind::Touch, 3, "sendmsgorquickentry",
+                                     [c, weak](const host::WidgetEvent&) {
+                                       if (auto b = weak.lock())
+                                         c->get<NoticeHandle>().sendmsgorquickentry(&b->record);
+                                     });
+  banner->form->setVisible(false);
+
+  const bool linked = banner->record.entryid > 0 || banner->record.tujing != 0;
+  host::Size touch{0, 0};
+  if (linked) {
+    touch = q == kTop ? host::Size{banner->widgetSize.width + 40, banner->rollsize.height + 20}
+                      : host::Size{banner->rollsize.width, banner->rollsize.height + 20};
+  }
+  // Without a link the banner takes no room in the touch test: touches go to what lies below.
+  banner->form->setContentSize(touch);
+  banner->formsize = touch;
+  banner->form->setAnchorPoint({0.5f, 0.5f});
+  host::Size parent{1280, 720};
+  if (auto p = banner->form->getParent()) parent = p->getContentSize();
+  banner->form->setPosition(
+      {parent.width * 640 / 1280, parent.height * (q == kTop ? 600.0f : 500.0f) / 720});
+
+  if (q == kTop) {
+    if (banner->Widget2) {
+      auto s = banner->Widget2->getContentSize();
+      banner->Widget2->setPosition({touch.width / 2 - s.width / 2, touch.height / 2 - s.height / 2});
+    }
+    startScroll(banner);
+    return;
+  }
+  {
+    auto s = banner->widgetSize;
+    banner->Widget->setPosition({touch.width / 2 - s.width / 2, touch.height / 2 - s.height / 2});
+  }
+  if (!replacement) {
+    banner->form->setScale(2);
+    banner->form->setVisible(true);
+    banner->form->runAction(ui::sequence({ui::scaleTo(0.2, 1), ui::call([c, weak] {
+                                            if (auto b = weak.lock()) c->get<NoticeHandle>().hold(b);
+                                          })}));
+    return;
+  }
+  banner->form->setVisible(true);
+  banner->roll->setOpacity(0);
+  banner->roll->runAction(ui::sequence({ui::fadeTo(0.5, 255), ui::delay(0.5), ui::call([c, weak] {
+                                          if (auto b = weak.lock()) c->get<NoticeHandle>().hold(b);
+                                        })}));
+}
+
+void NoticeHandle::startScroll(const BannerPtr& banner) {
+  auto& anim = client_.host().animation();
+  auto fs = banner->form->getContentSize();
+  banner->Skele = anim.createSkeleton("gonggao", "animation", false);
+  if (banner->Skele) {
+    banner->Skele->setPosition({fs.width * 0.5f, fs.height * 0.5f + 226});
+    banner->form->addChild(banner->Skele, kFrameZOrder);
+    banner->skeletime = anim.getDuration(*banner->Skele);
+  }
+  float X = 0, W = 0;
+  if (banner->ScrollView) {
+    X = banner->ScrollView->getPosition().x;
+    W = banner->ScrollView->getContentSize().width;
+  }
+  const float w = banner->rollsize.width;
+  const float startX = X + W, endX = X - w - 35;
+  banner->delaytime = (W + w) / 72.0;
+  banner->form->setVisible(true);
+  banner->roll->setVisible(false);
+  auto y = banner->roll->getPosition().y;
+  banner->roll->setPosition({startX, y});
+  Client* c = &client_;
+  std::weak_ptr<Banner> weak = banner;
+  const double T = banner->skeletime;
+  banner->roll->runAction(ui::sequence(
+      {ui::delay(T), ui::show(), ui::moveTo(banner->delaytime, {endX, y}), ui::call([c, weak, T] {
+         auto b = weak.lock();
+         if (b && b->Skele) c->host().animation().setTime(*b->Skele, T, -1);
+       }),
+       ui::delay(T), ui::call([c, weak] {
+         if (auto b = weak.lock()) c->get<NoticeHandle>().removeBanner(kTop, b);
+       })}));
+}
+
+void NoticeHandle::hold(const BannerPtr& banner) {
+  if (!banner->roll) return;
+  Client* c = &client_;
+  std::weak_ptr<Banner> weak = banner;
+  auto replaceable = ui::call([weak] {
+    if (auto b = weak.lock()) b->cannext = true;
+  });
+  auto fade = ui::call([weak] {
+    auto b = weak.lock();
+    if (!b) return;
+    b->cannext = false;
+    if (b->form) b->form->runAction(ui::fadeTo(0.5, 0));
+  });
+  auto remove = ui::call([c, weak] {
+    if (auto b = weak.lock()) c->get<NoticeHandle>().removeBanner(kCentre, b);
+  });
+  banner->roll->runAction(ui::tagged(
+      ui::sequence({ui::delay(3), replaceable, ui::delay(4), fade, ui::delay(0.5), remove}),
+      kHoldTag));
+}
+
+void NoticeHandle::removeBanner(int q, const BannerPtr& banner) {
+  if (banner->form) {
+    banner->form->stopAllActions();
+    banner->form->removeFromParent();
+  }
+  std::erase(shown_[q], banner);
+}
+
+void NoticeHandle::sendmsgorquickentry(const NoticeRecord* record) {
+  if (!record) return;
+  if (gameState() == SCRIPT_GAME_STATE_BATTLE || scripted()) {
+    client_.ops().call("msgBoxRoll_main", {Value("特殊场景，不可点击")});
+    return;
+  }
+  if (record->entryid > 0) {
+    List args{Value(), Value(1), Value(record->entryid)};
+    args.insert(args.end(), record->canshu.begin(), record->canshu.end());
+    client_.ops().call("globleManager.quickentry", args);
+    return;
+  }
+  if (record->tujing != 0) sendmsg(record->tujing);
+}
+
+void NoticeHandle::sendmsg(int route) {
+  // Routes name nothing the client can open: the tap is noted and goes no further.
+  client_.log().formatLog("notice route %d has no destination", route);
+}
+
+// ---------------------------------------------------------------- module
+
+PILGRIM_MODULE("noticehandle") {
+  Client* c = &client;
+  auto& ops = client.ops();
+  auto h = [c]() -> NoticeHandle& { return c->get<NoticeHandle>(); };
+  auto fn = [](const Value& v) -> std::function<void()> {
+    if (!v.is_function()) return {};
+    return [v] { v.call(); };
+  };
+  ops.define("noticeHandle.getmsgData", [h](const List&) -> Value {
+    h().getmsgData();
+    return {};
+  });
+  ops.define("noticeHandle.getnoticeData", [h](const List&) -> Value {
+    h().getnoticeData();
+    return {};
+  });
+  ops.define("noticeHandle.AnimationFlowers", [h](const List&) -> Value {
+    h().AnimationFlowers();
+    return {};
+  });
+  ops.define("noticeHandle.qiecuoyaoqing", [h, fn](const List& a) -> Value {
+    h().qiecuoyaoqing(fn(a.empty() ? Value() : a[0]), a.size() > 1 ? a[1].as_int() : 0);
+    return {};
+  });
+  ops.define("noticeHandle.sendFlowers", [h, fn](const List& a) -> Value {
+    h().sendFlowers(fn(a.empty() ? Value() : a[0]), a.size() > 1 ? a[1].as_int() : 0,
+                    a.size() > 2 ? a[2].as_int() : 0);
+    return {};
+  });
+  ops.define("noticeHandle.manageinvite", [h, fn](const List& a) -> Value {
+    h().manageinvite(fn(a.empty() ? Value() : a[0]), a.size() > 1 ? a[1].as_text() : "",
+                     a.size() > 2 ? static_cast<int>(a[2].as_int()) : 0,
+                     a.size() > 3 ? static_cast<int>(a[3].as_int()) : 0);
+    return {};
+  });
+  ops.define("noticeHandle.formclose", [h](const List& a) -> Value {
+    if (!a.empty()) h().formclose(a[0].object<InvitePopup>());
+    return {};
+  });
+  ops.define("noticeHandle.clear", [h](const List&) -> Value {
+    h().clear();
+    return {};
+  });
+  ops.define("noticeHandle.sendmsg", [h](const List& a) -> Value {
+    h().sendmsg(a.empty() ? 0 : static_cast<int>(a[0].as_int()));
+    return {};
+  });
+  ops.define("noticeRoll_main_text", [h](const List& a) -> Value {
+    h().noticeRoll_main_text(a.empty() ? std::string() : a[0].to_display());
+    return {};
+  });
+  ops.define("ExitGame_RollNotice", [h](const List& a) -> Value {
+    std::optional<int> flag;
+    if (!a.empty() && a[0].is_number()) flag = static_cast<int>(a[0].as_int());
+    h().ExitGame_RollNotice(flag);
+    return {};
+  });
+  for (const char* name : {"bangpai_yaoqing_Open", "jh_06_Open", "globleManager.quickentry",
+                           "tool.formToTop"}) {
+    ops.refer("noticeHandle", name);
+  }
+}
+
+}  // namespace pilgrim::login

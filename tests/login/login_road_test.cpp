@@ -1,0 +1,486 @@
+// The login road end to end in the headless host: the login screen and its server list, the
+// server select, account management, registration, role choice and creation.
+#include <gtest/gtest.h>
+
+#include "framework/screen_registry.h"
+#include "harness.h"
+#include "login/login_handle.h"
+#include "network/codes.h"
+
+namespace pilgrim::login {
+namespace {
+
+using testing::Harness;
+using sim::JournalEntry;
+
+struct LoginRoad : ::testing::Test {
+  Harness h;
+  std::vector<std::string> floats;
+  std::vector<std::string> tips;
+  // The confirm dialog's answer for the next delete: true OK, false Cancel.
+  bool confirmOk = true;
+
+  void SetUp() override {
+    // Doubles for the floating message, the maintenance notice and the confirm dialog: these
+    // tests look at what the login road asks of them.
+    h.client.ops().define("msgBoxRoll_main", [this](const List& a) -> Value {
+      floats.push_back(a.empty() ? "" : a[0].as_text());
+      return {};
+    });
+    h.client.ops().define("localMsgTipsMakeSure", [this](const List& a) -> Value {
+      tips.push_back(a.empty() ? "" : a[0].to_display());
+      return {};
+    });
+    h.client.ops().define("tool.popMakeSureForm", [this](const List& a) -> Value {
+      if (confirmOk && a.size() > 2) a[2].call();
+      if (a.size() > 5) a[5].call();
+      return {};
+    });
+  }
+
+  ProxyPtr open(const std::string& name) { return h.client.get<ScreenRegistry>().find(name); }
+  host::WidgetPtr at(const std::string& screen, int tag) {
+    auto p = open(screen);
+    return p && p->form ? p->form->getNodeByTag(tag) : nullptr;
+  }
+  sim::Node& node(const std::string& screen, int tag) {
+    auto n = std::static_pointer_cast<sim::Node>(at(screen, tag));
+    EXPECT_TRUE(n) << screen << " #" << tag;
+    return *n;
+  }
+  void tap(const std::string& screen, int tag, int event = 3) { h.tap(node(screen, tag), event); }
+  void input(const std::string& screen, int tag, const std::string& text) {
+    auto& n = node(screen, tag);
+    n.setString(text);
+    n.fire(host::EventKind::TextField, 0, {});
+  }
+  sim::Node& row(const std::string& screen, int listTag, int r) {
+    auto n = std::static_pointer_cast<sim::Node>(node(screen, listTag).getNodeByIndex(r));
+    EXPECT_TRUE(n) << "row " << r;
+    return *n;
+  }
+  void serverList(int n, int lastState = 2) {
+    h.host.servers().servers.clear();
+    for (int i = 1; i <= n; ++i) {
+      h.host.servers().servers.push_back(
+          {1000 + i, "区" + std::to_string(i), i == n ? lastState : 2, 0, {}});
+    }
+    h.entry("callbackServerList");
+  }
+  int requestsForList() { return static_cast<int>(h.hostCalls("ServerList.requestServerList").size()); }
+  LoginHandle& handle() { return h.client.get<LoginHandle>(); }
+};
+
+TEST_F(LoginRoad, FirstOpeningPlaysTheMusicFetchesTheListAndAsksEvery30sWhileOpen) {
+  h.mark();
+  h.entry("fm_MainOpen");
+  ASSERT_TRUE(open("denglu2"));
+  auto s = h.sounds();
+  EXPECT_NE(std::find(s.begin(), s.end(), "ffyy"), s.end());
+  auto fetching = at("denglu2", 3)->getChildren();
+  bool shown = false;
+  for (auto& c : fetching) {
+    if (c->getTag() == 100) shown = true;
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(requestsForList(), 1);
+  h.mark();
+  h.wait(29.9);
+  EXPECT_EQ(requestsForList(), 0);
+  h.wait(0.2);
+  EXPECT_EQ(requestsForList(), 1);
+  h.wait(30);
+  EXPECT_EQ(requestsForList(), 2);
+  // Away to account management: the countdown ends with the screen.
+  tap("denglu2", 13);
+  EXPECT_FALSE(open("denglu2"));
+  h.mark();
+  h.wait(90);
+  EXPECT_EQ(requestsForList(), 0);
+}
+
+TEST_F(LoginRoad, TheServerLineShowsTheChosenServerAndItsState) {
+  h.entry("fm_MainOpen");
+  h.host.servers().servers = {{7, "花果山", 4, 0, {}}};
+  h.entry("callbackServerList");
+  EXPECT_EQ(at("denglu2", 4)->getString(), "点击换区");
+  EXPECT_EQ(at("denglu2", 5)->getString(), "花果山");
+  EXPECT_EQ(at("denglu2", 6)->getString(), "预留");
+  EXPECT_EQ(at("denglu2", 6)->getColor(), (host::Color3{0xFD, 0x8C, 0xEC}));
+  for (auto& c : at("denglu2", 3)->getChildren()) EXPECT_NE(c->getTag(), 100);
+}
+
+TEST_F(LoginRoad, ASecondOpeningWithAListShowsItAndAsksAtOnce) {
+  h.entry("fm_MainOpen");
+  serverList(3);
+  h.mark();
+  h.entry("fm_MainOpen");
+  EXPECT_EQ(requestsForList(), 1);
+  EXPECT_EQ(at("denglu2", 5)->getString(), "区1");
+}
+
+TEST_F(LoginRoad, MaintenanceRefusesToStartWithItsNotice) {
+  h.host.accounts().add("wukong", "jgb12345", 0);
+  h.entry("fm_MainOpen");
+  h.host.servers().servers = {{7, "花果山", 5, 0, "停服维护至十点"}};
+  h.entry("callbackServerList");
+  h.mark();
+  tap("denglu2", 12);
+  EXPECT_EQ(tips, std::vector<std::string>{"停服维护至十点"});
+  EXPECT_TRUE(h.hostCalls("ScriptLib.startGame").empty());
+  h.host.servers().servers = {{7, "花果山", 5, 0, {}}};
+  h.entry("callbackServerList");
+  tap("denglu2", 12);
+  EXPECT_EQ(tips.back(), "服务器正在维护或关闭");
+  EXPECT_TRUE(open("denglu2"));
+}
+
+TEST_F(LoginRoad, EnteringStartsOnTheChosenServerAndTheCompletionClosesTheLoginScreen) {
+  h.host.accounts().add("wukong", "jgb12345", 1002);
+  h.entry("fm_MainOpen");
+  serverList(3);
+  EXPECT_EQ(at("denglu2", 5)->getString(), "区2");  // the last login of account 1
+  h.mark();
+  tap("denglu2", 12);
+  ASSERT_EQ(h.hostCalls("ScriptLib.setTargetServer").size(), 1u);
+  EXPECT_EQ(h.hostCalls("ScriptLib.setTargetServer")[0]->values[0], Value(1002));
+  EXPECT_EQ(h.hostCalls("ScriptLib.startGame").size(), 1u);
+  EXPECT_EQ(h.hostCalls("ScriptLib.closeSockConn").size(), 1u);
+  EXPECT_TRUE(open("denglu2"));
+  // A failed enter keeps the screen; the next start waits again.
+  h.complete(messagecode::C_UI_ENTER_SERVER, 1);
+  EXPECT_TRUE(open("denglu2"));
+  tap("denglu2", 12);
+  h.complete(messagecode::C_UI_ENTER_SERVER, 0);
+  EXPECT_FALSE(open("denglu2"));
+}
+
+TEST_F(LoginRoad, WithoutSavedAccountsEnteringRegistersQuickly) {
+  h.entry("fm_MainOpen");
+  serverList(2);
+  h.mark();
+  tap("denglu2", 12);
+  EXPECT_EQ(h.hostCalls("ScriptLib.quickRegister").size(), 1u);
+  auto sent = h.sent(messagecode::C_UI_ENTER_SERVER);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_TRUE(sent[0]->values.empty());
+  h.complete(messagecode::C_UI_ENTER_SERVER);
+  EXPECT_FALSE(open("denglu2"));
+}
+
+TEST_F(LoginRoad, TheChannelAccountSystemHandsServerAndRoleToTheHost) {
+  h.host.ext().useOwnAccounts = false;
+  h.entry("fm_MainOpen");
+  EXPECT_FALSE(node("denglu2", 13).isVisible());
+  serverList(2);
+  h.mark();
+  tap("denglu2", 12);
+  ASSERT_EQ(h.hostCalls("ScriptLib.startGame").size(), 1u);
+  EXPECT_EQ(h.hostCalls("ScriptLib.startGame")[0]->values[0], Value(false));
+  EXPECT_TRUE(h.hostCalls("ScriptLib.quickRegister").empty());
+}
+
+TEST_F(LoginRoad, TheServerSelectPagesAndChoosesByPosition) {
+  h.entry("fm_MainOpen");
+  serverList(20, 1);  // the last server is new: the screen opens on its page
+  tap("denglu2", 3);
+  ASSERT_TRUE(open("fuwuqi2"));
+  EXPECT_FALSE(node("denglu2", 12).isVisible());
+  EXPECT_EQ(node("fuwuqi2", 15).getNodeCount(), 2);
+  EXPECT_EQ(node("fuwuqi2", 6).getNodeCount(), 1);
+  EXPECT_EQ(row("fuwuqi2", 15, 0).getNodeByTag(3)->getString(), "推  荐  ");
+  EXPECT_EQ(row("fuwuqi2", 15, 1).getNodeByTag(3)->getString(), "第2页  ");
+  EXPECT_EQ(row("fuwuqi2", 15, 1).getNodeByTag(2)->getWidgetState(0)->id, 39);
+  // No last login: the button hides and reads "无".
+  EXPECT_FALSE(node("fuwuqi2", 10).isVisible());
+  EXPECT_EQ(node("fuwuqi2", 11).getString(), "无");
+  // The first page, then the third cell of the second row: position 4 + 2 = 6.
+  h.tap(static_cast<sim::Node&>(*row("fuwuqi2", 15, 0).getNodeByTag(2)));
+  EXPECT_EQ(node("fuwuqi2", 6).getNodeCount(), 4);
+  h.tap(static_cast<sim::Node&>(*row("fuwuqi2", 6, 1).getNodeByTag(8)), 5);
+  EXPECT_FALSE(open("fuwuqi2"));
+  EXPECT_EQ(handle().serverdata()->recommendindex, 7);
+  EXPECT_EQ(at("denglu2", 5)->getString(), "区7");
+  EXPECT_TRUE(node("denglu2", 12).isVisible());
+}
+
+TEST_F(LoginRoad, APartPageHidesTheEmptyCells) {
+  h.entry("fm_MainOpen");
+  serverList(17, 1);
+  tap("denglu2", 3);
+  auto& r = row("fuwuqi2", 6, 0);
+  EXPECT_TRUE(r.getNodeByTag(2)->isVisible());
+  for (int tag : {5, 8, 11}) EXPECT_FALSE(r.getNodeByTag(tag)->isVisible());
+  // Closing by the close button brings the login widgets back.
+  tap("fuwuqi2", 13);
+  EXPECT_FALSE(open("fuwuqi2"));
+  EXPECT_TRUE(node("denglu2", 12).isVisible());
+}
+
+TEST_F(LoginRoad, AShorterListResetsTheChoiceInsteadOfPointingPastIt) {
+  h.entry("fm_MainOpen");
+  serverList(20);
+  h.client.ops().call("denglu_updateTargetSever", {Value(15)});
+  EXPECT_EQ(at("denglu2", 5)->getString(), "区16");
+  serverList(4);
+  EXPECT_EQ(handle().serverdata()->recommendindex, 1);
+  EXPECT_EQ(at("denglu2", 5)->getString(), "区1");
+  // A position outside the list changes nothing.
+  h.client.ops().call("denglu_updateTargetSever", {Value(4)});
+  EXPECT_EQ(handle().serverdata()->recommendindex, 1);
+}
+
+TEST_F(LoginRoad, AccountManagementShowsTheFirstAccountAndSwapsChoices) {
+  for (auto n : {"aaaaaa", "bbbbbb", "cccccc"}) h.host.accounts().add(n, "pw1234", 0);
+  h.entry("fm_MainOpen");
+  tap("denglu2", 13);
+  ASSERT_TRUE(open("guanli"));
+  EXPECT_EQ(node("guanli", 7).getString(), "aaaaaa");
+  EXPECT_TRUE(node("guanli", 12).isPassword());
+  EXPECT_NE(node("guanli", 12).getString(), "pw1234");
+  auto names = [&] {
+    std::vector<std::string> out;
+    auto& list = node("guanli", 18);
+    for (int i = 0; i < list.getNodeCount(); ++i) out.push_back(list.getNodeByIndex(i)->getNodeByTag(3)->getString());
+    return out;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"bbbbbb", "cccccc"}));
+  // A row tapped while the list is closed changes nothing.
+  h.tap(static_cast<sim::Node&>(*row("guanli", 18, 1).getNodeByTag(2)), 5);
+  EXPECT_EQ(node("guanli", 7).getString(), "aaaaaa");
+  tap("guanli", 9);  // open the drop list
+  EXPECT_FALSE(node("guanli", 12).isEnabled());
+  h.tap(static_cast<sim::Node&>(*row("guanli", 18, 1).getNodeByTag(2)), 5);
+  EXPECT_EQ(node("guanli", 7).getString(), "cccccc");
+  EXPECT_EQ(names(), (std::vector<std::string>{"aaaaaa", "bbbbbb"}));
+  tap("guanli", 9);
+  h.tap(static_cast<sim::Node&>(*row("guanli", 18, 0).getNodeByTag(2)), 5);
+  EXPECT_EQ(names(), (std::vector<std::string>{"cccccc", "bbbbbb"}));
+  h.wait(1);
+  EXPECT_TRUE(node("guanli", 12).isEnabled());
+}
+
+TEST_F(LoginRoad, DeletingASavedAccountAsksFirst) {
+  for (auto n : {"aaaaaa", "bbbbbb", "cccccc"}) h.host.accounts().add(n, "pw1234", 0);
+  h.entry("fm_MainOpen");
+  tap("denglu2", 13);
+  confirmOk = false;
+  h.mark();
+  h.tap(static_cast<sim::Node&>(*row("guanli", 18, 0).getNodeByTag(4)));
+  EXPECT_TRUE(h.hostCalls("ScriptLib.forgetAccount").empty());
+  EXPECT_EQ(node("guanli", 18).getNodeCount(), 2);
+  confirmOk = true;
+  h.tap(static_cast<sim::Node&>(*row("guanli", 18, 0).getNodeByTag(4)));
+  ASSERT_EQ(h.hostCalls("ScriptLib.forgetAccount").size(), 1u);
+  EXPECT_EQ(h.hostCalls("ScriptLib.forgetAccount")[0]->values[0], Value("bbbbbb"));
+  EXPECT_EQ(node("guanli", 18).getNodeCount(), 1);
+  h.tap(static_cast<sim::Node&>(*row("guanli", 18, 0).getNodeByTag(4)));
+  EXPECT_EQ(node("guanli", 18).getNodeCount(), 0);
+  EXPECT_FALSE(node("guanli", 9).isVisible());
+}
+
+TEST_F(LoginRoad, AccountManagementWithoutAccountsShowsPlaceholdersAndRefusesLogin) {
+  h.entry("fm_MainOpen");
+  serverList(2);
+  tap("denglu2", 13);
+  EXPECT_EQ(node("guanli", 7).getPlaceHolder(), "点击此处输入账号");
+  EXPECT_EQ(node("guanli", 12).getPlaceHolder(), "点击此处输入密码");
+  EXPECT_FALSE(node("guanli", 9).isVisible());
+  tap("guanli", 4);
+  EXPECT_EQ(floats, std::vector<std::string>{"账号和密码不能为空"});
+  input("guanli", 7, "wu-kong");
+  input("guanli", 12, "abc123");
+  tap("guanli", 4);
+  EXPECT_EQ(floats.back(), "账号只能是数字、字母、下划线组合");
+  input("guanli", 7, "wukong");
+  h.mark();
+  tap("guanli", 4);
+  ASSERT_EQ(h.hostCalls("ScriptLib.login").size(), 1u);
+  h.complete(messagecode::C_UI_ENTER_SERVER);
+  EXPECT_FALSE(open("guanli"));
+}
+
+TEST_F(LoginRoad, ASavedPasswordLogsInInsideTheLibrary) {
+  h.host.accounts().add("wukong", "jgb12345", 0);
+  h.entry("fm_MainOpen");
+  serverList(2);
+  tap("denglu2", 13);
+  h.mark();
+  tap("guanli", 4);
+  ASSERT_EQ(h.hostCalls("ScriptLib.loginSaved").size(), 1u);
+  EXPECT_EQ(h.hostCalls("ScriptLib.loginSaved")[0]->values[0], Value("wukong"));
+  EXPECT_TRUE(h.hostCalls("ScriptLib.login").empty());
+  // Pressing return in the masked field without typing keeps the saved password.
+  input("guanli", 12, node("guanli", 12).getString());
+  tap("guanli", 4);
+  EXPECT_EQ(h.hostCalls("ScriptLib.loginSaved").size(), 2u);
+}
+
+TEST_F(LoginRoad, RegistrationReadsItsFieldsAndChecksThem) {
+  h.entry("fm_MainOpen");
+  serverList(2);
+  tap("denglu2", 13);
+  tap("guanli", 15);
+  ASSERT_TRUE(open("zhuce"));
+  EXPECT_EQ(node("zhuce", 7).getPlaceHolder(), "点击输入账号");
+  EXPECT_EQ(node("zhuce", 15).getPlaceHolder(), "请再次输入密码");
+  tap("zhuce", 17);
+  EXPECT_EQ(floats, std::vector<std::string>{"账号不能为空"});
+  node("zhuce", 7).setString("wukong");
+  node("zhuce", 11).setString("abcdef");
+  node("zhuce", 15).setString("abcdeg");
+  tap("zhuce", 17);
+  EXPECT_EQ(floats.back(), "两次设置的密码不一致，请重新输入");
+  // Each field takes at most 12 characters.
+  node("zhuce", 7).setString("abcdefghijklmnop");
+  EXPECT_EQ(node("zhuce", 7).getString(), "abcdefghijkl");
+  node("zhuce", 7).setString("wukong");
+  node("zhuce", 15).setString("abcdef");
+  h.mark();
+  tap("zhuce", 17);
+  ASSERT_EQ(h.hostCalls("ScriptLib.registerAccount").size(), 1u);
+  h.complete(messagecode::C_UI_ENTER_SERVER);
+  EXPECT_FALSE(open("zhuce"));
+  // Back to account management and registration again: empty fields.
+  h.entry("fm_MainOpen");
+  tap("denglu2", 13);
+  tap("guanli", 15);
+  EXPECT_EQ(node("zhuce", 7).getString(), "");
+}
+
+sim::PushWriter rolesPush() {
+  sim::PushWriter w;
+  w.b(2);
+  w.i(1001).b(3).s("悟空").b(0).b(0).h(35).s("head_1.png");
+  w.i(1002).b(0).s("八戒").b(4).b(5).h(60).s("head_2.png");
+  return w;
+}
+
+TEST_F(LoginRoad, TheRolesPushOpensTheRoleChoiceAndARoleEnters) {
+  h.host.accounts().add("wukong", "jgb12345", 0);
+  h.entry("fm_MainOpen");
+  serverList(2);
+  tap("denglu2", 12);
+  h.push(modcode::UI_TYPE_MY_ACCOUNT_PLAYERS, rolesPush());
+  ASSERT_TRUE(open("xzjs"));
+  EXPECT_EQ(at("xzjs", 3)->getString(), "请选择在该服务器登录的角色");
+  ASSERT_EQ(node("xzjs", 4).getNodeCount(), 2);
+  auto& first = row("xzjs", 4, 0);
+  EXPECT_EQ(first.getNodeByTag(8)->getString(), "悟空");
+  EXPECT_EQ(first.getNodeByTag(7)->getString(), "羽林卫");
+  EXPECT_EQ(first.getNodeByTag(6)->getString(), "35级");
+  EXPECT_EQ(first.getNodeByTag(4)->getWidgetState(0)->id, 126);
+  EXPECT_EQ(row("xzjs", 4, 1).getNodeByTag(5)->getString(), "5");
+  EXPECT_EQ(row("xzjs", 4, 1).getNodeByTag(4)->getWidgetState(0)->id, 125);
+  h.mark();
+  h.tap(static_cast<sim::Node&>(*row("xzjs", 4, 1).getNodeByTag(2)), 5);
+  ASSERT_EQ(h.hostCalls("ScriptLib.setTargetRole").size(), 1u);
+  EXPECT_EQ(h.hostCalls("ScriptLib.setTargetRole")[0]->values[0], Value(1002));
+  // The kept entry callback closes the login screen; the role choice stays.
+  h.complete(messagecode::C_UI_ENTER_SERVER);
+  EXPECT_FALSE(open("denglu2"));
+  EXPECT_TRUE(open("xzjs"));
+}
+
+TEST_F(LoginRoad, AShortRolesPushKeepsTheListItHad) {
+  h.push(modcode::UI_TYPE_MY_ACCOUNT_PLAYERS, rolesPush());
+  ASSERT_EQ(handle().xzjsChangeHero().size(), 2u);
+  sim::PushWriter shortPush;
+  shortPush.b(3).i(5);
+  h.mark();
+  h.push(modcode::UI_TYPE_MY_ACCOUNT_PLAYERS, shortPush);
+  EXPECT_EQ(handle().xzjsChangeHero().size(), 2u);
+  EXPECT_TRUE(h.logged("roles push is short"));
+}
+
+sim::PushWriter namesPush(std::vector<std::string> male, std::vector<std::string> female) {
+  sim::PushWriter w;
+  w.b(static_cast<std::int64_t>(male.size()));
+  for (auto& n : male) w.s(n);
+  w.b(static_cast<std::int64_t>(female.size()));
+  for (auto& n : female) w.s(n);
+  return w;
+}
+
+TEST_F(LoginRoad, RandomNamesOpenCreationAndTheEnterSendsTheCreateRequest) {
+  h.host.rng().force({2, 3});  // the first draw is thrown away: school 3, a male school
+  h.host.ext().device = {{"imei", "IMEI9"}, {"androidid", "AID7"}, {"channel", "CH1"}};
+  h.host.ext().memory = 3072;
+  h.push(modcode::UI_TYPE_RANDOM_NAME, namesPush({"甲", "乙"}, {"丙"}));
+  ASSERT_TRUE(open("denglu_xuanjiang"));
+  auto input = at("denglu_xuanjiang", 20);
+  ASSERT_TRUE(input);
+  EXPECT_EQ(input->getString(), "甲");
+  h.mark();
+  tap("denglu_xuanjiang", 9);
+  EXPECT_EQ(input->getString(), "乙");
+  EXPECT_EQ(h.sent(messagecode::C_UI_RANDOM_NAME).size(), 1u);
+  // A second push only renews the names.
+  h.push(modcode::UI_TYPE_RANDOM_NAME, namesPush({"丁", "戊"}, {}));
+  EXPECT_EQ(input->getString(), "乙");
+  tap("denglu_xuanjiang", 9);
+  EXPECT_EQ(input->getString(), "戊");
+  h.mark();
+  tap("denglu_xuanjiang", 6);
+  auto sent = h.sent(messagecode::C_UI_CREATE_ROLE);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->letters, "sbbsssi");
+  EXPECT_EQ(sent[0]->values, (List{Value("戊"), Value(1), Value(2), Value("IMEI9"), Value("AID7"),
+                                  Value("CH1"), Value(3072)}));
+  EXPECT_TRUE(open("denglu_xuanjiang"));
+}
+
+TEST_F(LoginRoad, AnEmptyNameListShowsNoNameAndAsksForMore) {
+  h.host.rng().force({1, 1});  // a female school
+  h.push(modcode::UI_TYPE_RANDOM_NAME, namesPush({"甲"}, {}));
+  ASSERT_TRUE(open("denglu_xuanjiang"));
+  auto input = at("denglu_xuanjiang", 20);
+  EXPECT_EQ(input->getString(), "");
+  h.mark();
+  tap("denglu_xuanjiang", 9);
+  EXPECT_EQ(input->getString(), "");
+  EXPECT_EQ(h.sent(messagecode::C_UI_RANDOM_NAME).size(), 1u);
+  // To a male school: its own list goes on.
+  h.tap(node("denglu_xuanjiang", 15));
+  EXPECT_EQ(input->getString(), "甲");
+  EXPECT_EQ(node("denglu_xuanjiang", 15).getWidgetState(0)->id, 78);
+  EXPECT_EQ(node("denglu_xuanjiang", 11).getWidgetState(0)->id, 57);
+}
+
+// A known password walks the login road; it must not appear anywhere outside the account
+// library's own calls, whose password values the journal marks as secret.
+TEST_F(LoginRoad, APasswordNeverLeavesTheLibraryAndTheMaskedFields) {
+  const std::string secret = "Sesame4711";
+  h.host.accounts().add("wukong", secret, 1001);
+  h.entry("fm_MainOpen");
+  serverList(2);
+  tap("denglu2", 13);
+  tap("guanli", 4);
+  input("guanli", 12, secret);
+  tap("guanli", 4);
+  tap("guanli", 15);
+  node("zhuce", 7).setString("bajie1");
+  node("zhuce", 11).setString(secret);
+  node("zhuce", 15).setString(secret);
+  tap("zhuce", 17);
+  h.complete(messagecode::C_UI_ENTER_SERVER);
+  h.push(modcode::UI_TYPE_MY_ACCOUNT_PLAYERS, rolesPush());
+  h.tap(static_cast<sim::Node&>(*row("xzjs", 4, 0).getNodeByTag(2)), 5);
+  h.complete(messagecode::C_UI_ENTER_SERVER);
+  h.tick(10);
+  int secretCalls = 0;
+  for (const auto& e : h.host.journal().entries()) {
+    EXPECT_EQ(e.what.find(secret), std::string::npos) << sim::Journal::describe(e);
+    for (std::size_t i = 0; i < e.values.size(); ++i) {
+      if (e.values[i].to_debug().find(secret) == std::string::npos) continue;
+      EXPECT_EQ(e.kind, JournalEntry::Kind::Host);
+      EXPECT_TRUE(e.secret.contains(i)) << sim::Journal::describe(e);
+      ++secretCalls;
+    }
+    EXPECT_EQ(sim::Journal::describe(e).find(secret), std::string::npos);
+  }
+  EXPECT_EQ(secretCalls, 2);  // the login and the registration
+}
+
+}  // namespace
+}  // namespace pilgrim::login

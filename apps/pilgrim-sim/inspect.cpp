@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "framework/client.h"
+#include "framework/screen_binding.h"
 #include "framework/screen_registry.h"
+#include "framework/ui_manager.h"
 
 namespace pilgrim::scenario::inspect {
 
@@ -142,21 +144,22 @@ std::optional<host::Picture> shownPicture(const sim::Node& node) {
 }
 
 std::string topScreen(Client& client) {
-  Value v =
-      client.ops().has("UIManager.getTopUI") ? client.ops().call("UIManager.getTopUI") : Value();
-  if (v.is_text()) return v.as_text();
-  return v.field("m_uiName").as_text();
+  const UiEntry* top = client.get<UIManager>().getTopUI();
+  return top ? top->m_uiName : std::string();
 }
 
 std::vector<ScreenInfo> screens(sim::Host& host) {
   std::vector<ScreenInfo> out;
-  for (const auto& name : host.layouts().layoutNames()) {
-    auto form = std::static_pointer_cast<sim::Node>(host.layouts().CreateLightUI(name));
-    if (!form) continue;
-    int count = 0;
-    form->walk([&](sim::Node& n) { count += &n != form.get() ? 1 : 0; });
-    out.push_back({name, count});
-    form->close();
+  for (const auto& b : screenBindings()) {
+    ScreenInfo info{b.name, 0, static_cast<int>(b.widgets.size())};
+    if (auto form = std::static_pointer_cast<sim::Node>(
+            host.layouts().CreateLightUI("xml/" + b.name + ".xml"))) {
+      form->walk([&](sim::Node& n) { info.widgets += &n != form.get() ? 1 : 0; });
+      form->close();
+    } else {
+      info.widgets = -1;
+    }
+    out.push_back(std::move(info));
   }
   return out;
 }

@@ -38,8 +38,10 @@ std::string topScreen(Client& client);
 
 struct ScreenInfo {
   std::string name;
-  int widgets = 0;
+  int widgets = 0;  // widgets of its layout; -1 when the layout cannot be loaded
+  int bound = 0;    // widgets its binding uses
 };
+// Every screen binding of this build.
 std::vector<ScreenInfo> screens(sim::Host& host);
 
 }  // namespace pilgrim::scenario::inspect

@@ -795,7 +795,13 @@ void printScreens(std::ostream& out) {
   client.boot();
   auto screens = inspect::screens(host);
   for (const auto& s : screens) {
-    out << s.name << " xml/" << s.name << ".xml " << s.widgets << " widgets\n";
+    out << s.name << " xml/" << s.name << ".xml ";
+    if (s.widgets < 0) {
+      out << "missing layout";
+    } else {
+      out << s.widgets << " widgets";
+    }
+    out << ", " << s.bound << " bound\n";
   }
   out << screens.size() << " screens\n";
 }

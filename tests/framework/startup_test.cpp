@@ -42,11 +42,31 @@ TEST(Startup, AnEntryWhoseOperationIsNotBuiltLogsItsName) {
 TEST(Startup, LoadsModulesInTheFixedOrderOnceEach) {
   Harness h;
   const auto& loaded = h.client.loadedModules();
-  ASSERT_GE(loaded.size(), 148u);
+  auto pos = [&](std::string_view name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return std::find(loaded.begin(), loaded.end(), lower) - loaded.begin();
+  };
+  // The framework loads first, in its order; a module may load one it needs earlier, so only
+  // the framework's positions are fixed.
   EXPECT_EQ(loaded[0], "kxscriptmemdebug");
   EXPECT_EQ(loaded[5], "treller");
   EXPECT_EQ(loaded[16], "publicvar");
-  EXPECT_EQ(loaded[147], "guidescript");
+  std::set<std::string> ordered;
+  for (auto name : kModuleOrder) {
+    EXPECT_LT(pos(name), static_cast<std::ptrdiff_t>(loaded.size())) << name;
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    ordered.insert(lower);
+  }
+  EXPECT_EQ(ordered.size(), 148u);
+  // The guide comes last of the fixed order; the fixed order keeps its sequence.
+  for (std::size_t i = 1; i < kModuleOrder.size(); ++i) {
+    if (kModuleOrder[i] == "ziliao_shangchuan_data") continue;  // listed twice
+    EXPECT_LT(pos(kModuleOrder[i - 1]), pos(kModuleOrder[i])) << kModuleOrder[i];
+  }
   std::set<std::string> distinct(loaded.begin(), loaded.end());
   EXPECT_EQ(distinct.size(), loaded.size());
   auto before = loaded.size();

@@ -4,6 +4,7 @@
 
 #include "framework/client.h"
 #include "framework/countdown.h"
+#include "framework/screen_binding.h"
 #include "framework/widgets/richtext.h"
 #include "host/action.h"
 
@@ -320,6 +321,9 @@ host::WidgetPtr RollMessages::mover(int channel, std::size_t k) const {
   const auto& l = channels_[channel].shown;
   return k < l.size() ? l[k]->mover : nullptr;
 }
+
+// The row form of a floating text binds nothing.
+PILGRIM_FORM("fudongtishi");
 
 PILGRIM_MODULE("msgboxroll") {
   Client* c = &client;

@@ -1,0 +1,258 @@
+// Invitations, notice banners and their links.
+#include <gtest/gtest.h>
+
+#include "framework/constants.h"
+#include "harness.h"
+#include "login/notice_handle.h"
+#include "network/codes.h"
+
+namespace pilgrim::login {
+namespace {
+
+using testing::Harness;
+
+struct Notices : ::testing::Test {
+  Harness h;
+  std::vector<List> jumps;
+  std::vector<std::string> floats;
+
+  void SetUp() override {
+    h.client.ops().define("globleManager.quickentry", [this](const List& a) -> Value {
+      jumps.push_back(a);
+      return {};
+    });
+    h.client.ops().define("msgBoxRoll_main", [this](const List& a) -> Value {
+      floats.push_back(a.empty() ? "" : a[0].as_text());
+      return {};
+    });
+    h.host.gameCore().state = SCRIPT_GAME_STATE_RUN;
+  }
+  NoticeHandle& notices() { return h.client.get<NoticeHandle>(); }
+  void invite(int kind, const std::string& name, int realm) {
+    sim::PushWriter w;
+    w.b(kind).s(name).b(realm);
+    if (kind == 1) w.s("天庭").b(3);
+    h.push(modcode::UI_TYPE_VIEW_ALLY_PK_INVITE, w);
+  }
+  void notice(int kind, const std::string& markup, int route = 0, int entry = 0,
+              const std::string& format = "", std::function<void(sim::PushWriter&)> values = {}) {
+    sim::PushWriter w;
+    w.b(kind).w(markup).h(route).b(entry).s(format);
+    if (values) values(w);
+    h.push(modcode::UI_TYPE_DISPLAY_NOTICE, w);
+  }
+  static std::string span(const std::string& t) { return "<S s='22' t='" + t + "'/>"; }
+  sim::NodePtr popup() { return h.host.layouts().newestForm("qiecuoyaoqing"); }
+};
+
+TEST_F(Notices, ADuelInvitationInTheWorldSlidesInAndAnAnswerClosesItOnce) {
+  h.mark();
+  invite(0, "牛魔王", 2);
+  auto p = popup();
+  ASSERT_TRUE(p);
+  auto s = h.sounds();
+  EXPECT_NE(std::find(s.begin(), s.end(), "gth"), s.end());
+  EXPECT_EQ(p->getNodeByTag(5)->getString(), "牛魔王");
+  EXPECT_EQ(p->getNodeByTag(6)->getString(), "邀请您切磋");
+  EXPECT_EQ(p->getPosition().y, 720);
+  h.wait(0.3);
+  EXPECT_EQ(p->getPosition().y, 720 - p->getContentSize().height + 2);
+  ASSERT_EQ(notices().inviteroll_f().size(), 1u);
+  h.mark();
+  h.tap(static_cast<sim::Node&>(*p->getNodeByTag(3)));
+  auto sent = h.sent(messagecode::C_UI_Ally_PK_DEAL_INVITATION);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->values, (List{Value("牛魔王"), Value(0), Value(0)}));
+  h.complete(messagecode::C_UI_Ally_PK_DEAL_INVITATION);
+  h.wait(0.3);
+  EXPECT_FALSE(p->isLive());
+  EXPECT_TRUE(notices().inviteroll_f().empty());
+  EXPECT_TRUE(notices().inviteroll_data().empty());
+  h.wait(20);  // the 15 s mark of a closed popup does nothing
+}
+
+TEST_F(Notices, UnansweredInvitationsCloseAtFifteenSecondsEachOnItsOwn) {
+  invite(0, "红孩儿", 0);
+  auto first = popup();
+  h.wait(5);
+  invite(0, "铁扇", 0);
+  auto second = popup();
+  ASSERT_NE(first, second);
+  h.wait(10.3);
+  EXPECT_FALSE(first->isLive());
+  EXPECT_TRUE(second->isLive());
+  h.wait(5);
+  EXPECT_FALSE(second->isLive());
+  EXPECT_TRUE(notices().inviteroll_f().empty());
+}
+
+TEST_F(Notices, InABattleOrAScriptedSceneNoPopupOpensThenOrLater) {
+  for (auto setup : std::vector<std::function<void()>>{
+           [&] { h.host.gameCore().state = SCRIPT_GAME_STATE_BATTLE; },
+           [&] { h.host.gameCore().state = SCRIPT_GAME_GS_COVER; },
+           [&] { h.host.ext().scripted = true; }}) {
+    h.host.gameCore().state = SCRIPT_GAME_STATE_RUN;
+    h.host.ext().scripted = false;
+    setup();
+    h.mark();
+    invite(0, "白骨精", 1);
+    EXPECT_TRUE(h.sounds().empty());
+    EXPECT_TRUE(notices().inviteroll_f().empty());
+    h.host.gameCore().state = SCRIPT_GAME_STATE_RUN;
+    h.host.ext().scripted = false;
+    h.wait(1);
+    EXPECT_TRUE(notices().inviteroll_f().empty());
+  }
+  EXPECT_EQ(notices().inviteroll_data().size(), 3u);
+  notices().clear();
+  EXPECT_TRUE(notices().inviteroll_data().empty());
+}
+
+TEST_F(Notices, CoupleDungeonAcceptJumpsAndDeclineAnswers) {
+  int closed = 0;
+  h.mark();
+  notices().manageinvite([&] { ++closed; }, "嫦娥", 3, 0);
+  EXPECT_EQ(closed, 1);
+  EXPECT_TRUE(h.sent(messagecode::C_UI_Ally_PK_DEAL_INVITATION).empty());
+  ASSERT_EQ(jumps.size(), 1u);
+  EXPECT_EQ(jumps[0], (List{Value(), Value(1), Value(48)}));
+  notices().manageinvite([&] { ++closed; }, "嫦娥", 3, 1);
+  auto sent = h.sent(messagecode::C_UI_Ally_PK_DEAL_INVITATION);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->values, (List{Value("嫦娥"), Value(3), Value(1)}));
+}
+
+TEST_F(Notices, OtherKindsAndShortPushesAreIgnored) {
+  h.mark();
+  invite(7, "x", 0);
+  EXPECT_TRUE(notices().inviteroll_data().empty());
+  sim::PushWriter shortPush;
+  shortPush.b(1).s("x");
+  h.push(modcode::UI_TYPE_VIEW_ALLY_PK_INVITE, shortPush);
+  EXPECT_TRUE(notices().inviteroll_data().empty());
+  EXPECT_TRUE(h.logged("invitation push is short"));
+}
+
+TEST_F(Notices, TopNoticesScrollOneAfterAnother) {
+  notice(0, span("第一条"));
+  notice(0, span("第二条"));
+  h.tick(1);
+  ASSERT_EQ(notices().noticeroll_widget().size(), 1u);
+  auto first = notices().noticeroll_widget()[0];
+  EXPECT_EQ(notices().noticeroll_data().size(), 1u);
+  // Frame intro (1 s), the scroll ((W + w) / 72 s), the outro (1 s), then the next.
+  const double total = 2 * first->skeletime + first->delaytime;
+  EXPECT_DOUBLE_EQ(first->delaytime,
+                   (first->ScrollView->getContentSize().width + first->rollsize.width) / 72.0);
+  h.wait(total - 0.1);
+  EXPECT_EQ(notices().noticeroll_widget()[0], first);
+  h.wait(0.3);
+  ASSERT_EQ(notices().noticeroll_widget().size(), 1u);
+  EXPECT_NE(notices().noticeroll_widget()[0], first);
+  EXPECT_TRUE(notices().noticeroll_data().empty());
+}
+
+TEST_F(Notices, CentreNoticesReplaceEachOtherAfterTheirHold) {
+  notice(1, span("甲"));
+  notice(1, span("乙"));
+  notice(1, span("丙"));
+  h.tick(1);
+  ASSERT_EQ(notices().noticeroll_widget2().size(), 1u);
+  auto banner = notices().noticeroll_widget2()[0];
+  auto text = [&] { return std::static_pointer_cast<sim::Node>(banner->roll)->spans.at(0).text; };
+  EXPECT_EQ(text(), "甲");
+  h.wait(3.0);  // pop 0.2 s, then 3 s of hold
+  EXPECT_EQ(text(), "甲");
+  h.wait(0.4);
+  EXPECT_EQ(text(), "甲");  // fading out the old text
+  h.wait(1.0);
+  EXPECT_EQ(text(), "乙");
+  EXPECT_EQ(notices().noticeroll_data2().size(), 1u);
+  // Each replacement holds 3 s again before the next may take its place.
+  h.wait(3.5);
+  EXPECT_EQ(text(), "乙");
+  h.wait(1.5);
+  EXPECT_EQ(text(), "丙");
+  h.wait(8.5);
+  EXPECT_TRUE(notices().noticeroll_widget2().empty());
+  h.tick(1);
+  EXPECT_FALSE(notices().noticeEntryId(1));
+}
+
+TEST_F(Notices, CentreNoticesShowOnlyInTheWorldAndTopOnesNotUnderTheCover) {
+  h.host.gameCore().state = SCRIPT_GAME_STATE_BATTLE;
+  notice(1, span("战斗中"));
+  notice(0, span("战斗中顶部"));
+  h.tick(1);
+  EXPECT_TRUE(notices().noticeroll_widget2().empty());
+  EXPECT_EQ(notices().noticeroll_widget().size(), 1u);
+  h.host.gameCore().state = SCRIPT_GAME_GS_COVER;
+  notice(0, span("加载中"));
+  EXPECT_TRUE(notices().noticeroll_data().empty());
+}
+
+TEST_F(Notices, ANoticeWithoutALinkTakesNoTouchesAndTheHostTextIsEscaped) {
+  h.client.ops().call("noticeRoll_main_text", {Value("abc' s='99")});
+  h.tick(1);
+  ASSERT_EQ(notices().noticeroll_widget().size(), 1u);
+  auto b = notices().noticeroll_widget()[0];
+  EXPECT_EQ(b->form->getContentSize(), (host::Size{0, 0}));
+  auto& spans = std::static_pointer_cast<sim::Node>(b->roll)->spans;
+  ASSERT_EQ(spans.size(), 1u);
+  EXPECT_EQ(spans[0].text, "abc' s='99");
+  EXPECT_EQ(spans[0].size, 20);
+}
+
+TEST_F(Notices, LinksJumpWithTheirValuesButNotInABattle) {
+  notice(0, span("去看看"), 0, 12, "ib", [](sim::PushWriter& w) { w.i(7).b(2); });
+  h.tick(1);
+  auto b = notices().noticeroll_widget().at(0);
+  EXPECT_GT(b->form->getContentSize().width, 0);
+  auto& text = static_cast<sim::Node&>(*b->roll);
+  h.tap(text);
+  ASSERT_EQ(jumps.size(), 1u);
+  EXPECT_EQ(jumps[0], (List{Value(), Value(1), Value(12), Value(7), Value(2)}));
+  h.host.gameCore().state = SCRIPT_GAME_STATE_BATTLE;
+  h.tap(text);
+  EXPECT_EQ(jumps.size(), 1u);
+  EXPECT_EQ(floats, std::vector<std::string>{"特殊场景，不可点击"});
+  // A route without an entry goes nowhere, with a line in the log.
+  h.host.gameCore().state = SCRIPT_GAME_STATE_RUN;
+  NoticeRecord routed;
+  routed.tujing = 9;
+  h.mark();
+  notices().sendmsgorquickentry(&routed);
+  EXPECT_TRUE(h.logged("notice route 9"));
+  EXPECT_EQ(jumps.size(), 1u);
+}
+
+TEST_F(Notices, DroppingTheBannersKeepsTheTopOnesOnFlagOne) {
+  notice(0, span("顶部一"));
+  notice(0, span("顶部二"));
+  notice(1, span("中部一"));
+  notice(1, span("中部二"));
+  h.tick(1);
+  h.client.ops().call("ExitGame_RollNotice", {Value(1)});
+  EXPECT_EQ(notices().noticeroll_widget().size(), 1u);
+  EXPECT_EQ(notices().noticeroll_data().size(), 1u);
+  EXPECT_TRUE(notices().noticeroll_widget2().empty());
+  EXPECT_TRUE(notices().noticeroll_data2().empty());
+  EXPECT_FALSE(notices().noticeEntryId(1));
+  h.client.ops().call("ExitGame_RollNotice");
+  EXPECT_TRUE(notices().noticeroll_data().empty());
+  EXPECT_FALSE(notices().noticeEntryId(0));
+  h.wait(20);  // banners still on the layer end their own sequences
+}
+
+TEST_F(Notices, FlowersGoToTheHost) {
+  sim::PushWriter w;
+  w.i(99);
+  h.mark();
+  h.push(modcode::UI_TYPE_VIEW_SEND_FLOWER, w);
+  auto calls = h.hostCalls("ExtensionLib.setRoleFlowers");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0]->values[0], Value(99));
+}
+
+}  // namespace
+}  // namespace pilgrim::login

@@ -1,0 +1,434 @@
+#include "framework/widgets/dialogs.h"
+
+#include <algorithm>
+#include <array>
+
+#include "framework/audio_player.h"
+#include "framework/client.h"
+#include "framework/constants.h"
+#include "framework/screens.h"
+#include "framework/system.h"
+#include "framework/widgets/richtext.h"
+
+namespace pilgrim {
+
+namespace {
+
+constexpr const char* kConfirm = "querenjiemian";
+constexpr const char* kMenu = "chakan_main";
+constexpr const char* kMenuRow = "chakan_liebiao0";
+
+// Tags of the confirm dialog's layout.
+constexpr int kTagOk = 4, kTagCancel = 5, kTagText = 6, kTagClose = 7;
+// Tags of the tips layout.
+constexpr int kTipsBox = 2, kTipsTitle = 3;
+// Tags of the menu layout.
+constexpr int kMenuPanel = 2, kMenuNameRow = 3, kMenuName = 4, kMenuLevelRow = 5,
+              kMenuLevel = 6, kMenuListFrame = 7, kMenuList = 8;
+
+// Tips geometry in design space.
+constexpr float kTipsMargin = 14, kTipsMinWidth = 300, kTipsOffset = 50, kTipsInset = 20;
+
+const std::array<MenuEntry, 15> kMenuEntries{{
+    {1, "chakan", 45, 46},   {2, "chakan", 2, 3},     {3, "chakan", 4, 5},
+    {4, "chakan", 10, 11},   {5, "chakan", 6, 7},     {6, "bangpai", 156, 157},
+    {7, "bangpai", 75, 76},  {8, "bangpai", 7, 8},    {9, "bangpai", 140, 141},
+    {10, "chakan", 8, 9},    {11, "chakan", 14, 15},  {12, "chakan", 41, 42},
+    {13, "bangpai", 3, 4},   {14, "bangpai", 174, 175}, {15, "chakan", 69, 70},
+}};
+
+host::WidgetPtr byTag(const host::WidgetPtr& form, int tag) {
+  return form ? form->getNodeByTag(tag) : nullptr;
+}
+
+}  // namespace
+
+const MenuEntry* menuEntry(int id) {
+  if (id < 1 || id > static_cast<int>(kMenuEntries.size())) return nullptr;
+  return &kMenuEntries[static_cast<std::size_t>(id - 1)];
+}
+
+// ---------------------------------------------------------------- confirm dialog
+
+void MakeSureScreen::bind(Binder<MakeSureScreen>& b) {
+  auto ok = [](MakeSureScreen& d, host::WidgetEvent) { d.Make_Sure_Ok(); };
+  auto cancel = [](MakeSureScreen& d, host::WidgetEvent) { d.Make_Sure_cancel(); };
+  b.touch("KXWidget3", TouchEvent::UpInside, "Make_Sure_Ok", ok);
+  b.touch("KXWidget5", TouchEvent::UpInside, "Make_Sure_cancel", cancel);
+  b.touch("KXWidget324", TouchEvent::UpInside, "Make_Sure_cancel", cancel);
+}
+PILGRIM_SCREEN(MakeSureScreen, "querenjiemian");
+
+void MakeSureScreen::Make_Sure_Ok() {
+  Client& c = client();
+  ProxyPtr me = self();
+  if (wiped() || closing) return;  // a second press while or after the dialog closes
+  closing = true;
+  auto ok = backcall;
+  if (entryId) {
+    // The jump closes every other screen and this dialog, then leads on; OK's own callback
+    // follows as soon as the jump returns.
+    c.ops().call("globleManager.quickentry", {Value(me), Value(1), Value(*entryId)});
+    if (ok) ok();
+    return;
+  }
+  c.get<Screens>().close(me, ok);
+}
+
+void MakeSureScreen::Make_Sure_cancel() {
+  if (wiped() || closing) return;
+  closing = true;
+  client().get<Screens>().close(self());
+}
+
+void MakeSureScreen::wipe() {
+  tpnode.reset();
+  queren.reset();
+  quxiao.reset();
+  guanbi.reset();
+  backcall = nullptr;
+  entryId.reset();
+  Screen::wipe();
+}
+
+std::shared_ptr<MakeSureScreen> Dialogs::popMakeSureForm(const std::string& text,
+                                                         std::function<void()> onOk, int kind,
+                                                         std::optional<std::int64_t> entryId,
+                                                         std::function<void()> onClose) {
+  Client& c = client_;
+  const ScreenBinding* binding = findScreenBinding(kConfirm);
+  auto make = [&c]() -> ProxyPtr { return c.treller().create_proxy_as<MakeSureScreen>(c); };
+  auto init = [&c, binding](Proxy& p) {
+    if (binding && binding->registerScript) binding->registerScript(c, p.form, p.shared_from_this());
+  };
+  auto dlg = std::dynamic_pointer_cast<MakeSureScreen>(
+      c.system().openForm(std::string("xml/") + kConfirm + ".xml", make, init));
+  if (!dlg) return nullptr;
+  std::erase_if(confirms_, [](const auto& d) { return d->wiped() || !d->alive(); });
+  confirms_.push_back(dlg);
+  dlg->countdownIds.clear();
+  dlg->xmlName = kConfirm;
+  // Shown on the UI root like every screen, but not entered in the open-screen registry.
+  if (auto root = c.host().windows().getUiRoot(); root && !dlg->form->getParent()) {
+    root->addChild(dlg->form);
+  }
+  c.get<AudioPlayer>().playId(1);
+  c.ops().call("effect.formSlightComeIn", {Value(std::static_pointer_cast<Proxy>(dlg)),
+                                            Value(kConfirm), Value()});
+  if (onClose) dlg->exitFun = std::move(onClose);
+
+  dlg->tpnode = byTag(dlg->form, kTagText);
+  dlg->queren = byTag(dlg->form, kTagOk);
+  dlg->quxiao = byTag(dlg->form, kTagCancel);
+  dlg->guanbi = byTag(dlg->form, kTagClose);
+  if (dlg->tpnode) richtext::creatTextPicOrPlain(c, *dlg->tpnode, text, 22);
+  dlg->backcall = std::move(onOk);
+  dlg->entryId = entryId;
+
+  if (kind == 3) {
+    lists::setBtnBackground(dlg->queren.get(), 466, 467, "ui");
+  } else {
+    lists::setBtnBackground(dlg->queren.get(), 299, 300, "buttontpz");
+  }
+  if (kind >= 1 && kind <= 4) {
+    if (dlg->quxiao) dlg->quxiao->setVisible(false);
+    if (dlg->queren) lists::setCenterPosition(*dlg->queren, 0.5f, std::nullopt);
+  }
+  if (kind == 2) {
+    auto& windows = c.host().windows();
+    windows.setTopWindow(*dlg->form);
+    windows.setTopMost(*dlg->form, true);
+    if (dlg->guanbi) dlg->guanbi->setVisible(false);
+  }
+  return dlg;
+}
+
+void Dialogs::localMsgTipsMakeSure(const Value& code) {
+  Client& c = client_;
+  Client* cp = &c;
+  std::function<void()> ok;
+  if (c.host().game().getState() != SCRIPT_GAME_GS_COVER) {
+    ok = [cp] { cp->ops().call("exitGameLand"); };
+  }
+  c.ops().call("stopGuideScriptAnycase");
+  std::string text;
+  if (code.is_number() && code.as_int() == 0) {
+    text = "服务器关闭维护中！";
+  } else if (code.is_number() && code.as_int() == 1) {
+    text = "当前网络不稳定,请尝试重新连接或重新登陆";
+  } else {
+    text = code.to_display();
+  }
+  popMakeSureForm(*richtext::text(Value("st"), {Value(25), Value(text)}), ok, 2);
+}
+
+void Dialogs::downLoadFollowUpRes(const Value& part) {
+  Client* cp = &client_;
+  auto ok = [cp, part] { cp->host().extension().call("callPartDown", {part}); };
+  popMakeSureForm(*richtext::text(Value("st"), {Value(25), Value("您还有后续资源需要下载")}), ok, 0);
+}
+
+// ---------------------------------------------------------------- tips
+
+PILGRIM_FORM("tips");
+
+host::WidgetPtr Dialogs::makeTipsBackground(float width, float height, const std::string& path,
+                                            float inset) {
+  auto& h = client_.host();
+  host::WidgetPtr frame = h.factory().createSprite(h.extension().getFilePath(path));
+  if (!frame) {
+    client_.log().formatLog("tips frame picture %s not found", path);
+    return nullptr;
+  }
+  // A nine-slice sprite: `inset` of every side of the picture stays as drawn, the centre
+  // stretches to the asked size.
+  (void)inset;
+  frame->setContentSize({width, height});
+  return frame;
+}
+
+void Dialogs::popTipsForm(const ProxyPtr& proxy, const std::string& title,
+                          const Value& titleColour, const std::string& text, float x, float y) {
+  if (!proxy || !proxy->alive()) return;
+  Client& c = client_;
+  host::WidgetPtr form = proxy->fields["_tipsform"].object<host::Widget>();
+  if (form && !form->isLive()) form.reset();
+  if (!form) {
+    form = c.host().factory().CreateLightUI("xml/tips.xml");
+    if (!form) {
+      c.log().formatLog("Create ui with xml %s error!", "xml/tips.xml");
+      return;
+    }
+    Dialogs* self = this;
+    bindForm<Proxy>(c, "tips", form, proxy, [self](Binder<Proxy>& b) {
+      b.touch("tips", TouchEvent::UpInside, "tips_close",
+              [self](Proxy& p, host::WidgetEvent) { self->tips_close(p); });
+    });
+    proxy->form->addChild(form);
+    proxy->fields["_tipsform"] = Value(form);
+  } else {
+    // Shown already: the new text takes the place of the old text and frame.
+    for (const char* key : {"_tipstext", "_tipsframe"}) {
+      if (auto old = proxy->fields[key].object<host::Widget>()) old->removeFromParent();
+      proxy->fields.erase(key);
+    }
+  }
+  host::WidgetPtr box = byTag(form, kTipsBox);
+  host::WidgetPtr label = byTag(form, kTipsTitle);
+  if (!box) return;
+  float boxW = box->getContentSize().width;
+  float titleH = label ? label->getContentSize().height : 0;
+
+  auto shown = richtext::creatTextPicOrPlain(c, *box, text.empty() ? "<S t=''/>" : text, 20,
+                                             boxW - 2 * kTipsMargin);
+  if (!shown) return;
+  proxy->fields["_tipstext"] = Value(shown->node);
+  const host::Size t = shown->size;
+  const bool titled = !title.empty();
+  float height = titled ? t.height + titleH + 35 : t.height + 30;
+  float width = std::max(t.width + 2 * kTipsMargin, kTipsMinWidth);
+  box->setContentSize({width, height});
+  shown->node->setPosition({kTipsMargin, 15});
+  if (label) {
+    label->setPosition({kTipsMargin, t.height + 25});
+    label->setString(title);
+    label->setColor(richtext::convertRGB(titleColour));
+  }
+  auto& game = c.host().game();
+  float dx = x / (game.getGameScreenScaleX() != 0 ? game.getGameScreenScaleX() : 1);
+  float dy = y / (game.getGameScreenScaleY() != 0 ? game.getGameScreenScaleY() : 1);
+  float bx = std::clamp(dx - kTipsOffset - width / 2, 0.f, std::max(0.f, 1280 - width));
+  float by = dy + kTipsOffset;
+  if (by + height > 720) by = 720 - height;
+  box->setPosition({bx, by});
+  if (auto frame = makeTipsBackground(width, height, "img/tips.png", kTipsInset)) {
+    frame->setAnchorPoint({0, 0});
+    box->addChild(frame, -201);
+    proxy->fields["_tipsframe"] = Value(frame);
+  }
+}
+
+void Dialogs::tips_close(Proxy& proxy) {
+  auto it = proxy.fields.find("_tipsform");
+  if (it == proxy.fields.end()) return;
+  if (auto form = it->second.object<host::Widget>()) form->close();
+  proxy.fields.erase("_tipsform");
+  proxy.fields.erase("_tipstext");
+  proxy.fields.erase("_tipsframe");
+}
+
+// ---------------------------------------------------------------- player action menu
+
+void ChakanMenuScreen::bind(Binder<ChakanMenuScreen>& b) {
+  b.touchOp("chakan_main", TouchEvent::UpInside, "ClickOutSide_CloseForm");
+  b.listIndex("ListScroll35", "ViewMetail_KXListView_Event_IndexSelected",
+              [](ChakanMenuScreen& m, host::WidgetEvent ev) { m.index = ev.index; });
+}
+PILGRIM_SCREEN(ChakanMenuScreen, "chakan_main");
+PILGRIM_FORM("chakan_liebiao0");
+
+void ChakanMenuScreen::wipe() {
+  _MENU.clear();
+  id = name = data = Value();
+  parentf.reset();
+  index = -1;
+  Screen::wipe();
+}
+
+std::shared_ptr<ChakanMenuScreen> Dialogs::popMenuForm(const ProxyPtr& parent, const Value& player,
+                                                       const std::vector<int>& ids, float x,
+                                                       float y, host::WidgetPtr button,
+                                                       std::optional<lists::StatePair> states) {
+  Client& c = client_;
+  auto& screens = c.get<Screens>();
+  if (screens.getselfByxml(kMenu)) return nullptr;  // one menu at a time
+  Screens::OpenOptions options;
+  if (button && states) {
+    Client* cp = &c;
+    std::weak_ptr<host::Widget> weak = button;
+    lists::StatePair looks = *states;
+    options.onClose = [cp, weak, looks] {
+      if (auto b = weak.lock(); b && b->isLive()) lists::setBtnAniState(*cp, *b, looks, 1);
+    };
+  }
+  auto menu = screens.openAs<ChakanMenuScreen>(kMenu, std::move(options));
+  if (!menu) return nullptr;
+  menu->widget = byTag(menu->form, kMenuPanel);
+  menu->parentf = parent;
+  menu->_MENU.clear();
+  menu->id = player.field("id");
+  menu->name = player.field("name");
+  menu->data = player;
+  if (auto l = byTag(menu->form, kMenuName)) l->setString(player.field("name").to_display());
+  if (auto l = byTag(menu->form, kMenuLevel)) l->setString(player.field("lv").to_display() + "级");
+
+  host::WidgetPtr list = byTag(menu->form, kMenuList);
+  if (!list) return menu;
+  Client* cp = &c;
+  for (int id : ids) {
+    const MenuEntry* e = menuEntry(id);
+    if (!e) continue;
+    menu->_MENU.push_back(*e);
+    host::WidgetPtr row = c.host().factory().CreateLightUI(std::string("xml/") + kMenuRow + ".xml");
+    if (!row) break;
+    bindForm<ChakanMenuScreen>(c, kMenuRow, row, menu, [cp](Binder<ChakanMenuScreen>& b) {
+      b.touch("KXWidget37", TouchEvent::UpInside, "whichTips_Beseleced_Event_TouchUpInside",
+              [cp](ChakanMenuScreen& m, host::WidgetEvent) {
+                // The actions belong to the player-info screens.
+                cp->ops().call("whichTips_Beseleced_Event_TouchUpInside", {Value(m.self())});
+              });
+    });
+    list->insertNode(row, list->getNodeCount());
+    lists::setBtnBackground(row->getNodeByTag(2).get(), e->normal, e->pressed, e->atlas);
+  }
+  c.ops().refer("player-info", "whichTips_Beseleced_Event_TouchUpInside");
+  list->setBounceable(false);
+  list->RefreshLayout();
+  auto& game = c.host().game();
+  float sx = game.getGameScreenScaleX() != 0 ? game.getGameScreenScaleX() : 1;
+  float sy = game.getGameScreenScaleY() != 0 ? game.getGameScreenScaleY() : 1;
+  popCheckViewForm(*list, *menu, x / sx, y / sy);
+  return menu;
+}
+
+void Dialogs::popCheckViewForm(host::Widget& list, ChakanMenuScreen& menu, float x, float y) {
+  host::Size l = list.getContainerSize();
+  host::WidgetPtr frame = makeTipsBackground(l.width, l.height + 84, "img/menu.png", 20);
+  host::WidgetPtr panel = byTag(menu.form, kMenuPanel);
+  if (!panel) return;
+  host::Size ps{l.width, l.height + 96};
+  panel->setContentSize(ps);
+  if (auto f = byTag(menu.form, kMenuListFrame)) {
+    f->setContentSize(l);
+    f->setPosition({0, 10});
+  }
+  list.setContentSize(l);
+  float px = std::clamp(x, 0.f, 1080.f);
+  float py = y - ps.height / 2;
+  if (py < 5) py = 5;
+  if (py + ps.height > 720) py = 720 - ps.height;
+  panel->setPosition({px, py});
+  if (auto r = byTag(menu.form, kMenuNameRow)) r->setPosition({6, l.height + 42});
+  if (auto r = byTag(menu.form, kMenuLevelRow)) r->setPosition({6, l.height + 10});
+  list.RefreshLayout();
+  if (frame) {
+    frame->setAnchorPoint({0, 0});
+    panel->addChild(frame, -201);
+  }
+}
+
+// ---------------------------------------------------------------- operations
+
+namespace {
+
+std::function<void()> callback(const Value& v) {
+  if (!v.is_function()) return {};
+  return [v] { v.call(); };
+}
+float num(const List& a, std::size_t i, float def = 0) {
+  return i < a.size() && a[i].is_number() ? static_cast<float>(a[i].as_number()) : def;
+}
+Value arg(const List& a, std::size_t i) { return i < a.size() ? a[i] : Value(); }
+
+}  // namespace
+
+PILGRIM_MODULE("tools") {
+  auto& ops = client.ops();
+  Client* c = &client;
+  ops.define("tool.popMakeSureForm", [c](const List& a) -> Value {
+    std::optional<std::int64_t> entry;
+    if (arg(a, 4).is_number()) entry = arg(a, 4).as_int();
+    c->get<Dialogs>().popMakeSureForm(arg(a, 1).is_nil() ? "" : arg(a, 1).to_display(),
+                                      callback(arg(a, 2)), static_cast<int>(arg(a, 3).as_int(0)),
+                                      entry, callback(arg(a, 5)));
+    return {};
+  });
+  ops.define("Make_Sure_Ok", [](const List& a) -> Value {
+    if (auto d = arg(a, 0).object<MakeSureScreen>()) d->Make_Sure_Ok();
+    return {};
+  });
+  ops.define("Make_Sure_cancel", [](const List& a) -> Value {
+    if (auto d = arg(a, 0).object<MakeSureScreen>()) d->Make_Sure_cancel();
+    return {};
+  });
+  ops.define("localMsgTipsMakeSure", [c](const List& a) -> Value {
+    c->get<Dialogs>().localMsgTipsMakeSure(arg(a, 0));
+    return {};
+  });
+  ops.define("downLoadFollowUpRes", [c](const List& a) -> Value {
+    c->get<Dialogs>().downLoadFollowUpRes(arg(a, 0));
+    return {};
+  });
+  ops.define("tool.popTipsForm", [c](const List& a) -> Value {
+    auto p = arg(a, 0).object<Proxy>();
+    std::string text = arg(a, 4).is_nil() ? "<S t=''/>" : arg(a, 4).to_display();
+    c->get<Dialogs>().popTipsForm(p, arg(a, 2).is_nil() ? "" : arg(a, 2).to_display(), arg(a, 3),
+                                  text, num(a, 5), num(a, 6));
+    return {};
+  });
+  ops.define("tips_close", [c](const List& a) -> Value {
+    if (auto p = arg(a, 0).object<Proxy>()) c->get<Dialogs>().tips_close(*p);
+    return {};
+  });
+  ops.define("tool.makeTipsBackground", [c](const List& a) -> Value {
+    return Value(c->get<Dialogs>().makeTipsBackground(num(a, 0), num(a, 1), arg(a, 2).as_text(),
+                                                       num(a, 3, 20)));
+  });
+  ops.define("tool.popMenuForm", [c](const List& a) -> Value {
+    std::vector<int> ids;
+    for (const Value& v : arg(a, 2).as_list()) ids.push_back(static_cast<int>(v.as_int()));
+    std::optional<lists::StatePair> states;
+    if (arg(a, 6).is_table()) {
+      states = lists::StatePair{arg(a, 6).field("normal_state"), arg(a, 6).field("select_state")};
+    }
+    c->get<Dialogs>().popMenuForm(arg(a, 0).object<Proxy>(), arg(a, 1), ids, num(a, 3), num(a, 4),
+                                  arg(a, 5).object<host::Widget>(), states);
+    return {};
+  });
+  for (const char* name : {"effect.formSlightComeIn", "globleManager.quickentry", "exitGameLand",
+                           "stopGuideScriptAnycase"}) {
+    ops.refer("tools", name);
+  }
+}
+
+}  // namespace pilgrim

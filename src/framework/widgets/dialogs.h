@@ -1,0 +1,97 @@
+// The small popups every screen shares: the confirm dialog (`querenjiemian`), the tips popup
+// shown near a held icon, and the player action menu (`chakan_main`), whose actions the
+// player-info screens carry out.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/screen_binding.h"
+#include "framework/widgets/lists.h"
+#include "host/value.h"
+
+namespace pilgrim {
+
+// A confirm dialog. Dialogs are not registered screens: several may be open at once, each with
+// its own callbacks.
+class MakeSureScreen : public Screen {
+ public:
+  using Screen::Screen;
+  static void bind(Binder<MakeSureScreen>& b);
+
+  host::WidgetPtr tpnode, queren, quxiao, guanbi;  // text holder, OK, Cancel, close
+  std::function<void()> backcall;                  // run after OK
+  std::optional<std::int64_t> entryId;             // quick entry of an OK that leads somewhere
+  bool closing = false;                            // a button answered: later presses do nothing
+
+  void Make_Sure_Ok();
+  void Make_Sure_cancel();
+  void wipe() override;
+};
+
+// One row of the player action menu: the picture button of an action id 1-15.
+struct MenuEntry {
+  int id = 0;
+  std::string atlas;
+  int normal = 0, pressed = 0;
+};
+// The fixed table of menu actions; null for an id outside 1-15.
+const MenuEntry* menuEntry(int id);
+
+// The player action menu.
+class ChakanMenuScreen : public Screen {
+ public:
+  using Screen::Screen;
+  static void bind(Binder<ChakanMenuScreen>& b);
+
+  std::vector<MenuEntry> _MENU;  // the chosen entries in row order
+  Value id, name, data;          // the player record given by the caller
+  std::weak_ptr<Proxy> parentf;  // the calling screen
+  int index = -1;                // 0-based index of the last selected row
+  void wipe() override;
+};
+
+class Dialogs {
+ public:
+  explicit Dialogs(Client& client) : client_(client) {}
+
+  // Opens a new confirm dialog. `text` is markup or plain text; kind 0 shows OK, Cancel and
+  // close, 1 and 4 OK (centred) and close, 2 OK only and keeps the dialog above every window, 3
+  // like 1 with the "ui" OK pictures. `onClose` runs whenever the dialog closes.
+  std::shared_ptr<MakeSureScreen> popMakeSureForm(const std::string& text,
+                                                  std::function<void()> onOk = {}, int kind = 0,
+                                                  std::optional<std::int64_t> entryId = {},
+                                                  std::function<void()> onClose = {});
+  // "logintip_main": the host's server or network tip; OK leaves for the login screen (except
+  // under the loading cover).
+  void localMsgTipsMakeSure(const Value& code);
+  // "downLoadFollowUpRes": the prompt before further resources are downloaded.
+  void downLoadFollowUpRes(const Value& part);
+
+  // The tips popup on the screen of `proxy` near the touch point (x, y) in screen pixels.
+  void popTipsForm(const ProxyPtr& proxy, const std::string& title, const Value& titleColour,
+                   const std::string& text, float x, float y);
+  void tips_close(Proxy& proxy);
+  // A nine-slice frame of the picture at `path`, `width` x `height`.
+  host::WidgetPtr makeTipsBackground(float width, float height, const std::string& path,
+                                     float inset = 20);
+
+  // The player action menu for `player` {id, name, lv, bzid} with the actions of `ids`; with a
+  // button and its looks, closing the menu gives the button its normal look back.
+  std::shared_ptr<ChakanMenuScreen> popMenuForm(const ProxyPtr& parent, const Value& player,
+                                                const std::vector<int>& ids, float x, float y,
+                                                host::WidgetPtr button = {},
+                                                std::optional<lists::StatePair> states = {});
+  // The menu's layout step, (x, y) in design coordinates.
+  void popCheckViewForm(host::Widget& list, ChakanMenuScreen& menu, float x, float y);
+
+ private:
+  Client& client_;
+  // Open confirm dialogs: they are in no registry, so this keeps them (and their handlers)
+  // alive until they close.
+  std::vector<std::shared_ptr<MakeSureScreen>> confirms_;
+};
+
+}  // namespace pilgrim

@@ -1,0 +1,414 @@
+#include "framework/widgets/lists.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/client.h"
+#include "framework/screen_binding.h"
+#include "framework/tag_allocator.h"
+
+namespace pilgrim::lists {
+
+namespace {
+
+int ceilDiv(int a, int b) { return b <= 0 ? 0 : (a + b - 1) / b; }
+
+bool isLabelClass(const std::string& cls) {
+  return cls == "Label" || cls == "CCLabelTTF" || cls == "Scrollbar" || cls == "TextLabel";
+}
+bool isPictureClass(const std::string& cls) {
+  return cls == "Widget" || cls == "Button" || cls == "WidgetForm";
+}
+
+host::Picture pictureOf(const Value& v) {
+  host::Picture p;
+  p.atlas = v.field("actorname").as_text();
+  p.id = static_cast<int>(v.field("actionId").as_int(0));
+  if (v.field("frame").is_text()) p.frame = v.field("frame").as_text();
+  p.sound = v.field("sound").as_text();
+  p.effectid = static_cast<int>(v.field("effectid").as_int(-1));
+  return p;
+}
+
+}  // namespace
+
+std::optional<TagDescriptor> descriptorOf(const Value& v) {
+  const List& l = v.as_list();
+  if (l.size() < 2 || !l[0].is_number()) return std::nullopt;
+  return TagDescriptor{static_cast<int>(l[0].as_int()), l[1].as_text()};
+}
+
+Column columnOf(const Value& v) {
+  Column c;
+  const Value widgets = v.is_table() ? v.field("widgets") : v;
+  for (const Value& d : widgets.as_list()) {
+    if (auto desc = descriptorOf(d)) c.widgets.push_back(*desc);
+  }
+  if (v.is_table()) {
+    if (auto h = descriptorOf(v.field("hidbtn"))) c.hidbtn = *h;
+  }
+  return c;
+}
+
+host::WidgetPtr child(Client& client, const host::Widget& node, const TagDescriptor& desc) {
+  return client.get<TagAllocator>().get_child_bydesc(&node, desc);
+}
+
+// ---------------------------------------------------------------- list fill
+
+void listviewSetChild(Client& client, const ProxyPtr& proxy, const Columns& columns,
+                      const List& records, host::Widget& list, const std::string& cell, int mode,
+                      int limit, const PerCell& perCell, bool skip) {
+  if (cell.empty() || columns.empty() || limit < 0) return;
+  const int n = static_cast<int>(columns.size());
+  const int needed = ceilDiv(static_cast<int>(records.size()), n);
+  const int limitRows = ceilDiv(limit, n);
+  const int existing = list.getNodeCount();
+  const int first = mode == 0 ? 1 : existing + 1;
+  const int last = limit == 0 ? needed : std::min(needed, limitRows + first - 1);
+
+  const ScreenBinding* binding = findScreenBinding(cell);
+  bool touched = false;
+  std::vector<int> surplus;
+  for (int r = first; r <= std::max(last, existing); ++r) {
+    if (r > last) {
+      surplus.push_back(r);
+      continue;
+    }
+    host::WidgetPtr row;
+    if (list.getNodeCount() < r) {
+      row = client.host().factory().CreateLightUI("xml/" + cell + ".xml");
+      if (!row) {
+        client.log().formatLog("Create ui with xml %s error!", "xml/" + cell + ".xml");
+        break;
+      }
+      if (binding && binding->registerScript) binding->registerScript(client, row, proxy);
+      list.insertNode(row, r - 1);
+    } else {
+      row = list.getNodeByIndex(r - 1);
+    }
+    if (row) list.reorderChild(*row, r);
+    touched = true;
+  }
+  for (auto it = surplus.rbegin(); it != surplus.rend(); ++it) {
+    list.removeNode(*it - 1);
+    touched = true;
+  }
+  if (touched) {
+    list.RefreshLayout();
+    // A refill that holds records back bounces, so that it can be pulled for more.
+    if (first == 1 && last < needed) {
+      list.setBounceable(true);
+    } else {
+      ListSlideControl(list);
+    }
+  }
+  listviewSetChildValue(client, columns, records, list, first, last, perCell, skip);
+}
+
+void listviewSetChildValue(Client& client, const Columns& columns, const List& records,
+                           host::Widget& list, int first, int last, const PerCell& perCell,
+                           bool skip) {
+  const int n = static_cast<int>(columns.size());
+  if (n == 0) return;
+  for (int i = (first - 1) * n + 1; i <= last * n; ++i) {
+    int r = ceilDiv(i, n);
+    const Column& col = columns[static_cast<std::size_t>((i - 1) % n)];
+    host::WidgetPtr row = list.getNodeByIndex(r - 1);
+    if (!row) continue;
+    host::WidgetPtr hid = col.hidbtn ? child(client, *row, *col.hidbtn) : nullptr;
+    if (i > static_cast<int>(records.size())) {
+      if (hid) hid->setVisible(false);
+      continue;
+    }
+    const Value& record = records[static_cast<std::size_t>(i - 1)];
+    if (hid) hid->setVisible(true);
+    if (!skip) setbtnsValuebytype(client, *row, col.widgets, record.as_list());
+    if (perCell) perCell(row, col, record, skip, r - 1);
+  }
+}
+
+// ---------------------------------------------------------------- pulling, bounce, arrows
+
+void reisitListDragEvent(Client& client, const ProxyPtr& proxy, host::Widget& list,
+                         std::function<void(const ProxyPtr&, int)> fill) {
+  if (list.getClassName() != "KXListViewScroll") return;
+  std::weak_ptr<host::Widget> weakList = list.shared_from_this();
+  auto handler = [weakList, fill](ProxyPtr p, host::WidgetEvent ev) -> Task {
+    auto l = weakList.lock();
+    if (l && islistBotoom(p.get(), ev.id, ev.x, ev.y, l->getDirection(), l.get(), "0") && fill) {
+      fill(p, 1);
+    }
+    co_return;
+  };
+  for (int phase = 0; phase <= 4; ++phase) {
+    list.registerEventHandler(host::EventKind::Touch, phase, "reisitListDragEvent",
+                              client.treller().create_reg_callback(proxy, handler));
+  }
+}
+
+bool islistBotoom(Proxy* proxy, int phase, float x, float y, int direction,
+                  const host::Widget* scroll, const std::string& suffix) {
+  if (!proxy || !scroll) return false;
+  const std::string key = "_tool_pre_list_index" + suffix;
+  host::Point offset = scroll->getContentOffset();
+  host::Size content = scroll->getContainerSize();
+  bool past;
+  float coord;
+  if (direction == 0) {
+    past = offset.x < scroll->getContentSize().width - content.width;
+    coord = x;
+  } else {
+    past = offset.y > 0;
+    coord = y;
+  }
+  if (phase == 0) {
+    proxy->fields[key] = Value(static_cast<double>(coord));
+    return false;
+  }
+  auto it = proxy->fields.find(key);
+  if (it == proxy->fields.end() || it->second.is_nil()) return false;
+  if (it->second.as_number() == static_cast<double>(coord) && past) {
+    proxy->fields.erase(it);
+    return true;
+  }
+  it->second = Value(static_cast<double>(coord));
+  return false;
+}
+
+void ListSlideControl(host::Widget& list) {
+  host::Size view = list.getContentSize(), inner = list.getContainerSize();
+  bool larger = list.getDirection() == 0 ? inner.width > view.width : inner.height > view.height;
+  list.setBounceable(larger);
+}
+
+void isListInHeadOrEnd(int direction, host::Widget* arrowA, host::Widget* arrowB,
+                       const host::Widget& scroll, std::optional<float> end) {
+  host::Point offset = scroll.getContentOffset();
+  host::Size view = scroll.getContentSize(), content = scroll.getContainerSize();
+  host::Widget *head, *tail;
+  float at, stop;
+  if (direction == 0) {
+    head = arrowA;
+    tail = arrowB;
+    at = offset.x;
+    stop = end.value_or(view.width - content.width);
+  } else {
+    head = arrowB;
+    tail = arrowA;
+    at = offset.y;
+    stop = end.value_or(view.height - content.height);
+  }
+  if (head) head->setVisible(!(at >= 0));
+  if (tail) tail->setVisible(!(at <= stop));
+}
+
+void ListScrollBeginSetBtnVisible(Client& client, const host::Widget& list, host::Widget* arrowA,
+                                  host::Widget* arrowB, int mode) {
+  int rows = list.getNodeCount();
+  if (rows == 0) return;
+  if (mode == 1) {
+    client.log().print({Value("list x = "), Value(static_cast<double>(list.getContentOffset().x))});
+    return;
+  }
+  if (mode != 0) return;
+  float overflow = static_cast<float>(rows) * list.getNodeByIndex(0)->getContentSize().height -
+                   list.getContentSize().height;
+  float y = list.getContentOffset().y;
+  if (y >= -5 && arrowB) arrowB->setVisible(false);
+  if (y + overflow <= 5 && arrowA) arrowA->setVisible(false);
+  if (y < -5 && y + overflow > 5) {
+    if (arrowA) arrowA->setVisible(true);
+    if (arrowB) arrowB->setVisible(true);
+  }
+}
+
+// ---------------------------------------------------------------- rows
+
+host::WidgetPtr getNodeByIndex(const host::Widget& list, int index) {
+  if (index < 0 || index >= list.getNodeCount()) return nullptr;
+  return list.getNodeByIndex(index);
+}
+
+std::optional<bool> disposeList(Client& client, Proxy& proxy, int index, const std::string& key,
+                                host::Widget& list, const StatePair& pair,
+                                const TagDescriptor& desc) {
+  host::WidgetPtr row = getNodeByIndex(list, index);
+  if (!row) return std::nullopt;
+  const std::string k = key.empty() ? "_last_selected" : key;
+  if (auto w = child(client, *row, desc)) setControlValue2(client, *w, pair.select_state);
+  bool other = false;
+  auto it = proxy.fields.find(k);
+  if (it != proxy.fields.end()) {
+    auto last = it->second.object<host::Widget>();
+    if (last && last->isLive() && last != row) {
+      if (auto w = child(client, *last, desc)) setControlValue2(client, *w, pair.normal_state);
+      other = true;
+    }
+  }
+  proxy.fields[k] = Value(row);
+  return other;
+}
+
+// ---------------------------------------------------------------- values
+
+void setControlValue2(Client& client, host::Widget& widget, const Value& value,
+                      std::optional<float> sx, std::optional<float> sy) {
+  const std::string& cls = widget.getClassName();
+  if (isPictureClass(cls)) {
+    if (value.is_table() && value.field("actorname").is_text() &&
+        value.field("actorname").as_text() != "empty") {
+      widget.setWidgetState(0, pictureOf(value));
+      widget.setVisible(true);
+      if (sx || sy) {
+        auto look = getStateType(widget, 0);
+        if (look && look->kind == 0) {
+          if (look->node) {
+            if (sx) look->node->setScaleX(*sx);
+            if (sy) look->node->setScaleY(*sy);
+          }
+        } else {
+          client.log().print({Value("BUG.....BUG.....BUG...BUG:"), Value(look ? look->kind : -1),
+                              Value(widget.getTag())});
+        }
+      }
+    } else if (widget.getWidgetState(0)) {
+      // Nothing, a text or the empty picture: the state shows no picture.
+      widget.setWidgetState(0, host::Picture{});
+    }
+    return;
+  }
+  if (isLabelClass(cls)) {
+    widget.setString(value.is_nil() ? std::string() : value.to_display());
+    return;
+  }
+  // Other classes go through the settor of their class (bitmap labels, rich text, lists ...).
+  Value v = value.is_table() ? value : Value(value.is_nil() ? std::string() : value.to_display());
+  client.ops().call("App.setControlValue2", {Value(widget.shared_from_this()), v});
+}
+
+host::WidgetPtr setControlValue(Client& client, const host::Widget& form, const TagDescriptor& desc,
+                                const Value& value, std::optional<float> sx,
+                                std::optional<float> sy) {
+  host::WidgetPtr w = child(client, form, desc);
+  if (w) setControlValue2(client, *w, value, sx, sy);
+  return w;
+}
+
+std::vector<host::WidgetPtr> setbtnsValuebytype(Client& client, const host::Widget& form,
+                                                const std::vector<TagDescriptor>& descs,
+                                                const List& values) {
+  std::vector<host::WidgetPtr> widgets;
+  widgets.reserve(descs.size());
+  for (const auto& d : descs) widgets.push_back(child(client, form, d));
+  setbtnsValuebytype2(client, widgets, values);
+  return widgets;
+}
+
+void setbtnsValuebytype2(Client& client, const std::vector<host::WidgetPtr>& widgets,
+                         const List& values) {
+  for (std::size_t k = 0; k < widgets.size(); ++k) {
+    if (widgets[k]) setControlValue2(client, *widgets[k], k < values.size() ? values[k] : Value());
+  }
+}
+
+void setBtnAniState(Client& client, host::Widget& widget, const StatePair& pair, int which) {
+  setControlValue2(client, widget, which == 1 ? pair.normal_state : pair.select_state);
+}
+
+std::optional<StateLook> getStateType(const host::Widget& widget, int state) {
+  if (state != 0 && state != 1) return std::nullopt;
+  if (host::WidgetPtr look = widget.getWidgetStateNode(state)) {
+    const std::string& cls = look->getClassName();
+    int kind = cls == "SkeletonPlayer" ? 2 : cls == "Sprite" ? 3 : 0;
+    return StateLook{kind, look};
+  }
+  auto pic = widget.getWidgetState(state);
+  if (!pic || (pic->atlas.empty() && pic->frame.empty())) return std::nullopt;
+  return StateLook{0, nullptr};
+}
+
+// ---------------------------------------------------------------- buttons
+
+void setBtnBackground(host::Widget* widget, int normal, int pressed, const std::string& sheet) {
+  if (!widget) return;
+  auto look = [&](int id) {
+    host::Picture p;
+    p.atlas = sheet.empty() ? "ui" : sheet;
+    p.id = id;
+    p.effectid = 1;
+    return p;
+  };
+  if (normal >= 0) widget->setWidgetState(0, look(normal));
+  if (pressed >= 0) widget->setWidgetState(1, look(pressed));
+}
+
+void setBtnGray(host::Widget* widget, bool grey) {
+  if (!widget) return;
+  if (getStateType(*widget, 0) || getStateType(*widget, 1)) widget->setGray(grey);
+}
+
+void setBtnGray2(Client& client, const host::Widget& form, const TagDescriptor& desc, bool grey) {
+  setBtnGray(child(client, form, desc).get(), grey);
+}
+
+// ---------------------------------------------------------------- geometry
+
+void setCenterPosition(host::Widget& node, std::optional<float> fx, std::optional<float> fy) {
+  host::Widget* parent = node.getParent();
+  if (!parent) return;
+  host::Size ps = parent->getContentSize(), s = node.getContentSize();
+  host::Point p = node.getPosition();
+  if (fx) p.x = ps.width * *fx - s.width * *fx;
+  if (fy) p.y = ps.height * *fy - s.height * *fy;
+  node.setPosition(p);
+}
+
+void setNodeAnchorPoint(host::Widget& node, std::optional<float> ax, std::optional<float> ay) {
+  if (!ax || !ay) return;
+  host::Point old = node.getAnchorPoint(), p = node.getPosition();
+  host::Size s = node.getContentSize();
+  node.setAnchorPoint({*ax, *ay});
+  node.setPosition({p.x - s.width * old.x + s.width * *ax, p.y - s.height * old.y + s.height * *ay});
+}
+
+host::Point convertToAncestorNode(const host::Widget& node, host::Point p,
+                                  const host::Widget* ancestor) {
+  host::Point world = node.convertToWorldSpace(p);
+  if (!ancestor) return world;
+  // The ancestor's own space: its transform has no rotation, so two points give it.
+  host::Point o = ancestor->convertToWorldSpace({0, 0});
+  host::Point u = ancestor->convertToWorldSpace({1, 1});
+  float kx = u.x - o.x, ky = u.y - o.y;
+  return {kx != 0 ? (world.x - o.x) / kx : 0, ky != 0 ? (world.y - o.y) / ky : 0};
+}
+
+NodeSize getNodeSize(const host::Widget& node) {
+  host::Point p = node.getPosition();
+  host::Size s = node.getContentSize();
+  return {p.x, p.y, s.width * node.getScaleX(), s.height * node.getScaleY(), node.getScaleX(),
+          node.getScaleY()};
+}
+
+Rect nodeRectToWorld(const host::Widget& node) {
+  host::Size s = node.getContentSize();
+  host::Point a = node.convertToWorldSpace({0, 0});
+  host::Point b = node.convertToWorldSpace({s.width, s.height});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+Field rectField(Client& client, const host::Widget& node) {
+  host::WidgetPtr layer = client.host().windows().getLayer(host::LayerId::Ui);
+  float kx = layer ? layer->getScaleX() : 1, ky = layer ? layer->getScaleY() : 1;
+  host::Point o = node.convertToWorldSpace({0, 0});
+  host::Size s = node.getContentSize();
+  return {o.x, o.x + s.width * kx, o.y, o.y + s.height * ky};
+}
+
+bool table_is_empty(const Value& table) {
+  if (table.is_table()) return table.table_ptr()->fields.empty();
+  if (table.is_list()) return table.as_list().empty();
+  return true;
+}
+
+}  // namespace pilgrim::lists

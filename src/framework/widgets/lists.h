@@ -1,0 +1,134 @@
+// Lists, pages and widget utilities of `tool`: filling a list from records in blocks and loading
+// more when it is pulled past its end, row highlight, scroll arrows and bounce, value setting by
+// tag descriptor, button looks and node geometry.
+//
+// A column list describes one list row: one column per cell, each column the tag descriptors of
+// that cell's widgets (found inside the row's own form) and optionally `hidbtn`, a widget shown
+// when the cell has a record and hidden when it has none. Record i is the list of values for the
+// widgets of its column; it goes to row ceil(i / n) and column ((i - 1) mod n) + 1 for n columns.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/proxy.h"
+#include "host/value.h"
+#include "host/widget.h"
+
+namespace pilgrim {
+
+class Client;
+
+namespace lists {
+
+struct Column {
+  std::vector<TagDescriptor> widgets;
+  std::optional<TagDescriptor> hidbtn;
+};
+using Columns = std::vector<Column>;
+// perCell(row form, column, record, skip, 0-based row index)
+using PerCell = std::function<void(const host::WidgetPtr&, const Column&, const Value&, bool, int)>;
+
+// {normal_state, select_state}: the two looks of a selectable row or button (picture values).
+struct StatePair {
+  Value normal_state;
+  Value select_state;
+};
+
+// A descriptor {tag, class} from a value: a list {tag, class}.
+std::optional<TagDescriptor> descriptorOf(const Value& v);
+// A column from a value: a list of descriptors, or a table {widgets = list, hidbtn = desc}.
+Column columnOf(const Value& v);
+
+// The widget of a descriptor in the form around `node`; null when the form lacks the tag.
+host::WidgetPtr child(Client& client, const host::Widget& node, const TagDescriptor& desc);
+
+// `listviewSetChild`: refills (mode 0) or appends to (mode 1) the rows of `list` from `records`,
+// at most `limit` records at a time (0: all). Rows are made from "xml/<cell>.xml" and bound to
+// `proxy`, reused when the list has them, removed from the end when they are too many.
+void listviewSetChild(Client& client, const ProxyPtr& proxy, const Columns& columns,
+                      const List& records, host::Widget& list, const std::string& cell,
+                      int mode = 0, int limit = 0, const PerCell& perCell = {}, bool skip = false);
+// `listviewSetChildValue`: sets the values of rows first..last (1-based).
+void listviewSetChildValue(Client& client, const Columns& columns, const List& records,
+                           host::Widget& list, int first, int last, const PerCell& perCell = {},
+                           bool skip = false);
+
+// `reisitListDragEvent`: fill(proxy, 1) runs whenever the list is pulled past its end and let go.
+void reisitListDragEvent(Client& client, const ProxyPtr& proxy, host::Widget& list,
+                         std::function<void(const ProxyPtr&, int)> fill);
+// `islistBotoom`: true once, when a touch ends (repeats its last position) while the content is
+// pulled past its end; phase 0 begins a touch. `content` is the scroll's inner container; its
+// size is the scroll's container size.
+bool islistBotoom(Proxy* proxy, int phase, float x, float y, int direction,
+                  const host::Widget* scroll, const std::string& suffix = {});
+// `ListSlideControl`: bouncing on only when the rows are larger than the list.
+void ListSlideControl(host::Widget& list);
+// `isListInHeadOrEnd`: shows the arrow towards content that is out of view, hides the other.
+void isListInHeadOrEnd(int direction, host::Widget* arrowA, host::Widget* arrowB,
+                       const host::Widget& scroll, std::optional<float> end = std::nullopt);
+// `ListScrollBeginSetBtnVisible` (mode 0): arrows by the rows' overflow with a 5 point margin.
+void ListScrollBeginSetBtnVisible(Client& client, const host::Widget& list, host::Widget* arrowA,
+                                  host::Widget* arrowB, int mode = 0);
+
+// `getNodeByIndex`: the row, or null outside 0..count-1.
+host::WidgetPtr getNodeByIndex(const host::Widget& list, int index);
+// `disposeList`: highlights row `index` and returns whether another row lost its highlight;
+// nothing when the list has no such row.
+std::optional<bool> disposeList(Client& client, Proxy& proxy, int index, const std::string& key,
+                                host::Widget& list, const StatePair& pair,
+                                const TagDescriptor& desc = {2, "Widget"});
+
+// `setControlValue2`: a value by the widget's class (pictures, texts, settor values).
+void setControlValue2(Client& client, host::Widget& widget, const Value& value,
+                      std::optional<float> sx = std::nullopt, std::optional<float> sy = std::nullopt);
+// `setControlValue`: the same for the widget of a descriptor; returns it.
+host::WidgetPtr setControlValue(Client& client, const host::Widget& form, const TagDescriptor& desc,
+                                const Value& value, std::optional<float> sx = std::nullopt,
+                                std::optional<float> sy = std::nullopt);
+// `setbtnsValuebytype`: widget k gets value k; widgets without a value are cleared.
+std::vector<host::WidgetPtr> setbtnsValuebytype(Client& client, const host::Widget& form,
+                                                const std::vector<TagDescriptor>& descs,
+                                                const List& values = {});
+void setbtnsValuebytype2(Client& client, const std::vector<host::WidgetPtr>& widgets,
+                         const List& values = {});
+// `setBtnAniState`: `normal_state` when which is 1, `select_state` otherwise.
+void setBtnAniState(Client& client, host::Widget& widget, const StatePair& pair, int which);
+
+// `getStateType`: the kind of a state's look (0 frame animation, 2 skeleton, 3 sprite) and the
+// node that plays it; nothing for states other than 0 and 1 or without a look.
+struct StateLook {
+  int kind = -1;
+  host::WidgetPtr node;
+};
+std::optional<StateLook> getStateType(const host::Widget& widget, int state);
+
+// Button looks.
+void setBtnBackground(host::Widget* widget, int normal, int pressed, const std::string& sheet = "ui");
+void setBtnGray(host::Widget* widget, bool grey = true);
+void setBtnGray2(Client& client, const host::Widget& form, const TagDescriptor& desc, bool grey = true);
+
+// Geometry.
+void setCenterPosition(host::Widget& node, std::optional<float> fx, std::optional<float> fy);
+void setNodeAnchorPoint(host::Widget& node, std::optional<float> ax, std::optional<float> ay);
+host::Point convertToAncestorNode(const host::Widget& node, host::Point p,
+                                  const host::Widget* ancestor = nullptr);
+struct NodeSize {
+  float x, y, w, h, scaleX, scaleY;
+};
+NodeSize getNodeSize(const host::Widget& node);
+struct Rect {
+  float x, y, width, height;
+};
+Rect nodeRectToWorld(const host::Widget& node);
+struct Field {
+  float xMin, xMax, yMin, yMax;
+};
+// The node's world rectangle, its size times the UI layer's scale: what a touch is tested against.
+Field rectField(Client& client, const host::Widget& node);
+bool table_is_empty(const Value& table);
+
+}  // namespace lists
+}  // namespace pilgrim

@@ -1,0 +1,228 @@
+#include "framework/widgets/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/screen_registry.h"
+#include "framework/screens.h"
+#include "harness.h"
+
+namespace pilgrim {
+namespace {
+
+using testing::Harness;
+
+sim::Node& node(const host::WidgetPtr& w) { return static_cast<sim::Node&>(*w); }
+
+struct ConfirmFixture {
+  Harness h;
+  int oks = 0, closes = 0;
+  std::shared_ptr<MakeSureScreen> open(const std::string& text, int kind = 0,
+                                       std::optional<std::int64_t> entry = {}) {
+    return h.client.get<Dialogs>().popMakeSureForm(text, [this] { ++oks; }, kind, entry,
+                                                   [this] { ++closes; });
+  }
+  void tap(const std::shared_ptr<MakeSureScreen>& d, int tag) {
+    h.tap(*Harness::byTag(d->form, tag));
+    h.wait(1);  // exit effects, if any, run out
+  }
+};
+
+TEST(ConfirmDialog, OkClosesThenCallsBackOnceAndCancelOnlyCloses) {
+  ConfirmFixture f;
+  auto d = f.open("<S t='确认？'/>");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->form->getParent(), f.h.host.windows().getUiRoot().get());
+  EXPECT_TRUE(d->quxiao->isVisible());
+  EXPECT_TRUE(d->guanbi->isVisible());
+  EXPECT_EQ(d->queren->getWidgetState(0)->id, 299);
+  EXPECT_FALSE(f.h.client.get<ScreenRegistry>().find("querenjiemian")) << "dialogs stack unlisted";
+  auto form = d->form;
+  auto ok = Harness::byTag(form, 4);
+  EXPECT_EQ(ok->binding(host::EventKind::Touch, 3)->handlerName, "Make_Sure_Ok");
+  f.tap(d, 4);
+  EXPECT_EQ(f.oks, 1);
+  EXPECT_EQ(f.closes, 1);
+  EXPECT_FALSE(form->isLive());
+  f.h.tap(*ok);  // a second press on the closed dialog
+  EXPECT_EQ(f.oks, 1);
+
+  auto c = f.open("<S t='x'/>");
+  f.tap(c, 5);
+  EXPECT_EQ(f.oks, 1) << "Cancel never calls OK's callback";
+  EXPECT_EQ(f.closes, 2);
+  auto x = f.open("<S t='x'/>");
+  f.tap(x, 7);
+  EXPECT_EQ(f.oks, 1);
+  EXPECT_EQ(f.closes, 3);
+}
+
+TEST(ConfirmDialog, KindsChooseButtonsPicturesAndLayering) {
+  ConfirmFixture f;
+  auto one = f.open("<S t='a'/>", 1);
+  EXPECT_FALSE(one->quxiao->isVisible());
+  EXPECT_TRUE(one->guanbi->isVisible());
+  host::Widget* parent = one->queren->getParent();
+  EXPECT_FLOAT_EQ(one->queren->getPosition().x,
+                  (parent->getContentSize().width - one->queren->getContentSize().width) / 2);
+  auto three = f.open("<S t='a'/>", 3);
+  EXPECT_EQ(three->queren->getWidgetState(0)->id, 466);
+  EXPECT_EQ(three->queren->getWidgetState(0)->atlas, "ui");
+  f.h.mark();
+  auto two = f.open("<S t='a'/>", 2);
+  EXPECT_FALSE(two->guanbi->isVisible());
+  EXPECT_FALSE(two->quxiao->isVisible());
+  EXPECT_EQ(f.h.hostCalls("WindowManager.setTopMost").size(), 1u);
+  f.tap(two, 4);
+  EXPECT_EQ(f.oks, 1) << "kind 2 still calls back after closing";
+}
+
+TEST(ConfirmDialog, PlainTextShowsAsOneSpanOfSize22) {
+  ConfirmFixture f;
+  auto d = f.open("您是否为小\"明'<b>充值?");
+  ASSERT_NE(d, nullptr);
+  auto children = d->tpnode->getChildren();
+  ASSERT_FALSE(children.empty());
+  auto& text = node(children.back());
+  ASSERT_EQ(text.spans.size(), 1u);
+  EXPECT_EQ(text.spans[0].size, 22);
+  EXPECT_EQ(text.getString(), "您是否为小\"明'<b>充值?");
+}
+
+TEST(ConfirmDialog, AnOkThatLeadsSomewhereJumpsThenCallsBack) {
+  ConfirmFixture f;
+  List jumped;
+  f.h.client.ops().define("globleManager.quickentry", [&](const List& a) -> Value {
+    jumped = a;
+    return {};
+  });
+  auto d = f.open("<S t='去看看'/>", 0, 37);
+  f.tap(d, 4);
+  ASSERT_EQ(jumped.size(), 3u);
+  EXPECT_EQ(jumped[1], Value(1));
+  EXPECT_EQ(jumped[2], Value(37));
+  EXPECT_EQ(f.oks, 1);
+}
+
+TEST(HostTips, ServerAndNetworkTextsAndTheLoadingCover) {
+  for (auto [code, text] : {std::pair{Value(0), "服务器关闭维护中！"},
+                            std::pair{Value(1), "当前网络不稳定,请尝试重新连接或重新登陆"},
+                            std::pair{Value("账号在别处登录"), "账号在别处登录"}}) {
+    Harness h;
+    int exits = 0;
+    h.client.ops().define("exitGameLand", [&](const List&) -> Value {
+      ++exits;
+      return {};
+    });
+    h.entry("logintip_main", {code});
+    auto form = h.host.layouts().newestForm("querenjiemian");
+    ASSERT_NE(form, nullptr);
+    auto& shown = node(Harness::byTag(form, 6)->getChildren().back());
+    EXPECT_EQ(shown.getString(), text);
+    EXPECT_EQ(shown.spans[0].size, 25);
+    EXPECT_FALSE(Harness::byTag(form, 7)->isVisible());
+    h.tap(*Harness::byTag(form, 4));
+    h.wait(1);
+    EXPECT_EQ(exits, 1);
+  }
+  Harness cover;
+  cover.host.gameCore().state = 13;
+  int exits = 0;
+  cover.client.ops().define("exitGameLand", [&](const List&) -> Value {
+    ++exits;
+    return {};
+  });
+  cover.entry("logintip_main", {Value(0)});
+  cover.tap(*Harness::byTag(cover.host.layouts().newestForm("querenjiemian"), 4));
+  cover.wait(1);
+  EXPECT_EQ(exits, 0) << "under the loading cover OK only closes";
+}
+
+struct TipsFixture {
+  Harness h;
+  ProxyPtr screen = h.client.get<Screens>().openForm("chakan_main").proxy;
+  Dialogs& d = h.client.get<Dialogs>();
+  host::WidgetPtr box() {
+    return screen->fields["_tipsform"].object<host::Widget>()->getNodeByTag(2);
+  }
+};
+
+TEST(TipsPopup, SizesAndPlacesTheBoxByTheTouch) {
+  TipsFixture f;
+  // "ab" at 20: 20 x 20; no title: 300 x 50.
+  f.d.popTipsForm(f.screen, "", Value(), "<S t='ab'/>", 640, 300);
+  auto b = f.box();
+  EXPECT_EQ(b->getContentSize(), (host::Size{300, 50}));
+  EXPECT_EQ(b->getPosition(), (host::Point{640 - 50 - 150, 350}));
+  f.d.popTipsForm(f.screen, "", Value(), "<S t='ab'/>", 1270, 10);
+  EXPECT_FLOAT_EQ(f.box()->getPosition().x, 1280 - 300);
+  f.d.popTipsForm(f.screen, "", Value(), "<S t='ab'/>", 5, 700);
+  EXPECT_EQ(f.box()->getPosition(), (host::Point{0, 720 - 50}));
+  // A title adds its height and 5 more, and takes its colour.
+  f.d.popTipsForm(f.screen, "名字", Value(0xFF0000), "<S t='ab'/>", 640, 100);
+  EXPECT_FLOAT_EQ(f.box()->getContentSize().height, 20 + 24 + 35);
+  auto title = f.box()->getParent()->getNodeByTag(3);
+  EXPECT_EQ(title->getString(), "名字");
+  EXPECT_EQ(title->getColor(), (host::Color3{255, 0, 0}));
+  EXPECT_EQ(title->getPosition(), (host::Point{14, 45}));
+}
+
+TEST(TipsPopup, OneTipsFormPerScreenShowingTheLastText) {
+  TipsFixture f;
+  f.d.popTipsForm(f.screen, "", Value(), "<S t='first'/>", 100, 100);
+  auto form = f.screen->fields["_tipsform"].object<host::Widget>();
+  f.d.popTipsForm(f.screen, "", Value(), "plain second", 100, 100);
+  EXPECT_EQ(f.screen->fields["_tipsform"].object<host::Widget>(), form);
+  int texts = 0;
+  for (auto& c : f.box()->getChildren()) {
+    if (c->getClassName() == "KXTextPic") {
+      ++texts;
+      EXPECT_EQ(c->getString(), "plain second");
+      EXPECT_EQ(node(c).spans[0].size, 20);
+    }
+  }
+  EXPECT_EQ(texts, 1);
+  // A touch on the tips form closes it; a second close does nothing.
+  f.h.tap(node(form), 3);
+  EXPECT_FALSE(form->isLive());
+  EXPECT_FALSE(f.screen->fields.contains("_tipsform"));
+  f.d.tips_close(*f.screen);
+}
+
+TEST(ActionMenu, RowsInTheCallersOrderAndThePanelInsideTheScreen) {
+  Harness h;
+  auto caller = h.client.treller().create_proxy();
+  auto player = Value::table({{"id", Value(1001)}, {"name", Value("悟空")}, {"lv", Value(30)}});
+  auto& d = h.client.get<Dialogs>();
+  auto menu = d.popMenuForm(caller, player, {2, 3, 10}, 1200, 0);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->form->getNodeByTag(4)->getString(), "悟空");
+  EXPECT_EQ(menu->form->getNodeByTag(6)->getString(), "30级");
+  auto list = menu->form->getNodeByTag(8);
+  ASSERT_EQ(list->getNodeCount(), 3);
+  std::vector<int> pictures;
+  for (int i = 0; i < 3; ++i) {
+    auto b = list->getNodeByIndex(i)->getNodeByTag(2);
+    pictures.push_back(b->getWidgetState(0)->id);
+    pictures.push_back(b->getWidgetState(1)->id);
+  }
+  EXPECT_EQ(pictures, (std::vector<int>{2, 3, 4, 5, 8, 9}));
+  auto panel = menu->form->getNodeByTag(2);
+  EXPECT_EQ(panel->getPosition(), (host::Point{1080, 5}));
+  EXPECT_EQ(d.popMenuForm(caller, player, {1}, 0, 0), nullptr) << "one menu at a time";
+  // A row: the list records the index, the row's button hands the menu to the dispatcher.
+  Value got;
+  h.client.ops().define("whichTips_Beseleced_Event_TouchUpInside", [&](const List& a) -> Value {
+    got = a.empty() ? Value() : a[0];
+    return {};
+  });
+  host::WidgetEvent ev;
+  ev.index = 2;
+  node(list).fire(host::EventKind::ListIndex, 0, ev);
+  h.tap(node(list->getNodeByIndex(2)->getNodeByTag(2)));
+  EXPECT_EQ(got.object<ChakanMenuScreen>(), menu);
+  EXPECT_EQ(menu->index, 2);
+  EXPECT_EQ(menu->_MENU[static_cast<std::size_t>(menu->index)].id, 10);
+}
+
+}  // namespace
+}  // namespace pilgrim

@@ -37,6 +37,8 @@ PILGRIM_MODULE("handle") {
     c->get<ModuleHooks>().set(code, std::move(hook), flag);
     return {};
   });
+  // The login handler exists as soon as the handler base does.
+  client.require("loginhandle");
 }
 
 }  // namespace pilgrim

@@ -9,5 +9,6 @@ PILGRIM_SCREEN(CeshiBench, "ceshi_bench");
 PILGRIM_FORM("ceshi_row");
 PILGRIM_FORM("ceshi_page");
 PILGRIM_FORM("ceshi_child");
+PILGRIM_FORM("ceshi_settor");
 
 }  // namespace pilgrim::fixtures

@@ -110,6 +110,14 @@ class WindowManager {
   virtual void setTopMost(Widget& form, bool on) = 0;
   // how far (squared, device pixels) a finger may move and still count as a long press
   virtual void setMaxLongPressOffset(float squaredDistance) = 0;
+  // windows: nodes above every screen (colour layers that swallow the touches landing on them,
+  // letterbox bars, global animations)
+  virtual void addWindow(WidgetPtr window) = 0;
+  virtual void removeWindow(Widget& window) = 0;
+  // the window in design pixels
+  virtual Size getWinSize() const = 0;
+  // the frame size and design resolution, the whole design shown
+  virtual void setFrameSize(float width, float height) = 0;
 };
 
 // The hero and partners of the game core.

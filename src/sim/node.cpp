@@ -289,11 +289,19 @@ void Node::setCurrentSelectedIndex(int index) {
 }
 
 host::WidgetPtr Node::getNodeById(int id) const {
+  if (!bags_.empty()) {
+    return id >= 0 && id < static_cast<int>(bags_.size()) ? bags_[id] : nullptr;
+  }
   host::WidgetPtr found;
   const_cast<Node*>(this)->walk([&](Node& n) {
     if (!found && n.tag_ == id && &n != this) found = n.shared_from_this();
   });
   return found;
+}
+
+void Node::addBag(NodePtr bag) {
+  addChild(bag, 0);
+  bags_.push_back(std::move(bag));
 }
 
 void Node::addPageItem(NodePtr item) {

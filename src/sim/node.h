@@ -172,6 +172,10 @@ class Node : public host::Widget {
   // Tab pages and page views: the page items.
   void addPageItem(NodePtr item);
   const std::vector<NodePtr>& pageItems() const { return pages_; }
+  // Page views (KXPageView): the bags of the previous, current and next page, ids 0-2; each
+  // bag's children are its items (KXBackpackItem), each holding its cell form.
+  void addBag(NodePtr bag);
+  const std::vector<NodePtr>& bags() const { return bags_; }
   const std::vector<host::WidgetPtr>& rows() const { return rows_; }
   const std::vector<Binding>& bindings() const { return bindings_; }
   // The binding of an event, if any.
@@ -228,6 +232,7 @@ class Node : public host::Widget {
   std::string childXml_;
   std::vector<host::WidgetPtr> rows_;
   std::vector<NodePtr> pages_;
+  std::vector<NodePtr> bags_;
   int pageCount_ = 0;
   int selected_ = -1;
   int direction_ = 1;

@@ -80,6 +80,19 @@ NodePtr Factory::load(const std::string& name) {
     if (auto a = x.attribute("checked")) n->setChecked(a.as_bool());
     if (auto a = x.attribute("row")) n->setChildXML(a.as_string());
     if (auto a = x.attribute("pages")) n->initPags(a.as_int());
+    // A page view with `items` per page: three bags of that many items, each holding a cell
+    // form of the `row` layout.
+    if (auto a = x.attribute("items"); a && cls == "KXPageView") {
+      for (int b = 0; b < 3; ++b) {
+        auto bag = std::make_shared<Node>("KXBackpack", "bag" + std::to_string(b), -1);
+        for (int i = 0; i < a.as_int(); ++i) {
+          auto item = std::make_shared<Node>("KXBackpackItem", "", -1);
+          if (NodePtr cell = load(x.attribute("row").as_string())) item->addChild(cell, 0);
+          bag->addChild(item, 0);
+        }
+        n->addBag(bag);
+      }
+    }
     if (auto a = x.attribute("direction")) n->setDirection(a.as_int(1));
     if (auto a = x.attribute("atlas")) {
       host::Picture p;
@@ -207,6 +220,30 @@ Windows::Windows(Host& host) : host_(host), scene_(std::make_shared<Node>("Scene
 }
 
 host::WidgetPtr Windows::getLayer(host::LayerId layer) { return layers_.at(layer); }
+
+void Windows::addWindow(host::WidgetPtr window) {
+  if (!window) return;
+  if (!windowLayer_) {
+    windowLayer_ = std::make_shared<Node>("Layer", "WindowLayer");
+    windowLayer_->setContentSize(winSize_);
+    scene_->addChild(windowLayer_, 1000);
+  }
+  windowLayer_->addChild(std::move(window));
+}
+
+void Windows::removeWindow(host::Widget& window) {
+  if (windowLayer_ && window.getParent() == windowLayer_.get()) window.removeFromParent();
+}
+
+void Windows::setFrameSize(float width, float height) {
+  winSize_ = {width, height};
+  host_.journal().host("WindowManager.setFrameSize", {Value(static_cast<double>(width)),
+                                                      Value(static_cast<double>(height))});
+}
+
+std::vector<host::WidgetPtr> Windows::windowNodes() const {
+  return windowLayer_ ? windowLayer_->getChildren() : std::vector<host::WidgetPtr>{};
+}
 
 void Windows::setUiRoot(host::WidgetPtr root) { uiRoot_ = std::move(root); }
 

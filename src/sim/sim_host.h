@@ -80,6 +80,12 @@ class Windows : public host::WindowManager {
   void setTopWindow(host::Widget& form) override;
   void setTopMost(host::Widget& form, bool on) override;
   void setMaxLongPressOffset(float d) override { longPress_ = d; }
+  void addWindow(host::WidgetPtr window) override;
+  void removeWindow(host::Widget& window) override;
+  host::Size getWinSize() const override { return winSize_; }
+  void setFrameSize(float width, float height) override;
+  // The windows above every screen, oldest first.
+  std::vector<host::WidgetPtr> windowNodes() const;
   float maxLongPressOffset() const { return longPress_; }
   NodePtr scene() const { return scene_; }
 
@@ -89,6 +95,8 @@ class Windows : public host::WindowManager {
   std::map<host::LayerId, NodePtr> layers_;
   host::WidgetPtr uiRoot_;
   float longPress_ = 0;
+  host::Size winSize_{1280, 720};
+  NodePtr windowLayer_;
 };
 
 class Hero : public host::GameHero {

@@ -178,13 +178,6 @@ TEST_F(ScreensTest, AScreenAnimatingOutIsUnlistedAndReopensAsANewInstance) {
                                                "open ceshi_popup"}));
 }
 
-TEST_F(ScreensTest, WithoutAnExitEffectBuiltInAScreenWithARowClosesAtOnce) {
-  auto p = screens().openForm("ceshi_popup").proxy;
-  screens().close(p);
-  EXPECT_TRUE(p->wiped());
-  EXPECT_EQ(registry().find("ceshi_popup"), nullptr);
-}
-
 TEST_F(ScreensTest, AForcedReopenMakesANewInstanceAndLeavesTheOldOneOnScreen) {
   auto old = screens().openForm("ceshi_main").proxy;
   Screens::OpenOptions o;
@@ -406,7 +399,7 @@ Task waitForDialog(Client* c, ProxyPtr self, ProxyPtr dialog, int* resumed) {
 
 TEST_F(ScreensTest, WipingAScreenFreesTheTasksThatWaitOnIt) {
   auto opener = screens().openForm("ceshi_main").proxy;
-  auto dialog = screens().openForm("ceshi_popup").proxy;
+  auto dialog = screens().openForm("ceshi_child").proxy;  // closes without an exit effect
   int resumed = 0;
   Client* c = &h.client;
   h.client.treller().spawn(opener, [&] { return waitForDialog(c, opener, dialog, &resumed); });

@@ -10,5 +10,6 @@ PILGRIM_FORM("lingquxiaoguo");
 PILGRIM_FORM("ceshi_fall");
 PILGRIM_FORM("ceshi_fade");
 PILGRIM_FORM("ceshi_rise");
+PILGRIM_FORM("ceshi_power");
 
 }  // namespace pilgrim

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "framework/client.h"
-#include "framework/effects/geometry.h"
+#include "framework/widgets/lists.h"
 
 namespace pilgrim {
 
@@ -37,7 +37,7 @@ bool UpLoadManager::fileThere(const std::string& path) const {
 }
 
 void UpLoadManager::setWidgetPic(host::Widget& widget, const std::string& path) {
-  fx::centreAnchor(widget);
+  lists::setNodeAnchorPoint(widget, 0.5f, 0.5f);
   host::WidgetPtr sprite = client_.host().factory().createSprite(path);
   if (!sprite) {
     client_.log().line("ani is nil:" + path);

@@ -6,11 +6,11 @@
 #include "framework/countdown.h"
 #include "framework/effects/actions.h"
 #include "framework/effects/effects.h"
-#include "framework/effects/geometry.h"
 #include "framework/screens.h"
 #include "framework/tag_allocator.h"
 #include "framework/ui_manager.h"
 #include "framework/value_args.h"
+#include "framework/widgets/lists.h"
 
 namespace pilgrim {
 
@@ -151,7 +151,7 @@ void Effects::BigFormAppear(const ProxyPtr& proxy, const std::string& name,
 void Effects::SmallFormAppear(const ProxyPtr& proxy, const std::string& name,
                               const host::WidgetPtr& panel, int opacity) {
   if (!panel) return;
-  fx::centreAnchor(*panel);
+  lists::setNodeAnchorPoint(*panel, 0.5f, 0.5f);
   panel->setScale(0.4f);
   if (proxy && proxy->alive()) {
     fadeInorOut(*proxy->form, {0.6f, 1.0f}, 0.2);
@@ -236,7 +236,7 @@ void Effects::formSlightComeOut(const ProxyPtr& proxy, const std::string& nameGi
 
 void Effects::exitKind0(const ProxyPtr& proxy, std::function<void()> after) {
   host::Widget& form = *proxy->form;
-  fx::centreAnchor(form);
+  lists::setNodeAnchorPoint(form, 0.5f, 0.5f);
   form.setOpacity(0);
   std::weak_ptr<Proxy> weak = proxy;
   form.runAction(fx::sequence({
@@ -249,7 +249,7 @@ void Effects::exitKind0(const ProxyPtr& proxy, std::function<void()> after) {
 void Effects::SmallFormDisappear(const ProxyPtr& proxy, const host::WidgetPtr& panel, int opacity,
                                  std::function<void()> after) {
   if (!proxy || !panel) return;
-  fx::centreAnchor(*panel);
+  lists::setNodeAnchorPoint(*panel, 0.5f, 0.5f);
   std::weak_ptr<Proxy> weak = proxy;
   panel->runAction(fx::sequence({
       fx::scaleTo(0.05, 1.1f),

@@ -1,0 +1,234 @@
+#include "framework/effects/fighting.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "framework/audio_player.h"
+#include "framework/client.h"
+#include "framework/constants.h"
+#include "framework/countdown.h"
+#include "framework/effects/actions.h"
+#include "framework/value_args.h"
+
+namespace pilgrim {
+
+namespace {
+
+// Skeleton assets: the enter-battle burst, the power rise and the clouds.
+constexpr const char* kBattleSkeleton = "jinruzhandou";
+constexpr const char* kRiseSkeleton = "zhanlitisheng";
+constexpr const char* kCloudSkeleton = "yuncai";
+constexpr int kBattleSound = 25;
+
+host::Point centre(const host::Widget& node) {
+  host::Size s = node.getContentSize();
+  return {s.width / 2, s.height / 2};
+}
+
+}  // namespace
+
+host::WidgetPtr FightingUp::rollLayer() const {
+  return client_.host().windows().getLayer(host::LayerId::RollHint);
+}
+
+// ---------------------------------------------------------------- the enter-battle overlay
+
+void FightingUp::openGoinBattlePlayer() {
+  host::WidgetPtr roll = rollLayer();
+  if (!roll) return;
+  // A second overlay replaces the first: the host removes only one.
+  if (overlay_) goinBattlePlayerOver();
+  host::WidgetPtr form = client_.host().factory().CreateLightUI("xml/kong.xml");
+  if (!form) return;
+  roll->addChild(form);
+  overlay_ = form;
+  host::WidgetPtr player =
+      client_.host().animation().createSkeleton(kBattleSkeleton, "jinruzhandou", false);
+  if (!player) return;
+  player->setPosition(centre(*form));
+  client_.get<AudioPlayer>().playId(kBattleSound);
+  form->addChild(player);
+  client_.host().game().call("gameBattleGoinPlayer", {Value(player)});
+}
+
+void FightingUp::goinBattlePlayerOver() {
+  if (!overlay_) return;
+  if (host::WidgetPtr roll = rollLayer()) roll->removeChild(*overlay_);
+  overlay_.reset();
+}
+
+// ---------------------------------------------------------------- the combat-power rise
+
+void FightingUp::recordstartfighting(std::string_view screen) {
+  if (!isFightingUpScreen(screen)) return;
+  recorded_ = client_.host().game().getHero().getPropValue(kTotalPower);
+}
+
+void FightingUp::fightingUpAction(std::string_view screen) {
+  if (!isFightingUpScreen(screen)) return;
+  closing_ = client_.host().game().getHero().getPropValue(kTotalPower);
+  SkeleActionByFighting(recorded_, closing_);
+}
+
+void FightingUp::SkeleActionByFighting(std::int64_t oldPower, std::int64_t newPower) {
+  if (oldPower >= newPower) return;
+  fightingUpClear();
+  host::WidgetPtr roll = rollLayer();
+  host::WidgetPtr form = client_.host().factory().CreateLightUI("xml/zhandouli.xml");
+  if (!roll || !form) return;
+  roll->addChild(form);
+  rise_.form = form;
+  rise_.btn = form->getNodeByTag(2);
+  unsigned generation = ++riseGeneration_;
+  host::WidgetPtr player =
+      client_.host().animation().createSkeleton(kRiseSkeleton, "zhanlitisheng", false);
+  double length = 0;
+  if (player && rise_.btn) {
+    player->setPosition(centre(*rise_.btn));
+    rise_.btn->addChild(player, -201);
+    length = client_.host().animation().getDuration(*player);
+  }
+  if (host::WidgetPtr number = form->getNodeByTag(3)) number->setString("");
+  form->runAction(fx::sequence(
+      {fx::delay(0.1 * length), fx::call([this, oldPower, newPower, player, length, generation] {
+         startCounting(oldPower, newPower, player, length, generation);
+       })}));
+}
+
+void FightingUp::startCounting(std::int64_t oldPower, std::int64_t newPower,
+                               host::WidgetPtr player, double length, unsigned generation) {
+  if (generation != riseGeneration_ || !rise_.form) return;
+  struct Count {
+    double value, step, target;
+  };
+  auto count = std::make_shared<Count>(Count{static_cast<double>(oldPower),
+                                             static_cast<double>(newPower - oldPower) / kCountSteps,
+                                             static_cast<double>(newPower)});
+  std::weak_ptr<host::Widget> weakForm = rise_.form;
+  auto tick = [this, count, weakForm, player, length, generation](double) {
+    host::WidgetPtr form = weakForm.lock();
+    if (generation != riseGeneration_ || !form) return;
+    host::WidgetPtr number = form->getNodeByTag(3);
+    bool finished = false;
+    if (count->value + count->step > count->target) {
+      if (count->value == count->target) {
+        finished = true;
+      } else {
+        count->value = count->target;
+      }
+    } else {
+      count->value += count->step;
+    }
+    if (number) {
+      number->setString(std::to_string(static_cast<std::int64_t>(std::ceil(count->value))));
+    }
+    if (!finished) return;
+    // The count is finished: the number goes and the animation plays out.
+    if (rise_.entryid) client_.get<Countdowns>().countDownEnd(*rise_.entryid);
+    rise_.entryid.reset();
+    if (number) number->setVisible(false);
+    if (player) client_.host().animation().setTime(*player, 0.8 * length, 1);
+    form->runAction(fx::sequence({fx::delay(std::max(0.0, 1 - 0.8 * length)),
+                                  fx::call([this, generation] {
+                                    if (generation == riseGeneration_) fightingUpClear();
+                                  })}));
+  };
+  rise_.entryid = client_.get<Countdowns>().countDownStart(tick, 0.5 / kCountSteps);
+}
+
+void FightingUp::fightingUpClear() {
+  if (rise_.entryid) client_.get<Countdowns>().countDownEnd(*rise_.entryid);
+  if (rise_.form) {
+    if (host::WidgetPtr roll = rollLayer()) roll->removeChild(*rise_.form);
+  }
+  rise_ = Rise{};
+  ++riseGeneration_;
+}
+
+// ---------------------------------------------------------------- the cloud cover
+
+void FightingUp::emptyStates() {
+  if (rise_.entryid) client_.get<Countdowns>().countDownEnd(*rise_.entryid);
+  rise_ = Rise{};
+  ++riseGeneration_;
+  overlay_.reset();
+}
+
+void FightingUp::rollCloundClose(std::function<void()> after) {
+  host::WidgetPtr roll = rollLayer();
+  if (!roll) return;
+  roll->removeAllChildren();
+  roll->stopAllActions();
+  emptyStates();
+  auto& anim = client_.host().animation();
+  host::WidgetPtr closing = anim.createSkeleton(kCloudSkeleton, "he", false);
+  if (!closing) {
+    if (after) after();
+    return;
+  }
+  closing->setPosition(centre(*roll));
+  roll->addChild(closing);
+  double closeLength = anim.getDuration(*closing);
+  std::weak_ptr<host::Widget> weakRoll = roll;
+  roll->runAction(fx::sequence({
+      fx::delay(closeLength),
+      fx::call([this, closing, after] {
+        client_.host().animation().setAction(*closing, "jinzhi", true);
+        if (after) after();
+      }),
+      fx::delay(0.2),
+      fx::call([this, weakRoll] {
+        host::WidgetPtr layer = weakRoll.lock();
+        if (!layer) return;
+        layer->removeAllChildren();
+        auto& a = client_.host().animation();
+        host::WidgetPtr opening = a.createSkeleton(kCloudSkeleton, "kai", false);
+        if (!opening) return;
+        opening->setPosition(centre(*layer));
+        layer->addChild(opening);
+        layer->runAction(fx::sequence({fx::delay(a.getDuration(*opening)), fx::call([this, weakRoll] {
+                                         if (auto l = weakRoll.lock()) l->removeAllChildren();
+                                         emptyStates();
+                                       })}));
+      }),
+  }));
+}
+
+// ---------------------------------------------------------------- operations
+
+PILGRIM_MODULE("effects") {
+  auto& ops = client.ops();
+  Client* c = &client;
+  auto f = [c]() -> FightingUp& { return c->get<FightingUp>(); };
+  ops.define("openGoinBattlePlayer", [f](const List&) -> Value {
+    f().openGoinBattlePlayer();
+    return {};
+  });
+  ops.define("goinBattlePlayerOver", [f](const List&) -> Value {
+    f().goinBattlePlayerOver();
+    return {};
+  });
+  ops.define("recordstartfighting", [f](const List& a) -> Value {
+    f().recordstartfighting(args::text(a, 0));
+    return {};
+  });
+  ops.define("fightingUpAction", [f](const List& a) -> Value {
+    f().fightingUpAction(args::text(a, 0));
+    return {};
+  });
+  ops.define("SkeleActionByFighting", [f](const List& a) -> Value {
+    f().SkeleActionByFighting(args::integer(a, 0).value_or(0), args::integer(a, 1).value_or(0));
+    return {};
+  });
+  ops.define("fightingUpClear", [f](const List&) -> Value {
+    f().fightingUpClear();
+    return {};
+  });
+  ops.define("rollCloundClose", [f](const List& a) -> Value {
+    f().rollCloundClose(args::callback(a, 0));
+    return {};
+  });
+}
+
+}  // namespace pilgrim

@@ -134,6 +134,9 @@ PILGRIM_SCREEN(AccountScreen, "guanli");
 PILGRIM_FORM("denglu_liebiao3");
 
 void AccountScreen::setUp() {
+  for (int tag : {16, 18}) {
+    if (auto w = at(tag)) w->setBounceable(false);
+  }
   if (auto w = at(14)) w->setPosition({-156, -151});
   if (auto w = at(15)) w->setPosition({1436, -151});
   if (auto g = at(5)) {
@@ -311,7 +314,6 @@ void AccountScreen::onDelete(host::WidgetEvent ev) {
   c.ops().call("tool.popMakeSureForm", {Value(std::static_pointer_cast<Proxy>(self())),
                                         Value(markup.value_or("")), Value(onOk), Value(0),
                                         Value(), Value(onClose)});
-  c.ops().refer("login", "tool.popMakeSureForm");
 }
 
 void LoginScreens::acountManage() {
@@ -425,6 +427,7 @@ void LoginScreens::registzhanghao() {
 
 PILGRIM_MODULE("guanli_data") {
   Client* c = &client;
+  client.ops().refer("login", "tool.popMakeSureForm");
   client.ops().define("acountManage", [c](const List&) -> Value {
     c->get<LoginScreens>().acountManage();
     return {};

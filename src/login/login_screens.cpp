@@ -425,7 +425,6 @@ void LoginScreens::yunhaiLandIn(bool keep) {
   auto& c = client_;
   if (!keep) {
     c.ops().call("AppDelegate_clearAllScriptTable");
-    c.ops().refer("login", "AppDelegate_clearAllScriptTable");
     c.get<AudioPlayer>().playId(kLoginMusic);
   }
   handle(c).init();
@@ -505,6 +504,7 @@ void LoginScreens::yunhaiSeversList(bool withPanelEffect) {
     showLoginWidgets(true);
     return;
   }
+  if (auto grid = screen->at(6)) grid->setBounceable(false);
   screen->fuwuqi_init();
   if (!withPanelEffect) return;
   auto panel = screen->at(3);
@@ -522,7 +522,6 @@ void LoginScreens::yunhaiSeversList(bool withPanelEffect) {
                                   f->addChild(panel, z);
                                   cp->ops().call("effect.SmallFormAppear", {Value(panel)});
                                 })}));
-  c.ops().refer("login", "effect.SmallFormAppear");
 }
 
 // acountManage, registzhanghao, xzjs_Main and loadRoleMain live with their screens.
@@ -531,6 +530,9 @@ void LoginScreens::yunhaiSeversList(bool withPanelEffect) {
 
 PILGRIM_MODULE("denglu2_data") {
   Client* c = &client;
+  for (const char* name : {"AppDelegate_clearAllScriptTable", "effect.SmallFormAppear"}) {
+    client.ops().refer("login", name);
+  }
   client.ops().define("yunhaiLandIn", [c](const List& a) -> Value {
     c->get<LoginScreens>().yunhaiLandIn(!a.empty() && a[0].truthy());
     return {};

@@ -195,6 +195,9 @@ class Node : public host::Widget {
   bool isForm() const { return tag_ == 1; }
   // Releases the node and its subtree (the host freed it).
   void release();
+  // A copy of the node and its subtree as the layout made it: every property, its rows, tab
+  // pages and bags, with fresh tag maps; no parent, no handlers, no running actions.
+  NodePtr cloneTree() const;
   // Depth-first walk of the subtree (rows and pages included), `this` first.
   template <class F>
   void walk(F&& f) {
@@ -205,6 +208,7 @@ class Node : public host::Widget {
 
  private:
   friend class Clock;
+  Node(const Node&) = default;  // cloneTree: the properties; the tree is rebuilt by it
   std::string class_, name_, xml_;
   int tag_;
   bool live_ = true;

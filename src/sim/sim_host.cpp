@@ -50,7 +50,26 @@ Factory::Factory(Host& host, std::string layoutDir)
   setTextCreator(createRichText);
 }
 
+// Each layout file is read once; every form of it is a copy of that first reading.
 NodePtr Factory::load(const std::string& name) {
+  auto it = prototypes_.find(name);
+  if (it == prototypes_.end()) {
+    NodePtr prototype = parse(name);
+    if (!prototype) return nullptr;
+    it = prototypes_.emplace(name, std::move(prototype)).first;
+  }
+  NodePtr form = it->second->cloneTree();
+  // Tab pages made from a layout of their own are live forms of that layout too.
+  form->walk([&](Node& n) {
+    if (&n != form.get() && n.isForm() && !n.getXmlName().empty() && n.getParent() &&
+        n.getParent()->getClassName() == "KXTablePageItem") {
+      forms_.push_back(std::static_pointer_cast<Node>(n.shared_from_this()));
+    }
+  });
+  return form;
+}
+
+NodePtr Factory::parse(const std::string& name) {
   if (!plainName(name)) {
     host_.journal().log("layout name refused: " + name);
     return nullptr;
@@ -111,7 +130,6 @@ NodePtr Factory::load(const std::string& name) {
         NodePtr table;
         if (auto xml = c.attribute("xml")) {
           table = load(xml.as_string());
-          if (table) forms_.push_back(table);
         } else {
           table = build(c, true);
           table->buildTagMap();

@@ -64,10 +64,12 @@ class Factory : public host::UiTrellFactory {
 
  private:
   NodePtr load(const std::string& name);
+  NodePtr parse(const std::string& name);
   Host& host_;
   std::string dir_;
   std::vector<std::string> extraDirs_;
   std::vector<std::weak_ptr<Node>> forms_;
+  std::map<std::string, NodePtr, std::less<>> prototypes_;  // the first reading of each layout
   TextCreator textCreator_;
 };
 

@@ -1,0 +1,60 @@
+// The screen lifecycle's cost: opening a screen of 200 bound buttons with a list of 50 rows and
+// closing it again, as a player does with any feature screen. The fixture screen ceshi_bench
+// binds a handler to each button; each row of ceshi_row gets a label and a picture through the
+// list settor.
+#include <benchmark/benchmark.h>
+
+#include "framework/client.h"
+#include "framework/data_source_settor.h"
+#include "framework/screens.h"
+#include "sim/sim_host.h"
+
+namespace pilgrim {
+namespace {
+
+Value benchRecords(int n) {
+  List records;
+  for (int i = 0; i < n; ++i) {
+    records.push_back(Value(List{Value("第" + std::to_string(i + 1) + "行"), pictureValue("ui", i)}));
+  }
+  return Value(std::move(records));
+}
+
+void BM_OpenAndCloseScreenWith200WidgetsAnd50Rows(benchmark::State& state) {
+  sim::Host host;
+  Client client(host);
+  client.boot();
+  client.treller().set_debug(false);
+  auto& screens = client.get<Screens>();
+  auto& settor = client.get<DataSourceSettor>();
+  auto protocol = std::make_shared<Table>();
+  protocol->fields["desc"] = columnsValue({{"label", TagDescriptor{2, "Label"}},
+                                           {"widget_button", TagDescriptor{3, "Button"}}});
+  protocol->fields["data"] = benchRecords(50);
+  const Value rows(protocol);
+  for (auto _ : state) {
+    auto opened = screens.openForm("ceshi_bench");
+    settor.set_data_source(*opened.proxy->form, 3, "list_scroll", rows);
+    screens.close(opened.proxy);
+    // The journal keeps every log line; keep it from growing without bound.
+    if (host.journal().size() > 100000) host.journal().clear();
+  }
+}
+BENCHMARK(BM_OpenAndCloseScreenWith200WidgetsAnd50Rows)->Unit(benchmark::kMicrosecond);
+
+// The same without the list: the form, its 200 bindings, the registry and the teardown.
+void BM_OpenAndCloseScreenWith200Widgets(benchmark::State& state) {
+  sim::Host host;
+  Client client(host);
+  client.boot();
+  client.treller().set_debug(false);
+  auto& screens = client.get<Screens>();
+  for (auto _ : state) {
+    screens.close(screens.openForm("ceshi_bench").proxy);
+    if (host.journal().size() > 100000) host.journal().clear();
+  }
+}
+BENCHMARK(BM_OpenAndCloseScreenWith200Widgets)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace pilgrim

@@ -516,11 +516,14 @@ void LoginScreens::yunhaiSeversList(bool withPanelEffect) {
   form->setOpacity(0);
   std::weak_ptr<host::Widget> weakForm = form;
   Client* cp = &c;
-  form->runAction(ui::sequence({ui::fadeTo(0.3, 255), ui::call([cp, weakForm, panel, z] {
+  std::weak_ptr<Proxy> weakScreen = std::static_pointer_cast<Proxy>(screen);
+  form->runAction(ui::sequence({ui::fadeTo(0.3, 255), ui::call([cp, weakForm, weakScreen, panel, z] {
                                   auto f = weakForm.lock();
-                                  if (!f || !f->isLive()) return;
+                                  auto s = weakScreen.lock();
+                                  if (!f || !f->isLive() || !s) return;
                                   f->addChild(panel, z);
-                                  cp->ops().call("effect.SmallFormAppear", {Value(panel)});
+                                  cp->ops().call("effect.SmallFormAppear",
+                                                 {Value(s), Value("fuwuqi2"), Value(panel)});
                                 })}));
 }
 

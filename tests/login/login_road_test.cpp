@@ -119,6 +119,29 @@ TEST_F(LoginRoad, ASecondOpeningWithAListShowsItAndAsksAtOnce) {
   EXPECT_EQ(at("denglu2", 5)->getString(), "区1");
 }
 
+TEST_F(LoginRoad, AListKnownBeforeTheFirstOpeningShowsAtOnceWithoutAsking) {
+  h.host.servers().servers = {{7, "花果山", 2, 0, {}}};
+  h.entry("callbackServerList");
+  h.mark();
+  h.entry("fm_MainOpen");
+  EXPECT_EQ(requestsForList(), 0);
+  EXPECT_EQ(at("denglu2", 5)->getString(), "花果山");
+  h.wait(30.1);
+  EXPECT_EQ(requestsForList(), 1);
+}
+
+TEST_F(LoginRoad, TheWayBackFromAccountManagementIsNoFullOpening) {
+  h.entry("fm_MainOpen");
+  tap("denglu2", 13);
+  h.mark();
+  tap("guanli", 3);
+  ASSERT_TRUE(open("denglu2"));
+  auto sounds = h.sounds();
+  EXPECT_EQ(std::find(sounds.begin(), sounds.end(), "ffyy"), sounds.end());
+  EXPECT_EQ(h.hostCalls("SkeletonPlayer.create").size(), 1u);  // the logo, no clouds
+  EXPECT_FLOAT_EQ(at("denglu2", 2)->getScaleX(), 1.1f);
+}
+
 TEST_F(LoginRoad, MaintenanceRefusesToStartWithItsNotice) {
   h.host.accounts().add("wukong", "jgb12345", 0);
   h.entry("fm_MainOpen");

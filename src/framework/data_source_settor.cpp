@@ -276,7 +276,8 @@ void DataSourceSettor::listScroll(host::Widget& w, const Value& v) {
   if (v.field("data").is_nil()) return log.line("[list-scroll settor error]protocol data source nil!");
   Value desc = v.field("desc"), proxy = v.field("proxy"), callback = v.field("callback");
   w.removeListNodeAll();
-  const List& records = v.field("data").as_list();
+  Value data = v.field("data");
+  const List& records = data.as_list();
   for (std::size_t i = 0; i < records.size(); ++i) {
     log.formatLog("[list_scroll_settor]begin to set to list cell %d!", static_cast<int>(i + 1));
     host::WidgetPtr row = createCell(rowXml);
@@ -302,7 +303,8 @@ void DataSourceSettor::pageScroll(host::Widget& w, const Value& v) {
   std::string cellXml = w.getChildXML();
   if (cellXml.empty()) return log.line("[page-scroll settor error]link xml not found!");
   Value desc = v.field("desc"), proxy = v.field("proxy"), callback = v.field("callback");
-  for (const auto& record : v.field("data").as_list()) {
+  Value data = v.field("data");
+  for (const auto& record : data.as_list()) {
     host::WidgetPtr c = createCell(cellXml);
     if (!c) {
       log.formatLog("[page-scroll settor error]create page-scroll cell %s failure!", cellXml);
@@ -351,7 +353,8 @@ void DataSourceSettor::page(host::Widget& w, const Value& v) {
 }
 
 void DataSourceSettor::tabPage(host::Widget& w, const Value& v) {
-  const List& pages = v.field("data").as_list();
+  Value data = v.field("data");
+  const List& pages = data.as_list();
   if (static_cast<int>(pages.size()) > w.getPageCount()) {
     throw std::runtime_error(fmt::sprintf("protocol data count %d, tab page count %d",
                                           static_cast<int>(pages.size()), w.getPageCount()));
@@ -367,7 +370,8 @@ void DataSourceSettor::backPack(host::Widget& w, const Value& v) {
   auto& log = client_.log();
   log.formatLog("[back-pack settor]set protocol to backpack %d!", w.getTag());
   if (v.is_nil()) return log.line("[back-pack settor error]protocol for back-pack is nil!");
-  const List& records = v.field("data").as_list();
+  Value data = v.field("data");
+  const List& records = data.as_list();
   auto items = w.getChildren();
   if (records.size() > items.size()) {
     throw std::runtime_error(fmt::sprintf("protocol data count %d, items count %d!",

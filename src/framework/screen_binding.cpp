@@ -119,6 +119,16 @@ const std::vector<std::string>& duplicateScreenBindings() { return duplicateStor
 
 const std::vector<ScreenBinding>& screenBindings() { return bindingStore(); }
 
+ProxyPtr initScreenForm(Client& client, const std::string& layout, const host::WidgetPtr& form) {
+  const ScreenBinding* b = findScreenBinding(layout);
+  if (!b || !form) return nullptr;
+  ProxyPtr proxy = b->make ? b->make(client) : client.treller().create_proxy_as<Screen>(client);
+  proxy->form = form;
+  proxy->TagList = client.get<TagAllocator>().tagTable(layout, *form);
+  if (b->registerScript) b->registerScript(client, form, proxy);
+  return proxy;
+}
+
 const ScreenBinding* findScreenBinding(std::string_view name) {
   const auto& store = bindingStore();
   auto pos = std::lower_bound(store.begin(), store.end(), name,

@@ -247,6 +247,11 @@ std::vector<std::string> bindForm(Client& client, const std::string& layout,
   return live.missing();
 }
 
+// `<screen>_init(form)`: a proxy of the layout's screen class for a form the layer did not open
+// itself (a tab page of another screen), with its tag table and events bound. Null when the
+// layout has no binding or no form is given.
+ProxyPtr initScreenForm(Client& client, const std::string& layout, const host::WidgetPtr& form);
+
 struct ScreenRegistration {
   explicit ScreenRegistration(ScreenBinding b) { registerScreenBinding(std::move(b)); }
 };

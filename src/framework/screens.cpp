@@ -120,7 +120,8 @@ void Screens::formToTop() {
   };
   // The first top notice banner, when it has a form.
   if (ops.has("noticeroll_widget")) {
-    const List& banners = ops.call("noticeroll_widget").as_list();
+    Value shown = ops.call("noticeroll_widget");
+    const List& banners = shown.as_list();
     if (!banners.empty()) {
       if (auto p = banners.front().object<Proxy>()) {
         raise(p->form);

@@ -10,6 +10,8 @@ ProxyPtr System::openForm(const std::string& xmlPath, const MakeProxy& make, con
     client_.log().formatLog("Open form by xml %s failure!", xmlPath);
     return nullptr;
   }
+  // Opening shows the form: it goes on the UI root, above the forms open before it.
+  if (host::WidgetPtr root = client_.host().windows().getUiRoot()) root->addChild(form);
   ProxyPtr proxy = make ? make() : client_.treller().create_proxy();
   proxy->form = std::move(form);
   proxy->TagList.clear();

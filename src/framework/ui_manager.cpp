@@ -76,7 +76,8 @@ void UIManager::tellGuide(const UiEntryPtr& removed) {
   Value next = ops.call("Guide.getUS", {script, Value(tag + 1), top ? Value(top) : Value()});
   if (!next.is_nil() && next.field("bindUIName").is_text() &&
       next.field("bindUIName").as_text().empty()) {
-    const List& steps = next.field("steps").as_list();
+    Value stepList = next.field("steps");
+    const List& steps = stepList.as_list();
     if (!steps.empty() && steps.front().field("scriptID").as_int(-1) == Script_MASKICON) return;
   }
   ops.call("Guide.dispatchPauseEvent", {Value(EventID_CloseUI), Value(removed)});

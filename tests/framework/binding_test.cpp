@@ -233,5 +233,27 @@ TEST(Catalogue, EveryBindingOpensAgainstItsLayoutAndBindsEveryWidgetItNames) {
   }
 }
 
+// ... and every layout has a binding, so no screen's widgets go unchecked.
+TEST(Catalogue, EveryLayoutHasABinding) {
+  Harness h;
+  for (const auto& layout : h.host.layouts().layoutNames()) {
+    EXPECT_NE(findScreenBinding(layout), nullptr) << "layout " << layout << " has no binding";
+  }
+}
+
+TEST(Binding, AFormTheLayerDidNotOpenGetsAProxyOfItsOwn) {
+  Harness h;
+  auto form = h.host.factory().CreateLightUI("xml/ceshi_main.xml");
+  auto p = initScreenForm(h.client, "ceshi_main", form);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->form, form);
+  EXPECT_EQ(p->TagList.at("KXWidget5"), (TagDescriptor{5, "Button"}));
+  EXPECT_NE(std::dynamic_pointer_cast<fixtures::CeshiMain>(p), nullptr);
+  sim::Node* node = nullptr;
+  EXPECT_NE(boundTo(form, "ceshi_main_list_select", &node), nullptr);
+  EXPECT_EQ(h.client.get<ScreenRegistry>().find("ceshi_main"), nullptr) << "not a registered screen";
+  EXPECT_EQ(initScreenForm(h.client, "no_such_layout", form), nullptr);
+}
+
 }  // namespace
 }  // namespace pilgrim

@@ -364,7 +364,9 @@ TEST_F(ScreensTest, IsOutAreaUsesTheWorldRectangleScaledByTheUiLayer) {
     bool out;
   } cases[] = {
       {1, 641, 361, false}, {1, 341, 161, false}, {1, 340, 360, true}, {1, 939, 559, false},
-      {1, 940, 360, true},  {1, 640, 560, true},  {2, 1500, 700, false}, {2, 1541, 700, true},
+      {1, 940, 360, true},  {1, 640, 560, true},
+      // the screen sits on the UI layer: a scaled layer scales its place and its size
+      {2, 1500, 700, false}, {2, 1879, 1119, false}, {2, 1880, 700, true}, {2, 680, 700, true},
   };
   auto layer = h.host.windows().getLayer(host::LayerId::Ui);
   for (const auto& c : cases) {
@@ -375,10 +377,26 @@ TEST_F(ScreensTest, IsOutAreaUsesTheWorldRectangleScaledByTheUiLayer) {
   layer->setScale(1);
 }
 
-TEST_F(ScreensTest, FormToTopKeepsTheWorldMapAbove) {
+TEST_F(ScreensTest, FormToTopKeepsTheBannerAndThenTheWorldMapAbove) {
   // Nothing to raise: no host call.
   screens().formToTop();
   EXPECT_TRUE(h.hostCalls("WindowManager.setTopMost").empty());
+  // A world map and a top banner: the banner is raised first, the map last, above it.
+  auto map = screens().openForm("ceshi_full").proxy;
+  registry().open.erase("ceshi_full");
+  registry().open["ditu_main"] = map;
+  auto banner = h.host.factory().CreateLightUI("xml/ceshi_child.xml");
+  h.host.windows().getLayer(host::LayerId::Ui)->addChild(banner);
+  h.client.ops().define("noticeroll_widget", [&](const List&) { return Value(List{Value(banner)}); });
+  h.mark();
+  auto opened = screens().openForm("ceshi_main").proxy;
+  auto calls = h.hostCalls("WindowManager.setTopMost");
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0]->values[0], Value("ceshi_child"));
+  EXPECT_EQ(calls[1]->values[0], Value("ceshi_full"));
+  auto layer = h.host.windows().getLayer(host::LayerId::Ui)->getChildren();
+  EXPECT_EQ(layer.back(), map->form) << "the map ends on top";
+  EXPECT_NE(layer.back(), opened->form);
 }
 
 TEST_F(ScreensTest, RelateFormSelectsTheTabPageAndGivesItsForm) {

@@ -2,6 +2,7 @@
 // the screen stack with its child buffer, render batches, outside taps and world drawing.
 #include <gtest/gtest.h>
 
+#include "framework/audio_player.h"
 #include "framework/batch_tools.h"
 #include "framework/countdown.h"
 #include "framework/fixture_screens.h"
@@ -407,6 +408,19 @@ TEST_F(ScreensTest, RelateFormSelectsTheTabPageAndGivesItsForm) {
   EXPECT_EQ(page->getXmlName(), "ceshi_page");
   EXPECT_EQ(p->form->getNodeByTag(8)->getCurrentSelectedIndex(), 1);
   EXPECT_EQ(screens().getRelateForm(*p, {8, "KXTablePage"}, 5), nullptr);
+}
+
+TEST_F(ScreensTest, SoundIdsPlayTheirRowAndOnlyRowTwentyThreeIsMusic) {
+  auto& audio = h.client.get<AudioPlayer>();
+  for (int id : {0, 30, -1}) audio.playId(id);
+  EXPECT_TRUE(h.sounds().empty());
+  audio.playId(3);
+  audio.playId(23);
+  h.client.ops().call("audioplayer.playId", {Value(2)});
+  EXPECT_EQ(h.sounds(), (std::vector<std::string>{"anniu", "ffyy", "uiclose"}));
+  int music = 0;
+  for (auto* e : h.since()) music += e->kind == sim::JournalEntry::Kind::Music;
+  EXPECT_EQ(music, 1);
 }
 
 Task waitForDialog(Client* c, ProxyPtr self, ProxyPtr dialog, int* resumed) {

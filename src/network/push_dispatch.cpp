@@ -62,10 +62,12 @@ void PushDispatch::callRow(const dispatch::Row& row) {
     }
     return;
   }
+  // A copy: the handler may redefine its own operation while it runs.
+  Operations::Op fn = *op;
   if (row.pass == dispatch::Pass::Code) {
-    (*op)({Value(row.module)});
+    fn({Value(row.module)});
   } else {
-    (*op)({});
+    fn({});
   }
 }
 

@@ -62,9 +62,10 @@ host::ActionPtr sequence(std::vector<host::ActionPtr> children, int tag = 0) {
   return a;
 }
 
+// The text form of a value: numbers in decimal, booleans as true/false.
 std::string textOf(const Value& v) {
   if (v.is_text()) return v.as_text();
-  if (v.is_number()) return v.to_display();
+  if (v.is_number() || v.is_bool()) return v.to_display();
   return {};
 }
 
@@ -93,7 +94,7 @@ std::vector<RollItem> RollMessages::itemsOf(const Value& v) {
   std::vector<RollItem> out;
   auto one = [&](const Value& item) {
     RollItem r;
-    if (item.is_text() || item.is_number()) {
+    if (item.is_text() || item.is_number() || item.is_bool()) {
       r.text = textOf(item);
     } else if (item.is_list()) {
       if (item.as_list().empty()) return;
@@ -140,7 +141,8 @@ void RollMessages::msgBoxRoll_main(std::vector<RollItem> items, int style) {
     }
     c.queue.push_back(Waiting{std::move(item), style});
   }
-  if (!c.pump) startPump(ch);
+  // The host's reset ends every countdown; a pump that ended that way is started again.
+  if (!c.pump || !client_.get<Countdowns>().running(static_cast<int>(*c.pump))) startPump(ch);
 }
 
 void RollMessages::msgBoxRoll_battleSpeed(const Value& level) {

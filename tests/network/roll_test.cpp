@@ -1,6 +1,7 @@
 // Floating messages on the virtual clock (frames of 20 ms).
 #include <gtest/gtest.h>
 
+#include "framework/countdown.h"
 #include "network/roll_messages.h"
 #include "network_fixture.h"
 #include "sim/node.h"
@@ -182,6 +183,18 @@ TEST_F(RollTest, ExitGameEmptiesBothChannelsAndTheTextsOnTheScreenFinish) {
   roll().msgBoxRoll_main("四");
   frames(1);
   EXPECT_EQ(roll().onScreen(0), 1u);
+}
+
+TEST_F(RollTest, APumpEndedByTheHostsResetStartsAgain) {
+  roll().msgBoxRoll_main(RollMessages::itemsOf(Value(List{"一", "二"})), -2);
+  frames(1);
+  h.client.get<Countdowns>().endAll();
+  h.wait(2);
+  EXPECT_EQ(roll().waiting(1), 1u);  // the second waits for a pump that no longer runs
+  roll().msgBoxRoll_main("三", -2);
+  h.wait(3);
+  EXPECT_EQ(roll().waiting(1), 0u);
+  EXPECT_EQ(roll().onScreen(1), 0u);
 }
 
 TEST_F(RollTest, AFloodOfTextsKeepsTheWaitingQueueCapped) {

@@ -19,7 +19,8 @@ std::vector<host::WidgetPtr> Node::getChildren() const { return children_; }
 void Node::addChild(host::WidgetPtr child, int zOrder) {
   if (!child || child.get() == this) return;
   auto& n = static_cast<Node&>(*child);
-  if (n.parent_) n.removeFromParent();
+  // Moving a node to a new parent keeps its running actions.
+  if (n.parent_) n.parent_->detach(n, false);
   n.parent_ = this;
   n.z_ = zOrder;
   // Children are kept in drawing order: by z, then by arrival.
@@ -28,16 +29,20 @@ void Node::addChild(host::WidgetPtr child, int zOrder) {
   children_.insert(pos, std::move(child));
 }
 
-void Node::removeChild(host::Widget& child) {
+void Node::removeChild(host::Widget& child) { detach(static_cast<Node&>(child), true); }
+
+void Node::detach(Node& child, bool cleanup) {
   auto it = std::find_if(children_.begin(), children_.end(),
                          [&](const host::WidgetPtr& c) { return c.get() == &child; });
   if (it == children_.end()) return;
   host::WidgetPtr keep = *it;  // the child may be freed by this removal
-  children_.erase(it);
+  // A removed node stops its actions; it finds the clock through its parents, so stop them
+  // before it leaves.
+  if (cleanup) child.stopAllActions();
+  children_.erase(std::find(children_.begin(), children_.end(), keep));
   auto rit = std::find(rows_.begin(), rows_.end(), keep);
   if (rit != rows_.end()) rows_.erase(rit);
-  static_cast<Node&>(child).parent_ = nullptr;
-  static_cast<Node&>(child).stopAllActions();
+  child.parent_ = nullptr;
 }
 
 void Node::removeFromParent() {
@@ -49,8 +54,8 @@ void Node::removeAllChildren() {
   children_.clear();
   rows_.clear();
   for (auto& c : old) {
-    static_cast<Node&>(*c).parent_ = nullptr;
     static_cast<Node&>(*c).stopAllActions();
+    static_cast<Node&>(*c).parent_ = nullptr;
   }
 }
 

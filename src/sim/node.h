@@ -208,6 +208,7 @@ class Node : public host::Widget {
 
  private:
   friend class Clock;
+  void detach(Node& child, bool cleanup);
   Node(const Node&) = default;  // cloneTree: the properties; the tree is rebuilt by it
   std::string class_, name_, xml_;
   int tag_;

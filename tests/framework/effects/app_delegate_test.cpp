@@ -1,0 +1,145 @@
+// The framework's host entries: the touch pass-through test and the two resets.
+#include "framework/effects/app_delegate.h"
+
+#include "framework/countdown.h"
+#include "framework/effects/fighting.h"
+#include "framework/effects/picture_service.h"
+#include "framework/screen_registry.h"
+#include "framework/screens.h"
+#include "framework/system.h"
+#include "harness.h"
+
+namespace pilgrim {
+namespace {
+
+using testing::Harness;
+
+class AppDelegateTest : public ::testing::Test {
+ protected:
+  // Records the calls of named operations that belong to features not built here.
+  void record(std::initializer_list<const char*> names) {
+    for (const char* n : names) {
+      std::string name = n;
+      h.client.ops().define(name, [this, name](const List&) -> Value {
+        calls.push_back(name);
+        return {};
+      });
+    }
+  }
+  host::WidgetPtr uiLayer() { return h.host.windows().getLayer(host::LayerId::Ui); }
+  host::WidgetPtr node(float x, float y, float w, float hh) {
+    auto n = h.host.layouts().createNode("WidgetForm");
+    n->setPosition({x, y});
+    n->setContentSize({w, hh});
+    return n;
+  }
+  Value entry(const std::string& name, List a = {}) { return h.entry(name, a); }
+
+  Harness h;
+  std::vector<std::string> calls;
+};
+
+TEST_F(AppDelegateTest, TouchesGoToTheWorldUnlessAScreenBlocksThem) {
+  EXPECT_EQ(entry("isTransmitEvent", {Value(10), Value(10)}), Value(-1));
+  EXPECT_EQ(h.client.get<AppDelegate>().counter(), 0);
+
+  uiLayer()->addChild(node(0, 0, 1280, 720));
+  EXPECT_EQ(entry("isTransmitEvent", {Value(10), Value(10)}), Value(1)) << "a blocking screen";
+
+  // the loudspeaker banner lets touches through: counted as non-blocking
+  h.client.ops().call("AppDelegate.retain");
+  EXPECT_EQ(entry("isTransmitEvent", {Value(10), Value(10)}), Value(-1));
+  h.client.ops().call("AppDelegate.subtract");
+  h.client.ops().call("AppDelegate.subtract");
+  EXPECT_EQ(h.client.get<AppDelegate>().counter(), 0) << "never below 0";
+
+  EXPECT_EQ(entry("isTransmitRollHintEvent", {Value(10), Value(10)}), Value(-1));
+}
+
+TEST_F(AppDelegateTest, InvitationsAndBannersTakeTouchesStrictlyInsideThem) {
+  auto invite = node(100, 100, 200, 50);
+  auto banner = node(400, 600, 300, 40);
+  uiLayer()->addChild(invite);
+  uiLayer()->addChild(banner);
+  h.client.ops().define("inviteroll_f", [invite](const List&) -> Value { return List{Value(invite)}; });
+  h.client.ops().define("noticeroll_widget",
+                        [banner](const List&) -> Value { return List{Value(banner)}; });
+  EXPECT_EQ(entry("isTransmitEvent", {Value(150), Value(120)}), Value(1));
+  EXPECT_EQ(entry("isTransmitEvent", {Value(500), Value(620)}), Value(1));
+  // on the edge: outside; the roll forms themselves are not blocking screens
+  EXPECT_EQ(entry("isTransmitEvent", {Value(100), Value(120)}), Value(-1));
+  EXPECT_EQ(entry("isTransmitEvent", {Value(150), Value(150)}), Value(-1));
+  EXPECT_EQ(h.client.get<AppDelegate>().counter(), 0);
+}
+
+TEST_F(AppDelegateTest, ScreenResetEndsEveryCountdownAndEmptiesTheRegistryInOrder) {
+  record({"ExitGame_RollNotice", "noticeHandle.clear", "mf_action_FormColse", "ChatHandle.clear",
+          "MowangSL_close"});
+  auto& screens = h.client.get<Screens>();
+  auto a = screens.openForm("ceshi_main").proxy;
+  auto b = screens.openForm("ceshi_popup").proxy;
+  auto form = a->form;
+  int ticks = 0;
+  h.client.get<Countdowns>().countDownStart([&](double) { ++ticks; }, 0.1);
+  h.client.get<FightingUp>().SkeleActionByFighting(1, 100);
+  auto pic = h.host.layouts().createNode("Widget");
+  h.client.get<UpLoadManager>().addNodePic(Value("a.png"), pic, "ceshi_main");
+  h.host.ext().worldDrawn = false;
+  h.wait(0.5);
+  int before = ticks;
+
+  entry("clearSpecialChildCountToZero");
+  EXPECT_TRUE(h.client.get<ScreenRegistry>().open.empty());
+  EXPECT_TRUE(a->wiped());
+  EXPECT_TRUE(b->wiped());
+  EXPECT_TRUE(form->isLive()) << "the forms are left to the host";
+  EXPECT_TRUE(h.client.get<Countdowns>().table().empty());
+  EXPECT_FALSE(h.client.get<FightingUp>().fightingUpf().form);
+  EXPECT_EQ(h.client.get<UpLoadManager>().pendingCount("ceshi_main"), 0u);
+  EXPECT_TRUE(h.host.ext().worldDrawn);
+  EXPECT_EQ(calls, (std::vector<std::string>{"ExitGame_RollNotice", "noticeHandle.clear",
+                                             "mf_action_FormColse", "ChatHandle.clear"}));
+  h.wait(1);
+  EXPECT_EQ(ticks, before) << "no countdown runs again";
+
+  // a second reset finds everything empty
+  calls.clear();
+  entry("clearSpecialChildCountToZero");
+  EXPECT_EQ(calls.size(), 4u);
+  EXPECT_TRUE(h.host.ext().worldDrawn);
+
+  // the demon-king overlay is closed when it holds a form
+  auto overlay = h.client.system().openForm("xml/ceshi_main.xml");  // not a registered screen
+  h.client.ops().define("MoWangSL_F", [overlay](const List&) -> Value { return Value(overlay); });
+  calls.clear();
+  entry("clearSpecialChildCountToZero");
+  EXPECT_EQ(calls.back(), "MowangSL_close");
+}
+
+TEST_F(AppDelegateTest, DataResetForgetsTheRegistryButLeavesTheForms) {
+  record({"RoleHandle.InitBackpackData", "activity_Data.clear", "finaceCar_mind.clear",
+          "Faction_data.clear", "GiftLoad.clear", "stopGuideScript", "ChatHandle.initChatQueques"});
+  auto& screens = h.client.get<Screens>();
+  auto a = screens.openForm("ceshi_main").proxy;
+  entry("ClearScriptDataTable");
+  EXPECT_TRUE(h.client.get<ScreenRegistry>().open.empty());
+  EXPECT_TRUE(a->alive());
+  EXPECT_EQ(calls, (std::vector<std::string>{"RoleHandle.InitBackpackData", "activity_Data.clear",
+                                             "finaceCar_mind.clear", "Faction_data.clear",
+                                             "GiftLoad.clear", "stopGuideScript",
+                                             "ChatHandle.initChatQueques"}));
+  auto again = screens.openForm("ceshi_main");
+  EXPECT_TRUE(again.created);
+  EXPECT_NE(again.proxy, a);
+}
+
+TEST_F(AppDelegateTest, LeavingForLoginAndTheServerId) {
+  record({"exitGameLand"});
+  entry("changeGameAccount");
+  EXPECT_EQ(calls, std::vector<std::string>{"exitGameLand"});
+  entry("getsvrID", {Value(31)});
+  EXPECT_EQ(h.client.get<AppDelegate>().serverId, Value(31));
+}
+
+}  // namespace
+}  // namespace pilgrim

@@ -212,6 +212,19 @@ const ScreenBinding* findScreenBinding(std::string_view name);
 // Layouts registered more than once (the first registration stands).
 const std::vector<std::string>& duplicateScreenBindings();
 
+// Binds the widgets of a form that is not a screen of its own (a child form, a tab page, a list
+// row) to `owner`'s handlers: `bindFn(Binder<S>&)` as for a screen. Gives the widgets missing.
+template <class S, class BindFn>
+std::vector<std::string> bindForm(Client& client, const std::string& layout,
+                                  const host::WidgetPtr& form, const std::shared_ptr<S>& owner,
+                                  BindFn bindFn) {
+  if (!form) return {};
+  auto& tags = client.get<TagAllocator>().tagTable(layout, *form);
+  Binder<S> live(&client, layout, form, owner, &tags);
+  bindFn(live);
+  return live.missing();
+}
+
 // The binding of screen class S: `S::bind(Binder<S>&)` wires its events.
 template <class S>
 ScreenBinding makeScreenBinding(std::string name) {
@@ -225,26 +238,17 @@ ScreenBinding makeScreenBinding(std::string name) {
       b.widgets.push_back(e.widget);
   }
   b.make = [](Client& c) -> ProxyPtr { return c.treller().create_proxy_as<S>(c); };
-  b.registerScript = [name](Client& c, const host::WidgetPtr& form, const ProxyPtr& proxy) {
-    auto& tags = c.get<TagAllocator>().tagTable(name, *form);
-    Binder<S> live(&c, name, form, proxy, &tags);
-    S::bind(live);
-    return live.missing();
+  b.registerScript = [name, widgets = b.widgets](Client& c, const host::WidgetPtr& form,
+                                                 const ProxyPtr& proxy) {
+    // Handlers are members of S: a proxy of another class gets nothing bound.
+    auto screen = std::dynamic_pointer_cast<S>(proxy);
+    if (!screen) {
+      c.log().formatLog("[binding] %s: the proxy is not of the screen's class", name);
+      return widgets;
+    }
+    return bindForm<S>(c, name, form, screen, [](Binder<S>& live) { S::bind(live); });
   };
   return b;
-}
-
-// Binds the widgets of a form that is not a screen of its own (a child form, a tab page, a list
-// row) to `owner`'s handlers: `bindFn(Binder<S>&)` as for a screen. Gives the widgets missing.
-template <class S, class BindFn>
-std::vector<std::string> bindForm(Client& client, const std::string& layout,
-                                  const host::WidgetPtr& form, const std::shared_ptr<S>& owner,
-                                  BindFn bindFn) {
-  if (!form) return {};
-  auto& tags = client.get<TagAllocator>().tagTable(layout, *form);
-  Binder<S> live(&client, layout, form, owner, &tags);
-  bindFn(live);
-  return live.missing();
 }
 
 // `<screen>_init(form)`: a proxy of the layout's screen class for a form the layer did not open

@@ -569,6 +569,21 @@ PILGRIM_MODULE("noticehandle") {
     h().ExitGame_RollNotice(flag);
     return {};
   });
+  // What lies on the layer for the host's touch test and for keeping the top banner on top:
+  // the invitation popups and the banners shown.
+  ops.define("inviteroll_f", [h](const List&) -> Value {
+    List out;
+    for (const auto& p : h().inviteroll_f()) out.push_back(Value(p));
+    return Value(std::move(out));
+  });
+  auto bannerForms = [h](int q) {
+    List out;
+    for (const auto& b : q == 0 ? h().noticeroll_widget() : h().noticeroll_widget2())
+      out.push_back(Value(b->form));
+    return Value(std::move(out));
+  };
+  ops.define("noticeroll_widget", [bannerForms](const List&) -> Value { return bannerForms(0); });
+  ops.define("noticeroll_widget2", [bannerForms](const List&) -> Value { return bannerForms(1); });
   for (const char* name : {"bangpai_yaoqing_Open", "jh_06_Open", "globleManager.quickentry",
                            "tool.formToTop"}) {
     ops.refer("noticeHandle", name);

@@ -58,6 +58,8 @@ TEST_F(Notices, ADuelInvitationInTheWorldSlidesInAndAnAnswerClosesItOnce) {
   h.wait(0.3);
   EXPECT_EQ(p->getPosition().y, 720 - p->getContentSize().height + 2);
   ASSERT_EQ(notices().inviteroll_f().size(), 1u);
+  // Touches inside the popup belong to the layer.
+  EXPECT_EQ(h.client.ops().call("isTransmitEvent", {Value(640), Value(700)}), Value(1));
   h.mark();
   h.tap(static_cast<sim::Node&>(*p->getNodeByTag(3)));
   auto sent = h.sent(messagecode::C_UI_Ally_PK_DEAL_INVITATION);
@@ -197,6 +199,9 @@ TEST_F(Notices, ANoticeWithoutALinkTakesNoTouchesAndTheHostTextIsEscaped) {
   ASSERT_EQ(notices().noticeroll_widget().size(), 1u);
   auto b = notices().noticeroll_widget()[0];
   EXPECT_EQ(b->form->getContentSize(), (host::Size{0, 0}));
+  auto listed = h.client.ops().call("noticeroll_widget").as_list();
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].object<host::Widget>(), b->form);
   auto& spans = std::static_pointer_cast<sim::Node>(b->roll)->spans;
   ASSERT_EQ(spans.size(), 1u);
   EXPECT_EQ(spans[0].text, "abc' s='99");

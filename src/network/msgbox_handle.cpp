@@ -2,7 +2,9 @@
 
 #include "framework/audio_player.h"
 #include "framework/client.h"
+#include "framework/effects/effects.h"
 #include "framework/screens.h"
+#include "framework/widgets/dialogs.h"
 #include "framework/system.h"
 #include "framework/widgets/richtext.h"
 #include "network/codes.h"
@@ -176,9 +178,7 @@ void MsgboxHandle::readWelfareHint(PushReader& r) {
 }
 
 void MsgboxHandle::jumpBox(const std::string& text, int kind, std::optional<std::int64_t> entryId) {
-  List args{Value(), Value(text), Value(), Value(kind)};
-  if (entryId) args.push_back(Value(*entryId));
-  client_.ops().call("tool.popMakeSureForm", args);
+  client_.get<Dialogs>().popMakeSureForm(text, {}, kind, entryId);
 }
 
 std::size_t MsgboxHandle::openBoxes() {
@@ -206,7 +206,7 @@ void MsgboxHandle::openBox(const ConfirmRecord& record, std::function<void()> ca
     root->addChild(box->form);
   }
   client_.get<AudioPlayer>().playId(1);
-  client_.ops().call("effect.formSlightComeIn", {Value(proxy), Value(kBoxLayout)});
+  client_.get<Effects>().formSlightComeIn(proxy, kBoxLayout, Function{});
 
   auto& treller = client_.treller();
   auto bind = [&](int tag, const char* name, Treller::Handler handler) {
@@ -259,9 +259,6 @@ PILGRIM_MODULE("msgboxhandle") {
     for (const auto& t : c->get<MsgboxHandle>().messageBox()) out.emplace_back(t);
     return Value(std::move(out));
   });
-  for (const char* name : {"effect.formSlightComeIn", "tool.popMakeSureForm"}) {
-    ops.refer("msgboxHandle", name);
-  }
 }
 
 }  // namespace pilgrim

@@ -5,6 +5,7 @@
 #include "framework/client.h"
 #include "framework/countdown.h"
 #include "framework/screen_binding.h"
+#include "framework/widgets/dialogs.h"
 #include "framework/widgets/richtext.h"
 #include "host/action.h"
 
@@ -241,10 +242,8 @@ void RollMessages::showStep(int ch) {
   s->height = std::max(text->size.height, kMinHeight);
   if (style != -1 && style != -2) {
     float w = std::max(text->size.width + 30, 340.0f);
-    Value frame = client_.ops().call(
-        "tool.makeTipsBackground",
-        {Value(w), Value(text->size.height), Value("img/fudongtishi.png"), Value(20)});
-    if (auto bg = frame.object<host::Widget>()) {
+    if (auto bg = client_.get<Dialogs>().makeTipsBackground(w, text->size.height,
+                                                            "img/fudongtishi.png", 20)) {
       bg->setAnchorPoint({0.5f, 0.5f});
       bg->setPosition({text->size.width / 2, text->size.height / 2});
       s->mover->addChild(bg, -201);
@@ -348,7 +347,6 @@ PILGRIM_MODULE("msgboxroll") {
     c->get<RollMessages>().ExitGame_RollMsg();
     return {};
   });
-  ops.refer("msgBoxRoll", "tool.makeTipsBackground");
   // The roll layer is taken once, when the module loads.
   c->get<RollMessages>();
 }

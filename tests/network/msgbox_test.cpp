@@ -152,24 +152,42 @@ TEST_F(MsgboxTest, RecordShapes) {
   EXPECT_EQ(data.field("data").field("msgid").as_int(), C_UI_BUY_SHOP);
 }
 
-TEST_F(MsgboxTest, KindsThatFloatOrAskTheConfirmDialog) {
-  std::vector<List> dialogs;
-  h.client.ops().define("tool.popMakeSureForm", [&](const List& a) -> Value {
-    dialogs.push_back(a);
-    return {};
-  });
+TEST_F(MsgboxTest, KindsThatFloatOrOpenTheConfirmDialog) {
   std::vector<std::string> floats;
   h.client.setObserver([&](std::string_view what, const List& v) {
     if (what == "float") floats.push_back(v[0].as_text());
   });
+  auto shown = [](const sim::NodePtr& form) {
+    std::string out;
+    form->walk([&](sim::Node& n) { out += n.getString(); });
+    return out;
+  };
   h.push(modcode::MSGBOX_MOD, PushWriter().b(0).w("背包已满"));
-  h.push(modcode::MSGBOX_MOD, PushWriter().b(2).w("知道了"));
-  h.push(modcode::MSGBOX_MOD, PushWriter().b(3).w("去看看").b(12));
-  h.push(modcode::MSGBOX_MOD, PushWriter().b(4).w("不读"));
   EXPECT_EQ(floats, std::vector<std::string>{"背包已满"});
-  ASSERT_EQ(dialogs.size(), 2u);
-  EXPECT_EQ(dialogs[0], (List{Value(), "知道了", Value(), 1}));
-  EXPECT_EQ(dialogs[1], (List{Value(), "去看看", Value(), 3, 12}));
+  EXPECT_FALSE(box());
+
+  // kind 2: OK only, which closes the box
+  h.push(modcode::MSGBOX_MOD, PushWriter().b(2).w("知道了"));
+  auto plain = box();
+  ASSERT_TRUE(plain);
+  EXPECT_NE(shown(plain).find("知道了"), std::string::npos);
+  EXPECT_FALSE(Harness::byTag(plain, MsgboxHandle::kCancelTag)->isVisible());
+
+  // kind 3: OK with the "ui" pictures
+  h.push(modcode::MSGBOX_MOD, PushWriter().b(3).w("去看看").b(12));
+  auto jump = box();
+  ASSERT_NE(jump, plain);
+  EXPECT_NE(shown(jump).find("去看看"), std::string::npos);
+  auto ok = Harness::byTag(jump, MsgboxHandle::kOkTag)->getWidgetState(0);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->atlas, "ui");
+  EXPECT_EQ(ok->id, 466);
+
+  // kind 4 and above: nothing beyond the kind is read or shown
+  h.mark();
+  h.push(modcode::MSGBOX_MOD, PushWriter().b(4).w("不读"));
+  EXPECT_EQ(box(), jump);
+  EXPECT_EQ(floats.size(), 1u);
 }
 
 TEST_F(MsgboxTest, EnchantHintsFloatOnTheSecondChannelFromThePushedPoint) {

@@ -130,12 +130,6 @@ TEST_F(RollTest, ItemsStartAtTheirOwnPoint) {
 }
 
 TEST_F(RollTest, StylesChooseTheChannelAndTheFrame) {
-  std::vector<float> frameWidths;
-  h.client.ops().define("tool.makeTipsBackground", [&](const List& a) -> Value {
-    frameWidths.push_back(static_cast<float>(a[0].as_number()));
-    EXPECT_EQ(a[2].as_text(), "img/fudongtishi.png");
-    return Value(h.host.factory().createNode("Scale9Sprite"));
-  });
   struct Case {
     int style, channel;
     bool frame;
@@ -143,13 +137,20 @@ TEST_F(RollTest, StylesChooseTheChannelAndTheFrame) {
   for (Case c : {Case{0, 0, true}, Case{-1, 0, false}, Case{-2, 1, false}, Case{-3, 1, true},
                  Case{7, 0, true}}) {
     SCOPED_TRACE(c.style);
-    frameWidths.clear();
     roll().msgBoxRoll_main("字", c.style);
     EXPECT_EQ(roll().waiting(c.channel), 1u);
     frames(1);
     ASSERT_EQ(roll().onScreen(c.channel), 1u);
-    EXPECT_EQ(frameWidths.size(), c.frame ? 1u : 0u);
-    if (c.frame) EXPECT_GE(frameWidths[0], 340);
+    host::WidgetPtr frame;
+    for (const auto& child : roll().mover(c.channel, 0)->getChildren()) {
+      if (child->getZOrder() == -201) frame = child;
+    }
+    EXPECT_EQ(frame != nullptr, c.frame);
+    if (frame) {
+      EXPECT_GE(frame->getContentSize().width, 340);
+      EXPECT_EQ(frame->getContentSize().height,
+                roll().mover(c.channel, 0)->getContentSize().height);
+    }
     h.wait(3);
   }
 }

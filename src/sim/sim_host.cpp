@@ -316,7 +316,8 @@ std::string Extension::getDeviceValue(const std::string& key) const {
 
 Value Extension::call(const std::string& method, const List& args) {
   host_.journal().host("ExtensionLib." + method, args);
-  return {};
+  auto it = answers.find(method);
+  return it == answers.end() ? Value() : it->second(args);
 }
 
 void Servers::requestServerList() { host_.journal().host("ServerList.requestServerList"); }

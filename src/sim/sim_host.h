@@ -152,6 +152,8 @@ class Extension : public host::ExtensionLib {
   bool useOwnAccounts = true;
   bool scripted = false;
   bool worldDrawn = true;
+  // How the library answers a call of `call` by its method name (nil for any other method).
+  std::map<std::string, std::function<Value(const List&)>> answers;
   std::map<std::string, std::string> device;
   std::int64_t memory = 2048;
 

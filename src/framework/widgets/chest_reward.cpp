@@ -1,0 +1,851 @@
+#include "framework/widgets/chest_reward.h"
+
+#include <algorithm>
+
+#include "framework/app.h"
+#include "framework/audio_player.h"
+#include "framework/client.h"
+#include "framework/countdown.h"
+#include "framework/effects/actions.h"
+#include "framework/effects/effects.h"
+#include "framework/formats.h"
+#include "framework/screens.h"
+#include "framework/ui_manager.h"
+#include "framework/value_args.h"
+#include "framework/widgets/dialogs.h"
+#include "framework/widgets/lists.h"
+#include "framework/widgets/richtext.h"
+
+namespace pilgrim {
+
+namespace {
+
+// What the popup asks of other features by name.
+constexpr const char* kSetEffectWait = "setScriptEffectWiatState";
+constexpr const char* kEndEffectWait = "disScriptEffctWait";
+constexpr const char* kGuideEvent = "Guide.dispatchPauseEvent";
+constexpr const char* kOpenChest = "tavernHandle.openBoxDiffButton";
+constexpr const char* kTavernData = "tavern_Data";
+constexpr const char* kBoxAwardsData = "box_awards_data";
+constexpr const char* kTavernMoney = "addTavernMoneyAndGold";
+constexpr const char* kCardsMark = "cardsMarkOrnot";
+constexpr const char* kRecharge = "Recharge_Main";
+constexpr const char* kParticle = "effect.Particle_effect";
+
+constexpr const char* kAtlas = "jiuguan";
+// Open-again button for one chest (normal, pressed) and for more; the cost icon; the cell glow.
+constexpr int kAgainOne[] = {54, 55};
+constexpr int kAgainMore[] = {56, 57};
+constexpr int kCostPicture = 73;
+constexpr int kCellGlowAction = 11;
+constexpr int kSoundAgain = 3;
+constexpr int kSoundFigure = 29;
+constexpr int kRechargeVipPage = 2;
+
+// Countdown keys of the screens that own them.
+constexpr const char* kStepKey = "jiuguan_step";
+constexpr const char* kWatchKey = "jiuguan_chest";
+constexpr const char* kFlashKey = "jiuguan_flash";
+constexpr const char* kRevealKey = "jiuguan_reveal";
+
+// Where things stand, in design space.
+constexpr host::Point kChestOpen{540, 280}, kChestRest{565, 500}, kChestAnimAt{60, 50};
+constexpr host::Point kCellStart{620, 480};
+constexpr host::Point kConfirmAlone{552, 85};
+constexpr host::Point kGlowAt{-20, 250};
+constexpr double kSpin = 0.15;
+
+std::optional<std::int64_t> intField(const Value& v, std::string_view name) {
+  Value f = v.field(name);
+  if (!f.is_number()) return std::nullopt;
+  return f.as_int();
+}
+std::string textField(const Value& v, std::string_view name) {
+  Value f = v.field(name);
+  return f.is_nil() ? std::string() : f.to_display();
+}
+Value colourValue(const std::optional<std::int64_t>& c) { return c ? Value(*c) : Value(); }
+
+void setShown(const std::weak_ptr<host::Widget>& w, bool on) {
+  if (auto n = w.lock(); n && n->isLive()) n->setVisible(on);
+}
+void drop(host::WidgetPtr& node) {
+  if (node) node->removeFromParent();
+  node.reset();
+}
+
+// The rows a proxy shows: a popup's data, or the `data` field of another screen using the cell.
+Value dataOf(const Proxy& proxy) {
+  if (auto p = dynamic_cast<const ChestRewardScreen*>(&proxy)) return p->data;
+  auto it = proxy.fields.find("data");
+  return it == proxy.fields.end() ? Value() : it->second;
+}
+
+// The host's frame animation of a figure: an action id of the figure's own sheet, or a picture
+// {actorname, actionId}; nothing when the host has none.
+host::WidgetPtr figureFrames(Client& c, const Value& answer, const std::string& figure) {
+  auto& anim = c.host().animation();
+  if (answer.is_number()) return anim.createAnimation(figure, static_cast<int>(answer.as_int()));
+  if (answer.is_table() && answer.field("actorname").is_text()) {
+    return anim.createAnimation(answer.field("actorname").as_text(),
+                                static_cast<int>(answer.field("actionId").as_int(0)));
+  }
+  return nullptr;
+}
+
+void bindCell(Binder<Proxy>& b, Client* c, ChestRewards::CellHandler down) {
+  b.touch("KXWidget116", TouchEvent::Down, "Jiuguan_ViewEquip",
+          [down](Proxy& p, host::WidgetEvent ev) {
+            if (down) down(p, ev);
+          });
+  auto close = [c](Proxy& p, host::WidgetEvent) { c->get<Dialogs>().tips_close(p); };
+  b.touch("KXWidget116", TouchEvent::UpInside, "tips_close", close);
+  b.touch("KXWidget116", TouchEvent::UpOutside, "tips_close", close);
+}
+
+// The cell is bound to whatever screen shows it (the popup, or the activity gifts).
+ScreenBinding cellBinding() {
+  ScreenBinding b;
+  b.name = std::string(ChestRewards::kCell);
+  Binder<Proxy> dry(nullptr, b.name, nullptr, nullptr, nullptr);
+  bindCell(dry, nullptr, {});
+  b.events = dry.declared();
+  for (const auto& e : b.events) {
+    if (std::find(b.widgets.begin(), b.widgets.end(), e.widget) == b.widgets.end())
+      b.widgets.push_back(e.widget);
+  }
+  b.registerScript = [](Client& c, const host::WidgetPtr& form, const ProxyPtr& proxy) {
+    return bindForm<Proxy>(c, std::string(ChestRewards::kCell), form, proxy,
+                           [&c](Binder<Proxy>& live) {
+                             bindCell(live, &c, c.get<ChestRewards>().Jiuguan_ViewEquip);
+                           });
+  };
+  return b;
+}
+const ScreenRegistration kCellRegistration{cellBinding()};
+
+}  // namespace
+
+// ---------------------------------------------------------------- records
+
+ChestReward ChestReward::from(const Value& record) {
+  ChestReward r;
+  r.iconid = intField(record, "iconid");
+  if (Value n = record.field("num"); n.is_number()) r.num = n.as_number();
+  r.name = textField(record, "name");
+  r.namecolor = intField(record, "namecolor");
+  r.frame = record.field("frame");
+  r.particle = intField(record, "particle");
+  r.desc = textField(record, "desc");
+  r.types = record.field("types").as_int(0);
+  r.debris = record.field("debris").as_int(0);
+  r.aniactor = textField(record, "aniactor");
+  r.hint = textField(record, "hint");
+  return r;
+}
+
+const List& rewardRows(const Value& rows) {
+  static const List none;
+  if (const Table* t = rows.table_ptr()) {
+    auto it = t->fields.find("rows");
+    return it == t->fields.end() ? none : it->second.as_list();
+  }
+  return rows.as_list();
+}
+
+HeroCard HeroCard::from(const Value& v) {
+  HeroCard c;
+  if (v.is_list()) {
+    const List& l = v.as_list();
+    auto text = [&](std::size_t i) { return i < l.size() && !l[i].is_nil() ? l[i].to_display() : std::string(); };
+    c.figure = text(0);
+    c.name = text(1);
+    if (l.size() > 2 && l[2].is_number()) c.color = l[2].as_int();
+    c.hint = text(3);
+    return c;
+  }
+  c.figure = textField(v, "aniactor");
+  if (c.figure.empty()) c.figure = textField(v, "figure");
+  c.name = textField(v, "name");
+  c.color = intField(v, "color");
+  c.hint = textField(v, "hint");
+  return c;
+}
+
+// ---------------------------------------------------------------- screens
+
+void ChestRewardScreen::bind(Binder<ChestRewardScreen>& b) {
+  b.touch("KXWidget75", TouchEvent::UpInside, "jiuguantanchu_open_Widget_Event_TouchUpInside",
+          [](ChestRewardScreen& s, host::WidgetEvent) {
+            s.client().get<ChestRewards>().jiuguantanchu_open(s);
+          });
+  b.touch("KXWidget95", TouchEvent::UpInside, "Openbox_awards_Widget_Event_TouchUpInside",
+          [](ChestRewardScreen& s, host::WidgetEvent) {
+            s.client().get<ChestRewards>().Openbox_awards(s);
+          });
+}
+PILGRIM_SCREEN(ChestRewardScreen, "jiuiguan_tanchu");
+
+void ChestRewardScreen::wipe() {
+  client().get<ChestRewards>().popupGone(*this);
+  data = Value();
+  node.fill(nullptr);
+  awdBtn.reset();
+  silpsBtn.reset();
+  btn.reset();
+  openAnim.reset();
+  loopAnim.reset();
+  glow.reset();
+  revealing = false;
+  Screen::wipe();
+}
+
+void HeroRevealScreen::bind(Binder<HeroRevealScreen>& b) {
+  b.touch("KXWidget87", TouchEvent::UpInside, "fabaoAwardsClose_Widget_Event_TouchUpInside",
+          [](HeroRevealScreen& r, host::WidgetEvent) {
+            r.client().get<ChestRewards>().fabaoAwardsClose(r);
+          });
+}
+PILGRIM_SCREEN(HeroRevealScreen, "jiuguan_07");
+
+void HeroRevealScreen::wipe() {
+  // Torn down before its end by another road (a reset, a jump that closes every screen): a
+  // chest reveal waiting for it goes on, so that its buttons come back.
+  if (!ended && isbacfun) {
+    ended = true;
+    client().get<ChestRewards>().runChain();
+  }
+  card = HeroCard{};
+  Screen::wipe();
+}
+
+// ---------------------------------------------------------------- the popup
+
+host::WidgetPtr ChestRewards::tagOf(const host::WidgetPtr& form, int tag) const {
+  return form ? form->getNodeByTag(tag) : nullptr;
+}
+
+host::Point ChestRewards::slotOf(int k, int n) {
+  if (n < 6) {
+    float x0 = 515.f - 60.f * static_cast<float>(n - 1);
+    return {x0 + 120.f * static_cast<float>(k), 255};
+  }
+  constexpr float x0 = 275;
+  if (k <= 5) return {x0 + 120.f * static_cast<float>(k), 370};
+  return {x0 + 120.f * static_cast<float>(k - 5), 230};
+}
+
+std::string ChestRewards::openingAnimation(int box) {
+  return std::to_string(std::clamp(box, 0, 2) + 1) + "haoxiangzi-2";
+}
+std::string ChestRewards::openedLoop(int box) {
+  return std::to_string(std::clamp(box, 0, 2) + 1) + "haoxiangzi-5";
+}
+
+std::shared_ptr<ChestRewardScreen> ChestRewards::boxAwardsMain(const Value& rows,
+                                                               std::optional<int> count, int box,
+                                                               int again) {
+  auto& ops = client_.ops();
+  auto opened = client_.get<Screens>().openForm(std::string(kPopup));
+  auto p = std::dynamic_pointer_cast<ChestRewardScreen>(opened.proxy);
+  if (!p) {
+    client_.log().formatLog("chest reward popup %s could not open", std::string(kPopup));
+    return nullptr;
+  }
+  if (!opened.created) {
+    // The popup still shows: its cells, hint and glow make way for the new result.
+    endStep();
+    endWatcher(*p);
+    removeCells(*p);
+    removeGlow(*p);
+    showHint(*p, {});
+  }
+  if (box < 0 || box > 2) client_.log().formatLog("chest reward: unknown chest kind %d", box);
+  current_ = p;
+  const host::WidgetPtr& form = p->form;
+  p->awdBtn = tagOf(form, kArea);
+  p->silpsBtn = tagOf(form, kGlowHolder);
+  p->btn = tagOf(form, kChest);
+  host::WidgetPtr againBtn = tagOf(form, kAgain), confirm = tagOf(form, kConfirm),
+                  cost = tagOf(form, kCostGroup);
+  againBtn_ = againBtn;
+  confirmBtn_ = confirm;
+  costGroup_ = cost;
+  p->data = rows;
+  p->boxNum = std::max(0, count.value_or(static_cast<int>(rewardRows(rows).size())));
+  p->boxName = box;
+  p->restNum = again;
+  showAgain_ = again == 1;
+
+  ops.call(kSetEffectWait, {Value(true)});
+  if (p->silpsBtn) p->silpsBtn->setScale(0.6f);
+  const int* looks = p->boxNum == 1 ? kAgainOne : kAgainMore;
+  lists::setBtnBackground(againBtn.get(), looks[0], looks[1], kAtlas);
+
+  revealSequence(p);
+
+  if (showAgain_) {
+    if (auto icon = tagOf(form, kCostIcon)) {
+      host::Picture pic;
+      pic.atlas = kAtlas;
+      pic.id = kCostPicture;
+      icon->setWidgetState(0, pic);
+    }
+    if (auto label = tagOf(form, kCost)) label->setString(textField(rows, "gold"));
+  } else {
+    if (confirm) confirm->setPosition(kConfirmAlone);
+    if (againBtn) againBtn->setVisible(false);
+    if (cost) cost->setVisible(false);
+  }
+  if (opened.created) {
+    client_.get<UIManager>().addTopUI(std::string(kPopup), p);
+    ops.call(kGuideEvent, {Value(Effects::EventID_NewUI)});
+  }
+  return p;
+}
+
+void ChestRewards::revealSequence(const std::shared_ptr<ChestRewardScreen>& popup) {
+  ChestRewardScreen& p = *popup;
+  p.revealing = true;
+  setShown(confirmBtn_, false);
+  if (showAgain_) {
+    setShown(againBtn_, false);
+    setShown(costGroup_, false);
+  }
+
+  auto& anim = client_.host().animation();
+  Client* c = &client_;
+  std::weak_ptr<ChestRewardScreen> weak = popup;
+  if (host::WidgetPtr chest = p.btn) {
+    chest->stopAllActions();
+    chest->setScale(1.6f);
+    chest->setPosition(kChestOpen);
+    endWatcher(p);
+    drop(p.openAnim);
+    if (!p.loopAnim) {
+      p.loopAnim = anim.createSkeleton(kChestSkeleton, openedLoop(p.boxName), true);
+      if (p.loopAnim) {
+        p.loopAnim->setPosition(kChestAnimAt);
+        chest->addChild(p.loopAnim);
+      }
+    }
+    if (p.loopAnim) p.loopAnim->setVisible(false);  // it shows once the chest has opened
+    p.openAnim = anim.createSkeleton(kChestSkeleton, openingAnimation(p.boxName), false);
+    if (p.openAnim) {
+      p.openAnim->setPosition(kChestAnimAt);
+      chest->addChild(p.openAnim);
+      // The chest watcher: every frame, until the opening animation has played out.
+      auto elapsed = std::make_shared<double>(0);
+      int id = client_.get<Countdowns>().countDownStart(
+          [c, weak, elapsed](double dt) {
+            auto me = weak.lock();
+            if (!me || !me->alive() || !me->openAnim) return;
+            *elapsed += dt;
+            if (*elapsed + 1e-9 < c->host().animation().getDuration(*me->openAnim)) return;
+            drop(me->openAnim);
+            if (me->loopAnim) me->loopAnim->setVisible(true);
+            c->get<ChestRewards>().endWatcher(*me);
+          },
+          0.0);
+      p.countdownIds[kWatchKey] = id;
+    }
+  }
+
+  endStep();
+  _hasGet = 1;
+  auto ticks = std::make_shared<int>(0);
+  stepCountdown_ = client_.get<Countdowns>().countDownStart(
+      [c, weak, ticks](double) { c->get<ChestRewards>().onStep(weak, ++*ticks); }, 0.5);
+  p.countdownIds[kStepKey] = stepCountdown_;
+}
+
+void ChestRewards::onStep(const std::weak_ptr<ChestRewardScreen>& weak, int tick) {
+  auto p = weak.lock();
+  if (!p || !p->alive()) {
+    endStep();
+    return;
+  }
+  if (tick == 3 && p->btn) {
+    p->btn->runAction(actions::spawn({actions::scaleTo(0.2, 1.f), actions::moveTo(0.2, kChestRest)}));
+  }
+  if (tick < 4) return;
+  endStep();
+  makeCells(p);
+}
+
+void ChestRewards::makeCells(const std::shared_ptr<ChestRewardScreen>& popup) {
+  ChestRewardScreen& p = *popup;
+  const List& rows = rewardRows(p.data);
+  int n = std::min({p.boxNum, static_cast<int>(rows.size()), ChestRewardScreen::kMaxCells});
+  if (n < p.boxNum) {
+    client_.log().formatLog("chest reward: %d cells asked, %d shown (%d rewards given)", p.boxNum,
+                            n, static_cast<int>(rows.size()));
+  }
+  auto& app = client_.get<App>();
+  const std::string path = "xml/" + std::string(kCell) + ".xml";
+  host::WidgetPtr area = p.awdBtn ? p.awdBtn : p.form;
+  int made = 0;
+  for (int i = 1; i <= n; ++i) {
+    host::WidgetPtr cell = app.CreateForm(path);
+    if (!cell) {
+      client_.log().formatLog("Create ui with xml %s error!", path);
+      break;
+    }
+    Jiuguan_ViewEquip = Jiuguan_ViewEquiptemp(popup, i);
+    jiuguan_tankuang2_registerScript(cell, popup);
+    cell->setAnchorPoint({0.5f, 0.5f});  // cells spin about their centre
+    if (area) area->addChild(cell);
+    cell->setVisible(false);
+    p.node[static_cast<std::size_t>(i)] = cell;
+    made = i;
+  }
+
+  // The hint, then a blank one in its place so that the next popup shows nothing stale.
+  Value result = client_.ops().call(kBoxAwardsData);
+  Value hint = result.field("boxDesc");
+  showHint(p, hint.is_text() ? hint.as_text() : std::string());
+  if (Table* t = result.table_ptr()) t->fields["boxDesc"] = Value(richtext::plainSpan("", 20));
+
+  for (int i = 1; i <= made; ++i) {
+    fillCell(*p.node[static_cast<std::size_t>(i)],
+             ChestReward::from(rows[static_cast<std::size_t>(i - 1)]));
+  }
+
+  _hasGet = 1;
+  adjustPositionForAward(popup, made, kSettle);
+
+  removeGlow(p);
+  if (p.silpsBtn) {
+    auto& anim = client_.host().animation();
+    p.glow = anim.createSkeleton(kLightSkeleton, "jingxing", true);
+    if (p.glow) {
+      p.glow->setPosition(kGlowAt);
+      p.silpsBtn->addChild(p.glow);
+      anim.setRestart(*p.glow);
+    }
+  }
+}
+
+void ChestRewards::fillCell(host::Widget& cell, const ChestReward& r) {
+  auto at = [&](int tag) { return cell.getNodeByTag(tag); };
+  if (auto icon = at(kIcon)) {
+    Value pic;
+    if (auto spec = formats::retuniconactor(r.iconid)) {
+      pic = Value::table({{"actorname", Value(spec->actorname)}, {"actionId", Value(spec->actionId)}});
+    }
+    lists::setControlValue2(client_, *icon, pic);
+    if (r.particle) {
+      client_.ops().call(kParticle, {Value(*r.particle), Value(icon), Value(0.6), Value(0.6)});
+    }
+  }
+  if (auto count = at(kCount)) count->setString(formats::ReturnNumStrByNum(r.num.value_or(1), 1, 1));
+  if (auto name = at(kName)) name->setString(r.name);
+  if (auto frame = at(kFrame)) lists::setControlValue2(client_, *frame, r.frame);
+  if (auto badge = at(kBadge); badge && r.debris != ChestReward::kFragment) {
+    lists::setControlValue2(client_, *badge, Value());
+  }
+}
+
+void ChestRewards::adjustPositionForAward(const std::shared_ptr<ChestRewardScreen>& popup, int n,
+                                          double settle) {
+  if (!popup || !popup->alive()) return;
+  const int k = _hasGet;
+  host::WidgetPtr cell = k >= 1 && k <= n && k <= ChestRewardScreen::kMaxCells
+                             ? popup->node[static_cast<std::size_t>(k)]
+                             : nullptr;
+  if (!cell || !cell->isLive()) {
+    // Nothing (more) to reveal.
+    _hasGet = 1;
+    anibackfun = nullptr;
+    giveButtonsBack(*popup);
+    return;
+  }
+  cell->stopAllActions();
+  cell->setPosition(kCellStart);
+  cell->setScale(0.5f);
+  cell->setRotation(0);
+  cell->setVisible(true);
+  if (auto name = cell->getNodeByTag(kName)) name->setVisible(false);
+
+  Client* c = &client_;
+  std::weak_ptr<ChestRewardScreen> weak = popup;
+  std::weak_ptr<host::Widget> glowNode = cell->getNodeByTag(kCellGlow);
+  auto glowUp = actions::call([c, glowNode] {
+    auto g = glowNode.lock();
+    if (!g || !g->isLive()) return;
+    if (auto frames = c->host().animation().createAnimation(kAtlas, kCellGlowAction)) {
+      g->setWidgetStateNode(0, frames);  // a fresh player starts from the first frame
+    }
+    g->runAction(fx::fadeThrough(0.2, {1.f, 0.f}));
+  });
+  auto spun = actions::call([c, weak, k, n, settle] {
+    if (auto p = weak.lock()) c->get<ChestRewards>().onSpun(p, k, n, settle);
+  });
+  cell->runAction(actions::spawn({
+      actions::scaleTo(kSpin, 1.2f),
+      actions::sequence({actions::moveTo(kSpin, slotOf(k, n)), glowUp}),
+      fx::fadeThrough(kSpin, {0.2f, 1.f}),
+      actions::sequence({actions::rotateBy(kSpin, 360), spun}),
+  }));
+}
+
+void ChestRewards::onSpun(const std::shared_ptr<ChestRewardScreen>& popup, int k, int n,
+                          double settle) {
+  if (!popup->alive()) return;
+  host::WidgetPtr cell = popup->node[static_cast<std::size_t>(k)];
+  const List& rows = rewardRows(popup->data);
+  ChestReward r = k <= static_cast<int>(rows.size())
+                      ? ChestReward::from(rows[static_cast<std::size_t>(k - 1)])
+                      : ChestReward{};
+  if (cell) {
+    cell->runAction(actions::scaleTo(settle, 1.f));
+    if (auto name = cell->getNodeByTag(kName)) {
+      name->setColor(formats::ConvertRGB(r.namecolor));
+      name->setVisible(true);
+    }
+  }
+  Client* c = &client_;
+  std::weak_ptr<ChestRewardScreen> weak = popup;
+  anibackfun = [c, weak, n, settle] {
+    auto& self = c->get<ChestRewards>();
+    auto p = weak.lock();
+    if (!p || !p->alive()) {
+      self._hasGet = 1;
+      self.anibackfun = nullptr;
+      return;
+    }
+    ++self._hasGet;
+    self.adjustPositionForAward(p, n, settle);  // past the last cell it gives the buttons back
+  };
+  if (r.wholeHero()) {
+    cardSkeletonAnimation(HeroCard{r.aniactor, r.name, r.namecolor, r.hint}, true);
+  } else {
+    runChain();
+  }
+}
+
+void ChestRewards::runChain() {
+  if (auto next = anibackfun) next();  // a copy: the chain sets the next link itself
+}
+
+void ChestRewards::giveButtonsBack(ChestRewardScreen& popup) {
+  popup.revealing = false;
+  client_.ops().call(kEndEffectWait);
+  setShown(confirmBtn_, true);
+  if (showAgain_) {
+    setShown(againBtn_, true);
+    setShown(costGroup_, true);
+  }
+}
+
+void ChestRewards::showHint(ChestRewardScreen& popup, const std::string& markup) {
+  host::WidgetPtr hint = tagOf(popup.form, kHint);
+  if (!hint) return;
+  hint->removeAllChildren();
+  if (markup.empty()) return;
+  richtext::creatTextPicOrPlain(client_, *hint, markup, 20);
+}
+
+void ChestRewards::removeCells(ChestRewardScreen& popup) {
+  for (int i = 1; i <= ChestRewardScreen::kMaxCells; ++i) drop(popup.node[static_cast<std::size_t>(i)]);
+}
+
+void ChestRewards::removeGlow(ChestRewardScreen& popup) { drop(popup.glow); }
+
+void ChestRewards::endStep() {
+  if (stepCountdown_ == 0) return;
+  client_.get<Countdowns>().countDownEnd(stepCountdown_);
+  if (auto p = current_.lock()) p->countdownIds.erase(kStepKey);
+  stepCountdown_ = 0;
+}
+
+void ChestRewards::endWatcher(ChestRewardScreen& popup) {
+  auto it = popup.countdownIds.find(kWatchKey);
+  if (it == popup.countdownIds.end()) return;
+  client_.get<Countdowns>().countDownEnd(static_cast<int>(it->second));
+  popup.countdownIds.erase(it);
+}
+
+void ChestRewards::popupGone(ChestRewardScreen& popup) {
+  if (current_.lock().get() != &popup) return;
+  // Closed in the middle of a reveal (a reset, a jump): the guide must not wait for it.
+  if (popup.revealing) client_.ops().call(kEndEffectWait);
+  endStep();
+  _hasGet = 1;
+  anibackfun = nullptr;
+  againBtn_.reset();
+  confirmBtn_.reset();
+  costGroup_.reset();
+  current_.reset();
+}
+
+ChestRewards::CellHandler ChestRewards::Jiuguan_ViewEquiptemp(const ProxyPtr& proxy, int i) {
+  Client* c = &client_;
+  std::weak_ptr<Proxy> weak = proxy;
+  return [c, weak, i](Proxy&, const host::WidgetEvent& ev) {
+    ProxyPtr owner = weak.lock();
+    if (!owner || !owner->alive()) return;
+    const List& rows = rewardRows(dataOf(*owner));
+    if (i < 1 || i > static_cast<int>(rows.size())) return;
+    ChestReward r = ChestReward::from(rows[static_cast<std::size_t>(i - 1)]);
+    c->get<Dialogs>().popTipsForm(owner, r.name, colourValue(r.namecolor), r.desc, ev.x, ev.y);
+  };
+}
+
+void ChestRewards::jiuguan_tankuang2_registerScript(const host::WidgetPtr& cell,
+                                                    const ProxyPtr& proxy) {
+  if (!cell || !proxy) return;
+  if (const ScreenBinding* b = findScreenBinding(kCell); b && b->registerScript) {
+    b->registerScript(client_, cell, proxy);
+  }
+}
+
+void ChestRewards::jiuguantanchu_open(ChestRewardScreen& popup) {
+  auto& ops = client_.ops();
+  Value prices = ops.call(kTavernData).field("treasureBox");
+  std::int64_t cost = 0;
+  if (popup.boxName != 0) {
+    cost = (popup.boxNum == 1 ? prices.field("one_gold") : prices.field("tens_gold")).as_int(0);
+  }
+  Client* c = &client_;
+  std::weak_ptr<ChestRewardScreen> weak =
+      std::static_pointer_cast<ChestRewardScreen>(popup.shared_from_this());
+  Function reply = [c, weak, cost](const List&) -> Value {
+    c->get<ChestRewards>().onReopened(weak, cost);
+    return {};
+  };
+  // Everything else waits for the reply; the result push has refilled the result by then.
+  ops.call(kOpenChest, {Value(reply), Value(popup.boxNum), Value(popup.boxName)});
+}
+
+void ChestRewards::onReopened(const std::weak_ptr<ChestRewardScreen>& weak, std::int64_t cost) {
+  auto p = weak.lock();
+  if (!p || !p->alive()) return;
+  auto& ops = client_.ops();
+  Value tavern = ops.call(kTavernData);
+  std::int64_t gold = tavern.field("treasureBox").field("hasNum").as_int(0);
+  if (gold >= cost) {
+    showHint(*p, richtext::plainSpan("", 20));
+    removeGlow(*p);
+    client_.get<AudioPlayer>().playId(kSoundAgain);
+    removeCells(*p);
+    ops.call(kTavernMoney, {tavern.field("mainForm")});
+    p->data = ops.call(kBoxAwardsData);
+    revealSequence(p);
+    ops.call(kCardsMark);
+    return;
+  }
+  // Too little gold: away from the tavern to the VIP shop of the recharge window.
+  auto& screens = client_.get<Screens>();
+  screens.close(p);
+  if (auto tavernScreen = tavern.field("f").object<Proxy>()) screens.close(tavernScreen);
+  ops.call(kRecharge, {Value(kRechargeVipPage)});
+  client_.host().extension().call("setHeroPathStop", {});
+}
+
+void ChestRewards::Openbox_awards(ChestRewardScreen& popup) {
+  endStep();
+  endWatcher(popup);
+  drop(popup.openAnim);
+  drop(popup.loopAnim);
+  removeGlow(popup);
+  client_.get<Screens>().close(popup.self());
+}
+
+// ---------------------------------------------------------------- the hero reveal
+
+std::shared_ptr<HeroRevealScreen> ChestRewards::cardSkeletonAnimation(const HeroCard& card,
+                                                                      bool chained) {
+  auto& screens = client_.get<Screens>();
+  // One reveal at a time: one still showing goes first, without handing over.
+  if (auto old = screens.getselfAs<HeroRevealScreen>(kReveal)) {
+    old->ended = true;
+    screens.close(old);
+  }
+  auto r = screens.openAs<HeroRevealScreen>(std::string(kReveal));
+  if (!r) {
+    client_.log().formatLog("hero reveal %s could not open", std::string(kReveal));
+    if (chained) runChain();
+    return nullptr;
+  }
+  r->isbacfun = chained;
+  r->ended = false;
+  r->card = card;
+  r->ticks = 0;
+  // On the screen stack under its own name, so that closing it takes its own entry and not the
+  // one of the screen below (the chest popup, the tavern).
+  client_.get<UIManager>().addTopUI(std::string(kReveal), r);
+
+  const host::WidgetPtr& form = r->form;
+  host::WidgetPtr backdrop = tagOf(form, kBackdrop), holder = tagOf(form, kHolder),
+                  flash = tagOf(form, kFlash), name = tagOf(form, kHeroName),
+                  hint = tagOf(form, kHeroHint);
+  if (backdrop) backdrop->setVisible(true);
+  if (name) name->setVisible(false);
+  if (hint) hint->setVisible(false);
+
+  auto& anim = client_.host().animation();
+  auto place = [](const host::WidgetPtr& player, const host::WidgetPtr& parent, host::Point at,
+                  int z) {
+    if (!player || !parent) return;
+    player->setPosition(at);
+    parent->addChild(player, z);
+  };
+  place(anim.createSkeleton(kLightSkeleton, "jingxing", true), backdrop, {640, 395}, -202);
+  place(anim.createSkeleton(kGainedHeroSkeleton, "xuanzhuan", false), backdrop, {640, 360}, -201);
+  place(anim.createSkeleton(kHeroGainSkeleton, "qianxi", false), flash, {640, 350}, 0);
+
+  std::weak_ptr<HeroRevealScreen> weak = r;
+  auto showTexts = actions::call([weak] {
+    auto me = weak.lock();
+    if (!me || !me->alive()) return;
+    for (int tag : {kHeroName, kHeroHint}) {
+      if (auto w = me->form->getNodeByTag(tag)) w->setVisible(true);
+    }
+  });
+  if (holder) {
+    holder->setAnchorPoint({0.5f, 0.5f});
+    holder->setScale(0.5f);
+    holder->setPosition({660, 400});
+    Value answer = client_.host().extension().call("getSkeletonActorPlay", {Value(card.figure)});
+    if (host::WidgetPtr frames = figureFrames(client_, answer, card.figure)) {
+      holder->setWidgetStateNode(0, frames);
+      holder->setContentSize(frames->getContentSize());
+      holder->runAction(actions::spawn({
+          actions::sequence({actions::scaleTo(1.2, 1.5f), showTexts}),
+          actions::moveTo(1.2, {645, 230}),
+      }));
+    } else {
+      place(anim.createSkeleton(card.figure, "animation", true), holder, {70, -130}, 0);
+      client_.get<AudioPlayer>().playId(kSoundFigure);
+      holder->runAction(actions::spawn({
+          actions::sequence({actions::scaleTo(0.2, 0.5f), actions::scaleTo(1.0, 0.8f), showTexts}),
+          actions::moveTo(1.0, {670, 400}),
+      }));
+    }
+  }
+  if (name) {
+    name->setString(card.name);
+    name->setColor(formats::ConvertRGB(card.color));
+  }
+  if (hint) hint->setString(card.hint);
+
+  auto& countdowns = client_.get<Countdowns>();
+  Client* c = &client_;
+  if (flash) {
+    flash->setColor({255, 255, 255});
+    flash->setOpacity(155);
+    r->flash = 250;
+    r->countdownIds[kFlashKey] = countdowns.countDownStart(
+        [c, weak](double) {
+          auto me = weak.lock();
+          if (!me || !me->alive()) return;
+          me->flash -= 10;
+          if (auto f = me->form->getNodeByTag(kFlash)) f->setOpacity(me->flash);
+          if (me->flash > 10) return;
+          auto it = me->countdownIds.find(kFlashKey);
+          if (it == me->countdownIds.end()) return;
+          c->get<Countdowns>().countDownEnd(static_cast<int>(it->second));
+          me->countdownIds.erase(it);
+        },
+        0.01);
+  }
+  r->countdownIds[kRevealKey] = countdowns.countDownStart(
+      [c, weak](double) {
+        auto me = weak.lock();
+        if (!me || !me->alive() || me->ended) return;
+        ++me->ticks;
+        if (me->ticks == HeroRevealScreen::kNameTick) {
+          if (auto n = me->form->getNodeByTag(kHeroName)) {
+            n->setString(me->card.name);
+            n->setScale(0.5f);
+            lists::setNodeAnchorPoint(*n, 0.5f, 0.5f);
+            n->runAction(actions::scaleTo(0.1, 1.f));
+          }
+        }
+        if (me->ticks >= HeroRevealScreen::kTicks) c->get<ChestRewards>().endReveal(me, false);
+      },
+      0.1);
+  return r;
+}
+
+void ChestRewards::fabaoAwardsClose(HeroRevealScreen& reveal) {
+  endReveal(std::static_pointer_cast<HeroRevealScreen>(reveal.shared_from_this()), true);
+}
+
+void ChestRewards::endReveal(const std::shared_ptr<HeroRevealScreen>& reveal, bool touched) {
+  if (!reveal || reveal->ended || reveal->wiped()) return;
+  reveal->ended = true;
+  const bool chained = reveal->isbacfun;
+  // A touch hands over first and then closes; the reveal's own end closes and then hands over.
+  if (touched && chained) runChain();
+  client_.get<Screens>().close(reveal);
+  if (!touched && chained) runChain();
+}
+
+// ---------------------------------------------------------------- operations
+
+PILGRIM_MODULE("jiuiguan_tanchu_data") {
+  auto& ops = client.ops();
+  Client* c = &client;
+  ops.define("boxAwardsMain", [c](const List& a) -> Value {
+    std::optional<int> count;
+    if (auto n = args::integer(a, 1)) count = static_cast<int>(*n);
+    auto p = c->get<ChestRewards>().boxAwardsMain(args::at(a, 0), count,
+                                                  static_cast<int>(args::integer(a, 2).value_or(0)),
+                                                  static_cast<int>(args::integer(a, 3).value_or(0)));
+    return p ? Value(std::static_pointer_cast<Proxy>(p)) : Value();
+  });
+  // A touch handler of cell i, called as bound handlers are: (proxy, x, y).
+  ops.define("Jiuguan_ViewEquiptemp", [c](const List& a) -> Value {
+    auto handler = c->get<ChestRewards>().Jiuguan_ViewEquiptemp(
+        args::proxy(a, 0), static_cast<int>(args::integer(a, 1).value_or(0)));
+    return Value(Function([handler](const List& b) -> Value {
+      auto p = args::proxy(b, 0);
+      if (!p) return {};
+      host::WidgetEvent ev;
+      ev.id = static_cast<int>(TouchEvent::Down);
+      ev.x = static_cast<float>(args::number(b, 1).value_or(0));
+      ev.y = static_cast<float>(args::number(b, 2).value_or(0));
+      handler(*p, ev);
+      return {};
+    }));
+  });
+  ops.define("jiuguan_tankuang2_registerScript", [c](const List& a) -> Value {
+    c->get<ChestRewards>().jiuguan_tankuang2_registerScript(args::widget(a, 0), args::proxy(a, 1));
+    return {};
+  });
+  ops.define("adjustPositionForAward", [c](const List& a) -> Value {
+    auto p = std::dynamic_pointer_cast<ChestRewardScreen>(args::proxy(a, 0));
+    c->get<ChestRewards>().adjustPositionForAward(
+        p, static_cast<int>(args::integer(a, 2).value_or(0)),
+        args::number(a, 3).value_or(ChestRewards::kSettle));
+    return {};
+  });
+  ops.define("cardSkeletonAnimation", [c](const List& a) -> Value {
+    auto r = c->get<ChestRewards>().cardSkeletonAnimation(HeroCard::from(args::at(a, 0)),
+                                                          args::integer(a, 1).value_or(0) == 1);
+    return r ? Value(std::static_pointer_cast<Proxy>(r)) : Value();
+  });
+  ops.define("jiuguantanchu_open_Widget_Event_TouchUpInside", [c](const List& a) -> Value {
+    if (auto p = std::dynamic_pointer_cast<ChestRewardScreen>(args::proxy(a, 0)))
+      c->get<ChestRewards>().jiuguantanchu_open(*p);
+    return {};
+  });
+  ops.define("Openbox_awards_Widget_Event_TouchUpInside", [c](const List& a) -> Value {
+    if (auto p = std::dynamic_pointer_cast<ChestRewardScreen>(args::proxy(a, 0)))
+      c->get<ChestRewards>().Openbox_awards(*p);
+    return {};
+  });
+  ops.define("fabaoAwardsClose_Widget_Event_TouchUpInside", [c](const List& a) -> Value {
+    if (auto r = std::dynamic_pointer_cast<HeroRevealScreen>(args::proxy(a, 0)))
+      c->get<ChestRewards>().fabaoAwardsClose(*r);
+    return {};
+  });
+  for (const char* name : {kSetEffectWait, kEndEffectWait, kGuideEvent, kOpenChest, kTavernData,
+                           kBoxAwardsData, kTavernMoney, kCardsMark, kRecharge, kParticle}) {
+    ops.refer("jiuiguan_tanchu", name);
+  }
+}
+
+}  // namespace pilgrim

@@ -1,0 +1,654 @@
+#include "framework/widgets/chest_reward.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/countdown.h"
+#include "framework/screen_registry.h"
+#include "framework/screens.h"
+#include "framework/ui_manager.h"
+#include "harness.h"
+
+namespace pilgrim {
+namespace {
+
+using testing::Harness;
+
+Value reward(int i, Value num = Value()) {
+  return Value::table({{"iconid", Value(100 + i)},
+                       {"num", num},
+                       {"name", Value("奖励" + std::to_string(i))},
+                       {"namecolor", Value(0x00FF00)},
+                       {"desc", Value("说明" + std::to_string(i))},
+                       {"types", Value(1)}});
+}
+Value hero(const std::string& figure, const std::string& name, const std::string& hint = {}) {
+  return Value::table({{"iconid", Value(7)}, {"name", Value(name)}, {"namecolor", Value(0xFF8000)},
+                       {"types", Value(-1)}, {"aniactor", Value(figure)}, {"hint", Value(hint)}});
+}
+List rewards(int n) {
+  List l;
+  for (int i = 1; i <= n; ++i) l.push_back(reward(i));
+  return l;
+}
+
+// A layer with stand-ins for the guide (its effect-wait flag and events) and, when a test asks,
+// for the tavern.
+struct ChestFixture {
+  Harness h;
+  bool waitFlag = false;
+  int waitSets = 0, waitClears = 0;
+  std::vector<std::int64_t> guideEvents;
+
+  // The tavern: its state, the chest request's callback and what the popup asked of it.
+  Value tavern, result;
+  Value pendingReply;
+  List openArgs;
+  int moneyRefreshes = 0, markRedraws = 0;
+  std::vector<std::int64_t> rechargePages;
+
+  ChestFixture() {
+    auto& ops = h.client.ops();
+    ops.define("setScriptEffectWiatState", [this](const List& a) -> Value {
+      waitFlag = !a.empty() && a[0].truthy();
+      ++waitSets;
+      return {};
+    });
+    ops.define("disScriptEffctWait", [this](const List&) -> Value {
+      if (waitFlag) ++waitClears;
+      waitFlag = false;
+      return {};
+    });
+    ops.define("Guide.dispatchPauseEvent", [this](const List& a) -> Value {
+      guideEvents.push_back(a.empty() ? -1 : a[0].as_int());
+      return {};
+    });
+  }
+  void withTavern(std::int64_t one, std::int64_t ten, std::int64_t has, ProxyPtr screen = {}) {
+    tavern = Value::table({{"treasureBox", Value::table({{"one_gold", Value(one)},
+                                                         {"tens_gold", Value(ten)},
+                                                         {"hasNum", Value(has)}})},
+                           {"mainForm", Value(std::string("tavern form"))},
+                           {"f", screen ? Value(screen) : Value()}});
+    auto& ops = h.client.ops();
+    ops.define("tavern_Data", [this](const List&) { return tavern; });
+    ops.define("box_awards_data", [this](const List&) { return result; });
+    ops.define("tavernHandle.openBoxDiffButton", [this](const List& a) -> Value {
+      pendingReply = a.empty() ? Value() : a[0];
+      openArgs = a;
+      return {};
+    });
+    ops.define("addTavernMoneyAndGold", [this](const List& a) -> Value {
+      if (!a.empty() && a[0] == Value("tavern form")) ++moneyRefreshes;
+      return {};
+    });
+    ops.define("cardsMarkOrnot", [this](const List&) -> Value {
+      ++markRedraws;
+      return {};
+    });
+    ops.define("Recharge_Main", [this](const List& a) -> Value {
+      rechargePages.push_back(a.empty() ? -1 : a[0].as_int());
+      return {};
+    });
+  }
+  static Value resultOf(List rows, const std::string& desc, std::int64_t gold) {
+    return Value::table({{"rows", Value(std::move(rows))}, {"boxDesc", Value(desc)},
+                         {"gold", Value(gold)}});
+  }
+
+  ChestRewards& chests() { return h.client.get<ChestRewards>(); }
+  std::shared_ptr<ChestRewardScreen> open(const Value& rows, std::optional<int> count, int box,
+                                          int again) {
+    return chests().boxAwardsMain(rows, count, box, again);
+  }
+  static host::WidgetPtr at(const host::WidgetPtr& form, int tag) {
+    return form ? form->getNodeByTag(tag) : nullptr;
+  }
+  static bool shown(const host::WidgetPtr& w) { return w && w->isVisible(); }
+  bool buttonsBack(const ChestRewardScreen& p) const {
+    return shown(at(p.form, ChestRewards::kConfirm));
+  }
+  std::shared_ptr<HeroRevealScreen> reveal() {
+    return h.client.get<Screens>().getselfAs<HeroRevealScreen>("jiuguan_07");
+  }
+  // Long enough for a reveal of n plain rewards: 2 s of chest, then a spin of 0.16 s a cell on
+  // the 20 ms frames.
+  void revealAll(int n) { h.wait(2.0 + 0.16 * n + 0.2); }
+};
+
+host::Point pos(const host::WidgetPtr& w) { return w->getPosition(); }
+
+// ---------------------------------------------------------------- opening and reveal
+
+TEST(ChestReward, OpeningOpensThePopupWithItsButtonsAwayAndTellsTheGuide) {
+  ChestFixture f;
+  auto p = f.open(Value(rewards(1)), 1, 0, 0);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(f.h.client.get<ScreenRegistry>().find("jiuiguan_tanchu"), p);
+  EXPECT_TRUE(f.waitFlag) << "the guide waits for the reveal";
+  EXPECT_EQ(f.guideEvents, (std::vector<std::int64_t>{3}));
+  ASSERT_NE(f.h.client.get<UIManager>().getTopUI(), nullptr);
+  EXPECT_EQ(f.h.client.get<UIManager>().getTopUI()->m_uiName, "jiuiguan_tanchu");
+  EXPECT_FALSE(f.buttonsBack(*p));
+  EXPECT_FLOAT_EQ(p->silpsBtn->getScaleX(), 0.6f);
+  // The chest stands big in the middle and plays its opening, the opened loop hidden.
+  EXPECT_FLOAT_EQ(p->btn->getScaleX(), 1.6f);
+  EXPECT_EQ(pos(p->btn), (host::Point{540, 280}));
+  ASSERT_NE(p->openAnim, nullptr);
+  ASSERT_NE(p->loopAnim, nullptr);
+  EXPECT_EQ(p->openAnim->getString(), "1haoxiangzi-2");
+  EXPECT_EQ(p->loopAnim->getString(), "1haoxiangzi-5");
+  EXPECT_FALSE(p->loopAnim->isVisible());
+  EXPECT_EQ(p->openAnim->getParent(), p->btn.get());
+  EXPECT_EQ(pos(p->openAnim), (host::Point{60, 50}));
+}
+
+TEST(ChestReward, TheChestOpensFliesUpAndTheCellsFollowOneAfterAnother) {
+  ChestFixture f;
+  f.h.host.animations().lengths["jiuguanxiangzi/3haoxiangzi-2"] = 0.8;
+  auto p = f.open(Value(rewards(3)), 3, 2, 0);
+  f.h.wait(0.78);
+  EXPECT_NE(p->openAnim, nullptr) << "still opening";
+  f.h.wait(0.04);
+  EXPECT_EQ(p->openAnim, nullptr) << "the watcher removed the opening once it played out";
+  EXPECT_TRUE(p->loopAnim->isVisible());
+  EXPECT_EQ(p->loopAnim->getString(), "3haoxiangzi-5");
+
+  f.h.wait(0.68);  // 1.5 s: the chest shrinks back and moves up in 0.2 s
+  EXPECT_FLOAT_EQ(p->btn->getScaleX(), 1.6f);
+  f.h.wait(0.22);
+  EXPECT_FLOAT_EQ(p->btn->getScaleX(), 1.f);
+  EXPECT_EQ(pos(p->btn), (host::Point{565, 500}));
+  EXPECT_EQ(p->node[1], nullptr) << "no cell before 2 s";
+
+  f.h.wait(0.32);  // 2.04 s: the cells are there, the first spinning out of the chest
+  for (int k = 1; k <= 3; ++k) ASSERT_NE(p->node[k], nullptr);
+  EXPECT_EQ(p->node[4], nullptr);
+  EXPECT_TRUE(p->node[1]->isVisible());
+  EXPECT_FALSE(p->node[2]->isVisible());
+  EXPECT_FALSE(p->node[3]->isVisible());
+  EXPECT_EQ(f.chests().hasGet(), 1);
+  EXPECT_FALSE(p->node[1]->getNodeByTag(ChestRewards::kName)->isVisible());
+
+  f.h.wait(0.16);  // 2.20 s: the first is in place, the second spins
+  EXPECT_EQ(f.chests().hasGet(), 2);
+  EXPECT_TRUE(p->node[2]->isVisible());
+  EXPECT_FALSE(p->node[3]->isVisible());
+  EXPECT_FLOAT_EQ(p->node[1]->getRotation(), 360.f);
+  EXPECT_TRUE(p->node[1]->getNodeByTag(ChestRewards::kName)->isVisible());
+  EXPECT_FALSE(f.buttonsBack(*p));
+
+  f.h.wait(0.16);  // 2.36 s: the third spins
+  EXPECT_EQ(f.chests().hasGet(), 3);
+  EXPECT_TRUE(p->node[3]->isVisible());
+  EXPECT_FALSE(f.buttonsBack(*p));
+  EXPECT_TRUE(f.waitFlag);
+
+  f.h.wait(0.16);  // 2.52 s: all shown, the buttons are back
+  EXPECT_TRUE(f.buttonsBack(*p));
+  EXPECT_EQ(f.chests().hasGet(), 1) << "back to 1 after a complete reveal";
+  EXPECT_FALSE(f.chests().chainWaiting());
+  EXPECT_FALSE(f.waitFlag);
+  EXPECT_EQ(f.waitClears, 1);
+  f.h.wait(0.2);
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_EQ(pos(p->node[k]), ChestRewards::slotOf(k, 3)) << k;
+    EXPECT_FLOAT_EQ(p->node[k]->getScaleX(), 1.f) << k;
+    EXPECT_FLOAT_EQ(static_cast<sim::Node&>(*p->node[k]).fade(), 1.f) << k;
+    auto name = p->node[k]->getNodeByTag(ChestRewards::kName);
+    EXPECT_EQ(name->getColor(), (host::Color3{0, 255, 0}));
+  }
+  // The glow behind the hint loops from its start.
+  ASSERT_NE(p->glow, nullptr);
+  EXPECT_EQ(p->glow->getParent(), p->silpsBtn.get());
+  EXPECT_EQ(p->glow->getString(), "jingxing");
+  EXPECT_EQ(pos(p->glow), (host::Point{-20, 250}));
+}
+
+TEST(ChestReward, EachCellSpinsOutOfTheChestWithItsGlow) {
+  ChestFixture f;
+  auto p = f.open(Value(rewards(1)), 1, 0, 0);
+  f.h.wait(2.0);
+  auto cell = p->node[1];
+  ASSERT_NE(cell, nullptr);
+  f.h.wait(0.02);
+  // Started at (620, 480), half size, faint, on its way to the slot.
+  EXPECT_GT(cell->getPosition().y, 255.f);
+  EXPECT_LT(cell->getScaleX(), 1.2f);
+  EXPECT_LT(static_cast<sim::Node&>(*cell).fade(), 1.f);
+  auto glow = static_cast<sim::Node*>(cell->getNodeByTag(ChestRewards::kCellGlow).get());
+  EXPECT_EQ(glow->getWidgetStateNode(0), nullptr) << "the glow restarts once the cell is in place";
+  f.h.wait(0.14);
+  EXPECT_EQ(pos(cell), (host::Point{635, 255}));
+  ASSERT_NE(glow->getWidgetStateNode(0), nullptr);
+  EXPECT_EQ(glow->getWidgetStateNode(0)->getWidgetState(0)->atlas, "jiuguan");
+  EXPECT_EQ(glow->getWidgetStateNode(0)->getWidgetState(0)->id, 11);
+  EXPECT_FLOAT_EQ(cell->getScaleX(), 1.2f);
+  f.h.wait(0.3);
+  EXPECT_FLOAT_EQ(cell->getScaleX(), 1.f) << "settles in 0.1 s";
+  EXPECT_FLOAT_EQ(glow->fade(), 0.f) << "the glow faded out in 0.2 s";
+  EXPECT_TRUE(f.buttonsBack(*p)) << "one reward: the confirm button comes back after one reveal";
+}
+
+TEST(ChestReward, CellsSitInTheirSlotsForOneFiveAndTenRewards) {
+  struct Case {
+    int n;
+    std::vector<host::Point> slots;
+  };
+  const std::vector<Case> cases{
+      {1, {{635, 255}}},
+      {5, {{395, 255}, {515, 255}, {635, 255}, {755, 255}, {875, 255}}},
+      {10,
+       {{395, 370}, {515, 370}, {635, 370}, {755, 370}, {875, 370},
+        {395, 230}, {515, 230}, {635, 230}, {755, 230}, {875, 230}}},
+  };
+  for (const auto& c : cases) {
+    ChestFixture f;
+    auto p = f.open(Value(rewards(c.n)), c.n, 1, 0);
+    f.revealAll(c.n);
+    for (int k = 1; k <= c.n; ++k) {
+      ASSERT_NE(p->node[k], nullptr) << c.n << " cell " << k;
+      EXPECT_EQ(pos(p->node[k]), c.slots[k - 1]) << c.n << " cell " << k;
+      EXPECT_EQ(p->node[k]->getParent(), p->awdBtn.get());
+    }
+    EXPECT_TRUE(f.buttonsBack(*p)) << c.n;
+  }
+}
+
+TEST(ChestReward, CellsShowCountsIconsNamesAndFragments) {
+  struct Case {
+    Value num;
+    std::string count;
+  };
+  const std::vector<Case> cases{
+      {Value(), ""}, {Value(1), ""}, {Value(25), "25"}, {Value(99999), "99999"},
+      {Value(100000), "10万"}, {Value(123456), "12万"},
+  };
+  List rows;
+  for (std::size_t i = 0; i < cases.size(); ++i) rows.push_back(reward(static_cast<int>(i) + 1, cases[i].num));
+  ChestFixture f;
+  auto p = f.open(Value(rows), static_cast<int>(rows.size()), 1, 0);
+  f.revealAll(static_cast<int>(rows.size()));
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    auto cell = p->node[i + 1];
+    EXPECT_EQ(cell->getNodeByTag(ChestRewards::kCount)->getString(), cases[i].count) << i;
+    EXPECT_EQ(cell->getNodeByTag(ChestRewards::kName)->getString(), "奖励" + std::to_string(i + 1));
+    auto icon = cell->getNodeByTag(ChestRewards::kIcon)->getWidgetState(0);
+    ASSERT_TRUE(icon.has_value());
+    EXPECT_EQ(icon->atlas, "icon");
+    EXPECT_EQ(icon->id, 101 + static_cast<int>(i));
+  }
+
+  // A fragment keeps its badge, anything else loses it; a reward without a picture shows none.
+  ChestFixture g;
+  Value fragment = reward(1);
+  fragment.table_ptr()->fields["debris"] = Value(20);
+  Value bare = Value::table({{"name", Value("无图")}});
+  auto q = g.open(Value(List{fragment, reward(2), bare}), 3, 1, 0);
+  g.revealAll(3);
+  EXPECT_TRUE(q->node[1]->getNodeByTag(ChestRewards::kBadge)->getWidgetState(0)->id >= 0);
+  auto badge2 = q->node[2]->getNodeByTag(ChestRewards::kBadge)->getWidgetState(0);
+  EXPECT_TRUE(!badge2 || badge2->atlas.empty());
+  auto icon3 = q->node[3]->getNodeByTag(ChestRewards::kIcon)->getWidgetState(0);
+  EXPECT_TRUE(!icon3 || icon3->atlas.empty());
+  EXPECT_EQ(q->node[3]->getNodeByTag(ChestRewards::kCount)->getString(), "");
+}
+
+TEST(ChestReward, ShortOrEmptyRewardListsShowWhatThereIsAndGiveTheButtonsBack) {
+  {  // ten cells asked, three rewards given
+    ChestFixture f;
+    auto p = f.open(Value(rewards(3)), 10, 2, 0);
+    f.h.mark();
+    f.revealAll(3);
+    EXPECT_TRUE(f.h.logged("chest reward: 10 cells asked, 3 shown (3 rewards given)"));
+    EXPECT_NE(p->node[3], nullptr);
+    EXPECT_EQ(p->node[4], nullptr);
+    EXPECT_EQ(pos(p->node[1]), (host::Point{515, 255})) << "laid out as the three there are";
+    EXPECT_TRUE(f.buttonsBack(*p));
+    EXPECT_FALSE(f.waitFlag);
+  }
+  {  // no reward at all: nothing to reveal, the buttons come back with the cells' time
+    ChestFixture f;
+    auto p = f.open(Value(List{}), std::nullopt, 0, 0);
+    f.h.wait(1.96);
+    EXPECT_FALSE(f.buttonsBack(*p));
+    EXPECT_TRUE(f.waitFlag);
+    f.h.wait(0.06);
+    EXPECT_EQ(p->node[1], nullptr);
+    EXPECT_TRUE(f.buttonsBack(*p));
+    EXPECT_FALSE(f.waitFlag);
+    EXPECT_EQ(f.chests().hasGet(), 1);
+  }
+  {  // more than ten: the grid holds ten
+    ChestFixture f;
+    auto p = f.open(Value(rewards(12)), 12, 2, 0);
+    f.revealAll(10);
+    EXPECT_NE(p->node[10], nullptr);
+    EXPECT_TRUE(f.buttonsBack(*p));
+  }
+  {  // a record that is no list is an empty one
+    ChestFixture f;
+    auto p = f.open(Value("奖励"), 3, 0, 0);
+    f.revealAll(0);
+    EXPECT_TRUE(f.buttonsBack(*p));
+  }
+}
+
+TEST(ChestReward, AFreeChestOrAnotherCallerShowsOnlyTheConfirmButton) {
+  ChestFixture f;
+  auto p = f.open(Value(rewards(2)), 2, 0, 0);
+  auto confirm = f.at(p->form, ChestRewards::kConfirm);
+  EXPECT_EQ(pos(confirm), (host::Point{552, 85}));
+  f.revealAll(2);
+  EXPECT_TRUE(confirm->isVisible());
+  EXPECT_FALSE(f.at(p->form, ChestRewards::kAgain)->isVisible());
+  EXPECT_FALSE(f.at(p->form, ChestRewards::kCostGroup)->isVisible());
+}
+
+TEST(ChestReward, TouchingACellShowsItsTipsAndLettingGoClosesThem) {
+  ChestFixture f;
+  auto p = f.open(Value(rewards(2)), 2, 1, 0);
+  f.revealAll(2);
+  auto icon = std::static_pointer_cast<sim::Node>(p->node[2]->getNodeByTag(ChestRewards::kIcon));
+  ASSERT_EQ(icon->binding(host::EventKind::Touch, 0)->handlerName, "Jiuguan_ViewEquip");
+  EXPECT_EQ(icon->binding(host::EventKind::Touch, 3)->handlerName, "tips_close");
+  EXPECT_EQ(icon->binding(host::EventKind::Touch, 4)->handlerName, "tips_close");
+  host::WidgetEvent ev;
+  ev.x = 700;
+  ev.y = 300;
+  icon->fire(host::EventKind::Touch, 0, ev);
+  auto tips = p->fields["_tipsform"].object<host::Widget>();
+  ASSERT_NE(tips, nullptr) << "each cell shows its own row";
+  EXPECT_EQ(tips->getNodeByTag(3)->getString(), "奖励2");
+  EXPECT_EQ(tips->getNodeByTag(3)->getColor(), (host::Color3{0, 255, 0}));
+  f.h.tap(*icon, 4);
+  EXPECT_FALSE(tips->isLive());
+  EXPECT_FALSE(p->fields.contains("_tipsform"));
+}
+
+TEST(ChestReward, ConfirmClosesThePopupAndEverythingItRuns) {
+  ChestFixture f;
+  auto p = f.open(Value(rewards(1)), 1, 1, 0);
+  f.revealAll(1);
+  auto form = p->form;
+  auto chest = p->btn;
+  std::size_t before = f.h.client.get<Countdowns>().table().size();
+  f.h.tap(*Harness::byTag(form, ChestRewards::kConfirm));
+  EXPECT_FALSE(f.h.client.get<ScreenRegistry>().find("jiuiguan_tanchu"));
+  EXPECT_FALSE(form->isLive());
+  EXPECT_TRUE(chest->getChildren().empty()) << "both chest animations are gone";
+  EXPECT_EQ(f.h.client.get<UIManager>().getTopUI(), nullptr);
+  EXPECT_LE(f.h.client.get<Countdowns>().table().size(), before);
+  f.h.wait(3);  // nothing of it runs on
+}
+
+TEST(ChestReward, ClosedInTheMiddleOfARevealTheGuideStopsWaiting) {
+  ChestFixture f;
+  auto p = f.open(Value(rewards(5)), 5, 1, 0);
+  f.h.wait(2.2);
+  ASSERT_TRUE(f.waitFlag);
+  f.h.client.get<Screens>().close(p);
+  EXPECT_FALSE(f.waitFlag);
+  EXPECT_EQ(f.chests().hasGet(), 1);
+  EXPECT_FALSE(f.chests().chainWaiting());
+  f.h.wait(2);
+  auto again = f.open(Value(rewards(1)), 1, 1, 0);
+  f.revealAll(1);
+  EXPECT_TRUE(f.buttonsBack(*again)) << "the next popup starts from the first cell";
+}
+
+// ---------------------------------------------------------------- the hero reveal
+
+TEST(ChestReward, AHeroInTheMiddleWaitsForItsRevealThenTheRestFollows) {
+  for (bool touched : {false, true}) {
+    SCOPED_TRACE(touched ? "touched" : "5 s");
+    ChestFixture f;
+    List rows{reward(1), hero("wukong", "孙悟空", "已转化为碎片"), reward(3)};
+    auto p = f.open(Value(rows), 3, 1, 0);
+    f.h.mark();
+    f.h.wait(2.0 + 0.16 * 2 + 0.02);
+    auto r = f.reveal();
+    ASSERT_NE(r, nullptr) << "the hero's cell has spun: its reveal opens";
+    EXPECT_TRUE(r->isbacfun);
+    EXPECT_EQ(f.h.sounds(), (std::vector<std::string>{"uiopen", "shenjiang"}));
+    EXPECT_FALSE(p->node[3]->isVisible());
+    EXPECT_EQ(f.chests().hasGet(), 2);
+    auto top = f.h.client.get<UIManager>().getTopUI();
+    EXPECT_EQ(top->m_uiName, "jiuguan_07");
+    if (touched) {
+      f.h.wait(1.0);
+      f.h.tap(*Harness::byTag(r->form, ChestRewards::kBackdrop));
+      EXPECT_FALSE(f.reveal()) << "a touch closes it at once";
+    } else {
+      f.h.wait(4.8);
+      EXPECT_TRUE(f.reveal()) << "the reveal lasts 5 s";
+      EXPECT_FALSE(p->node[3]->isVisible());
+      f.h.wait(0.2);
+      EXPECT_FALSE(f.reveal());
+    }
+    EXPECT_EQ(f.chests().hasGet(), 3);
+    EXPECT_TRUE(p->node[3]->isVisible()) << "the last reward follows";
+    EXPECT_EQ(f.h.client.get<UIManager>().getTopUI()->m_uiName, "jiuiguan_tanchu")
+        << "closing the reveal leaves the popup's stack entry";
+    EXPECT_FALSE(f.buttonsBack(*p));
+    f.h.wait(0.2);
+    EXPECT_TRUE(f.buttonsBack(*p));
+    EXPECT_FALSE(f.waitFlag);
+    f.h.tap(*Harness::byTag(p->form, ChestRewards::kConfirm));
+    EXPECT_EQ(f.h.client.get<UIManager>().getTopUI(), nullptr);
+  }
+}
+
+TEST(ChestReward, TheHeroRevealFlashesShowsTheFigureAndTheNameThenClosesItself) {
+  ChestFixture f;
+  auto r = f.chests().cardSkeletonAnimation(
+      HeroCard::from(Value(List{Value("bajie"), Value("猪八戒"), Value(0xFF0000), Value("")})),
+      false);
+  ASSERT_NE(r, nullptr);
+  auto form = r->form;
+  auto holder = f.at(form, ChestRewards::kHolder), flash = f.at(form, ChestRewards::kFlash),
+       name = f.at(form, ChestRewards::kHeroName), hint = f.at(form, ChestRewards::kHeroHint),
+       backdrop = f.at(form, ChestRewards::kBackdrop);
+  EXPECT_EQ(name->getString(), "猪八戒");
+  EXPECT_EQ(name->getColor(), (host::Color3{255, 0, 0}));
+  EXPECT_FALSE(name->isVisible());
+  EXPECT_FALSE(hint->isVisible());
+  EXPECT_EQ(holder->getAnchorPoint(), (host::Point{0.5f, 0.5f}));
+  EXPECT_FLOAT_EQ(holder->getScaleX(), 0.5f);
+  EXPECT_EQ(flash->getOpacity(), 155);
+  EXPECT_EQ(flash->getColor(), (host::Color3{255, 255, 255}));
+  // The light behind, the gained-hero turn and the flash's own animation.
+  std::vector<std::pair<std::string, int>> back;
+  for (const auto& c : backdrop->getChildren()) back.emplace_back(c->getString(), c->getZOrder());
+  EXPECT_EQ(back, (std::vector<std::pair<std::string, int>>{{"jingxing", -202}, {"xuanzhuan", -201}}));
+  ASSERT_EQ(flash->getChildren().size(), 1u);
+  EXPECT_EQ(flash->getChildren()[0]->getString(), "qianxi");
+  // No frame animation of the figure: its skeleton, with the reveal's sound.
+  ASSERT_EQ(holder->getChildren().size(), 1u);
+  EXPECT_EQ(holder->getChildren()[0]->getName(), "bajie");
+  EXPECT_EQ(pos(holder->getChildren()[0]), (host::Point{70, -130}));
+
+  f.h.wait(0.02);
+  EXPECT_EQ(flash->getOpacity(), 240);
+  f.h.wait(0.5);
+  EXPECT_EQ(flash->getOpacity(), 10) << "the flash fades to 10 and stops";
+  f.h.wait(0.7);  // 1.22 s
+  EXPECT_TRUE(name->isVisible());
+  EXPECT_TRUE(hint->isVisible());
+  EXPECT_FLOAT_EQ(holder->getScaleX(), 0.8f);
+  EXPECT_EQ(pos(holder), (host::Point{670, 400}));
+  EXPECT_FLOAT_EQ(name->getScaleX(), 1.f) << "swelled in from 0.5 at 0.7 s";
+  EXPECT_EQ(name->getAnchorPoint(), (host::Point{0.5f, 0.5f}));
+  f.h.wait(3.7);
+  EXPECT_TRUE(f.reveal());
+  f.h.wait(0.1);
+  EXPECT_FALSE(f.reveal()) << "closed itself at 5 s";
+  EXPECT_FALSE(form->isLive());
+}
+
+TEST(ChestReward, AHeroWithAFrameAnimationShowsItWithoutTheSound) {
+  ChestFixture f;
+  f.h.host.ext().answers["getSkeletonActorPlay"] = [](const List& a) -> Value {
+    return !a.empty() && a[0] == Value("shaseng") ? Value(4) : Value();
+  };
+  f.h.mark();
+  auto r = f.chests().cardSkeletonAnimation(
+      HeroCard::from(Value::table({{"aniactor", Value("shaseng")}, {"name", Value("沙僧")}})), false);
+  ASSERT_NE(r, nullptr);
+  auto holder = f.at(r->form, ChestRewards::kHolder);
+  EXPECT_TRUE(holder->getChildren().empty());
+  auto look = holder->getWidgetStateNode(0);
+  ASSERT_NE(look, nullptr);
+  EXPECT_EQ(look->getWidgetState(0)->atlas, "shaseng");
+  EXPECT_EQ(look->getWidgetState(0)->id, 4);
+  EXPECT_EQ(f.h.sounds(), (std::vector<std::string>{"uiopen"}));
+  f.h.wait(1.22);
+  EXPECT_FLOAT_EQ(holder->getScaleX(), 1.5f);
+  EXPECT_EQ(pos(holder), (host::Point{645, 230}));
+  EXPECT_TRUE(f.at(r->form, ChestRewards::kHeroName)->isVisible());
+}
+
+TEST(ChestReward, AHeroRevealClosedByAnotherRoadStillHandsOver) {
+  ChestFixture f;
+  auto p = f.open(Value(List{hero("wukong", "孙悟空"), reward(2)}), 2, 1, 0);
+  f.h.wait(2.2);
+  auto r = f.reveal();
+  ASSERT_NE(r, nullptr);
+  f.h.client.get<Screens>().close(r);  // a jump that closes every screen, say
+  EXPECT_EQ(f.chests().hasGet(), 2);
+  f.h.wait(0.3);
+  EXPECT_TRUE(f.buttonsBack(*p));
+  EXPECT_FALSE(f.waitFlag);
+}
+
+// ---------------------------------------------------------------- opening again
+
+TEST(ChestReward, OpeningAgainWithEnoughGoldReplaysTheChestWithTheNewResult) {
+  ChestFixture f;
+  f.withTavern(100, 900, 5000);
+  f.result = ChestFixture::resultOf(rewards(10), "<P><S t='十连必得' s='20'/></P>", 900);
+  auto p = f.open(f.result, 10, 2, 1);
+  auto form = p->form;
+  auto again = f.at(form, ChestRewards::kAgain), cost = f.at(form, ChestRewards::kCostGroup);
+  EXPECT_EQ(again->getWidgetState(0)->id, 56) << "the pictures for more than one chest";
+  EXPECT_EQ(again->getWidgetState(1)->id, 57);
+  EXPECT_EQ(f.at(form, ChestRewards::kCost)->getString(), "900");
+  EXPECT_EQ(f.at(form, ChestRewards::kCostIcon)->getWidgetState(0)->id, 73);
+  EXPECT_FALSE(again->isVisible());
+  EXPECT_FALSE(cost->isVisible());
+  f.revealAll(10);
+  ASSERT_TRUE(f.buttonsBack(*p));
+  EXPECT_TRUE(again->isVisible());
+  EXPECT_TRUE(cost->isVisible());
+  // The hint shows, and the result keeps a blank one for the next popup.
+  auto hint = static_cast<sim::Node*>(f.at(form, ChestRewards::kHint).get());
+  ASSERT_EQ(hint->getChildren().size(), 1u);
+  EXPECT_EQ(static_cast<sim::Node&>(*hint->getChildren()[0]).spans.at(0).text, "十连必得");
+  EXPECT_EQ(f.result.field("boxDesc"), Value("<S s='20' t=''/>"));
+  EXPECT_EQ(f.waitSets, 1);
+  EXPECT_EQ(f.waitClears, 1);
+
+  f.h.mark();
+  f.h.tap(*Harness::byTag(form, ChestRewards::kAgain));
+  ASSERT_TRUE(f.pendingReply.is_function());
+  EXPECT_EQ(f.openArgs.at(1), Value(10));
+  EXPECT_EQ(f.openArgs.at(2), Value(2));
+  EXPECT_TRUE(p->node[10]) << "everything else waits for the reply";
+  EXPECT_TRUE(f.h.sounds().empty());
+
+  List fresh;
+  for (int i = 1; i <= 10; ++i) {
+    Value r = reward(i);
+    r.table_ptr()->fields["name"] = Value("新奖" + std::to_string(i));
+    fresh.push_back(r);
+  }
+  f.result = ChestFixture::resultOf(fresh, "<P><S t='再来一次' s='20'/></P>", 900);
+  f.pendingReply.call();
+  EXPECT_EQ(f.h.sounds(), (std::vector<std::string>{"anniu"}));
+  EXPECT_EQ(p->node[1], nullptr) << "the old cells are gone";
+  EXPECT_EQ(p->glow, nullptr);
+  EXPECT_EQ(f.moneyRefreshes, 1);
+  EXPECT_EQ(f.markRedraws, 1);
+  EXPECT_FALSE(f.buttonsBack(*p));
+  EXPECT_FALSE(again->isVisible());
+  EXPECT_FLOAT_EQ(p->btn->getScaleX(), 1.6f) << "the chest opens again";
+  EXPECT_EQ(pos(p->btn), (host::Point{540, 280}));
+  EXPECT_EQ(p->btn->getChildren().size(), 2u) << "the opened loop stays, a new opening plays";
+  f.revealAll(10);
+  EXPECT_TRUE(f.buttonsBack(*p));
+  EXPECT_TRUE(again->isVisible());
+  EXPECT_EQ(p->node[1]->getNodeByTag(ChestRewards::kName)->getString(), "新奖1");
+  EXPECT_EQ(f.at(form, ChestRewards::kCost)->getString(), "900") << "the same price";
+  EXPECT_EQ(f.waitSets, 1) << "opening again does not set the guide's wait again";
+  EXPECT_FALSE(f.waitFlag);
+  EXPECT_EQ(f.h.client.get<UIManager>().m_uiCount(), 1) << "still one stack entry";
+}
+
+TEST(ChestReward, OpeningAgainPricesByChestKindAndCount) {
+  struct Case {
+    int count, box;
+    std::int64_t has;
+    bool enough;
+  };
+  // one chest 100, ten 900; a free chest costs nothing
+  const std::vector<Case> cases{
+      {1, 1, 100, true}, {1, 1, 99, false}, {10, 2, 899, false}, {10, 2, 900, true},
+      {1, 0, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.count << " of kind " << c.box << " with " << c.has);
+    ChestFixture f;
+    auto tavernScreen = f.h.client.get<Screens>().openForm("ceshi_main").proxy;
+    f.withTavern(100, 900, c.has, tavernScreen);
+    f.result = ChestFixture::resultOf(rewards(c.count), "", 0);
+    auto p = f.open(f.result, c.count, c.box, 1);
+    EXPECT_EQ(f.at(p->form, ChestRewards::kAgain)->getWidgetState(0)->id, c.count == 1 ? 54 : 56);
+    f.revealAll(c.count);
+    f.h.mark();
+    f.h.tap(*Harness::byTag(p->form, ChestRewards::kAgain));
+    ASSERT_TRUE(f.pendingReply.is_function());
+    f.pendingReply.call();
+    if (c.enough) {
+      EXPECT_TRUE(p->alive());
+      EXPECT_TRUE(f.rechargePages.empty());
+    } else {
+      EXPECT_FALSE(p->alive()) << "the popup closes";
+      EXPECT_TRUE(tavernScreen->wiped()) << "and the tavern with it";
+      EXPECT_EQ(f.rechargePages, (std::vector<std::int64_t>{2})) << "the VIP shop page";
+      EXPECT_EQ(f.h.hostCalls("ExtensionLib.setHeroPathStop").size(), 1u);
+      EXPECT_FALSE(f.waitFlag);
+    }
+  }
+}
+
+TEST(ChestReward, AChestRequestWithoutAReplyChangesNothing) {
+  ChestFixture f;  // no tavern in this build: the request is a name nobody answers
+  auto p = f.open(ChestFixture::resultOf(rewards(1), "", 100), 1, 1, 1);
+  f.revealAll(1);
+  f.h.mark();
+  f.h.tap(*Harness::byTag(p->form, ChestRewards::kAgain));
+  EXPECT_TRUE(f.h.logged("unresolved operation tavernHandle.openBoxDiffButton"));
+  f.h.wait(3);
+  EXPECT_TRUE(f.buttonsBack(*p));
+  EXPECT_TRUE(f.at(p->form, ChestRewards::kAgain)->isVisible());
+  EXPECT_NE(p->node[1], nullptr);
+  EXPECT_TRUE(f.h.sounds().empty());
+}
+
+TEST(ChestReward, OperationsByNameReachThePopupAndTheReveal) {
+  ChestFixture f;
+  auto& ops = f.h.client.ops();
+  Value p = ops.call("boxAwardsMain", {Value(rewards(2)), Value(2), Value(1), Value(0), Value()});
+  auto popup = p.object<ChestRewardScreen>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->boxNum, 2);
+  Value r = ops.call("cardSkeletonAnimation",
+                     {Value(List{Value("wukong"), Value("孙悟空")}), Value(0)});
+  auto reveal = r.object<HeroRevealScreen>();
+  ASSERT_NE(reveal, nullptr);
+  EXPECT_FALSE(reveal->isbacfun);
+  ops.call("fabaoAwardsClose_Widget_Event_TouchUpInside", {r});
+  EXPECT_FALSE(f.reveal());
+}
+
+}  // namespace
+}  // namespace pilgrim

@@ -3,11 +3,10 @@
 namespace pilgrim::scenario {
 
 const std::string& demoScenario() {
+  // tests/scenarios/demo_login_road.scn, as it was when the program was built.
   static const std::string text =
-      R"(# The built-in demo: the layer starts, the host opens the login road.
-host fm_MainOpen
-tick 5
-)";
+#include "pilgrim-sim/demo_scenario.inc"
+      ;
   return text;
 }
 

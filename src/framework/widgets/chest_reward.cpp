@@ -253,11 +253,15 @@ std::shared_ptr<ChestRewardScreen> ChestRewards::boxAwardsMain(const Value& rows
     return nullptr;
   }
   if (!opened.created) {
-    // The popup still shows: its cells, hint and glow make way for the new result.
+    // The popup still shows: its reveal stops, and its cells, hint, glow and chest make way for
+    // the new result (which may be of another chest kind).
     endStep();
     endWatcher(*p);
+    anibackfun = nullptr;
     removeCells(*p);
     removeGlow(*p);
+    drop(p->openAnim);
+    drop(p->loopAnim);
     showHint(*p, {});
   }
   if (box < 0 || box > 2) client_.log().formatLog("chest reward: unknown chest kind %d", box);

@@ -396,6 +396,25 @@ TEST(ChestReward, ClosedInTheMiddleOfARevealTheGuideStopsWaiting) {
   EXPECT_TRUE(f.buttonsBack(*again)) << "the next popup starts from the first cell";
 }
 
+TEST(ChestReward, ANewResultWhileThePopupShowsReplacesTheOldOne) {
+  ChestFixture f;
+  auto p = f.open(Value(rewards(5)), 5, 1, 0);
+  f.h.wait(2.1);
+  ASSERT_NE(p->node[5], nullptr);
+  List other{reward(8), reward(9)};
+  auto q = f.open(Value(other), 2, 2, 0);
+  EXPECT_EQ(q, p) << "the open popup takes the new result";
+  EXPECT_EQ(p->node[1], nullptr);
+  EXPECT_EQ(p->loopAnim->getString(), "3haoxiangzi-5");
+  EXPECT_EQ(f.h.client.get<UIManager>().m_uiCount(), 1);
+  EXPECT_EQ(f.guideEvents.size(), 1u);
+  f.revealAll(2);
+  EXPECT_EQ(p->node[3], nullptr);
+  EXPECT_EQ(p->node[2]->getNodeByTag(ChestRewards::kName)->getString(), "奖励9");
+  EXPECT_TRUE(f.buttonsBack(*p));
+  EXPECT_EQ(f.waitClears, 1);
+}
+
 // ---------------------------------------------------------------- the hero reveal
 
 TEST(ChestReward, AHeroInTheMiddleWaitsForItsRevealThenTheRestFollows) {

@@ -434,8 +434,8 @@ void ChestRewards::fillCell(host::Widget& cell, const ChestReward& r) {
   auto at = [&](int tag) { return cell.getNodeByTag(tag); };
   if (auto icon = at(kIcon)) {
     Value pic;
-    if (auto spec = formats::retuniconactor(r.iconid)) {
-      pic = Value::table({{"actorname", Value(spec->actorname)}, {"actionId", Value(spec->actionId)}});
+    if (auto picture = formats::retuniconactor(r.iconid)) {
+      pic = Value::table({{"actorname", Value(picture->actorname)}, {"actionId", Value(picture->actionId)}});
     }
     lists::setControlValue2(client_, *icon, pic);
     if (r.particle) {

@@ -28,7 +28,8 @@ bool readsNothing(const Row& row) { return row.row == 7; }
 
 }  // namespace dispatch
 
-PushDispatch::PushDispatch(Client& client) : client_(client) {
+PushDispatch::PushDispatch(Client& client)
+    : client_(client), hooks_(client.get<ModuleHooks>()) {
   for (const auto& row : dispatch::rows()) first_.try_emplace(row.module, &row);
 }
 
@@ -41,7 +42,7 @@ void PushDispatch::handlemoudle() {
   auto code = static_cast<std::uint16_t>(client_.host().network().read_short());
   client_.log().print({Value("datamodcode:"), Value(code)});
   try {
-    client_.get<ModuleHooks>().run(code);
+    hooks_.run(code);
     if (const dispatch::Row* row = rowFor(code)) callRow(*row);
   } catch (const std::exception& e) {
     client_.log().line("push " + std::to_string(code) + " failed: " + e.what());
@@ -72,9 +73,9 @@ void PushDispatch::callRow(const dispatch::Row& row) {
 }
 
 PILGRIM_MODULE("response_service") {
-  Client* c = &client;
-  client.ops().define("handlemoudle", [c](const List&) -> Value {
-    c->get<PushDispatch>().handlemoudle();
+  PushDispatch* dispatch = &client.get<PushDispatch>();
+  client.ops().define("handlemoudle", [dispatch](const List&) -> Value {
+    dispatch->handlemoudle();
     return {};
   });
   for (const auto& row : dispatch::rows()) {

@@ -10,6 +10,7 @@
 namespace pilgrim {
 
 class Client;
+class ModuleHooks;
 
 namespace dispatch {
 enum class Pass { None, Code };   // whether the module code is the operation's argument
@@ -45,6 +46,7 @@ class PushDispatch {
  private:
   void callRow(const dispatch::Row& row);
   Client& client_;
+  ModuleHooks& hooks_;
   std::unordered_map<std::uint16_t, const dispatch::Row*> first_;
 };
 

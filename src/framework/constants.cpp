@@ -114,6 +114,8 @@ const std::map<std::string, EffectRow, std::less<>>& effectRows() {
       // hiding the world
       {"ceshi_full", EffectRow{0, std::nullopt, 150, {2, "Widget"}, 0}},
       {"ceshi_popup", EffectRow{1, std::nullopt, 150, {2, "Widget"}, 0}},
+      // popups of the framework
+      {"guize", EffectRow{1, std::nullopt, 150, {2, "Widget"}, 1}},
       // fixtures of the effects' tests: a fall, a fade and a rise, the rise with its own backdrop
       {"ceshi_fall", EffectRow{2, std::nullopt, 120, {2, "Widget"}, 1}},
       {"ceshi_fade", EffectRow{3, std::nullopt, 150, {2, "Widget"}, 1}},

@@ -1,0 +1,88 @@
+// The prompt the host asks for before it downloads resources over a network that is not wifi
+// (entry "_zipDownSet"): the confirm dialog's form with its own two buttons, each telling the
+// host the player's choice.
+#include <string>
+
+#include "framework/audio_player.h"
+#include "framework/client.h"
+#include "framework/effects/effects.h"
+#include "framework/screen_binding.h"
+#include "framework/screens.h"
+#include "framework/system.h"
+#include "framework/tag_allocator.h"
+#include "framework/widgets/lists.h"
+#include "framework/widgets/richtext.h"
+
+namespace pilgrim {
+
+namespace {
+
+constexpr const char* kLayout = "querenjiemian";
+constexpr const char* kText = "您当前处于非wifi网络环境，继续使用可能产生流量。是否继续下载？";
+constexpr int kTextSize = 22;
+
+// The prompts that show: a prompt is no registered screen, so nothing else keeps it.
+struct DownloadPrompts {
+  explicit DownloadPrompts(Client&) {}
+  std::vector<ProxyPtr> showing;
+};
+
+// Tells the host the choice, then closes the prompt.
+Task answerTask(Client* c, std::string hostCall, ProxyPtr proxy) {
+  if (!proxy || proxy->wiped()) co_return;  // the prompt is gone
+  c->host().extension().call(hostCall, {});
+  c->get<Screens>().close(proxy, [c, proxy] { std::erase(c->get<DownloadPrompts>().showing, proxy); });
+  co_return;
+}
+
+Treller::Handler answer(Client& client, std::string hostCall) {
+  Client* c = &client;
+  return [c, hostCall](ProxyPtr proxy, host::WidgetEvent) {
+    return answerTask(c, hostCall, std::move(proxy));
+  };
+}
+
+}  // namespace
+
+void DownLoadSetting(Client& client) {
+  ProxyPtr proxy = client.system().openForm(std::string("xml/") + kLayout + ".xml");
+  if (!proxy) return;
+  proxy->countdownIds.clear();
+  proxy->xmlName = kLayout;
+  client.get<DownloadPrompts>().showing.push_back(proxy);
+  host::WidgetPtr form = proxy->form;
+  auto& tags = client.get<TagAllocator>();
+  const TagTable& table = tags.tagTable(kLayout, *form);
+  auto byName = [&](const std::string& name) -> host::WidgetPtr {
+    auto it = table.find(name);
+    return it == table.end() ? nullptr : tags.get_child_bydesc(form.get(), it->second);
+  };
+  auto& treller = client.treller();
+  if (auto ok = byName("KXWidget3")) {
+    ok->registerEventHandler(host::EventKind::Touch, 3, "DownLoadSetting_Sure",
+                             treller.create_reg_callback(proxy, answer(client, "zipDownDialogOK")));
+  }
+  host::WidgetPtr cancel = byName("KXWidget5");
+  if (cancel) {
+    cancel->registerEventHandler(
+        host::EventKind::Touch, 3, "DownLoadSetting_Cancel",
+        treller.create_reg_callback(proxy, answer(client, "zipDownDialogSet")));
+  }
+  client.get<AudioPlayer>().playId(1);
+  client.get<Effects>().formSlightComeIn(proxy, kLayout, {});
+  if (auto holder = byName("KXWidget351")) {
+    richtext::creatTextPicOrPlain(client, *holder, kText, kTextSize);
+  }
+  if (auto closeButton = byName("KXWidget324")) closeButton->setVisible(false);
+  lists::setBtnBackground(cancel.get(), 27, 28, "buttontpz");
+}
+
+PILGRIM_MODULE("DownLoadSetting") {
+  Client* c = &client;
+  client.ops().define("DownLoadSetting", [c](const List&) -> Value {
+    DownLoadSetting(*c);
+    return {};
+  });
+}
+
+}  // namespace pilgrim

@@ -1,0 +1,109 @@
+#include "framework/effects/rules.h"
+
+#include "framework/client.h"
+#include "framework/screens.h"
+#include "framework/value_args.h"
+#include "network/codes.h"
+#include "network/push_reader.h"
+#include "network/response_service.h"
+
+namespace pilgrim {
+
+const std::array<RuleTopic, 22> kRuleTopics{{
+    {1, "锁妖塔"},   {2, "大闹天宫"}, {3, "龙门镖局"},  {4, "决战凌霄"},
+    {5, "多人副本"}, {6, "点将台"},   {7, "帮派战"},    {8, "帮派BOSS"},
+    {9, "帮派挑战"}, {10, "降魔录"},  {11, "喜结良缘"}, {12, "邀请码"},
+    {13, "神兵"},    {14, "藏宝阁"},  {15, "无底洞"},   {16, "抽奖"},
+    {17, "限时抽奖(普通模式)"},       {18, "限时抽奖(疯狂拉霸)"},
+    {19, "助阵第六人"},               {20, "跨服战"},
+    {21, "西天秘境"},                 {22, "秘境黑市"},
+}};
+
+namespace {
+
+constexpr const char* kPopup = "guize";
+constexpr int kTagTitle = 4, kTagList = 5;
+constexpr float kTextInset = 26;
+
+}  // namespace
+
+void Rules::getEventRule(std::int64_t topic) {
+  Client* c = &client_;
+  client_.get<ResponseService>().send(
+      messagecode::C_UI_VIEW_ACTIVITY_RULE,
+      [c] {
+        auto& rules = c->get<Rules>();
+        rules.CommonRules_Main(rules.GameRule);
+      },
+      "b", {Value(topic)});
+}
+
+void Rules::getEventRuleMode() {
+  PushReader in(client_.host().network());
+  GameRuleText rule;
+  rule.title = in.s();
+  rule.desc = in.w();
+  if (in.exhausted()) {
+    client_.log().line("rule text: the push ended early, the last rule stays");
+    return;
+  }
+  GameRule = rule;
+  auto& ops = client_.ops();
+  if (ops.has("KefuDs") && ops.call("KefuDs").truthy()) {
+    ops.call("filtIllegalitys", {Value(GameRule.desc)});
+  }
+}
+
+void Rules::CommonRules_Main(const GameRuleText& rule) {
+  auto opened = client_.get<Screens>().openForm(kPopup);
+  if (!opened || !opened.created) return;
+  host::WidgetPtr form = opened.proxy->form;
+  if (auto title = form->getNodeByTag(kTagTitle)) title->setString(rule.title);
+  host::WidgetPtr list = form->getNodeByTag(kTagList);
+  if (!list) return;
+  list->setDirection(1);
+  float width = list->getContentSize().width;
+  host::WidgetPtr text = client_.host().factory().CreateUtf8Text(rule.desc, true, width - kTextInset);
+  if (!text) return;
+  float height = text->getContentSize().height;
+  text->setContentSize({width, height});
+  list->setEnabled(height > list->getContentSize().height);
+  list->addNode(text);
+  list->RefreshLayout();
+}
+
+void GuizeScreen::bind(Binder<GuizeScreen>& b) {
+  b.touch("KXWidget12", TouchEvent::UpInside, "CommonRules_closeEvent",
+          &GuizeScreen::CommonRules_closeEvent);
+}
+
+void GuizeScreen::CommonRules_closeEvent(host::WidgetEvent) { client().get<Screens>().close(self()); }
+
+PILGRIM_SCREEN(GuizeScreen, "guize");
+
+PILGRIM_MODULE("guize_data") {
+  auto& ops = client.ops();
+  Client* c = &client;
+  ops.define("getEventRule", [c](const List& a) -> Value {
+    c->get<Rules>().getEventRule(args::integer(a, 0).value_or(0));
+    return {};
+  });
+  ops.define("getEventRuleMode", [c](const List&) -> Value {
+    c->get<Rules>().getEventRuleMode();
+    return {};
+  });
+  // CommonRules_Main(rule, topic): the rule as a table {title, desc}; the topic is not used.
+  ops.define("CommonRules_Main", [c](const List& a) -> Value {
+    const Value& r = args::at(a, 0);
+    GameRuleText rule{r.field("title").as_text(), r.field("desc").as_text()};
+    c->get<Rules>().CommonRules_Main(r.is_table() ? rule : c->get<Rules>().GameRule);
+    return {};
+  });
+  ops.define("CommonRules_closeEvent", [c](const List& a) -> Value {
+    c->get<Screens>().close(args::proxy(a, 0));
+    return {};
+  });
+  for (const char* name : {"KefuDs", "filtIllegalitys"}) ops.refer("guize", name);
+}
+
+}  // namespace pilgrim

@@ -173,7 +173,10 @@ void MsgboxHandle::readWelfareHint(PushReader& r) {
     if (r.exhausted()) break;
     texts.push_back(std::move(t));
   }
-  if (r.exhausted()) client_.log().line("msgboxHandle: welfare hint push too short");
+  if (r.exhausted()) {
+    client_.log().line("msgboxHandle: welfare hint push too short; the hints stay as they were");
+    return;
+  }
   messageBox_ = std::move(texts);
 }
 

@@ -206,6 +206,10 @@ TEST_F(MsgboxTest, WelfareHintsReplaceTheList) {
   EXPECT_TRUE(mb().messageBox().empty());
   h.push(modcode::UI_TYPE_WELFARE_HINT, PushWriter().b(-1));
   EXPECT_TRUE(mb().messageBox().empty());
+  // a short push keeps the list it had
+  h.push(modcode::UI_TYPE_WELFARE_HINT, PushWriter().b(1).w("三"));
+  h.push(modcode::UI_TYPE_WELFARE_HINT, PushWriter().b(3).w("四"));
+  EXPECT_EQ(mb().messageBox(), std::vector<std::string>{"三"});
 }
 
 TEST_F(MsgboxTest, TheQuestionReaderOpensTheBoxForItsOwnRequest) {

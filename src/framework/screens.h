@@ -45,8 +45,14 @@ class Screens {
   Opened openForm(const std::string& name) { return openForm(name, OpenOptions{}); }
   // The same, as the screen's class (null when it is not of that class).
   template <class S>
-  std::shared_ptr<S> openAs(const std::string& name, OpenOptions options = {}) {
+  std::shared_ptr<S> openAs(const std::string& name, OpenOptions options) {
     return std::dynamic_pointer_cast<S>(openForm(name, std::move(options)).proxy);
+  }
+  // (An overload, not a default argument: the options' member defaults are not usable before
+  // the class is complete.)
+  template <class S>
+  std::shared_ptr<S> openAs(const std::string& name) {
+    return openAs<S>(name, OpenOptions{});
   }
   // The open instance of a screen, or null.
   ProxyPtr getselfByxml(std::string_view name) const;

@@ -126,6 +126,8 @@ class GameHero {
   virtual ~GameHero() = default;
   virtual std::int64_t getPropValue(int propId) const = 0;
   virtual std::string getName() const = 0;
+  // the actor (skeleton) the hero is drawn with
+  virtual std::string getActorName() const = 0;
 };
 
 class CGame {

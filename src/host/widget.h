@@ -180,6 +180,8 @@ class Widget : public Object, public std::enable_shared_from_this<Widget> {
   virtual void RefreshLayout() = 0;
   virtual Point getContentOffset() const = 0;
   virtual void setContentOffset(Point p) = 0;
+  // scrolls the content to the offset over the time (linearly; at once for 0 or less)
+  virtual void setContentOffsetInDuration(Point p, double seconds) = 0;
   virtual int getSelectedIndex() const = 0;
   virtual void setSelectedIndex(int index) = 0;
   // scroll direction (0 horizontal, 1 vertical), bouncing past the ends, and the size of the

@@ -279,6 +279,43 @@ void Node::removeListNodeAll() {
   rows_.clear();
 }
 
+void Node::setContentOffset(host::Point p) {
+  // A direct offset ends a running scroll.
+  if (scrollEntry_ != 0) {
+    if (Clock* c = clock()) c->unscheduleScriptEntry(scrollEntry_);
+    scrollEntry_ = 0;
+  }
+  offset_ = p;
+}
+
+void Node::setContentOffsetInDuration(host::Point p, double seconds) {
+  Clock* c = clock();
+  if (seconds <= 0 || !c) {
+    setContentOffset(p);
+    return;
+  }
+  host::Point from = offset_;
+  setContentOffset(from);
+  auto elapsed = std::make_shared<double>(0);
+  auto id = std::make_shared<int>(0);
+  std::weak_ptr<host::Widget> weak = weak_from_this();
+  *id = c->scheduleScriptFunc(
+      [c, id, weak, from, p, seconds, elapsed](double dt) {
+        auto self = std::static_pointer_cast<Node>(weak.lock());
+        if (!self) {
+          c->unscheduleScriptEntry(*id);
+          return;
+        }
+        *elapsed += dt;
+        double k = std::min(1.0, *elapsed / seconds);
+        self->offset_ = {static_cast<float>(from.x + (p.x - from.x) * k),
+                         static_cast<float>(from.y + (p.y - from.y) * k)};
+        if (k >= 1.0 - 1e-9) self->setContentOffset(p);
+      },
+      0, false);
+  scrollEntry_ = *id;
+}
+
 host::WidgetPtr Node::getNodeByIndex(int index) const {
   if (index < 0 || index >= static_cast<int>(rows_.size())) return nullptr;
   return rows_[index];

@@ -127,7 +127,8 @@ class Node : public host::Widget {
   host::WidgetPtr getNodeByIndex(int index) const override;
   void RefreshLayout() override;
   host::Point getContentOffset() const override { return offset_; }
-  void setContentOffset(host::Point p) override { offset_ = p; }
+  void setContentOffset(host::Point p) override;
+  void setContentOffsetInDuration(host::Point p, double seconds) override;
   int getSelectedIndex() const override { return selected_; }
   void setSelectedIndex(int i) override { selected_ = i; }
   int getDirection() const override { return direction_; }
@@ -247,6 +248,7 @@ class Node : public host::Widget {
   float percent_ = 0;
   std::vector<std::weak_ptr<host::Widget>> batch_;  // WidgetBatch members
   Clock* clock_ = nullptr;
+  int scrollEntry_ = 0;  // the scheduler entry of a running scroll
 };
 
 }  // namespace pilgrim::sim

@@ -105,8 +105,10 @@ class Hero : public host::GameHero {
  public:
   std::int64_t getPropValue(int propId) const override;
   std::string getName() const override { return name; }
+  std::string getActorName() const override { return actorName; }
   std::map<int, std::int64_t> props;
   std::string name = "玄奘";
+  std::string actorName = "xuanzang";
 };
 
 class Game : public host::CGame {

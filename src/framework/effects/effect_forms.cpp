@@ -11,5 +11,7 @@ PILGRIM_FORM("ceshi_fall");
 PILGRIM_FORM("ceshi_fade");
 PILGRIM_FORM("ceshi_rise");
 PILGRIM_FORM("ceshi_power");
+PILGRIM_FORM("ceshi_rowsel");
+PILGRIM_FORM("ceshi_cell");
 
 }  // namespace pilgrim

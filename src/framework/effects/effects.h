@@ -67,12 +67,115 @@ class Effects {
   // An endless pulse (action tag -1111); nothing when the node pulses already.
   void blink(host::Widget& node, double seconds = 0.5, float from = 0, float to = 1);
 
+  // ----- list rows (direction 0 is a horizontal list, any other a vertical one)
+  // Rows at each end that getMoveAction never centres: half the rows the list shows.
+  int getCantMoveNum(int direction, const host::Widget& list) const;
+  // Scrolls the list so that row `index` is centred (the start or the end near them).
+  void getMoveAction(int direction, host::Widget& list, int index,
+                     std::optional<double> seconds = std::nullopt,
+                     std::optional<int> head = std::nullopt, std::optional<int> tail = std::nullopt);
+  // Moves the selection look: the old row becomes a normal row, the new one a selected row whose
+  // widget swells in; after(old row, new row).
+  using RowPair = std::function<void(const host::WidgetPtr&, const host::WidgetPtr&)>;
+  void roleEffection(const ProxyPtr& proxy, std::optional<int> oldIndex, int newIndex,
+                     host::Widget& list, const TagDescriptor& widget, const std::string& normalRow,
+                     const std::string& selectedRow, RowPair after = {});
+  // Slides row `index` out (side 0 to the left, any other to the right) and closes the gap;
+  // done(index) once it is removed.
+  void list_remove_effects(int side, const host::WidgetPtr& list, std::optional<int> index,
+                           std::function<void(int)> done = {});
+  // Inserts a row at `index` and slides it in from the right.
+  void insertAnimotionAppear(const ProxyPtr& proxy, const std::string& rowForm,
+                             const host::WidgetPtr& list, int index,
+                             std::function<void(int)> onCreate = {},
+                             std::function<void()> done = {});
+  // Rows one per interval (at least 0.3 s): fill(row, position, nth).
+  using RowFill = std::function<void(const host::WidgetPtr&, int, int)>;
+  // Empties the list and adds `count` rows.
+  void saodangUp_Actions(const ProxyPtr& proxy, const host::WidgetPtr& list,
+                         const std::string& rowForm, int count, double interval, RowFill onFill,
+                         RowFill onShown, std::function<void()> onDone);
+  // Appends a row for each entry of the caller's queue (a list the caller may go on filling),
+  // keeping at most `limit` rows.
+  void zhanbaoUp_Actions(const ProxyPtr& proxy, const host::WidgetPtr& list,
+                         const std::string& rowForm, Value queue, int limit, double interval,
+                         RowFill onFill, RowFill onShown, std::function<void()> onDone);
+  // The visible rows unfold downward one after another; the guide waits meanwhile.
+  void ListStepwiseAppear(const host::WidgetPtr& list, std::optional<int> rows = std::nullopt);
+  // The visible cells slide in from the right one after another; the guide waits meanwhile.
+  void ListStepwiseAppear2(const host::WidgetPtr& list, std::function<void()> done = {});
+
+  // ----- the reward fly to the bag, on the roll layer
+  // One reward: its quality frame and icon (pictures {actorname, actionId}), count and particle.
+  struct RewardItem {
+    Value frame, icon;
+    std::int64_t num = 0;
+    std::optional<int> particle;
+  };
+  static std::optional<RewardItem> rewardItemOf(const Value& v);
+  // From nodes: each frame starts at its node's centre at the given scale (0.7), transparent,
+  // the i-th 0.4 s after the one before; done with the last.
+  void nodefloatup(const std::vector<host::WidgetPtr>& sources,
+                   const std::vector<std::optional<RewardItem>>& items, std::optional<float> sx,
+                   std::optional<float> sy, std::function<void()> done = {});
+  // From widgets: each frame starts over its widget at the widget's size, opaque, at once.
+  void nodefloatup2(const std::vector<host::WidgetPtr>& sources,
+                    const std::vector<std::optional<RewardItem>>& items,
+                    std::function<void()> done = {});
+
+  // ----- pictures on widgets
+  // A picture {actorname, actionId, weapen, school, wing}.
+  void widgetreplace(const host::WidgetPtr& form, const TagDescriptor& desc, const Value& picture,
+                     float dy, std::optional<double> seconds, std::function<void()> done,
+                     std::optional<float> sx, std::optional<float> sy);
+  // Cross-fades the widget to the picture, which slides in by dy on a ghost.
+  void widgetreplace2(const host::WidgetPtr& widget, const Value& picture, float dy,
+                      std::optional<double> seconds, std::function<void()> done,
+                      std::optional<float> sx, std::optional<float> sy);
+  // Replaces the node's particle child of the tag; the particle node, or null.
+  host::WidgetPtr Particle_effect(std::optional<int> particle, const host::WidgetPtr& node,
+                                  std::optional<float> sx = std::nullopt,
+                                  std::optional<float> sy = std::nullopt,
+                                  std::optional<float> x = std::nullopt,
+                                  std::optional<float> y = std::nullopt,
+                                  std::optional<int> tag = std::nullopt,
+                                  std::function<void()> done = {});
+  // The actor in the hero's outfit as the widget's look (the hero's own values by default).
+  void changeEquip_effect(const host::WidgetPtr& widget, std::optional<std::string> actor,
+                          int action, std::optional<std::int64_t> school,
+                          std::optional<std::int64_t> weapon, std::optional<std::int64_t> wing);
+  // The host's figure of an actor as the widget's look; the figure node.
+  host::WidgetPtr SetRoleSkeletonPicture(const host::WidgetPtr& widget, const std::string& actor,
+                                         int kind, std::optional<float> scale, float dx = 0,
+                                         float dy = 0, std::optional<std::int64_t> netId = {});
+  struct DynamicPicture {
+    host::WidgetPtr node;
+    std::string actor;  // the actor in use
+    bool loaded = false;
+  };
+  DynamicPicture Create_Pic_Dynamic(int action, const std::string& actor);
+  // The downloadable frame as the widget's look, the widget at the frame's size.
+  DynamicPicture SetAnimationPicture(const host::WidgetPtr& widget, const std::string& actor,
+                                     int action);
+  // A one-off skeletal animation over the screen, kept in the proxy's field `<key>Skeleton`
+  // (restarted when it is there); sound 24; onDone after its length.
+  void UpSkeletonAnimation(const ProxyPtr& proxy, const std::string& key,
+                           std::function<void()> onDone, const std::string& skeleton,
+                           const std::string& animation, float x, float y, bool loop);
+
  private:
+  void floatUp(const std::vector<host::WidgetPtr>& sources,
+               const std::vector<std::optional<RewardItem>>& items, bool fromWidgets, float sx,
+               float sy, std::function<void()> done);
   void pushOnStack(const ProxyPtr& proxy, const std::string& name, bool newScreenEvent);
   void teardown(const ProxyPtr& proxy, bool unregister, std::function<void()> after);
   host::WidgetPtr panelOf(const ProxyPtr& proxy, const TagDescriptor& desc) const;
   void riseIn(const ProxyPtr& proxy, const host::WidgetPtr& panel, int opacity);
   void exitKind0(const ProxyPtr& proxy, std::function<void()> after);
+  // A row of the row form, bound to the proxy's handlers; null when the layout is missing.
+  host::WidgetPtr makeRow(const ProxyPtr& proxy, const std::string& rowForm);
+  struct RowQueue;
+  void rowStep(const std::shared_ptr<RowQueue>& q, int k);
   void exitSlide(const ProxyPtr& proxy, const host::WidgetPtr& panel, float first, float then,
                  int unregister, int opacity, std::function<void()> after);
 

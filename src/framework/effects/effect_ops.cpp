@@ -1,0 +1,162 @@
+// The list and picture members of `effect`, by name, for callers that go by name.
+#include "framework/client.h"
+#include "framework/effects/effects.h"
+#include "framework/value_args.h"
+
+namespace pilgrim {
+
+namespace {
+
+using args::at;
+
+std::optional<int> intArg(const List& a, std::size_t i) {
+  auto v = args::integer(a, i);
+  return v ? std::optional(static_cast<int>(*v)) : std::nullopt;
+}
+std::optional<float> floatArg(const List& a, std::size_t i) {
+  auto v = args::number(a, i);
+  return v ? std::optional(static_cast<float>(*v)) : std::nullopt;
+}
+std::optional<std::string> textArg(const List& a, std::size_t i) {
+  return at(a, i).is_text() ? std::optional(at(a, i).as_text()) : std::nullopt;
+}
+Effects::RowFill rowFill(const Value& f) {
+  if (!f.is_function()) return {};
+  return [f](const host::WidgetPtr& row, int k, int nth) { f.call({Value(row), Value(k), Value(nth)}); };
+}
+std::function<void(int)> indexFn(const Value& f) {
+  if (!f.is_function()) return {};
+  return [f](int index) { f.call({Value(index)}); };
+}
+std::vector<host::WidgetPtr> widgets(const Value& v) {
+  std::vector<host::WidgetPtr> out;
+  for (const auto& w : v.as_list()) out.push_back(w.object<host::Widget>());
+  return out;
+}
+std::vector<std::optional<Effects::RewardItem>> rewards(const Value& v) {
+  std::vector<std::optional<Effects::RewardItem>> out;
+  for (const auto& r : v.as_list()) out.push_back(Effects::rewardItemOf(r));
+  return out;
+}
+
+}  // namespace
+
+PILGRIM_MODULE("effects") {
+  auto& ops = client.ops();
+  Client* c = &client;
+  auto fx = [c]() -> Effects& { return c->get<Effects>(); };
+
+  ops.define("effect.getCantMoveNum", [fx](const List& a) -> Value {
+    auto list = args::widget(a, 1);
+    return Value(list ? fx().getCantMoveNum(intArg(a, 0).value_or(1), *list) : 0);
+  });
+  ops.define("effect.getMoveAction", [fx](const List& a) -> Value {
+    if (auto list = args::widget(a, 1)) {
+      fx().getMoveAction(intArg(a, 0).value_or(1), *list, intArg(a, 2).value_or(0),
+                         args::number(a, 3), intArg(a, 4), intArg(a, 5));
+    }
+    return {};
+  });
+  ops.define("effect.roleEffection", [fx](const List& a) -> Value {
+    auto list = args::widget(a, 3);
+    auto desc = args::descriptor(at(a, 4));
+    auto newIndex = intArg(a, 2);
+    if (!list || !desc || !newIndex) return {};
+    Value after = at(a, 7);
+    Effects::RowPair pair;
+    if (after.is_function()) {
+      pair = [after](const host::WidgetPtr& o, const host::WidgetPtr& n) { after.call({Value(o), Value(n)}); };
+    }
+    fx().roleEffection(args::proxy(a, 0), intArg(a, 1), *newIndex, *list, *desc, args::text(a, 5),
+                       args::text(a, 6), pair);
+    return {};
+  });
+  ops.define("effect.list_remove_effects", [fx](const List& a) -> Value {
+    fx().list_remove_effects(intArg(a, 0).value_or(0), args::widget(a, 1), intArg(a, 2),
+                             indexFn(at(a, 3)));
+    return {};
+  });
+  ops.define("effect.insertAnimotionAppear", [fx](const List& a) -> Value {
+    fx().insertAnimotionAppear(args::proxy(a, 0), args::text(a, 1), args::widget(a, 2),
+                               intArg(a, 3).value_or(0), indexFn(at(a, 4)), args::callback(a, 5));
+    return {};
+  });
+  ops.define("effect.saodangUp_Actions", [fx](const List& a) -> Value {
+    fx().saodangUp_Actions(args::proxy(a, 0), args::widget(a, 1), args::text(a, 2),
+                           intArg(a, 3).value_or(0), args::number(a, 4).value_or(0.3),
+                           rowFill(at(a, 5)), rowFill(at(a, 6)), args::callback(a, 7));
+    return {};
+  });
+  ops.define("effect.zhanbaoUp_Actions", [fx](const List& a) -> Value {
+    fx().zhanbaoUp_Actions(args::proxy(a, 0), args::widget(a, 1), args::text(a, 2), at(a, 3),
+                           intArg(a, 4).value_or(0), args::number(a, 5).value_or(0.3),
+                           rowFill(at(a, 6)), rowFill(at(a, 7)), args::callback(a, 8));
+    return {};
+  });
+  ops.define("effect.ListStepwiseAppear", [fx](const List& a) -> Value {
+    fx().ListStepwiseAppear(args::widget(a, 1), intArg(a, 2));
+    return {};
+  });
+  ops.define("effect.ListStepwiseAppear2", [fx](const List& a) -> Value {
+    fx().ListStepwiseAppear2(args::widget(a, 0), args::callback(a, 1));
+    return {};
+  });
+  ops.define("effect.nodefloatup", [fx](const List& a) -> Value {
+    if (!at(a, 1).is_list()) return {};
+    fx().nodefloatup(widgets(at(a, 0)), rewards(at(a, 1)), floatArg(a, 2), floatArg(a, 3),
+                     args::callback(a, 4));
+    return {};
+  });
+  ops.define("effect.nodefloatup2", [fx](const List& a) -> Value {
+    if (!at(a, 1).is_list()) return {};
+    fx().nodefloatup2(widgets(at(a, 0)), rewards(at(a, 1)), args::callback(a, 2));
+    return {};
+  });
+  ops.define("effect.widgetreplace", [fx](const List& a) -> Value {
+    auto desc = args::descriptor(at(a, 1));
+    if (!desc) return {};
+    fx().widgetreplace(args::widget(a, 0), *desc, at(a, 2), floatArg(a, 3).value_or(0),
+                       args::number(a, 4), args::callback(a, 5), floatArg(a, 6), floatArg(a, 7));
+    return {};
+  });
+  ops.define("effect.widgetreplace2", [fx](const List& a) -> Value {
+    fx().widgetreplace2(args::widget(a, 0), at(a, 1), floatArg(a, 2).value_or(0),
+                        args::number(a, 3), args::callback(a, 4), floatArg(a, 5), floatArg(a, 6));
+    return {};
+  });
+  ops.define("effect.Particle_effect", [fx](const List& a) -> Value {
+    return Value(fx().Particle_effect(intArg(a, 0), args::widget(a, 1), floatArg(a, 2),
+                                      floatArg(a, 3), floatArg(a, 4), floatArg(a, 5), intArg(a, 6),
+                                      args::callback(a, 7)));
+  });
+  ops.define("effect.changeEquip_effect", [fx](const List& a) -> Value {
+    fx().changeEquip_effect(args::widget(a, 0), textArg(a, 1), intArg(a, 2).value_or(0),
+                            args::integer(a, 3), args::integer(a, 4), args::integer(a, 5));
+    return {};
+  });
+  ops.define("effect.SetRoleSkeletonPicture", [fx](const List& a) -> Value {
+    return Value(fx().SetRoleSkeletonPicture(args::widget(a, 0), args::text(a, 1),
+                                             intArg(a, 2).value_or(0), floatArg(a, 3),
+                                             floatArg(a, 4).value_or(0), floatArg(a, 5).value_or(0),
+                                             args::integer(a, 6)));
+  });
+  ops.define("effect.SetAnimationPicture", [fx](const List& a) -> Value {
+    auto pic = fx().SetAnimationPicture(args::widget(a, 0), args::text(a, 1), intArg(a, 2).value_or(0));
+    return List{Value(pic.node), Value(pic.actor)};
+  });
+  ops.define("effect.Create_Pic_Dynamic", [fx](const List& a) -> Value {
+    auto pic = fx().Create_Pic_Dynamic(intArg(a, 0).value_or(0), args::text(a, 1));
+    return List{Value(pic.node), Value(pic.actor), Value(pic.loaded)};
+  });
+  ops.define("effect.UpSkeletonAnimation", [fx](const List& a) -> Value {
+    fx().UpSkeletonAnimation(args::proxy(a, 0), args::text(a, 1), args::callback(a, 2),
+                             args::text(a, 3), args::text(a, 4), floatArg(a, 5).value_or(0),
+                             floatArg(a, 6).value_or(0), at(a, 7).truthy());
+    return {};
+  });
+  for (const char* name : {"setScriptEffectWiatState", "disScriptEffctWait"}) {
+    ops.refer("effect", name);
+  }
+}
+
+}  // namespace pilgrim

@@ -43,7 +43,8 @@ host::Color3 nameColourOf(const Value& record) {
 
 void particleOn(Client& c, const host::WidgetPtr& icon, const Value& particle) {
   if (icon && particle.is_number()) {
-    c.ops().call("tool.Particle_effect", {Value(icon), particle});
+    // The effect takes the particle id first, then the node.
+    c.ops().call("effect.Particle_effect", {particle, Value(icon)});
   }
 }
 
@@ -528,7 +529,7 @@ PILGRIM_MODULE("tools") {
                                        arg(a, 2).truthy());
     return {};
   });
-  for (const char* name : {"tool.Particle_effect", "RolePackHandle.refreshCell",
+  for (const char* name : {"RolePackHandle.refreshCell",
                            "EquipDetails_Strengthen", "Wing_PutOnOrOff", "Wing_Selloff"}) {
     ops.refer("tools", name);
   }

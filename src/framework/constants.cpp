@@ -114,8 +114,14 @@ const std::map<std::string, EffectRow, std::less<>>& effectRows() {
       // hiding the world
       {"ceshi_full", EffectRow{0, std::nullopt, 150, {2, "Widget"}, 0}},
       {"ceshi_popup", EffectRow{1, std::nullopt, 150, {2, "Widget"}, 0}},
-      // popups of the framework
+      // popups of the framework: they pop in over what is open
       {"guize", EffectRow{1, std::nullopt, 150, {2, "Widget"}, 1}},
+      {"chushou", EffectRow{1, std::nullopt, 150, {2, "Widget"}, 1}},
+      {"shiyong", EffectRow{1, std::nullopt, 150, {2, "Widget"}, 1}},
+      {"wupinchakan", EffectRow{1, std::nullopt, 120, {2, "Widget"}, 1}},
+      {"zhuangbeichakan", EffectRow{1, std::nullopt, 120, {2, "Widget"}, 1}},
+      {"zhuangbeichakan2", EffectRow{1, std::nullopt, 120, {2, "Widget"}, 1}},
+      {"chakan_main", EffectRow{1, std::nullopt, 100, {2, "Widget"}, 1}},
       // fixtures of the effects' tests: a fall, a fade and a rise, the rise with its own backdrop
       {"ceshi_fall", EffectRow{2, std::nullopt, 120, {2, "Widget"}, 1}},
       {"ceshi_fade", EffectRow{3, std::nullopt, 150, {2, "Widget"}, 1}},
@@ -143,7 +149,10 @@ const EffectRow* effectRowFor(std::string_view screen) {
 bool isFightingUpScreen(std::string_view screen) { return fightingUpScreens().contains(screen); }
 bool isMainfaceUiScreen(std::string_view screen) { return mainfaceUiScreens().contains(screen); }
 const std::set<std::string, std::less<>>& NOSKIP_XML() {
-  static const std::set<std::string, std::less<>> s{};
+  // Popups that stay over whatever a jump opens: an invitation waits for its answer, the notice
+  // banners run their course.
+  static const std::set<std::string, std::less<>> s{"qiecuoyaoqing", "zhujiemiantishi",
+                                                    "zhujiemiantishi2"};
   return s;
 }
 

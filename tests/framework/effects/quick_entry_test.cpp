@@ -3,6 +3,7 @@
 #include "framework/effects/globle_manager.h"
 #include "framework/effects/zyhq_manager.h"
 #include "framework/screen_registry.h"
+#include "framework/screens.h"
 #include "harness.h"
 #include "network/codes.h"
 
@@ -259,6 +260,90 @@ TEST(ZyhqManager, ButtonPicturesAtRestAndPressed) {
   ASSERT_TRUE(button->getWidgetStateNode(0));
   EXPECT_EQ(button->getWidgetStateNode(0)->getString(), "shenbingcailiao1");
   EXPECT_EQ(button->getWidgetStateNode(1)->getString(), "shenbingcailiao2");
+}
+
+}  // namespace
+}  // namespace pilgrim
+
+namespace pilgrim {
+namespace {
+
+// Jumps that close screens first, with the real screen lifecycle.
+class JumpTest : public ::testing::Test {
+ protected:
+  JumpTest() {
+    h.client.ops().define("EnterMarryCopyForChat", [this](const List&) -> Value {
+      opened.push_back(open());
+      return {};
+    });
+    h.client.ops().define("Recharge_Main", [this](const List&) -> Value {
+      opened.push_back(open());
+      return {};
+    });
+  }
+  ProxyPtr show(const std::string& name) { return h.client.get<Screens>().openForm(name).proxy; }
+  std::vector<std::string> open() {
+    std::vector<std::string> names;
+    for (const auto& [name, p] : h.client.get<ScreenRegistry>().open) names.push_back(name);
+    return names;
+  }
+  void quickentry(ProxyPtr proxy, Value mode, int id) {
+    h.client.ops().call("globleManager.quickentry", {Value(proxy), mode, Value(id)});
+  }
+
+  Harness h;
+  std::vector<std::vector<std::string>> opened;  // what was open when each opener ran
+};
+
+TEST_F(JumpTest, ModeZeroClosesTheCallerAndJumpsAfterItsExitEffect) {
+  auto p = show("ceshi_popup");
+  quickentry(p, Value(0), 40);
+  EXPECT_TRUE(opened.empty()) << "the exit effect plays first";
+  EXPECT_FALSE(h.client.get<ScreenRegistry>().find("ceshi_popup"));
+  h.wait(0.3);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_TRUE(p->wiped());
+
+  opened.clear();
+  quickentry(nullptr, Value(), 40);
+  EXPECT_EQ(opened.size(), 1u) << "without a screen the jump is at once";
+}
+
+TEST_F(JumpTest, ModeOneClosesEveryScreenButTheKeptOnes) {
+  show("ceshi_main");
+  show("ceshi_power");
+  show("qiecuoyaoqing");
+  quickentry(nullptr, Value(1), 48);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], std::vector<std::string>{"qiecuoyaoqing"});
+}
+
+TEST_F(JumpTest, ModeOneKeepsTheCallerUntilItsOwnCloseAndOtherModesDoNothing) {
+  auto caller = show("ceshi_main");
+  show("ceshi_power");
+  quickentry(caller, Value(2), 40);
+  EXPECT_EQ(open().size(), 2u);
+  EXPECT_TRUE(opened.empty());
+  quickentry(caller, Value(1), 40);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_TRUE(opened[0].empty());
+}
+
+TEST_F(JumpTest, TheServersJumpPushClosesScreensFirst) {
+  show("ceshi_main");
+  show("qiecuoyaoqing");
+  h.push(modcode::SERVER_JUMP, sim::PushWriter().b(0));
+  EXPECT_EQ(open(), std::vector<std::string>{"qiecuoyaoqing"}) << "id 0 closes and opens nothing";
+  EXPECT_TRUE(opened.empty());
+  show("ceshi_main");
+  h.push(modcode::SERVER_JUMP, sim::PushWriter().b(48));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], std::vector<std::string>{"qiecuoyaoqing"});
+  h.mark();
+  h.push(modcode::SERVER_JUMP, sim::PushWriter().b(-3));
+  auto sent = h.sent(messagecode::C_UI_CLICKBESTRONGBUTTON);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->values, List{Value(-3)});
 }
 
 }  // namespace

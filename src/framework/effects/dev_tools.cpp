@@ -61,8 +61,7 @@ void TimerCount::clearTimer(double start) {
   log_.line("===Timer Count Start=== NowTime[" + numberText(start) + "]");
 }
 
-RoleOpenTimer::RoleOpenTimer(Client& client)
-    : timer(client.host().scheduler(), client.log(), 0) {}
+RoleOpenTimer::RoleOpenTimer(Client& client) : timer(client.host().scheduler(), client.log(), 0) {}
 
 PILGRIM_MODULE("TTTest") {
   auto& ops = client.ops();

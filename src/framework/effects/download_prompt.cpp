@@ -31,7 +31,8 @@ struct DownloadPrompts {
 Task answerTask(Client* c, std::string hostCall, ProxyPtr proxy) {
   if (!proxy || proxy->wiped()) co_return;  // the prompt is gone
   c->host().extension().call(hostCall, {});
-  c->get<Screens>().close(proxy, [c, proxy] { std::erase(c->get<DownloadPrompts>().showing, proxy); });
+  c->get<Screens>().close(proxy,
+                          [c, proxy] { std::erase(c->get<DownloadPrompts>().showing, proxy); });
   co_return;
 }
 

@@ -26,6 +26,7 @@ class Effects {
  public:
   static constexpr int kBlinkTag = -1111;
   static constexpr int EventID_NewUI = 3;
+  static constexpr int kDefaultOpacity = 150;  // a row's backdrop when it gives none
 
   explicit Effects(Client& client) : client_(client) {}
 
@@ -38,8 +39,8 @@ class Effects {
   // Kind 0: every child of the form drops 10 into place; afterShown(proxy) 0.01 s after the start.
   void BigFormAppear(const ProxyPtr& proxy, const std::string& name, const Function& afterShown);
   // Kind 1: the panel pops from 0.4; with neither proxy nor name only the panel pops.
-  void SmallFormAppear(const ProxyPtr& proxy, const std::string& name,
-                       const host::WidgetPtr& panel, int opacity);
+  void SmallFormAppear(const ProxyPtr& proxy, const std::string& name, const host::WidgetPtr& panel,
+                       int opacity);
   // Kind 2: the panel falls from 600 above and bounces into place.
   void formInFromUpside(const ProxyPtr& proxy, const std::string& name,
                         const host::WidgetPtr& panel, int opacity);
@@ -73,7 +74,8 @@ class Effects {
   // Scrolls the list so that row `index` is centred (the start or the end near them).
   void getMoveAction(int direction, host::Widget& list, int index,
                      std::optional<double> seconds = std::nullopt,
-                     std::optional<int> head = std::nullopt, std::optional<int> tail = std::nullopt);
+                     std::optional<int> head = std::nullopt,
+                     std::optional<int> tail = std::nullopt);
   // Moves the selection look: the old row becomes a normal row, the new one a selected row whose
   // widget swells in; after(old row, new row).
   using RowPair = std::function<void(const host::WidgetPtr&, const host::WidgetPtr&)>;

@@ -96,8 +96,8 @@ void FightingUp::SkeleActionByFighting(std::int64_t oldPower, std::int64_t newPo
        })}));
 }
 
-void FightingUp::startCounting(std::int64_t oldPower, std::int64_t newPower,
-                               host::WidgetPtr player, double length, unsigned generation) {
+void FightingUp::startCounting(std::int64_t oldPower, std::int64_t newPower, host::WidgetPtr player,
+                               double length, unsigned generation) {
   if (generation != riseGeneration_ || !rise_.form) return;
   struct Count {
     double value, step, target;
@@ -129,10 +129,10 @@ void FightingUp::startCounting(std::int64_t oldPower, std::int64_t newPower,
     rise_.entryid.reset();
     if (number) number->setVisible(false);
     if (player) client_.host().animation().setTime(*player, 0.8 * length, 1);
-    form->runAction(fx::sequence({fx::delay(std::max(0.0, 1 - 0.8 * length)),
-                                  fx::call([this, generation] {
-                                    if (generation == riseGeneration_) fightingUpClear();
-                                  })}));
+    form->runAction(
+        fx::sequence({fx::delay(std::max(0.0, 1 - 0.8 * length)), fx::call([this, generation] {
+                        if (generation == riseGeneration_) fightingUpClear();
+                      })}));
   };
   rise_.entryid = client_.get<Countdowns>().countDownStart(tick, 0.5 / kCountSteps);
 }
@@ -187,10 +187,11 @@ void FightingUp::rollCloundClose(std::function<void()> after) {
         if (!opening) return;
         opening->setPosition(centre(*layer));
         layer->addChild(opening);
-        layer->runAction(fx::sequence({fx::delay(a.getDuration(*opening)), fx::call([this, weakRoll] {
-                                         if (auto l = weakRoll.lock()) l->removeAllChildren();
-                                         emptyStates();
-                                       })}));
+        layer->runAction(
+            fx::sequence({fx::delay(a.getDuration(*opening)), fx::call([this, weakRoll] {
+                            if (auto l = weakRoll.lock()) l->removeAllChildren();
+                            emptyStates();
+                          })}));
       }),
   }));
 }

@@ -39,9 +39,9 @@ class FightingUp {
 
   // `fightingUpf`: the rise that shows.
   struct Rise {
-    host::WidgetPtr form;           // the "zhandouli" form
-    host::WidgetPtr btn;            // its holder widget
-    std::optional<int> entryid;     // the counting timer while it runs
+    host::WidgetPtr form;        // the "zhandouli" form
+    host::WidgetPtr btn;         // its holder widget
+    std::optional<int> entryid;  // the counting timer while it runs
   };
   const Rise& fightingUpf() const { return rise_; }
   const host::WidgetPtr& overlay() const { return overlay_; }

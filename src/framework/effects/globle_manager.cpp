@@ -14,8 +14,8 @@ namespace pilgrim {
 
 namespace {
 
-constexpr int kPartnerPower = 11;    // PartnerPropertyId: combat power
-constexpr int kPartnerInLineup = 22; // PartnerPropertyId: 1 = in the lineup
+constexpr int kPartnerPower = 11;     // PartnerPropertyId: combat power
+constexpr int kPartnerInLineup = 22;  // PartnerPropertyId: 1 = in the lineup
 
 }  // namespace
 
@@ -111,8 +111,8 @@ CurState GlobleManager::getCurState(std::optional<std::int64_t> iconId) const {
   if (!iconId) return s;
   Value enabled = client_.ops().call("mf_icon_flag.isable", {Value(*iconId)});
   if (!enabled.is_nil()) s.enabled = enabled.truthy();
-  auto icon = client_.ops().call("mf_share_lib.getMainFaceIcon", {Value(*iconId)})
-                  .object<host::Widget>();
+  auto icon =
+      client_.ops().call("mf_share_lib.getMainFaceIcon", {Value(*iconId)}).object<host::Widget>();
   s.iconVisible = icon && icon->isLive() && icon->isVisible();
   return s;
 }
@@ -160,8 +160,8 @@ PILGRIM_MODULE("globleManager") {
     }
     return out;
   });
-  for (const char* name : {"close", "msgBoxRoll_main", "mf_icon_flag.isable",
-                           "mf_share_lib.getMainFaceIcon"}) {
+  for (const char* name :
+       {"close", "msgBoxRoll_main", "mf_icon_flag.isable", "mf_share_lib.getMainFaceIcon"}) {
     ops.refer("globleManager", name);
   }
 }

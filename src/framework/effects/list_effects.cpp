@@ -179,14 +179,14 @@ void Effects::insertAnimotionAppear(const ProxyPtr& proxy, const std::string& ro
   host::Point at = row->getPosition();
   row->setPosition({kOffScreen, at.y});
   std::weak_ptr<host::Widget> weakList = list;
-  row->runAction(fx::sequence({fx::delay(0.16), fx::moveBy(0.5, {-kOffScreen, 0}),
-                               fx::call([weakList, done] {
-                                 if (auto l = weakList.lock()) {
-                                   l->RefreshLayout();
-                                   lists::ListSlideControl(*l);
-                                 }
-                                 if (done) done();
-                               })}));
+  row->runAction(
+      fx::sequence({fx::delay(0.16), fx::moveBy(0.5, {-kOffScreen, 0}), fx::call([weakList, done] {
+                      if (auto l = weakList.lock()) {
+                        l->RefreshLayout();
+                        lists::ListSlideControl(*l);
+                      }
+                      if (done) done();
+                    })}));
 }
 
 // ---------------------------------------------------------------- rows one per interval
@@ -268,9 +268,8 @@ void Effects::saodangUp_Actions(const ProxyPtr& proxy, const host::WidgetPtr& li
 }
 
 void Effects::zhanbaoUp_Actions(const ProxyPtr& proxy, const host::WidgetPtr& list,
-                                const std::string& rowForm, Value queue, int limit,
-                                double interval, RowFill onFill, RowFill onShown,
-                                std::function<void()> onDone) {
+                                const std::string& rowForm, Value queue, int limit, double interval,
+                                RowFill onFill, RowFill onShown, std::function<void()> onDone) {
   if (!list || !list->isLive() || !queue.is_list()) return;
   auto q = std::make_shared<RowQueue>();
   q->proxy = proxy;
@@ -331,8 +330,8 @@ void Effects::ListStepwiseAppear2(const host::WidgetPtr& list, std::function<voi
     return;
   }
   float w = list->getNodeByIndex(0)->getContentSize().width;
-  int visible = w > 0 ? static_cast<int>(std::ceil(list->getContentSize().width / w))
-                      : list->getNodeCount();
+  int visible =
+      w > 0 ? static_cast<int>(std::ceil(list->getContentSize().width / w)) : list->getNodeCount();
   int n = std::min(list->getNodeCount(), visible);
   float f = std::floor(w / 10);
   for (int k = 1; k <= n; ++k) {

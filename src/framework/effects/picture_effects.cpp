@@ -102,11 +102,11 @@ void Effects::floatUp(const std::vector<host::WidgetPtr>& sources,
         fx::delay(fromWidgets ? 0 : (n - 1) * 0.4),
         fx::spawn(std::move(arrive)),
         fx::spawn({fx::moveTo(0.4, kBag),
-                   fx::sequence({fx::delay(0.2),
-                                 fx::spawn({fx::scaleTo(0.3, 0.0f), fx::fadeThrough(0.5, {1, 0}),
-                                            fx::call([finish] {
-                                              if (finish) finish();
-                                            })})})}),
+                   fx::sequence(
+                       {fx::delay(0.2), fx::spawn({fx::scaleTo(0.3, 0.0f),
+                                                   fx::fadeThrough(0.5, {1, 0}), fx::call([finish] {
+                                                     if (finish) finish();
+                                                   })})})}),
         fx::call([weakForm] {
           if (auto f = weakForm.lock()) f->removeFromParent();
         }),
@@ -248,7 +248,8 @@ Effects::DynamicPicture Effects::Create_Pic_Dynamic(int action, const std::strin
   DynamicPicture out;
   Value inUse = ext.call("initUIDownAnimPlay", {Value(actor)});
   out.actor = inUse.is_text() && !inUse.as_text().empty() ? inUse.as_text() : actor;
-  out.loaded = ext.call("loadUIActionIdPNG", {Value(out.actor), Value(action), Value(true)}).truthy();
+  out.loaded =
+      ext.call("loadUIActionIdPNG", {Value(out.actor), Value(action), Value(true)}).truthy();
   out.node = client_.host().animation().createAnimation(out.actor, action);
   return out;
 }

@@ -57,18 +57,16 @@ void UpLoadManager::dropSameWidget(const std::string& screen, const host::Widget
   auto it = pending_.find(screen);
   if (it == pending_.end()) return;
   auto& list = it->second;
-  auto same = std::find_if(list.begin(), list.end(), [&](const Pending& p) {
-    return p.widget.lock().get() == &widget;
-  });
+  auto same = std::find_if(list.begin(), list.end(),
+                           [&](const Pending& p) { return p.widget.lock().get() == &widget; });
   if (same == list.end()) return;
   list.erase(same);
   client_.log().line("clearSameWidget  is  suncess");
 }
 
 void UpLoadManager::addNodePic(const Value& nameValue, const host::WidgetPtr& widget,
-                               const std::string& screen, bool useDefault,
-                               const std::string& url) {
-  std::string name = nameValue.is_text() ? nameValue.as_text()
+                               const std::string& screen, bool useDefault, const std::string& url) {
+  std::string name = nameValue.is_text()  ? nameValue.as_text()
                      : nameValue.is_nil() ? std::string()
                                           : nameValue.to_display();
   if (name.empty() || name == " ") return;

@@ -18,9 +18,9 @@ namespace pilgrim {
 class Client;
 
 struct QuickEntryRow {
-  std::string_view label;   // only names the row
-  std::string_view opener;  // "" opens nothing
-  std::optional<int> fixed; // given to the opener before the caller's values
+  std::string_view label;    // only names the row
+  std::string_view opener;   // "" opens nothing
+  std::optional<int> fixed;  // given to the opener before the caller's values
   // What the opener takes of the caller's values, one letter each: n number, f function,
   // o screen proxy. Rows that take none get none.
   std::string_view takes;

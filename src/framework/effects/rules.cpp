@@ -10,13 +10,28 @@
 namespace pilgrim {
 
 const std::array<RuleTopic, 22> kRuleTopics{{
-    {1, "锁妖塔"},   {2, "大闹天宫"}, {3, "龙门镖局"},  {4, "决战凌霄"},
-    {5, "多人副本"}, {6, "点将台"},   {7, "帮派战"},    {8, "帮派BOSS"},
-    {9, "帮派挑战"}, {10, "降魔录"},  {11, "喜结良缘"}, {12, "邀请码"},
-    {13, "神兵"},    {14, "藏宝阁"},  {15, "无底洞"},   {16, "抽奖"},
-    {17, "限时抽奖(普通模式)"},       {18, "限时抽奖(疯狂拉霸)"},
-    {19, "助阵第六人"},               {20, "跨服战"},
-    {21, "西天秘境"},                 {22, "秘境黑市"},
+    {1, "锁妖塔"},
+    {2, "大闹天宫"},
+    {3, "龙门镖局"},
+    {4, "决战凌霄"},
+    {5, "多人副本"},
+    {6, "点将台"},
+    {7, "帮派战"},
+    {8, "帮派BOSS"},
+    {9, "帮派挑战"},
+    {10, "降魔录"},
+    {11, "喜结良缘"},
+    {12, "邀请码"},
+    {13, "神兵"},
+    {14, "藏宝阁"},
+    {15, "无底洞"},
+    {16, "抽奖"},
+    {17, "限时抽奖(普通模式)"},
+    {18, "限时抽奖(疯狂拉霸)"},
+    {19, "助阵第六人"},
+    {20, "跨服战"},
+    {21, "西天秘境"},
+    {22, "秘境黑市"},
 }};
 
 namespace {
@@ -29,13 +44,12 @@ constexpr float kTextInset = 26;
 
 void Rules::getEventRule(std::int64_t topic) {
   Client* c = &client_;
-  client_.get<ResponseService>().send(
-      messagecode::C_UI_VIEW_ACTIVITY_RULE,
-      [c] {
-        auto& rules = c->get<Rules>();
-        rules.CommonRules_Main(rules.GameRule);
-      },
-      "b", {Value(topic)});
+  client_.get<ResponseService>().send(messagecode::C_UI_VIEW_ACTIVITY_RULE,
+                                      [c] {
+                                        auto& rules = c->get<Rules>();
+                                        rules.CommonRules_Main(rules.GameRule);
+                                      },
+                                      "b", {Value(topic)});
 }
 
 void Rules::getEventRuleMode() {
@@ -63,7 +77,8 @@ void Rules::CommonRules_Main(const GameRuleText& rule) {
   if (!list) return;
   list->setDirection(1);
   float width = list->getContentSize().width;
-  host::WidgetPtr text = client_.host().factory().CreateUtf8Text(rule.desc, true, width - kTextInset);
+  host::WidgetPtr text =
+      client_.host().factory().CreateUtf8Text(rule.desc, true, width - kTextInset);
   if (!text) return;
   float height = text->getContentSize().height;
   text->setContentSize({width, height});
@@ -77,7 +92,9 @@ void GuizeScreen::bind(Binder<GuizeScreen>& b) {
           &GuizeScreen::CommonRules_closeEvent);
 }
 
-void GuizeScreen::CommonRules_closeEvent(host::WidgetEvent) { client().get<Screens>().close(self()); }
+void GuizeScreen::CommonRules_closeEvent(host::WidgetEvent) {
+  client().get<Screens>().close(self());
+}
 
 PILGRIM_SCREEN(GuizeScreen, "guize");
 

@@ -9,7 +9,6 @@
 #include "framework/screens.h"
 #include "framework/tag_allocator.h"
 #include "framework/ui_manager.h"
-#include "framework/value_args.h"
 #include "framework/widgets/lists.h"
 
 namespace pilgrim {
@@ -17,7 +16,6 @@ namespace pilgrim {
 namespace {
 
 constexpr host::Color3 kBackdrop{1, 1, 1};
-constexpr int kDefaultOpacity = 150;
 
 }  // namespace
 
@@ -76,9 +74,9 @@ void Effects::TabTransition(host::Widget& node) {
 
 void Effects::blink(host::Widget& node, double seconds, float from, float to) {
   if (node.hasActionByTag(kBlinkTag)) return;
-  node.runAction(fx::tagged(
-      fx::repeatForever(fx::sequence({fx::fadeThrough(seconds, {from, to}), fx::delay(1.2 * seconds)})),
-      kBlinkTag));
+  node.runAction(fx::tagged(fx::repeatForever(fx::sequence(
+                                {fx::fadeThrough(seconds, {from, to}), fx::delay(1.2 * seconds)})),
+                            kBlinkTag));
 }
 
 // ---------------------------------------------------------------- the screen stack and teardown
@@ -112,12 +110,23 @@ void Effects::formSlightComeIn(const ProxyPtr& proxy, const std::string& name,
   int op = row->Opacity;
   host::WidgetPtr panel = panelOf(proxy, row->scaletag);
   switch (row->effect) {
-    case 0: BigFormAppear(proxy, name, afterShown); break;
-    case 1: SmallFormAppear(proxy, name, panel, op); break;
-    case 2: formInFromUpside(proxy, name, panel, op); break;
-    case 3: tweenFormOpacity(proxy, "oform", 0, 200, 0.2); break;
-    case 4: riseIn(proxy, panel, op); break;
-    default: break;
+    case 0:
+      BigFormAppear(proxy, name, afterShown);
+      break;
+    case 1:
+      SmallFormAppear(proxy, name, panel, op);
+      break;
+    case 2:
+      formInFromUpside(proxy, name, panel, op);
+      break;
+    case 3:
+      tweenFormOpacity(proxy, "oform", 0, 200, 0.2);
+      break;
+    case 4:
+      riseIn(proxy, panel, op);
+      break;
+    default:
+      break;
   }
 }
 
@@ -143,7 +152,8 @@ void Effects::BigFormAppear(const ProxyPtr& proxy, const std::string& name,
   if (afterShown) {
     std::weak_ptr<Proxy> weak = proxy;
     form.runAction(fx::sequence({fx::delay(0.01), fx::call([weak, afterShown] {
-                                   if (ProxyPtr p = weak.lock(); p && !p->wiped()) afterShown({Value(p)});
+                                   if (ProxyPtr p = weak.lock(); p && !p->wiped())
+                                     afterShown({Value(p)});
                                  })}));
   }
 }
@@ -157,7 +167,8 @@ void Effects::SmallFormAppear(const ProxyPtr& proxy, const std::string& name,
     fadeInorOut(*proxy->form, {0.6f, 1.0f}, 0.2);
     tweenFormOpacity(proxy, "oform", 0, opacity, 0.2);
   }
-  std::vector<fx::ActionPtr> steps{fx::scaleTo(0.2, 1.1f), fx::scaleTo(0.1, 0.95f), fx::scaleTo(0.1, 1.0f)};
+  std::vector<fx::ActionPtr> steps{fx::scaleTo(0.2, 1.1f), fx::scaleTo(0.1, 0.95f),
+                                   fx::scaleTo(0.1, 1.0f)};
   if (proxy && !name.empty()) {
     std::weak_ptr<Proxy> weak = proxy;
     steps.push_back(fx::call([this, weak, name] { pushOnStack(weak.lock(), name, true); }));
@@ -219,9 +230,15 @@ void Effects::formSlightComeOut(const ProxyPtr& proxy, const std::string& nameGi
   }
   int op = row->Opacity;
   switch (row->effect) {
-    case 0: exitKind0(proxy, std::move(after)); break;
-    case 1: SmallFormDisappear(proxy, panel, op, std::move(after)); break;
-    case 2: formOutFromUpside(proxy, panel, 600, 0, op, std::move(after)); break;
+    case 0:
+      exitKind0(proxy, std::move(after));
+      break;
+    case 1:
+      SmallFormDisappear(proxy, panel, op, std::move(after));
+      break;
+    case 2:
+      formOutFromUpside(proxy, panel, 600, 0, op, std::move(after));
+      break;
     case 3: {
       tweenFormOpacity(proxy, "cform", op, 0, 0.2);
       std::weak_ptr<Proxy> weak = proxy;
@@ -230,7 +247,9 @@ void Effects::formSlightComeOut(const ProxyPtr& proxy, const std::string& nameGi
                                            })}));
       break;
     }
-    case 4: exitSlide(proxy, panel, 30, -600, 0, op, std::move(after)); break;
+    case 4:
+      exitSlide(proxy, panel, 30, -600, 0, op, std::move(after));
+      break;
   }
 }
 
@@ -264,9 +283,8 @@ void Effects::SmallFormDisappear(const ProxyPtr& proxy, const host::WidgetPtr& p
   }));
 }
 
-void Effects::formOutFromUpside(const ProxyPtr& proxy, const host::WidgetPtr& panel,
-                                float distance, int unregister, int opacity,
-                                std::function<void()> after) {
+void Effects::formOutFromUpside(const ProxyPtr& proxy, const host::WidgetPtr& panel, float distance,
+                                int unregister, int opacity, std::function<void()> after) {
   exitSlide(proxy, panel, -30, distance, unregister, opacity, std::move(after));
 }
 
@@ -302,113 +320,6 @@ void Effects::rotateBeforeRemove(const ProxyPtr& proxy, const host::WidgetPtr& p
       fx::sequence({fx::scaleTo(0.5, 0.5f),
                     fx::call([this, weak, after] { teardown(weak.lock(), true, after); })}),
   }));
-}
-
-// ---------------------------------------------------------------- operations
-
-namespace {
-
-std::function<void()> afterOf(const Value& v) {
-  if (!v.is_function()) return {};
-  return [v] { v.call({}); };
-}
-
-Function functionOf(const Value& v) {
-  if (!v.is_function()) return {};
-  return [v](const List& a) { return v.call(a); };
-}
-
-int opacityOr(const List& a, std::size_t i, int fallback) {
-  auto n = args::integer(a, i);
-  return n ? static_cast<int>(*n) : fallback;
-}
-
-std::vector<float> fractionsOf(const Value& v) {
-  std::vector<float> out;
-  for (const auto& x : v.as_list()) out.push_back(static_cast<float>(x.as_number()));
-  return out;
-}
-
-}  // namespace
-
-PILGRIM_MODULE("effects") {
-  auto& ops = client.ops();
-  Client* c = &client;
-  auto fx = [c]() -> Effects& { return c->get<Effects>(); };
-  using args::at;
-
-  // formSlightComeIn(proxy, name, afterShown); also a global of the same name.
-  Operations::Op comeIn = [fx](const List& a) -> Value {
-    ProxyPtr p = args::proxy(a, 0);
-    std::string name = args::text(a, 1);
-    fx().formSlightComeIn(p, name.empty() && p ? p->xmlName : name, functionOf(at(a, 2)));
-    return {};
-  };
-  // formSlightComeOut(proxy, name, after); the name may be left out: (proxy, after).
-  Operations::Op comeOut = [fx](const List& a) -> Value {
-    bool named = at(a, 1).is_text();
-    fx().formSlightComeOut(args::proxy(a, 0), named ? at(a, 1).as_text() : std::string(),
-                           afterOf(at(a, named ? 2 : 1)));
-    return {};
-  };
-  ops.define("effect.formSlightComeIn", comeIn);
-  ops.define("formSlightComeIn", comeIn);
-  ops.define("effect.formSlightComeOut", comeOut);
-  ops.define("formSlightComeOut", comeOut);
-  ops.define("effect.BigFormAppear", [fx](const List& a) -> Value {
-    fx().BigFormAppear(args::proxy(a, 0), args::text(a, 1), functionOf(at(a, 2)));
-    return {};
-  });
-  ops.define("effect.SmallFormAppear", [fx](const List& a) -> Value {
-    fx().SmallFormAppear(args::proxy(a, 0), args::text(a, 1), args::widget(a, 2),
-                         opacityOr(a, 3, kDefaultOpacity));
-    return {};
-  });
-  ops.define("effect.formInFromUpside", [fx](const List& a) -> Value {
-    fx().formInFromUpside(args::proxy(a, 0), args::text(a, 1), args::widget(a, 2),
-                          opacityOr(a, 3, kDefaultOpacity));
-    return {};
-  });
-  ops.define("effect.SmallFormDisappear", [fx](const List& a) -> Value {
-    fx().SmallFormDisappear(args::proxy(a, 0), args::widget(a, 1), opacityOr(a, 2, kDefaultOpacity),
-                            afterOf(at(a, 3)));
-    return {};
-  });
-  ops.define("effect.formOutFromUpside", [fx](const List& a) -> Value {
-    fx().formOutFromUpside(args::proxy(a, 0), args::widget(a, 1),
-                           static_cast<float>(args::number(a, 2).value_or(600)),
-                           opacityOr(a, 3, 0), opacityOr(a, 4, kDefaultOpacity), afterOf(at(a, 5)));
-    return {};
-  });
-  ops.define("effect.fadeInorOut", [fx](const List& a) -> Value {
-    if (auto n = args::widget(a, 0)) {
-      fx().fadeInorOut(*n, fractionsOf(at(a, 1)), args::number(a, 2).value_or(0.15));
-    }
-    return {};
-  });
-  ops.define("effect.TabTransition", [fx](const List& a) -> Value {
-    if (auto n = args::widget(a, 0)) fx().TabTransition(*n);
-    return {};
-  });
-  ops.define("effect.blink", [fx](const List& a) -> Value {
-    if (auto n = args::widget(a, 0)) {
-      fx().blink(*n, args::number(a, 1).value_or(0.5),
-                 static_cast<float>(args::number(a, 2).value_or(0)),
-                 static_cast<float>(args::number(a, 3).value_or(1)));
-    }
-    return {};
-  });
-  ops.define("effect.rotateBeforeRemove", [fx](const List& a) -> Value {
-    auto target = actions::pointOf(at(a, 3)).value_or(host::Point{1000, 0});
-    fx().rotateBeforeRemove(args::proxy(a, 0), args::widget(a, 1),
-                            static_cast<float>(args::number(a, 2).value_or(90)), target,
-                            afterOf(at(a, 4)));
-    return {};
-  });
-  ops.define("effect.labelPageButtonComein", [](const List&) -> Value { return {}; });
-  for (const char* name : {"Guide.dispatchPauseEvent", "disScriptEffctWait"}) {
-    ops.refer("effect", name);
-  }
 }
 
 }  // namespace pilgrim

@@ -54,9 +54,8 @@ void ZyhqManager::zyhq_Skele(std::int64_t row) {
                                auto button = weakButton.lock();
                                if (!button) return;
                                if (auto h = weakHint.lock()) button->removeChild(*h);
-                               actions::setBtnSkeletonAniState(*c, *button, 0,
-                                                               std::string(kSkeleton),
-                                                               skin + "3", 0, 0, true);
+                               actions::setBtnSkeletonAniState(
+                                   *c, *button, 0, std::string(kSkeleton), skin + "3", 0, 0, true);
                              })}));
 }
 

@@ -61,7 +61,8 @@ TEST_F(AppDelegateTest, InvitationsAndBannersTakeTouchesStrictlyInsideThem) {
   auto banner = node(400, 600, 300, 40);
   uiLayer()->addChild(invite);
   uiLayer()->addChild(banner);
-  h.client.ops().define("inviteroll_f", [invite](const List&) -> Value { return List{Value(invite)}; });
+  h.client.ops().define("inviteroll_f",
+                        [invite](const List&) -> Value { return List{Value(invite)}; });
   h.client.ops().define("noticeroll_widget",
                         [banner](const List&) -> Value { return List{Value(banner)}; });
   EXPECT_EQ(entry("isTransmitEvent", {Value(150), Value(120)}), Value(1));

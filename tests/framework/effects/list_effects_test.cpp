@@ -25,7 +25,8 @@ class ListEffectsTest : public ::testing::Test {
   }
   Effects& fx() { return h.client.get<Effects>(); }
   void fill(int n, const std::string& form = "ceshi_row") {
-    for (int i = 0; i < n; ++i) list->addNode(h.host.factory().CreateLightUI("xml/" + form + ".xml"));
+    for (int i = 0; i < n; ++i)
+      list->addNode(h.host.factory().CreateLightUI("xml/" + form + ".xml"));
     list->RefreshLayout();
   }
   host::WidgetPtr row(int i) { return list->getNodeByIndex(i); }
@@ -96,7 +97,8 @@ TEST_F(ListEffectsTest, RemovingARowSlidesItOutAndClosesTheGap) {
 TEST_F(ListEffectsTest, AnInsertedRowSlidesInFromTheRight) {
   fill(2);
   int created = -1, done = 0;
-  fx().insertAnimotionAppear(screen, "ceshi_row", list, 1, [&](int i) { created = i; }, [&] { ++done; });
+  fx().insertAnimotionAppear(
+      screen, "ceshi_row", list, 1, [&](int i) { created = i; }, [&] { ++done; });
   EXPECT_EQ(created, 1);
   ASSERT_EQ(list->getNodeCount(), 3);
   auto fresh = row(1);
@@ -144,9 +146,10 @@ TEST_F(ListEffectsTest, AppendingKeepsAtMostTheLimitOfRows) {
   Value queue(List{Value(1), Value(2)});
   std::vector<std::pair<int, int>> filled;
   int done = 0;
-  fx().zhanbaoUp_Actions(screen, list, "ceshi_row", queue, 3, 0.5,
-                         [&](const host::WidgetPtr&, int k, int nth) { filled.emplace_back(k, nth); },
-                         {}, [&] { ++done; });
+  fx().zhanbaoUp_Actions(
+      screen, list, "ceshi_row", queue, 3, 0.5,
+      [&](const host::WidgetPtr&, int k, int nth) { filled.emplace_back(k, nth); }, {},
+      [&] { ++done; });
   EXPECT_EQ(list->getNodeCount(), 4);
   h.wait(0.32);
   EXPECT_EQ(list->getNodeCount(), 3) << "the top row goes 0.3 s later";

@@ -147,7 +147,8 @@ TEST_F(PictureEffectsTest, FiguresAndActorsAsWidgetLooks) {
   EXPECT_FLOAT_EQ(fig->getScaleX(), 2.f);
   auto asked = h.hostCalls("ExtensionLib.getHeadNode");
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0]->values, (List{Value("xiaoyao"), Value(3), Value(0.0), Value(-50.0), Value(-1)}));
+  EXPECT_EQ(asked[0]->values,
+            (List{Value("xiaoyao"), Value(3), Value(0.0), Value(-50.0), Value(-1)}));
   h.mark();
   fx().SetRoleSkeletonPicture(w, "xiaoyao", 1, std::nullopt, 5, 6, 77);
   EXPECT_EQ(h.hostCalls("ExtensionLib.getHeadNode")[0]->values,
@@ -178,7 +179,8 @@ TEST_F(PictureEffectsTest, AOneOffSkeletonPlaysOverTheScreenAndRestartsNextTime)
   h.host.animations().lengths["chenggong/play"] = 0.6;
   int done = 0;
   h.mark();
-  fx().UpSkeletonAnimation(p, "level", [&] { ++done; }, "chenggong", "play", 640, 400, false);
+  fx().UpSkeletonAnimation(
+      p, "level", [&] { ++done; }, "chenggong", "play", 640, 400, false);
   ASSERT_TRUE(p->fields.contains("levelSkeleton"));
   auto player = p->fields["levelSkeleton"].object<host::Widget>();
   EXPECT_EQ(player->getParent(), p->form.get());

@@ -125,7 +125,8 @@ TEST_F(QuickEntryTest, EveryRowNamesItsOpenerForTheUnresolvedList) {
   EXPECT_TRUE(listed("Role_main"));
   EXPECT_TRUE(listed("choujiang_01_Open"));
   int rows = 0;
-  for (std::size_t id = 1; id < kQuickEntries.size(); ++id) rows += !kQuickEntries[id].opener.empty();
+  for (std::size_t id = 1; id < kQuickEntries.size(); ++id)
+    rows += !kQuickEntries[id].opener.empty();
   EXPECT_EQ(rows, 51);
 }
 
@@ -153,13 +154,15 @@ TEST(GlobleManager, EquipmentColourPushFillsTheThreeTables) {
   auto& gm = h.client.get<GlobleManager>();
   h.push(modcode::UI_TYPE_EQUIP_COLOR,
          sim::PushWriter().b(3).b(20).b(40).b(60).b(2).b(5).b(7).b(1).b(6));
-  EXPECT_EQ(gm.equipColors().autoRiseLevel, (std::map<int, std::int64_t>{{2, 20}, {3, 40}, {4, 60}}));
+  EXPECT_EQ(gm.equipColors().autoRiseLevel,
+            (std::map<int, std::int64_t>{{2, 20}, {3, 40}, {4, 60}}));
   EXPECT_EQ(gm.equipColors().guangwu_star, (std::vector<std::int64_t>{0, 5, 7}));
   EXPECT_EQ(gm.equipColors().CardVIPnum, (std::vector<std::int64_t>{0, 6}));
 
   // one grade pushed again: the others keep theirs; empty lists empty the two tables
   h.push(modcode::UI_TYPE_EQUIP_COLOR, sim::PushWriter().b(1).b(25).b(0).b(0));
-  EXPECT_EQ(gm.equipColors().autoRiseLevel, (std::map<int, std::int64_t>{{2, 25}, {3, 40}, {4, 60}}));
+  EXPECT_EQ(gm.equipColors().autoRiseLevel,
+            (std::map<int, std::int64_t>{{2, 25}, {3, 40}, {4, 60}}));
   EXPECT_EQ(gm.equipColors().guangwu_star, (std::vector<std::int64_t>{0}));
   EXPECT_EQ(gm.equipColors().CardVIPnum, (std::vector<std::int64_t>{0}));
 
@@ -167,7 +170,8 @@ TEST(GlobleManager, EquipmentColourPushFillsTheThreeTables) {
   gm.entryGamemddcode(modcode::UI_TYPE_TIP_FLAG);
   h.mark();
   h.push(modcode::UI_TYPE_EQUIP_COLOR, sim::PushWriter().b(100).b(1));
-  EXPECT_EQ(gm.equipColors().autoRiseLevel, (std::map<int, std::int64_t>{{2, 25}, {3, 40}, {4, 60}}))
+  EXPECT_EQ(gm.equipColors().autoRiseLevel,
+            (std::map<int, std::int64_t>{{2, 25}, {3, 40}, {4, 60}}))
       << "a push that ends early changes nothing";
   EXPECT_TRUE(h.logged("equipment colours: the push ended early, nothing changed"));
 }

@@ -9,6 +9,7 @@
 #include "framework/effects/picture_service.h"
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
+#include "framework/value_args.h"
 #include "network/roll_messages.h"
 
 namespace pilgrim {
@@ -104,7 +105,7 @@ PILGRIM_MODULE("AppDelegate") {
   Client* c = &client;
   auto app = [c]() -> AppDelegate& { return c->get<AppDelegate>(); };
   auto coord = [](const List& a, std::size_t i) {
-    return i < a.size() ? static_cast<float>(a[i].as_number()) : 0.f;
+    return static_cast<float>(args::number(a, i).value_or(0));
   };
   ops.define("AppDelegate.retain", [app](const List&) -> Value {
     app().retain();
@@ -131,7 +132,7 @@ PILGRIM_MODULE("AppDelegate") {
     return {};
   });
   ops.define("getSvrID", [app](const List& a) -> Value {
-    app().serverId = a.empty() ? Value() : a[0];
+    app().serverId = args::at(a, 0);
     return {};
   });
   for (const char* name :

@@ -6,6 +6,7 @@
 #include "framework/constants.h"
 #include "framework/effects/quick_entry.h"
 #include "framework/screen_registry.h"
+#include "framework/value_args.h"
 #include "network/codes.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"
@@ -127,10 +128,10 @@ PILGRIM_MODULE("globleManager") {
   auto& ops = client.ops();
   Client* c = &client;
   auto gm = [c]() -> GlobleManager& { return c->get<GlobleManager>(); };
-  auto at = [](const List& a, std::size_t i) { return i < a.size() ? a[i] : Value(); };
-  ops.define("globleManager.quickentry", [gm, at](const List& a) -> Value {
+  using args::at;
+  ops.define("globleManager.quickentry", [gm](const List& a) -> Value {
     List values(a.size() > 3 ? a.begin() + 3 : a.end(), a.end());
-    gm().quickentry(at(a, 0).object<Proxy>(), at(a, 1), at(a, 2), values);
+    gm().quickentry(args::proxy(a, 0), at(a, 1), at(a, 2), values);
     return {};
   });
   ops.define("get705Mode", [gm](const List&) -> Value {
@@ -142,15 +143,15 @@ PILGRIM_MODULE("globleManager") {
     for (auto id : gm().petsOrdered()) ids.emplace_back(id);
     return ids;
   });
-  ops.define("globleManager.plusEvent", [gm, at](const List& a) -> Value {
+  ops.define("globleManager.plusEvent", [gm](const List& a) -> Value {
     gm().plusEvent(at(a, 0).as_int(0), at(a, 1));
     return {};
   });
-  ops.define("globleManager.entryGamemddcode", [gm, at](const List& a) -> Value {
+  ops.define("globleManager.entryGamemddcode", [gm](const List& a) -> Value {
     gm().entryGamemddcode(at(a, 0).as_int(-1));
     return {};
   });
-  ops.define("globleManager.getCurState", [gm, at](const List& a) -> Value {
+  ops.define("globleManager.getCurState", [gm](const List& a) -> Value {
     Value icon = at(a, 0);
     CurState s = gm().getCurState(icon.is_number() ? std::optional(icon.as_int()) : std::nullopt);
     List out{Value(s.state)};

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "framework/client.h"
+#include "framework/value_args.h"
 #include "framework/widgets/lists.h"
 
 namespace pilgrim {
@@ -167,29 +168,23 @@ std::size_t UpLoadManager::pendingCount(const std::string& screen) const {
 
 // ---------------------------------------------------------------- operations
 
-namespace {
-
-host::WidgetPtr widgetOf(const Value& v) { return v.object<host::Widget>(); }
-
-}  // namespace
-
 PILGRIM_MODULE("upLoadeManager") {
   auto& ops = client.ops();
   Client* c = &client;
   auto svc = [c]() -> UpLoadManager& { return c->get<UpLoadManager>(); };
-  auto arg = [](const List& a, std::size_t i) { return i < a.size() ? a[i] : Value(); };
-  ops.define("upLoadManager.addNodePic", [svc, arg](const List& a) -> Value {
-    Value useDefault = arg(a, 3);
-    svc().addNodePic(arg(a, 0), widgetOf(arg(a, 1)), arg(a, 2).to_display(),
-                     useDefault.is_nil() || useDefault.truthy(), arg(a, 4).as_text());
+  using args::at;
+  // addNodePic(name, widget, screen, useDefault, url): useDefault nil counts as true.
+  ops.define("upLoadManager.addNodePic", [svc](const List& a) -> Value {
+    svc().addNodePic(at(a, 0), args::widget(a, 1), args::text(a, 2),
+                     at(a, 3).is_nil() || at(a, 3).truthy(), args::text(a, 4));
     return {};
   });
-  ops.define("upLoadManager.downFileByName", [svc, arg](const List& a) -> Value {
-    svc().downFileByName(arg(a, 0).as_text());
+  ops.define("upLoadManager.downFileByName", [svc](const List& a) -> Value {
+    svc().downFileByName(args::text(a, 0));
     return {};
   });
-  ops.define("upLoadManager.clearNeedDowFileNameByXmlName", [svc, arg](const List& a) -> Value {
-    svc().clearNeedDowFileNameByXmlName(arg(a, 0).as_text());
+  ops.define("upLoadManager.clearNeedDowFileNameByXmlName", [svc](const List& a) -> Value {
+    svc().clearNeedDowFileNameByXmlName(args::text(a, 0));
     return {};
   });
   ops.define("upLoadManager.clearAllNeedDownFileName", [svc](const List&) -> Value {
@@ -202,9 +197,10 @@ PILGRIM_MODULE("upLoadeManager") {
     svc().updateHeadPic();
     return {};
   });
-  ops.define("downFileSucess", [svc, arg](const List& a) -> Value {
-    Value ok = arg(a, 1);
-    svc().downFileSucess(arg(a, 0).as_text(), ok.is_bool() ? ok.as_bool() : ok.as_int(0));
+  // The host's answer to a download: (name, ok), ok 0 or false a failure.
+  ops.define("downFileSucess", [svc](const List& a) -> Value {
+    const Value& ok = at(a, 1);
+    svc().downFileSucess(args::text(a, 0), ok.is_bool() ? ok.as_bool() : ok.as_int(0));
     return {};
   });
   ops.define("uploadShowProgress", [](const List&) -> Value { return {}; });

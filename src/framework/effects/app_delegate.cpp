@@ -10,24 +10,21 @@
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
 #include "framework/value_args.h"
+#include "login/notice_handle.h"
 #include "network/roll_messages.h"
 
 namespace pilgrim {
 
 namespace {
 
-// The forms of a list the notice subsystem keeps (proxies or bare forms), by its name.
-std::vector<host::WidgetPtr> rollForms(Client& client, const char* list) {
+// The forms that take touches above the screens: invitation popups, then top banners, then
+// centre banners.
+std::vector<host::WidgetPtr> rollForms(Client& client) {
+  auto& notices = client.get<login::NoticeHandle>();
   std::vector<host::WidgetPtr> out;
-  if (!client.ops().has(list)) return out;
-  Value forms = client.ops().call(list);
-  for (const auto& v : forms.as_list()) {
-    if (auto p = v.object<Proxy>()) {
-      out.push_back(p->form);
-    } else {
-      out.push_back(v.object<host::Widget>());
-    }
-  }
+  for (const auto& p : notices.inviteroll_f()) out.push_back(p ? p->form : nullptr);
+  for (const auto& b : notices.noticeroll_widget()) out.push_back(b ? b->form : nullptr);
+  for (const auto& b : notices.noticeroll_widget2()) out.push_back(b ? b->form : nullptr);
   return out;
 }
 
@@ -35,13 +32,11 @@ std::vector<host::WidgetPtr> rollForms(Client& client, const char* list) {
 
 int AppDelegate::isTransmitEvent(float x, float y) {
   auto& screens = client_.get<Screens>();
-  std::size_t n = 0;
-  for (const char* list : {"inviteroll_f", "noticeroll_widget", "noticeroll_widget2"}) {
-    for (const auto& form : rollForms(client_, list)) {
-      ++n;
-      if (form && form->isLive() && !screens.isOutArea(*form, x, y)) return 1;
-    }
+  std::vector<host::WidgetPtr> forms = rollForms(client_);
+  for (const auto& form : forms) {
+    if (form && form->isLive() && !screens.isOutArea(*form, x, y)) return 1;
   }
+  std::size_t n = forms.size();
   host::WidgetPtr ui = client_.host().windows().getLayer(host::LayerId::Ui);
   std::size_t c = ui ? ui->getChildren().size() : 0;
   if (static_cast<std::size_t>(counter_) + n < c) return 1;
@@ -64,14 +59,14 @@ void AppDelegate::clearSpecialChildCountToZero() {
     client_.observe("close", {Value(name)});
   }
   // 4-6. Notice banners, the combat-power rise, floating messages.
-  ops.call("ExitGame_RollNotice");
+  client_.get<login::NoticeHandle>().ExitGame_RollNotice(std::nullopt);
   client_.get<FightingUp>().fightingUpClear();
   client_.get<RollMessages>().ExitGame_RollMsg();
   // 7. Both countdown registries start empty; a timer one of the steps above started is ended,
   // not left running unlisted.
   countdowns.endAll();
   // 8-14.
-  ops.call("noticeHandle.clear");
+  client_.get<login::NoticeHandle>().clear();
   client_.get<UpLoadManager>().clearAllNeedDownFileName();
   ops.call("mf_action_FormColse");
   counter_ = 0;
@@ -136,10 +131,9 @@ PILGRIM_MODULE("AppDelegate") {
     return {};
   });
   for (const char* name :
-       {"ExitGame_RollNotice", "noticeHandle.clear", "mf_action_FormColse", "ChatHandle.clear",
-        "MowangSL_close", "RoleHandle.InitBackpackData", "activity_Data.clear",
-        "finaceCar_mind.clear", "Faction_data.clear", "GiftLoad.clear", "stopGuideScript",
-        "ChatHandle.initChatQueques", "exitGameLand", "MoWangSL_F"}) {
+       {"mf_action_FormColse", "ChatHandle.clear", "MowangSL_close", "RoleHandle.InitBackpackData",
+        "activity_Data.clear", "finaceCar_mind.clear", "Faction_data.clear", "GiftLoad.clear",
+        "stopGuideScript", "ChatHandle.initChatQueques", "exitGameLand", "MoWangSL_F"}) {
     ops.refer("AppDelegate", name);
   }
 }

@@ -6,10 +6,12 @@
 #include "framework/constants.h"
 #include "framework/effects/quick_entry.h"
 #include "framework/screen_registry.h"
+#include "framework/screens.h"
 #include "framework/value_args.h"
 #include "network/codes.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"
+#include "network/roll_messages.h"
 
 namespace pilgrim {
 
@@ -30,7 +32,7 @@ void GlobleManager::quickentry(const ProxyPtr& proxy, const Value& mode, const V
     for (const auto& [name, open] : client_.get<ScreenRegistry>().open) {
       if (open && open != proxy && !NOSKIP_XML().contains(name)) closing.push_back(open);
     }
-    for (const auto& p : closing) client_.ops().call("close", {Value(p)});
+    for (const auto& p : closing) client_.get<Screens>().close(p);
   }
   Client* c = &client_;
   auto jump = [c, id, values]() { c->get<EntryManager>().quickEntry(id, values); };
@@ -38,11 +40,7 @@ void GlobleManager::quickentry(const ProxyPtr& proxy, const Value& mode, const V
     jump();
     return;
   }
-  Function after = [jump](const List&) -> Value {
-    jump();
-    return {};
-  };
-  client_.ops().call("close", {Value(proxy), Value(), Value(), Value(), Value(after)});
+  client_.get<Screens>().close(proxy, jump);
 }
 
 void GlobleManager::get705Mode() {
@@ -120,7 +118,7 @@ CurState GlobleManager::getCurState(std::optional<std::int64_t> iconId) const {
 
 bool GlobleManager::featureOpen(std::int64_t iconId) {
   if (getCurState(iconId).enabled.value_or(false)) return true;
-  client_.ops().call("msgBoxRoll_main", {Value(kNotOpen)});
+  client_.get<RollMessages>().msgBoxRoll_main(kNotOpen);
   return false;
 }
 
@@ -161,8 +159,7 @@ PILGRIM_MODULE("globleManager") {
     }
     return out;
   });
-  for (const char* name :
-       {"close", "msgBoxRoll_main", "mf_icon_flag.isable", "mf_share_lib.getMainFaceIcon"}) {
+  for (const char* name : {"mf_icon_flag.isable", "mf_share_lib.getMainFaceIcon"}) {
     ops.refer("globleManager", name);
   }
 }

@@ -8,6 +8,8 @@
 #include "framework/screens.h"
 #include "framework/system.h"
 #include "harness.h"
+#include "login/notice_handle.h"
+#include "network/codes.h"
 
 namespace pilgrim {
 namespace {
@@ -17,6 +19,11 @@ using testing::Harness;
 class AppDelegateTest : public ::testing::Test {
  protected:
   // Records the calls of named operations that belong to features not built here.
+  // An invitation from another player slides in from the top.
+  void invite() {
+    h.push(modcode::UI_TYPE_VIEW_ALLY_PK_INVITE, sim::PushWriter().b(0).s("悟空").b(3));
+    h.wait(1);
+  }
   void record(std::initializer_list<const char*> names) {
     for (const char* n : names) {
       std::string name = n;
@@ -56,26 +63,25 @@ TEST_F(AppDelegateTest, TouchesGoToTheWorldUnlessAScreenBlocksThem) {
   EXPECT_EQ(entry("isTransmitRollHintEvent", {Value(10), Value(10)}), Value(-1));
 }
 
-TEST_F(AppDelegateTest, InvitationsAndBannersTakeTouchesStrictlyInsideThem) {
-  auto invite = node(100, 100, 200, 50);
-  auto banner = node(400, 600, 300, 40);
-  uiLayer()->addChild(invite);
-  uiLayer()->addChild(banner);
-  h.client.ops().define("inviteroll_f",
-                        [invite](const List&) -> Value { return List{Value(invite)}; });
-  h.client.ops().define("noticeroll_widget",
-                        [banner](const List&) -> Value { return List{Value(banner)}; });
-  EXPECT_EQ(entry("isTransmitEvent", {Value(150), Value(120)}), Value(1));
-  EXPECT_EQ(entry("isTransmitEvent", {Value(500), Value(620)}), Value(1));
-  // on the edge: outside; the roll forms themselves are not blocking screens
-  EXPECT_EQ(entry("isTransmitEvent", {Value(100), Value(120)}), Value(-1));
-  EXPECT_EQ(entry("isTransmitEvent", {Value(150), Value(150)}), Value(-1));
-  EXPECT_EQ(h.client.get<AppDelegate>().counter(), 0);
+TEST_F(AppDelegateTest, AnInvitationTakesTouchesStrictlyInsideIt) {
+  h.host.gameCore().state = 2;
+  invite();
+  auto& popups = h.client.get<login::NoticeHandle>().inviteroll_f();
+  ASSERT_EQ(popups.size(), 1u);
+  auto form = popups[0]->form;
+  host::Point o = form->convertToWorldSpace({0, 0});
+  host::Size s = form->getContentSize();
+  auto at = [&](float x, float y) { return entry("isTransmitEvent", {Value(x), Value(y)}); };
+  EXPECT_EQ(at(o.x + s.width / 2, o.y + s.height / 2), Value(1));
+  EXPECT_EQ(at(o.x, o.y + s.height / 2), Value(-1)) << "a point on the edge is outside";
+  EXPECT_EQ(at(o.x + s.width + 1, o.y + 1), Value(-1));
+  EXPECT_EQ(h.client.get<AppDelegate>().counter(), 0) << "the popup is no blocking screen";
 }
 
 TEST_F(AppDelegateTest, ScreenResetEndsEveryCountdownAndEmptiesTheRegistryInOrder) {
-  record({"ExitGame_RollNotice", "noticeHandle.clear", "mf_action_FormColse", "ChatHandle.clear",
-          "MowangSL_close"});
+  record({"mf_action_FormColse", "ChatHandle.clear", "MowangSL_close"});
+  h.host.gameCore().state = 2;
+  invite();
   auto& screens = h.client.get<Screens>();
   auto a = screens.openForm("ceshi_main").proxy;
   auto b = screens.openForm("ceshi_popup").proxy;
@@ -98,15 +104,15 @@ TEST_F(AppDelegateTest, ScreenResetEndsEveryCountdownAndEmptiesTheRegistryInOrde
   EXPECT_FALSE(h.client.get<FightingUp>().fightingUpf().form);
   EXPECT_EQ(h.client.get<UpLoadManager>().pendingCount("ceshi_main"), 0u);
   EXPECT_TRUE(h.host.ext().worldDrawn);
-  EXPECT_EQ(calls, (std::vector<std::string>{"ExitGame_RollNotice", "noticeHandle.clear",
-                                             "mf_action_FormColse", "ChatHandle.clear"}));
+  EXPECT_TRUE(h.client.get<login::NoticeHandle>().inviteroll_f().empty());
+  EXPECT_EQ(calls, (std::vector<std::string>{"mf_action_FormColse", "ChatHandle.clear"}));
   h.wait(1);
   EXPECT_EQ(ticks, before) << "no countdown runs again";
 
   // a second reset finds everything empty
   calls.clear();
   entry("clearSpecialChildCountToZero");
-  EXPECT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls.size(), 2u);
   EXPECT_TRUE(h.host.ext().worldDrawn);
 
   // the demon-king overlay is closed when it holds a form

@@ -209,15 +209,14 @@ TEST(GlobleManager, CurStateGivesTheGameStateAndForAnIconItsFlagAndVisibility) {
   CurState none = h.client.get<GlobleManager>().getCurState(8);
   EXPECT_FALSE(none.enabled.has_value());
 
-  bool floated = false;
-  h.client.ops().define("msgBoxRoll_main", [&](const List& a) -> Value {
-    floated = a[0] == Value("该功能未开启");
-    return {};
+  std::vector<std::string> floated;
+  h.client.setObserver([&](std::string_view what, const List& v) {
+    if (what == "float") floated.push_back(v[0].as_text());
   });
   EXPECT_TRUE(h.client.get<GlobleManager>().featureOpen(7));
-  EXPECT_FALSE(floated);
+  EXPECT_TRUE(floated.empty());
   EXPECT_FALSE(h.client.get<GlobleManager>().featureOpen(8));
-  EXPECT_TRUE(floated);
+  EXPECT_EQ(floated, std::vector<std::string>{"该功能未开启"});
 }
 
 // ---------------------------------------------------------------- resource hints

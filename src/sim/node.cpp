@@ -202,6 +202,8 @@ const Binding* Node::binding(host::EventKind kind, int id) const {
 }
 
 void Node::fire(host::EventKind kind, int id, host::WidgetEvent ev) {
+  // A closed widget is off the screen: no finger can reach it.
+  if (!live_) return;
   const Binding* b = binding(kind, id);
   if (!b || !b->callback) return;
   ev.kind = kind;

@@ -53,5 +53,17 @@ TEST(Node, ClearingAParentStopsItsChildrensActions) {
   EXPECT_FLOAT_EQ(t.other->getPosition().x, 0);
 }
 
+TEST(Node, AClosedWidgetTakesNoEvents) {
+  Tree t;
+  int taps = 0;
+  t.panel->registerEventHandler(host::EventKind::Touch, 3, "tap", [&](const host::WidgetEvent&) {
+    ++taps;
+  });
+  t.panel->fire(host::EventKind::Touch, 3);
+  t.form->close();
+  t.panel->fire(host::EventKind::Touch, 3);
+  EXPECT_EQ(taps, 1);
+}
+
 }  // namespace
 }  // namespace pilgrim::sim

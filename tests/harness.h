@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/client.h"
+#include "pilgrim-sim/inspect.h"
 #include "sim/sim_host.h"
 
 namespace pilgrim::testing {
@@ -46,6 +47,36 @@ class Harness {
     node.fire(host::EventKind::Touch, event, ev);
   }
   // The node of a form with the given tag (tag 1: the form).
+  // The shown form of a screen: its registered instance, else the newest live form of the layout.
+  sim::NodePtr screen(const std::string& name) {
+    return scenario::inspect::screenRoot(host, client, name);
+  }
+  // A widget of a shown screen by the handler bound to it, its layout name or "#tag"
+  // ("LIST[ROW]/..." and "CHILD/..." reach into rows and child forms); null when not found.
+  sim::NodePtr widget(const std::string& screenName, const std::string& target) {
+    auto root = screen(screenName);
+    return root ? scenario::inspect::findTarget(root, target).node : nullptr;
+  }
+  // Taps a widget found as `widget` finds it, with the event its handler is bound to; false when
+  // there is no such widget.
+  bool tap(const std::string& screenName, const std::string& target) {
+    auto root = screen(screenName);
+    if (!root) return false;
+    auto t = scenario::inspect::findTarget(root, target);
+    if (!t.node) return false;
+    host::WidgetEvent ev;
+    if (t.binding) {
+      t.node->fire(t.binding->kind, t.binding->id, ev);
+    } else {
+      t.node->fire(host::EventKind::Touch, 3, ev);
+    }
+    return true;
+  }
+  // The texts a shown screen's visible widgets show (rows and child forms too).
+  std::vector<std::string> shows(const std::string& screenName) {
+    auto root = screen(screenName);
+    return root ? scenario::inspect::visibleTexts(*root) : std::vector<std::string>{};
+  }
   static sim::NodePtr byTag(const host::WidgetPtr& form, int tag) {
     return std::static_pointer_cast<sim::Node>(form ? form->getNodeByTag(tag) : nullptr);
   }

@@ -17,6 +17,19 @@ struct Opener {
   }
 };
 
+// An opener task suspended on the modal `show` of a dialog; `got` collects its answers.
+struct ModalFixture : ::testing::Test {
+  Harness h;
+  Treller& t = h.client.treller();
+  ProxyPtr opener = t.create_proxy();
+  ProxyPtr dialog = t.create_proxy();
+  std::vector<Value> got;
+  void SetUp() override {
+    Client* c = &h.client;
+    t.spawn(opener, [this, c] { return Opener::openAndWait(c, opener, dialog, &got); });
+  }
+};
+
 TEST(Treller, ProxiesAreNumberedFromZeroAcrossAllScreens) {
   Harness h;
   EXPECT_EQ(h.client.treller().create_proxy()->id(), 0);
@@ -24,14 +37,7 @@ TEST(Treller, ProxiesAreNumberedFromZeroAcrossAllScreens) {
   EXPECT_EQ(h.client.treller().proxyid(), 2);
 }
 
-TEST(Treller, ModalAnswerResumesTheOpenerOnTheNextTickOnce) {
-  Harness h;
-  auto& t = h.client.treller();
-  auto opener = t.create_proxy();
-  auto dialog = t.create_proxy();
-  std::vector<Value> got;
-  Client* c = &h.client;
-  t.spawn(opener, [&] { return Opener::openAndWait(c, opener, dialog, &got); });
+TEST_F(ModalFixture, ModalAnswerResumesTheOpenerOnTheNextTickOnce) {
   // Suspended: the show request waits for the tick.
   EXPECT_EQ(t.queue_length(), 1u);
   EXPECT_EQ(dialog->args, nullptr);
@@ -113,14 +119,7 @@ TEST(Treller, EventsRunInQueueOrderAndATickDrainsWhatItQueues) {
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
-TEST(Treller, ATaskOfAWipedScreenNeverResumesAndIsFreed) {
-  Harness h;
-  auto& t = h.client.treller();
-  auto opener = t.create_proxy();
-  auto dialog = t.create_proxy();
-  std::vector<Value> got;
-  Client* c = &h.client;
-  t.spawn(opener, [&] { return Opener::openAndWait(c, opener, dialog, &got); });
+TEST_F(ModalFixture, ATaskOfAWipedScreenNeverResumesAndIsFreed) {
   h.tick();
   t.ret_back(dialog->args, Value(1));
   opener->wipe();

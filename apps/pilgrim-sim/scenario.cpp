@@ -325,12 +325,17 @@ class Session {
     throw ScriptError("on or off, not " + w[1].text);
   }
 
+  // The values of the words from position `from` on.
+  static List values(const std::vector<Word>& w, std::size_t from) {
+    List out;
+    for (std::size_t i = from; i < w.size(); ++i) out.push_back(parseValue(w[i]));
+    return out;
+  }
+
   void hostCall(const std::vector<Word>& w) {
     need(w, 2, "host NAME [VALUE...]");
     if (!host_.entries().has(w[1].text)) throw ScriptError("unknown host entry " + w[1].text);
-    List args;
-    for (std::size_t i = 2; i < w.size(); ++i) args.push_back(parseValue(w[i]));
-    host_.entries().call(w[1].text, args);
+    host_.entries().call(w[1].text, values(w, 2));
   }
 
   void server(const std::vector<Word>& w) {
@@ -519,9 +524,7 @@ class Session {
   void call(const std::vector<Word>& w) {
     need(w, 2, "call OPERATION [VALUE...]");
     if (!client_.ops().has(w[1].text)) throw ScriptError("unknown operation " + w[1].text);
-    List args;
-    for (std::size_t i = 2; i < w.size(); ++i) args.push_back(parseValue(w[i]));
-    client_.ops().call(w[1].text, args);
+    client_.ops().call(w[1].text, values(w, 2));
   }
 
   void wait(const std::vector<Word>& w) {
@@ -687,8 +690,7 @@ class Session {
 
   void expectHost(const std::vector<Word>& w) {
     need(w, 3, "expect host OBJECT.METHOD [VALUE...]");
-    List want;
-    for (std::size_t i = 3; i < w.size(); ++i) want.push_back(parseValue(w[i]));
+    List want = values(w, 3);
     std::string seen;
     for (auto* e : step()) {
       if (e->kind != Kind::Host || e->what != w[2].text) continue;

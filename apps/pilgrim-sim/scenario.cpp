@@ -341,11 +341,11 @@ class Session {
   void server(const std::vector<Word>& w) {
     need(w, 4, "server ID \"NAME\" STATE [type=N] [notice=\"TEXT\"]");
     host::Server s;
-    s.id = num(w, 1);
+    s.serverId = num(w, 1);
     s.name = w[2].text;
-    s.state = static_cast<int>(num(w, 3));
+    s.status = static_cast<int>(num(w, 3));
     if (auto t = option(w, "type")) s.type = static_cast<int>(parseInt(*t).value_or(0));
-    if (auto n = option(w, "notice")) s.notice = *n;
+    if (auto n = option(w, "notice")) s.expire = *n;
     host_.servers().servers.push_back(s);
   }
 
@@ -370,8 +370,12 @@ class Session {
       std::string key = w[i].text.substr(0, eq), value = w[i].text.substr(eq + 1);
       if (key == "memory") {
         host_.ext().memory = parseInt(value).value_or(0);
-      } else if (key == "imei" || key == "androidid" || key == "channel") {
-        host_.ext().device[key] = value;
+      } else if (key == "imei") {
+        host_.ext().imei = value;
+      } else if (key == "androidid") {
+        host_.ext().androidId = value;
+      } else if (key == "channel") {
+        host_.ext().channelId = value;
       } else {
         throw ScriptError("unknown device value " + key);
       }
@@ -746,8 +750,8 @@ class Session {
     if (!root) return;
     auto t = target(root, w[3].text);
     std::int64_t n = num(w, 4);
-    if (t.node->getNodeCount() != n) {
-      fail(std::to_string(n) + " rows", std::to_string(t.node->getNodeCount()) + " rows");
+    if (t.node->getListNodeCount() != n) {
+      fail(std::to_string(n) + " rows", std::to_string(t.node->getListNodeCount()) + " rows");
     }
   }
 

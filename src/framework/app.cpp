@@ -219,7 +219,7 @@ void App::fillPageFromRecords(host::Widget& view, const Value& columns, const Li
       ds.set_cell(firstChild(*items[i - 1]).get(), columns, all[rec - 1]);
     }
   };
-  int c = std::max(0, view.getCurrentSelectedIndex());
+  int c = std::max(0, view.getCurrentIndex());
   int t = view.getPageCount();
   client_.log().print({Value("[setCell] "), Value(view.getClassName()), Value(" current "), Value(c),
                        Value(" items "), Value(static_cast<std::int64_t>(all.size()))});
@@ -309,7 +309,7 @@ void App::remListCell(const host::Widget& root, const TagDescriptor& list, int i
                       List* records) {
   host::WidgetPtr l = findList(root, list, "[setListCell error]target list scroll with tag(%s, %s) not found!");
   if (!l) return;
-  if (index < 0 || index >= l->getNodeCount()) {
+  if (index < 0 || index >= l->getListNodeCount()) {
     client_.log().formatLog("[setListCell Error]index %d out of list range!", index);
     return;
   }
@@ -322,7 +322,7 @@ void App::setListCell(const host::Widget& root, const TagDescriptor& list, const
                       int index, const Value& record, List* records) {
   host::WidgetPtr l = findList(root, list, "[setListCell error]target list scroll with tag(%s, %s) not found!");
   if (!l) return;
-  if (index < 0 || index >= l->getNodeCount()) {
+  if (index < 0 || index >= l->getListNodeCount()) {
     client_.log().formatLog("[setListCell Error]index %d out of list range!", index);
     return;
   }
@@ -445,11 +445,12 @@ void App::hideMovieSide(const BarSet& bars, std::function<void()> done) {
 // ----- animation nodes
 
 host::WidgetPtr App::createAni(const std::string& name, const std::string& animation,
-                               std::string_view kind, float x, float y, bool loop) {
-  auto& anim = client_.host().animation();
+                               std::string_view kind, float x, float y, bool loop,
+                               std::optional<int> repeat) {
+  auto& anim = client_.host().skeletonPlayer();
   host::WidgetPtr n;
   if (kind == "ske") {
-    n = anim.createSkeleton(name, animation, loop);
+    n = anim.createInUI(name, animation, x, y, loop);
   } else if (kind == "ani") {
     int action = 0;
     try {
@@ -457,7 +458,8 @@ host::WidgetPtr App::createAni(const std::string& name, const std::string& anima
     } catch (const std::exception&) {
       return nullptr;
     }
-    n = anim.createAnimation(name, action);
+    n = client_.host().aniBridger().create(action, name);
+    if (n && repeat) client_.host().aniBridger().setRepeatCount(*n, *repeat);
   }
   if (n) n->setPosition({x, y});
   return n;
@@ -481,7 +483,7 @@ host::WidgetPtr App::playAniGlobal(const std::string& name, const std::string& a
 host::WidgetPtr App::cloneAni(const host::Widget& widget, int state) {
   auto pic = widget.getWidgetState(state);
   if (!pic) return nullptr;
-  return client_.host().animation().createAnimation(pic->atlas, pic->id);
+  return client_.host().aniBridger().create(pic->id, pic->atlas);
 }
 
 void App::setFrame(float width, float height) { client_.host().windows().setFrameSize(width, height); }

@@ -99,9 +99,11 @@ class App {
   void hideMovieSide(const BarSet& bars, std::function<void()> done = {});
 
   // ----- animation nodes
-  // kind "ske": a skeleton (loop); "ani": a frame animation (name = atlas, animation = action id).
+  // kind "ske": a skeleton (loop); "ani": a frame animation (name = atlas, animation = action id)
+  // whose player repeats `repeat` times when a count is given.
   host::WidgetPtr createAni(const std::string& name, const std::string& animation,
-                            std::string_view kind, float x = 0, float y = 0, bool loop = false);
+                            std::string_view kind, float x = 0, float y = 0, bool loop = false,
+                            std::optional<int> repeat = std::nullopt);
   host::WidgetPtr playAniLocal(const host::WidgetPtr& parent, const std::string& name,
                                const std::string& animation, std::string_view kind, float x,
                                float y, bool loop);

@@ -74,7 +74,7 @@ void BatchTools::releaseBatchs(Proxy* proxy, const std::vector<host::WidgetPtr>&
 void BatchTools::visitList(const host::WidgetPtr& list,
                            const std::function<void(const host::WidgetPtr&, int, int)>& visitor) {
   if (!list) return;
-  int count = list->getNodeCount();
+  int count = list->getListNodeCount();
   client_.log().print({Value("list count= "), Value(count)});
   for (int i = 0; i < count; ++i) visitor(list->getNodeByIndex(i), i, count);
 }

@@ -256,7 +256,7 @@ void Client::boot() {
       searchPath_.push_back(ext.getProjectPath() + "scripts/" + std::string(folder) + "/?");
     }
   }
-  host_.log().setNativeLogEnabled(true);
+  host_.log().KXLogEnable(true);
   for (auto name : kModuleOrder) require(std::string(name));
   // Modules outside the fixed order (screens loaded right before they open) load after it.
   std::set<std::string> rest;
@@ -270,7 +270,7 @@ void Client::boot() {
     windows.setUiRoot(windows.getLayer(host::LayerId::Ui));
     ops_.call("DataSourceSettor.init");
     treller_.start(0.1);
-    host_.animation().setStaticBlendFunc(770, 771);
+    host_.animationPlayer().setStaticBlendFunc(770, 771);
     // the request-completion handler
     host_.network().registHandle([this](std::int64_t reply, std::int64_t code, std::int64_t status) {
       ops_.call("handlemessage", {Value(reply), Value(code), Value(status)});

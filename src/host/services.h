@@ -21,8 +21,8 @@ class LogSink {
  public:
   virtual ~LogSink() = default;
   virtual void write(const std::string& line) = 0;
-  // KXLogEnable
-  virtual void setNativeLogEnabled(bool on) = 0;
+  // Switches the host's native log on or off.
+  virtual void KXLogEnable(bool on) = 0;
 };
 
 // Repeating script entries of the engine's frame scheduler.
@@ -96,6 +96,12 @@ class UiTrellFactory {
   // A sprite showing a picture file at its own size, or null when the file cannot be made into
   // a picture.
   virtual WidgetPtr createSprite(const std::string& path) = 0;
+  // A nine-slice sprite of the picture at `path`: `inset` of every side stays as drawn and the
+  // centre stretches to the widget's size. Null when the file cannot be made into a picture.
+  virtual WidgetPtr createScale9Sprite(const std::string& path, float inset) = 0;
+  // A multi-line text input holding `text`, in a font and size.
+  virtual WidgetPtr createMultiLineTextInput(const std::string& text, const std::string& font,
+                                             float size) = 0;
 };
 
 enum class LayerId { Ui, RollHint, UIBoard, Mainface };
@@ -124,7 +130,9 @@ class WindowManager {
 class GameHero {
  public:
   virtual ~GameHero() = default;
-  virtual std::int64_t getPropValue(int propId) const = 0;
+  // A numbered property of the hero, or nothing when the hero has no value for it (callers
+  // put their own default in its place: the wing look's -1, a level's 0).
+  virtual std::optional<std::int64_t> getPropValue(int propId) const = 0;
   virtual std::string getName() const = 0;
   // the actor (skeleton) the hero is drawn with
   virtual std::string getActorName() const = 0;
@@ -133,9 +141,8 @@ class GameHero {
 class CGame {
  public:
   virtual ~CGame() = default;
-  virtual GameHero& getHero() = 0;
-  virtual std::int64_t getPartnerPropValue(std::int64_t partnerId, int propId) const = 0;
-  // The hero's partners, in the hero's order.
+  virtual GameHero& getGameHero() = 0;
+  // The hero's partners, in the hero's order (a count and the id at an index).
   virtual std::vector<std::int64_t> getPartnerIds() const = 0;
   virtual int getState() const = 0;
   virtual float getGameScreenScaleX() const = 0;
@@ -155,51 +162,86 @@ class ExtensionLib {
   virtual bool isUseKXSDK() const = 0;
   virtual bool isScriptEnable() const = 0;  // a scripted scene plays
   virtual void openUiNotDraw(bool notDraw) = 0;
-  virtual std::string getDeviceValue(const std::string& key) const = 0;  // imei, androidid ...
+  // Device and channel ids, as texts.
+  virtual std::string getIMEI() const = 0;
+  virtual std::string getAndroidId() const = 0;
+  virtual std::string getChannelId() const = 0;
   virtual std::int64_t getMemory() const = 0;
+  // A numbered property of one of the hero's partners (0 when it has none).
+  virtual std::int64_t getHeroPetProp(std::int64_t partnerId, int propId) const = 0;
+  // The host's figure of an actor (a skeletal player when netId is -1), or null.
+  virtual WidgetPtr getHeadNode(const std::string& actor, int kind, float dx, float dy,
+                                std::int64_t netId) = 0;
   // Every other call of the library (TalkToNpcFail, payment, sharing, clipboard ...).
   virtual Value call(const std::string& method, const List& args) = 0;
 };
 
+// One server of the list; its getters (`getServerId`, `getName`, `getStatus`, `getType`,
+// `getExpire`) are fields.
 struct Server {
-  std::int64_t id = 0;
+  std::int64_t serverId = 0;
   std::string name;
-  int state = 1;  // 1-5; 5 maintenance
+  int status = 1;  // 1-5; 5 maintenance
   int type = 0;
-  std::string notice;
+  std::optional<std::string> expire;  // the maintenance notice, when the server has one
 };
 
 class ServerList {
  public:
   virtual ~ServerList() = default;
-  virtual std::vector<Server> getServers() const = 0;
-  // asks the host to fetch the list; it answers through "callbackServerList"
-  virtual void requestServerList() = 0;
+  // The servers in the host's order (a count and the object at an index).
+  virtual std::vector<Server> getMServerList() const = 0;
+  // Asks the host for a fresh list; it answers through "callbackServerList".
+  virtual void refreshServerList() = 0;
 };
 
-struct SavedAccount {
-  std::string name;
-  std::int64_t lastServer = 0;
+// A password handed to the account library: what the player typed, or the one the library keeps
+// for the saved account named in the same call. Saved passwords never come out of the library,
+// so the layer can log in, or change, a saved account without ever holding its password.
+class AccountPassword {
+ public:
+  static AccountPassword typed(std::string text) { return AccountPassword(false, std::move(text)); }
+  static AccountPassword saved() { return AccountPassword(true, {}); }
+  bool isSaved() const { return saved_; }
+  // The typed text ("" for the saved one).
+  const std::string& text() const { return text_; }
+
+ private:
+  AccountPassword(bool saved, std::string text) : saved_(saved), text_(std::move(text)) {}
+  bool saved_;
+  std::string text_;
 };
 
-// The account library. Passwords go in and never come back out in the clear.
+// What `getAccount(i, 1)` answers for an account whose password the library keeps: a mask for
+// the password input, never the password.
+inline constexpr const char* kSavedPasswordMask = "******";
+
+// The account library (`loginlib`).
 class ScriptLib {
  public:
   virtual ~ScriptLib() = default;
-  virtual std::vector<SavedAccount> getSavedAccounts() const = 0;  // at most 10
-  virtual bool isaccountname(const std::string& name) const = 0;
+  // Reloads the saved accounts from the library's store; called before they are read.
+  virtual void getAllAcount() = 0;
+  // Saved account i (1..10): field 0 its name ("" when there is no account i); 1 the mask
+  // `kSavedPasswordMask` when a password is kept, "" when none; 3 the id of the server it
+  // logged into last, as text ("" when none).
+  virtual std::string getAccount(int i, int field) const = 0;
+  virtual void removeAccount(const std::string& name) = 0;
+  // Changes a saved account's name and password.
+  virtual void editAccount(const std::string& oldName, const AccountPassword& oldPwd,
+                           const std::string& name, const AccountPassword& pwd) = 0;
+  // 0: a character other than digits, letters and "_"; 2: begins with "_"; other: acceptable.
+  virtual int isaccountname(const std::string& name) const = 0;
+  // false when the text holds a character other than digits and letters
   virtual bool numAndchar(const std::string& text) const = 0;
-  // Whether a saved account has a password kept (the field shows a mask then).
-  virtual bool hasSavedPassword(const std::string& name) const = 0;
-  virtual void login(const std::string& name, const std::string& password) = 0;
-  virtual void loginSaved(const std::string& name) = 0;
-  virtual void registerAccount(const std::string& name, const std::string& password) = 0;
-  virtual void quickRegister() = 0;
-  virtual void editAccount(const std::string& name, const std::string& password) = 0;
-  virtual void forgetAccount(const std::string& name) = 0;
-  virtual void setTargetServer(std::int64_t serverId) = 0;
-  virtual void setTargetRole(std::int64_t roleId) = 0;
-  virtual void startGame(bool ownAccountSystem) = 0;
+  // kind 0 logs in, kind 1 registers; the host then enters the server set by setInstGameSvr.
+  virtual void login(const std::string& name, const AccountPassword& pwd, int kind) = 0;
+  virtual void quicklyRegist() = 0;
+  // The server and the role (0: none chosen yet) of the next login or start.
+  virtual void setInstGameSvr(std::int64_t serverId, std::int64_t roleId) = 0;
+  // Starts with saved account 1 (own account system) / through the channel's account system.
+  virtual void doStartgame() = 0;
+  virtual void doStartgameInSDK() = 0;
   // Closes the connection to the game server, when one is open.
   virtual void closeSockConn() = 0;
 };
@@ -210,40 +252,66 @@ class AudioManage {
   virtual void playEffect(const std::string& name) = 0;
   virtual void playMusic(const std::string& name) = 0;
   virtual void stopMusic() = 0;
+  virtual void pauseMusic() = 0;
+  virtual void resumeMusic() = 0;
+  virtual bool isMusicPlay() const = 0;
 };
 
 // Picture transfer.
 class UploadMgr {
  public:
   virtual ~UploadMgr() = default;
+  // Fetches a player picture by name, from wherever the host keeps them, or from an address;
+  // either answers through "downPicCallBack" and stores the file as "avatar/<name>".
   virtual void downfile(const std::string& fileName) = 0;
-  // The same from a given address.
-  virtual void downfileFrom(const std::string& url, const std::string& fileName) = 0;
+  virtual void downfile(const std::string& url, const std::string& fileName) = 0;
   virtual bool fileExists(const std::string& path) const = 0;
-  virtual void postFile(const std::string& path) = 0;
+  virtual void postfile(const std::string& path) = 0;
 };
 
-// Skeletons, particles and frame animations; the layer only starts and stops them.
+// The engine's animation settings.
 class AnimationPlayer {
  public:
   virtual ~AnimationPlayer() = default;
   virtual void setStaticBlendFunc(int src, int dst) = 0;
-  // A node that plays a named skeleton animation, a particle or frame animation.
-  virtual WidgetPtr createSkeleton(const std::string& name, const std::string& animation,
-                                   bool loop) = 0;
-  virtual WidgetPtr playParticleWithId(int id) = 0;
-  virtual WidgetPtr createAnimation(const std::string& atlas, int actionId) = 0;
-  // Skeletal players (nodes of createSkeleton): length in seconds of the current animation, a
-  // jump to a time, a switch of animation, a restart.
+};
+
+// Skeletal players: nodes that play a named animation of a skeleton.
+class SkeletonPlayer {
+ public:
+  virtual ~SkeletonPlayer() = default;
+  virtual WidgetPtr createInUI(const std::string& skeleton, const std::string& animation, float x,
+                               float y, bool loop) = 0;
+  // Length in seconds of the current animation.
   virtual double getDuration(const Widget& player) const = 0;
+  // Jumps the animation to a time (mode 1).
   virtual void setTime(Widget& player, double seconds, int mode) = 0;
   virtual void setAction(Widget& player, const std::string& animation, bool loop) = 0;
   virtual void setRestart(Widget& player) = 0;
-  // A particle that calls `finished` once when it has played out.
-  virtual WidgetPtr playParticle(int id, std::function<void()> finished) = 0;
-  // The host's figure of an actor (a skeletal player when netId is -1), or null.
-  virtual WidgetPtr getHeadNode(const std::string& actor, int kind, float dx, float dy,
-                                std::int64_t netId) = 0;
+  virtual bool isOver(const Widget& player) const = 0;
+};
+
+// The particle player (`ShareParticleUtils()`).
+class ParticleUtils {
+ public:
+  virtual ~ParticleUtils() = default;
+  // A particle added to `parent` at (x, y); null when the parent is not given.
+  virtual WidgetPtr playParticleWithId(int id, Widget* parent, float x, float y) = 0;
+  // The same with a value the host passes on (the layer gives 1000) and a callback run once
+  // when the particle has played out.
+  virtual WidgetPtr playParticleWithId(int id, Widget* parent, float x, float y, int value,
+                                       std::function<void()> finish) = 0;
+};
+
+// Frame animations of an actor's sheet (`AniBridger`).
+class AniBridger {
+ public:
+  virtual ~AniBridger() = default;
+  virtual WidgetPtr create(int action, const std::string& actor) = 0;
+  // Size of the current frame.
+  virtual Size getCurRectSize(const Widget& bridge) const = 0;
+  // The repeat count of the bridge's animation player (`getAnimatePlayer()`); 0 for ever.
+  virtual void setRepeatCount(Widget& bridge, int count) = 0;
 };
 
 class Random {
@@ -269,7 +337,10 @@ class Host {
   virtual ScriptLib& scriptLib() = 0;
   virtual AudioManage& audio() = 0;
   virtual UploadMgr& upload() = 0;
-  virtual AnimationPlayer& animation() = 0;
+  virtual AnimationPlayer& animationPlayer() = 0;
+  virtual SkeletonPlayer& skeletonPlayer() = 0;
+  virtual ParticleUtils& particleUtils() = 0;
+  virtual AniBridger& aniBridger() = 0;
   virtual Random& random() = 0;
 };
 

@@ -111,6 +111,13 @@ class Widget : public Object, public std::enable_shared_from_this<Widget> {
   // appearance
   virtual bool isVisible() const = 0;
   virtual void setVisible(bool v) = 0;
+  // Hides or shows the widget's own picture and text only: its children keep showing.
+  virtual bool isVisibleSelf() const = 0;
+  virtual void setVisibleSelf(bool v) = 0;
+  // Whether touches reach the widget. A widget that is hidden (itself or a parent) or takes no
+  // touches gets none of its touch events; its children still get theirs.
+  virtual bool isTouchEnabled() const = 0;
+  virtual void setTouchEnabled(bool on) = 0;
   virtual int getOpacity() const = 0;
   virtual void setOpacity(int opacity) = 0;
   virtual Color3 getColor() const = 0;
@@ -128,8 +135,20 @@ class Widget : public Object, public std::enable_shared_from_this<Widget> {
   virtual std::string getPrefix() const = 0;
   virtual void setString(const std::string& file, const std::string& prefix,
                          const std::string& text) = 0;
+  // text fields: adds text after what the field holds
+  virtual void appendString(const std::string& text, bool notify, bool moveCursor) = 0;
   // text fields: whether input is masked (passwords); masked text never reaches a log
   virtual bool isPassword() const = 0;
+  virtual void enablePassword(bool on) = 0;
+  // text fields: 0 left, 1 centred, 2 right
+  virtual int getHorizontalAlignment() const = 0;
+  virtual void setHorizontalAlignment(int alignment) = 0;
+  // the font of labels and text fields
+  virtual std::string getFontName() const = 0;
+  // multi-line inputs (MultiLineTextInput): the area it takes input in and the most characters
+  virtual void setInputArea(Size area) = 0;
+  virtual void setCharLimit(int count) = 0;
+  virtual int getCharLimit() const = 0;
   virtual bool isWidthConstraint() const = 0;
   virtual float getWidthConstraint() const = 0;
   // font size of labels and text fields
@@ -154,6 +173,9 @@ class Widget : public Object, public std::enable_shared_from_this<Widget> {
   // a widget by what is bound to it
   virtual void registerEventHandler(EventKind kind, int id, const std::string& handlerName,
                                     EventCallback callback) = 0;
+  // rich text (KXTextList): a tap on an underlined span reports the span's index (from 0);
+  // a tap on the text elsewhere reports nothing
+  virtual void registerUnderLineSelectScriptHandler(std::function<void(int span)> handler) = 0;
 
   // timed actions
   virtual void runAction(std::shared_ptr<const Action> action) = 0;
@@ -172,10 +194,10 @@ class Widget : public Object, public std::enable_shared_from_this<Widget> {
   virtual std::string getChildXML() const = 0;
   virtual void setChildXML(const std::string& xmlName) = 0;
   virtual void addNode(std::shared_ptr<Widget> row) = 0;
-  virtual void insertNode(std::shared_ptr<Widget> row, int index) = 0;
+  virtual void insertNodeByIndex(std::shared_ptr<Widget> row, int index) = 0;
   virtual void removeNode(int index) = 0;
   virtual void removeListNodeAll() = 0;
-  virtual int getNodeCount() const = 0;
+  virtual int getListNodeCount() const = 0;
   virtual std::shared_ptr<Widget> getNodeByIndex(int index) const = 0;
   virtual void RefreshLayout() = 0;
   virtual Point getContentOffset() const = 0;
@@ -196,7 +218,7 @@ class Widget : public Object, public std::enable_shared_from_this<Widget> {
   virtual int getPageCount() const = 0;
   virtual void initPags(int count) = 0;
   virtual std::shared_ptr<Widget> getPageItem(int index) const = 0;
-  virtual int getCurrentSelectedIndex() const = 0;
+  virtual int getCurrentIndex() const = 0;
   virtual void setCurrentSelectedIndex(int index) = 0;
   virtual std::shared_ptr<Widget> getNodeById(int id) const = 0;
 

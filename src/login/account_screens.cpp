@@ -22,9 +22,9 @@ constexpr host::Color3 kWhite{255, 255, 255};
 constexpr host::Color3 kPlaceholderColor{200, 200, 200};
 constexpr int kInputFontSize = 20;
 constexpr int kInputMaxChars = 12;
-// What a password input holds for a saved account: the library keeps the password itself, so
-// the input shows this mask, which no typed password can equal (it is not digits or letters).
-const std::string kSavedPasswordMask = "••••••";
+// What a password input holds for a saved account: the library keeps the password itself and
+// gives this mask in its place, which no password the checks accept can equal.
+const std::string kSavedPasswordMask = host::kSavedPasswordMask;
 
 // inputFontSizeSet
 void inputFontSizeSet(host::Widget& field) {
@@ -137,6 +137,7 @@ void AccountScreen::setUp() {
   for (int tag : {16, 18}) {
     if (auto w = at(tag)) w->setBounceable(false);
   }
+  if (auto w = at(16)) w->setTouchEnabled(false);
   if (auto w = at(14)) w->setPosition({-156, -151});
   if (auto w = at(15)) w->setPosition({1436, -151});
   if (auto g = at(5)) {
@@ -265,7 +266,8 @@ void AccountScreen::onRow(host::WidgetEvent ev) {
   auto& rows = Historyaccounts.rows;
   if (index < 0 || index >= static_cast<int>(rows.size())) return;
   AccountRow chosen = rows[static_cast<std::size_t>(index)];
-  const bool saved = client().host().scriptLib().hasSavedPassword(chosen.name);
+  const SavedAccount* account = client().get<LoginHandle>().getAccountsByIndex(chosen.index);
+  const bool saved = account && account->name == chosen.name && account->hasPassword;
   showAccount(chosen.name, saved);
   if (auto p = panel()) p->setVisible(false);
   if (auto b = dropButton()) ui::setBtnBackground(*b, "land", 69);
@@ -298,7 +300,7 @@ void AccountScreen::onDelete(host::WidgetEvent ev) {
   std::weak_ptr<AccountScreen> weak = self();
   Client* cp = &c;
   Function onOk = [cp, weak, account](const List&) -> Value {
-    cp->host().scriptLib().forgetAccount(account);
+    cp->host().scriptLib().removeAccount(account);
     if (auto s = weak.lock(); s && s->alive()) {
       auto& r = s->Historyaccounts.rows;
       std::erase_if(r, [&](const AccountRow& row) { return row.name == account; });
@@ -417,6 +419,7 @@ void LoginScreens::registzhanghao() {
                          Field{screen->filed3(), "请再次输入密码"}}) {
     if (!f.node) continue;
     f.node->setFontSize(kInputFontSize);
+    if (f.node != screen->filed1()) f.node->enablePassword(true);
     f.node->setColorSpaceHolder(kPlaceholderColor);
     f.node->setPlaceHolder(f.placeholder);
     f.node->setMaxCharCount(kInputMaxChars);

@@ -8,8 +8,6 @@ namespace pilgrim::login {
 
 namespace {
 
-bool beginsWithUnderscore(std::string_view s) { return !s.empty() && s.front() == '_'; }
-
 // The password's characters, as the account library judges them. A saved password was judged
 // when it was saved, and its text stays in the library.
 bool passwordCharactersAllowed(const Password& p, const host::ScriptLib& lib) {
@@ -23,8 +21,9 @@ std::optional<std::string_view> loginRefusal(std::string_view account, const Pas
   if (account == kAccountPlaceholder || password.isPlaceholder()) return "账号和密码不能为空";
   if (account.empty()) return "账号不能为空";
   if (password.empty()) return "密码不能为空";
-  if (beginsWithUnderscore(account)) return "账号不能以下划线开始";
-  if (!lib.isaccountname(std::string(account))) return "账号只能是数字、字母、下划线组合";
+  const int verdict = lib.isaccountname(std::string(account));
+  if (verdict == 2) return "账号不能以下划线开始";
+  if (verdict == 0) return "账号只能是数字、字母、下划线组合";
   if (!passwordCharactersAllowed(password, lib)) return "密码只能使用数字或字母";
   return std::nullopt;
 }
@@ -34,10 +33,11 @@ std::optional<std::string_view> registrationRefusal(std::string_view name, const
                                                     const host::ScriptLib& lib) {
   auto blank = [](const Password& p) { return p.empty() || p.isPlaceholder(); };
   if (name.empty()) return "账号不能为空";
-  if (!lib.isaccountname(std::string(name))) return "账号只能是数字、字母、下划线组合";
+  const int verdict = lib.isaccountname(std::string(name));
+  if (verdict == 0) return "账号只能是数字、字母、下划线组合";
   if (blank(pwd)) return "密码不能为空";
   if (blank(surePwd)) return "密码不能为空";
-  if (beginsWithUnderscore(name)) return "账号不能以下划线开始";
+  if (verdict == 2) return "账号不能以下划线开始";
   if (!passwordCharactersAllowed(pwd, lib) || !passwordCharactersAllowed(surePwd, lib)) {
     return "密码只能使用数字或字母";
   }
@@ -59,11 +59,11 @@ std::optional<ServerData> buildServerData(const std::vector<host::Server>& serve
   for (const auto& s : servers) {
     ++position;
     ServerRecord r;
-    r.svrid = s.id;
+    r.svrid = s.serverId;
     r.name = s.name;
-    r.state = s.state;
+    r.state = s.status;
     r.type = s.type;
-    if (s.state == 5) r.expire = s.notice;
+    if (s.status == 5) r.expire = s.expire;
     if (r.state == 1) data.recommend = position;
     if (r.type == 1) typeOne = position;
     if (comsvrid && r.svrid == *comsvrid) lastLogin = position;

@@ -41,6 +41,11 @@ class Password {
   bool sameTyped(const Password& o) const {
     return kind_ == Kind::Typed && o.kind_ == Kind::Typed && text_ == o.text_;
   }
+  // What the account library is handed: the typed text, or its own kept password.
+  host::AccountPassword forLibrary() const {
+    return kind_ == Kind::Saved ? host::AccountPassword::saved()
+                                : host::AccountPassword::typed(text_);
+  }
 
  private:
   Password(Kind k, std::string t) : kind_(k), text_(std::move(t)) {}

@@ -1,5 +1,7 @@
 #include "login/login_handle.h"
 
+#include <charconv>
+
 #include "framework/client.h"
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
@@ -20,16 +22,42 @@ LoginHandle::LoginHandle(Client& client) : client_(client) {}
 
 void LoginHandle::init() { getAccounts(); }
 
+namespace {
+
+// A last-server text of the account library: a server id, or nothing ("" or not a number).
+std::optional<std::int64_t> serverIdOf(const std::string& text, Client& client) {
+  if (text.empty()) return std::nullopt;
+  std::int64_t id = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+  if (ec != std::errc() || end != text.data() + text.size()) {
+    client.log().formatLog("account library: last server %s is not a server id", text);
+    return std::nullopt;
+  }
+  return id;
+}
+
+}  // namespace
+
 const std::vector<SavedAccount>& LoginHandle::getAccounts() {
   auto& lib = client_.host().scriptLib();
+  lib.getAllAcount();
   accounts_.clear();
-  for (const auto& a : lib.getSavedAccounts()) {
+  for (int i = 1; i <= kMaxSavedAccounts; ++i) {
+    std::string name = lib.getAccount(i, 0);
     // The list ends at the first gap.
-    if (a.name.empty() || static_cast<int>(accounts_.size()) == kMaxSavedAccounts) break;
-    accounts_.push_back({a.name, lib.hasSavedPassword(a.name), a.lastServer});
+    if (name.empty()) break;
+    SavedAccount a;
+    a.name = std::move(name);
+    a.hasPassword = !lib.getAccount(i, 1).empty();
+    a.lastServer = serverIdOf(lib.getAccount(i, 3), client_).value_or(0);
+    accounts_.push_back(std::move(a));
   }
   accountsLoaded_ = true;
   return accounts_;
+}
+
+std::optional<std::int64_t> LoginHandle::lastServerOfFirstAccount() {
+  return serverIdOf(client_.host().scriptLib().getAccount(1, 3), client_);
 }
 
 const SavedAccount* LoginHandle::getAccountsByIndex(int i) {
@@ -85,13 +113,8 @@ bool LoginHandle::isLogin(const ProxyPtr& screen, int mode, const std::string& a
   if (mode != 0) return false;
   const ServerRecord* server = getCurServer();
   if (!server) return false;
-  lib.setTargetServer(server->svrid);
-  lib.setTargetRole(0);
-  if (password.isSaved()) {
-    lib.loginSaved(account);
-  } else {
-    lib.login(account, password.typedText());
-  }
+  lib.setInstGameSvr(server->svrid, 0);
+  lib.login(account, password.forLibrary(), 0);
   curself_ = screen;
   keepEntryCallback(closerOf(screen));
   return true;
@@ -106,12 +129,12 @@ bool LoginHandle::registOrAltercheckAccount(int mode, const ProxyPtr& screen,
   }
   const ServerRecord* server = getCurServer();
   if (!server) return false;
-  lib.setTargetServer(server->svrid);
-  lib.setTargetRole(0);
+  lib.setInstGameSvr(server->svrid, 0);
   if (mode == 0) {
-    lib.registerAccount(typed.name, typed.pwd.typedText());
+    lib.login(typed.name, typed.pwd.forLibrary(), 1);
   } else {
-    lib.editAccount(typed.name, typed.pwd.typedText());
+    lib.editAccount(typed.old_name, typed.old_pwd.forLibrary(), typed.name,
+                    typed.pwd.forLibrary());
   }
   keepEntryCallback(closerOf(screen));
   return true;
@@ -122,9 +145,8 @@ void LoginHandle::qucikRegist(EntryCallback onEntered) {
   const ServerRecord* server = getCurServer();
   if (!server) return;
   auto& lib = client_.host().scriptLib();
-  lib.setTargetServer(server->svrid);
-  lib.setTargetRole(0);
-  lib.quickRegister();
+  lib.setInstGameSvr(server->svrid, 0);
+  lib.quicklyRegist();
   client_.get<ResponseService>().send(messagecode::C_UI_ENTER_SERVER, std::move(onEntered));
 }
 
@@ -134,34 +156,26 @@ void LoginHandle::startGame(EntryCallback onEntered, std::int64_t roleId) {
   if (own && !getAccounts().empty()) {
     const ServerRecord* server = getCurServer();
     if (!server) return;
-    lib.setTargetServer(server->svrid);
-    lib.setTargetRole(roleId);
-    lib.startGame(true);
+    lib.setInstGameSvr(server->svrid, roleId);
+    lib.doStartgame();
     keepEntryCallback(std::move(onEntered));
   } else if (own) {
     qucikRegist(std::move(onEntered));
   } else {
     const ServerRecord* server = getCurServer();
     if (!server) return;
-    lib.setTargetServer(server->svrid);
-    lib.setTargetRole(roleId);
-    lib.startGame(false);
+    lib.setInstGameSvr(server->svrid, roleId);
+    lib.doStartgameInSDK();
   }
 }
 
 // ---------------------------------------------------------------- servers
 
-void LoginHandle::reqSeverlist() { client_.host().serverList().requestServerList(); }
+void LoginHandle::reqSeverlist() { client_.host().serverList().refreshServerList(); }
 
 void LoginHandle::reqSuccess() {
-  std::optional<std::int64_t> comsvrid;
-  {
-    auto saved = client_.host().scriptLib().getSavedAccounts();
-    if (!saved.empty() && !saved.front().name.empty() && saved.front().lastServer != 0) {
-      comsvrid = saved.front().lastServer;
-    }
-  }
-  auto data = buildServerData(client_.host().serverList().getServers(), comsvrid,
+  std::optional<std::int64_t> comsvrid = lastServerOfFirstAccount();
+  auto data = buildServerData(client_.host().serverList().getMServerList(), comsvrid,
                               serverdata_ ? &*serverdata_ : nullptr);
   if (!data) {
     client_.log().line("server list: the host reported no servers; the last list stays");
@@ -199,8 +213,8 @@ void LoginHandle::loginByRole(const std::string& name, int school) {
   auto& ext = client_.host().extension();
   client_.get<ResponseService>().send(
       messagecode::C_UI_CREATE_ROLE, {}, "sbbsssi",
-      {Value(name), Value(1), Value(school), Value(ext.getDeviceValue("imei")),
-       Value(ext.getDeviceValue("androidid")), Value(ext.getDeviceValue("channel")),
+      {Value(name), Value(1), Value(school), Value(ext.getIMEI()), Value(ext.getAndroidId()),
+       Value(ext.getChannelId()),
        Value(ext.getMemory())});
 }
 

@@ -38,11 +38,14 @@ struct AccountRows {
   std::optional<AccountRow> tempaccounts;  // account 1, shown in the inputs
 };
 
-// What the player typed into a login or registration form.
+// What the player typed into a login, registration or edit form. Editing names the saved
+// account it changes (`old_name`, `old_pwd`).
 struct Credentials {
   std::string name;
   Password pwd;
   Password surePwd;
+  std::string old_name;
+  Password old_pwd;
 };
 
 class LoginHandle {
@@ -56,6 +59,8 @@ class LoginHandle {
   void init();
   const std::vector<SavedAccount>& getAccounts();
   const std::vector<SavedAccount>& accounts() const { return accounts_; }
+  // The id in the account library's last-server text of saved account 1, or nothing.
+  std::optional<std::int64_t> lastServerOfFirstAccount();
   // Saved account i (1-based), loading the list first when there is none.
   const SavedAccount* getAccountsByIndex(int i);
   AccountRows apateHistoryAccountsListDatasource();
@@ -64,7 +69,7 @@ class LoginHandle {
   // Mode 0 logs in; true when the login was started.
   bool isLogin(const ProxyPtr& screen, int mode, const std::string& account,
                const Password& password);
-  // Mode 0 registers, mode 1 gives the saved account of that name the new password.
+  // Mode 0 registers; mode 1 changes the saved account `old_name` to the new name and password.
   bool registOrAltercheckAccount(int mode, const ProxyPtr& screen, const Credentials& typed);
   void qucikRegist(EntryCallback onEntered);
   void startGame(EntryCallback onEntered, std::int64_t roleId);

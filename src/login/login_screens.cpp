@@ -211,14 +211,14 @@ void LoginScreen::startLogo() {
   auto holder = at(11);
   if (!holder) return;
   auto& c = client();
-  auto logo = c.host().animation().createSkeleton("denglulogo", "animation", false);
+  auto logo = c.host().skeletonPlayer().createInUI("denglulogo", "animation", 0, 0, false);
   if (!logo) return;
   auto s = holder->getContentSize();
   logo->setPosition({s.width / 2, s.height / 2 - 60});
   holder->addChild(logo);
   std::weak_ptr<host::Widget> weak = holder;
   Client* cp = &c;
-  holder->runAction(ui::sequence({ui::delay(c.host().animation().getDuration(*logo)),
+  holder->runAction(ui::sequence({ui::delay(c.host().skeletonPlayer().getDuration(*logo)),
                                   ui::call([cp, weak] {
                                     auto h = weak.lock();
                                     if (!h || !h->isLive()) return;
@@ -444,7 +444,7 @@ void LoginScreens::yunhaiLandIn(bool keep) {
   loinBgAction(c, bg, screen->isbgaction);
   if (screen->isbgaction) {
     if (auto clouds = screen->at(14)) {
-      if (auto anim = c.host().animation().createSkeleton("dengluyun", "kai", false)) {
+      if (auto anim = c.host().skeletonPlayer().createInUI("dengluyun", "kai", 0, 0, false)) {
         auto s = clouds->getContentSize();
         anim->setPosition({s.width / 2, s.height / 2});
         clouds->addChild(anim);
@@ -453,7 +453,7 @@ void LoginScreens::yunhaiLandIn(bool keep) {
   }
   if (auto orn = screen->at(7)) orn->stopAllActions();
   for (int tag : {8, 9, 10}) {
-    if (auto w = screen->at(tag)) w->setWidgetStateNode(0, c.host().animation().createAnimation("cjdtxh", 0));
+    if (auto w = screen->at(tag)) w->setWidgetStateNode(0, c.host().aniBridger().create(0, "cjdtxh"));
   }
   screen->startLogo();
   screen->startOrnament();

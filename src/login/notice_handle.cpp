@@ -375,14 +375,13 @@ void NoticeHandle::build(int q, const BannerPtr& banner, bool replacement) {
   }
   banner->roll = rendered->node;
   banner->rollsize = rendered->size;
-  // A tap on the notice's text follows its link.
+  // A tap on one of the text's link spans follows the notice's link; a tap elsewhere on the
+  // text follows nothing.
   Client* c = &client_;
   std::weak_ptr<Banner> weak = banner;
-  banner->roll->registerEventHandler(host::EventKind::Touch, 3, "sendmsgorquickentry",
-                                     [c, weak](const host::WidgetEvent&) {
-                                       if (auto b = weak.lock())
-                                         c->get<NoticeHandle>().sendmsgorquickentry(&b->record);
-                                     });
+  banner->roll->registerUnderLineSelectScriptHandler([c, weak](int) {
+    if (auto b = weak.lock()) c->get<NoticeHandle>().sendmsgorquickentry(&b->record);
+  });
   banner->form->setVisible(false);
 
   const bool linked = banner->record.entryid > 0 || banner->record.tujing != 0;
@@ -428,9 +427,9 @@ void NoticeHandle::build(int q, const BannerPtr& banner, bool replacement) {
 }
 
 void NoticeHandle::startScroll(const BannerPtr& banner) {
-  auto& anim = client_.host().animation();
+  auto& anim = client_.host().skeletonPlayer();
   auto fs = banner->form->getContentSize();
-  banner->Skele = anim.createSkeleton("gonggao", "animation", false);
+  banner->Skele = anim.createInUI("gonggao", "animation", 0, 0, false);
   if (banner->Skele) {
     banner->Skele->setPosition({fs.width * 0.5f, fs.height * 0.5f + 226});
     banner->form->addChild(banner->Skele, kFrameZOrder);
@@ -454,7 +453,7 @@ void NoticeHandle::startScroll(const BannerPtr& banner) {
   banner->roll->runAction(ui::sequence(
       {ui::delay(T), ui::show(), ui::moveTo(banner->delaytime, {endX, y}), ui::call([c, weak, T] {
          auto b = weak.lock();
-         if (b && b->Skele) c->host().animation().setTime(*b->Skele, T, -1);
+         if (b && b->Skele) c->host().skeletonPlayer().setTime(*b->Skele, T, -1);
        }),
        ui::delay(T), ui::call([c, weak] {
          if (auto b = weak.lock()) c->get<NoticeHandle>().removeBanner(kTop, b);

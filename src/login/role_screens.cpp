@@ -165,7 +165,7 @@ void RoleCreateScreen::setPlateAndFigure() {
   const auto& s = schoolChoice(selected);
   if (auto plate = at(19)) ui::setPicture(*plate, "xrjm", s.plate);
   if (auto figure = at(7)) {
-    if (auto skel = client().host().animation().createSkeleton(std::string(s.skeleton), "animation", true)) {
+    if (auto skel = client().host().skeletonPlayer().createInUI(std::string(s.skeleton), "animation", 0, 0, true)) {
       skel->setPosition({0, static_cast<float>(s.figureY)});
       figure->setWidgetStateNode(0, skel);
     }
@@ -236,12 +236,14 @@ void RoleCreateScreen::onSchool(host::WidgetEvent ev) {
 void RoleCreateScreen::setUp() {
   auto& c = client();
   if (auto w = at(4)) ui::setPicture(*w, "xrjm", 6);
-  if (auto holder = at(10)) {
-    minput = c.host().factory().createNode("MultiLineTextInput");
+  if (auto holder = at(10)) minput = c.host().factory().createMultiLineTextInput("", "Arial", 26);
+  if (auto holder = at(10); holder && minput) {
     auto size = holder->getContentSize();
     minput->setContentSize(size);
-    minput->setFontSize(26);
-    minput->setMaxCharCount(kNameMaxChars);
+    minput->setInputArea(size);
+    minput->setCharLimit(kNameMaxChars);
+    // the inner text field, centred
+    minput->setHorizontalAlignment(1);
     minput->setAnchorPoint({0.5f, 0.5f});
     minput->setPosition({size.width * 0.5f, size.height * 0.5f});
     minput->setTag(kNameInputTag);

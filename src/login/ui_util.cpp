@@ -98,7 +98,7 @@ void fillRows(Client& client, host::Widget& list, const std::string& layout, int
 
 int rowOf(const host::Widget& list, const host::Widget* node) {
   for (; node; node = node->getParent()) {
-    for (int i = 0; i < list.getNodeCount(); ++i) {
+    for (int i = 0; i < list.getListNodeCount(); ++i) {
       if (list.getNodeByIndex(i).get() == node) return i;
     }
   }
@@ -106,11 +106,7 @@ int rowOf(const host::Widget& list, const host::Widget* node) {
 }
 
 host::WidgetPtr playParticle(Client& client, host::Widget& parent, int id, float x, float y) {
-  auto p = client.host().animation().playParticleWithId(id);
-  if (!p) return nullptr;
-  p->setPosition({x, y});
-  parent.addChild(p);
-  return p;
+  return client.host().particleUtils().playParticleWithId(id, &parent, x, y);
 }
 
 void setPicture(host::Widget& w, const std::string& atlas, int id) {

@@ -201,9 +201,32 @@ const Binding* Node::binding(host::EventKind kind, int id) const {
   return nullptr;
 }
 
+const char* touchBlocked(const Node& node) {
+  if (!node.visibleInTree()) return "hidden";
+  if (!node.isLive() || !node.isTouchEnabled()) return "takes no touches";
+  return nullptr;
+}
+
+void Node::appendString(const std::string& text, bool, bool) {
+  std::string next = text_ + text;
+  setString(next);
+}
+
+bool Node::tapSpan(std::size_t span) {
+  if (touchBlocked(*this) || span >= spans.size() || !spans[span].underline || !linkHandler_) {
+    return false;
+  }
+  auto keep = shared_from_this();
+  auto handler = linkHandler_;
+  handler(static_cast<int>(span));
+  return true;
+}
+
 void Node::fire(host::EventKind kind, int id, host::WidgetEvent ev) {
   // A closed widget is off the screen: no finger can reach it.
   if (!live_) return;
+  // No finger reaches a hidden widget or one that takes no touches.
+  if (kind == host::EventKind::Touch && touchBlocked(*this)) return;
   const Binding* b = binding(kind, id);
   if (!b || !b->callback) return;
   ev.kind = kind;
@@ -258,7 +281,7 @@ void Node::addNode(host::WidgetPtr row) {
   rows_.push_back(std::move(row));
 }
 
-void Node::insertNode(host::WidgetPtr row, int index) {
+void Node::insertNodeByIndex(host::WidgetPtr row, int index) {
   if (!row) return;
   addChild(row, 0);
   index = std::clamp(index, 0, static_cast<int>(rows_.size()));

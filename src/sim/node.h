@@ -24,12 +24,14 @@ struct Binding {
   host::EventCallback callback;
 };
 
-// A span of rendered rich text: its plain text and colour, or an emote picture.
+// A span of rendered rich text: its plain text and colour, or an emote picture; an underlined
+// span is a link.
 struct TextSpan {
   std::string text;
   int size = 0;
   host::Color3 color;
   int picture = -1;
+  bool underline = false;
 };
 
 class Node : public host::Widget {
@@ -74,6 +76,10 @@ class Node : public host::Widget {
 
   bool isVisible() const override { return visible_; }
   void setVisible(bool v) override { visible_ = v; }
+  bool isVisibleSelf() const override { return visibleSelf_; }
+  void setVisibleSelf(bool v) override { visibleSelf_ = v; }
+  bool isTouchEnabled() const override { return touchEnabled_; }
+  void setTouchEnabled(bool on) override { touchEnabled_ = on; }
   int getOpacity() const override { return opacity_; }
   void setOpacity(int o) override { opacity_ = o; }
   host::Color3 getColor() const override { return color_; }
@@ -89,7 +95,16 @@ class Node : public host::Widget {
   std::string getPrefix() const override { return prefix_; }
   void setString(const std::string& file, const std::string& prefix,
                  const std::string& text) override;
+  void appendString(const std::string& text, bool notify, bool moveCursor) override;
   bool isPassword() const override { return password_; }
+  void enablePassword(bool on) override { password_ = on; }
+  int getHorizontalAlignment() const override { return alignment_; }
+  void setHorizontalAlignment(int a) override { alignment_ = a; }
+  std::string getFontName() const override { return fontName_; }
+  void setInputArea(host::Size area) override { inputArea_ = area; }
+  host::Size inputArea() const { return inputArea_; }
+  void setCharLimit(int count) override { maxChars_ = count; }
+  int getCharLimit() const override { return maxChars_; }
   bool isWidthConstraint() const override { return widthConstrained_; }
   float getWidthConstraint() const override { return widthConstraint_; }
   float getFontSize() const override { return fontSize_; }
@@ -108,6 +123,12 @@ class Node : public host::Widget {
 
   void registerEventHandler(host::EventKind kind, int id, const std::string& handlerName,
                             host::EventCallback callback) override;
+  void registerUnderLineSelectScriptHandler(std::function<void(int)> handler) override {
+    linkHandler_ = std::move(handler);
+  }
+  // A tap on rich text at the span `span` (index into `spans`): an underlined span reports its
+  // index to the link handler; any other span reports nothing. Whether a link was followed.
+  bool tapSpan(std::size_t span);
 
   void runAction(std::shared_ptr<const host::Action> action) override;
   void stopAllActions() override;
@@ -120,10 +141,10 @@ class Node : public host::Widget {
   std::string getChildXML() const override { return childXml_; }
   void setChildXML(const std::string& x) override { childXml_ = x; }
   void addNode(host::WidgetPtr row) override;
-  void insertNode(host::WidgetPtr row, int index) override;
+  void insertNodeByIndex(host::WidgetPtr row, int index) override;
   void removeNode(int index) override;
   void removeListNodeAll() override;
-  int getNodeCount() const override { return static_cast<int>(rows_.size()); }
+  int getListNodeCount() const override { return static_cast<int>(rows_.size()); }
   host::WidgetPtr getNodeByIndex(int index) const override;
   void RefreshLayout() override;
   host::Point getContentOffset() const override { return offset_; }
@@ -140,7 +161,7 @@ class Node : public host::Widget {
   int getPageCount() const override;
   void initPags(int count) override { pageCount_ = count; }
   host::WidgetPtr getPageItem(int index) const override;
-  int getCurrentSelectedIndex() const override { return selected_; }
+  int getCurrentIndex() const override { return selected_; }
   void setCurrentSelectedIndex(int index) override;
   host::WidgetPtr getNodeById(int id) const override;
 
@@ -162,6 +183,10 @@ class Node : public host::Widget {
     prefix_ = std::move(prefix);
   }
   void setPassword(bool p) { password_ = p; }
+  void setFontName(std::string f) { fontName_ = std::move(f); }
+  // Nine-slice sprites: the inset kept on every side.
+  float inset() const { return inset_; }
+  void setInset(float i) { inset_ = i; }
   void setWidthConstraint(bool on, float w) {
     widthConstrained_ = on;
     widthConstraint_ = w;
@@ -221,7 +246,13 @@ class Node : public host::Widget {
   host::Point pos_, anchor_{0, 0}, offset_;
   host::Size size_;
   float sx_ = 1, sy_ = 1, rot_ = 0, fade_ = 1;
-  bool visible_ = true, enabled_ = true, gray_ = false;
+  bool visible_ = true, visibleSelf_ = true, touchEnabled_ = true, enabled_ = true,
+       gray_ = false;
+  int alignment_ = 0;
+  std::string fontName_;
+  host::Size inputArea_;
+  float inset_ = 0;
+  std::function<void(int)> linkHandler_;
   int opacity_ = 255;
   host::Color3 color_;
   std::string text_, font_, prefix_;
@@ -250,5 +281,9 @@ class Node : public host::Widget {
   Clock* clock_ = nullptr;
   int scrollEntry_ = 0;  // the scheduler entry of a running scroll
 };
+
+// Why a touch does not reach a widget: "hidden" when it or a parent is hidden, "takes no
+// touches" when it takes none (or is closed); nullptr when a touch reaches it.
+const char* touchBlocked(const Node& node);
 
 }  // namespace pilgrim::sim

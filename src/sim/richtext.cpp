@@ -151,6 +151,9 @@ class Reader {
       channel(sp.color.b);
     } else if (name == "i") {
       if (auto n = number(value)) sp.picture = static_cast<int>(*n);
+    } else if (name == "u") {
+      // An underlined span is a link: a tap on it reaches the node's link handler.
+      sp.underline = value == "1";
     }
     // Other attributes (`ia` of the builders) are read and ignored.
   }

@@ -202,6 +202,26 @@ host::WidgetPtr Factory::createSprite(const std::string& path) {
   return n;
 }
 
+host::WidgetPtr Factory::createScale9Sprite(const std::string& path, float inset) {
+  auto sprite = std::static_pointer_cast<Node>(createSprite(path));
+  if (!sprite) return nullptr;
+  auto n = std::make_shared<Node>("Scale9Sprite", path);
+  n->setContentSize(sprite->getContentSize());
+  n->setInset(inset);
+  n->setClock(&host_.clock());
+  return n;
+}
+
+host::WidgetPtr Factory::createMultiLineTextInput(const std::string& text, const std::string& font,
+                                                  float size) {
+  auto n = std::make_shared<Node>("MultiLineTextInput");
+  n->setFontName(font);
+  n->setFontSize(size);
+  n->setString(text);
+  n->setClock(&host_.clock());
+  return n;
+}
+
 NodePtr Factory::newestForm(const std::string& name) const {
   for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
     auto n = it->lock();
@@ -281,12 +301,14 @@ void Windows::setTopMost(host::Widget& form, bool on) {
 
 // ---------------------------------------------------------------- game and platform
 
-std::int64_t Hero::getPropValue(int propId) const {
+std::optional<std::int64_t> Hero::getPropValue(int propId) const {
   auto it = props.find(propId);
-  return it == props.end() ? 0 : it->second;
+  if (it == props.end()) return std::nullopt;
+  return it->second;
 }
 
-std::int64_t Game::getPartnerPropValue(std::int64_t partnerId, int propId) const {
+std::int64_t Extension::getHeroPetProp(std::int64_t partnerId, int propId) const {
+  const auto& partners = host_.gameCore().partners;
   auto it = partners.find({partnerId, propId});
   return it == partners.end() ? 0 : it->second;
 }
@@ -309,10 +331,6 @@ void Extension::openUiNotDraw(bool notDraw) {
   host_.journal().host("ExtensionLib.openUiNotDraw", {Value(notDraw)});
 }
 
-std::string Extension::getDeviceValue(const std::string& key) const {
-  auto it = device.find(key);
-  return it == device.end() ? std::string() : it->second;
-}
 
 Value Extension::call(const std::string& method, const List& args) {
   host_.journal().host("ExtensionLib." + method, args);
@@ -320,81 +338,125 @@ Value Extension::call(const std::string& method, const List& args) {
   return it == answers.end() ? Value() : it->second(args);
 }
 
-void Servers::requestServerList() { host_.journal().host("ServerList.requestServerList"); }
+void Servers::refreshServerList() { host_.journal().host("ServerList.refreshServerList"); }
 
 // ---------------------------------------------------------------- accounts
 
-std::vector<host::SavedAccount> Accounts::getSavedAccounts() const {
-  std::vector<host::SavedAccount> out;
-  for (const auto& s : saved_) {
-    if (out.size() == 10) break;
-    out.push_back({s.name, s.server});
-  }
-  return out;
+void Accounts::getAllAcount() {
+  loaded_ = store_;
+  host_.journal().host("ScriptLib.getAllAcount");
 }
 
-bool Accounts::isaccountname(const std::string& name) const {
-  return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
-    return std::isalnum(c) || c == '_' || c == '@' || c == '.';
+std::string Accounts::getAccount(int i, int field) const {
+  if (i < 1 || i > 10 || i > static_cast<int>(loaded_.size())) return {};
+  const Saved& s = loaded_[static_cast<std::size_t>(i - 1)];
+  switch (field) {
+    case 0: return s.name;
+    case 1: return s.name.empty() || s.password.empty() ? std::string() : host::kSavedPasswordMask;
+    case 3: return s.name.empty() || s.server == 0 ? std::string() : std::to_string(s.server);
+    default: return {};
+  }
+}
+
+void Accounts::removeAccount(const std::string& name) {
+  host_.journal().host("ScriptLib.removeAccount", {Value(name)});
+  std::erase_if(store_, [&](const Saved& s) { return !name.empty() && s.name == name; });
+}
+
+std::string Accounts::resolve(const std::string& name, const host::AccountPassword& pwd) const {
+  if (!pwd.isSaved()) return pwd.text();
+  for (const auto& s : store_) {
+    if (s.name == name) return s.password;
+  }
+  return {};
+}
+
+// The journal never holds a password: a typed one is a secret (shown as ***), the kept one is
+// named as such.
+Value Accounts::journalValue(const host::AccountPassword& pwd) const {
+  return pwd.isSaved() ? Value("<saved>") : Value(pwd.text());
+}
+
+void Accounts::editAccount(const std::string& oldName, const host::AccountPassword& oldPwd,
+                           const std::string& name, const host::AccountPassword& pwd) {
+  host_.journal().host("ScriptLib.editAccount",
+                       {Value(oldName), journalValue(oldPwd), Value(name), journalValue(pwd)},
+                       {1, 3});
+  std::string kept = resolve(oldName, oldPwd);
+  std::string next = resolve(oldName, pwd);
+  for (auto& s : store_) {
+    // The old password must be the one kept: a wrong one changes nothing.
+    if (s.name != oldName || s.password != kept) continue;
+    if (name != oldName && std::any_of(store_.begin(), store_.end(),
+                                       [&](const Saved& o) { return o.name == name; })) {
+      host_.journal().log("account library: " + name + " is saved already; nothing changed");
+      return;
+    }
+    s.name = name;
+    s.password = next;
+    return;
+  }
+  host_.journal().log("account library: no saved account " + oldName + " with that password");
+}
+
+// Not beginning with "_" (2), and digits, letters and "_" only (0 otherwise).
+int Accounts::isaccountname(const std::string& name) const {
+  if (name.empty()) return 0;
+  if (name.front() == '_') return 2;
+  bool allowed = std::all_of(name.begin(), name.end(), [](unsigned char c) {
+    return c < 0x80 && (std::isalnum(c) || c == '_');
   });
+  return allowed ? 1 : 0;
 }
 
 bool Accounts::numAndchar(const std::string& text) const {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c); });
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
+    return c < 0x80 && std::isalnum(c);
+  });
 }
 
-bool Accounts::hasSavedPassword(const std::string& name) const {
-  return std::any_of(saved_.begin(), saved_.end(),
-                     [&](const Saved& s) { return s.name == name && !s.password.empty(); });
+void Accounts::login(const std::string& name, const host::AccountPassword& pwd, int kind) {
+  host_.journal().host("ScriptLib.login", {Value(name), journalValue(pwd), Value(kind)}, {1});
+  // The library keeps the accounts used to log in or register as saved accounts: a new one
+  // goes last, a saved one keeps its place and notes the server.
+  add(name, resolve(name, pwd), targetServer_);
 }
 
-void Accounts::login(const std::string& name, const std::string& password) {
-  host_.journal().host("ScriptLib.login", {Value(name), Value(password)}, {1});
+void Accounts::quicklyRegist() {
+  host_.journal().host("ScriptLib.quicklyRegist");
+  std::string name = "guest" + std::to_string(1000 + store_.size());
+  store_.insert(store_.begin(), Saved{name, "quick" + std::to_string(store_.size()), targetServer_});
 }
 
-void Accounts::loginSaved(const std::string& name) {
-  host_.journal().host("ScriptLib.loginSaved", {Value(name)});
+void Accounts::setInstGameSvr(std::int64_t serverId, std::int64_t roleId) {
+  targetServer_ = serverId;
+  targetRole_ = roleId;
+  host_.journal().host("ScriptLib.setInstGameSvr", {Value(serverId), Value(roleId)});
 }
 
-void Accounts::registerAccount(const std::string& name, const std::string& password) {
-  host_.journal().host("ScriptLib.registerAccount", {Value(name), Value(password)}, {1});
-  add(name, password, 0);
+void Accounts::doStartgame() {
+  host_.journal().host("ScriptLib.doStartgame");
+  if (!store_.empty()) store_.front().server = targetServer_;
 }
 
-void Accounts::quickRegister() { host_.journal().host("ScriptLib.quickRegister"); }
-
-void Accounts::editAccount(const std::string& name, const std::string& password) {
-  host_.journal().host("ScriptLib.editAccount", {Value(name), Value(password)}, {1});
-  for (auto& s : saved_) {
-    if (s.name == name) s.password = password;
-  }
-}
-
-void Accounts::forgetAccount(const std::string& name) {
-  host_.journal().host("ScriptLib.forgetAccount", {Value(name)});
-  std::erase_if(saved_, [&](const Saved& s) { return s.name == name; });
-}
-
-void Accounts::setTargetServer(std::int64_t id) {
-  host_.journal().host("ScriptLib.setTargetServer", {Value(id)});
-}
-
-void Accounts::setTargetRole(std::int64_t id) {
-  host_.journal().host("ScriptLib.setTargetRole", {Value(id)});
-}
-
-void Accounts::startGame(bool own) { host_.journal().host("ScriptLib.startGame", {Value(own)}); }
+void Accounts::doStartgameInSDK() { host_.journal().host("ScriptLib.doStartgameInSDK"); }
 
 void Accounts::add(const std::string& name, const std::string& password, std::int64_t server) {
-  for (auto& s : saved_) {
-    if (s.name == name) {
+  for (auto& s : store_) {
+    if (s.name == name && !name.empty()) {
       s.password = password;
       s.server = server ? server : s.server;
       return;
     }
   }
-  saved_.push_back({name, password, server});
+  store_.push_back({name, password, server});
+}
+
+void Accounts::addGap() { store_.push_back({}); }
+
+bool Accounts::holds(const std::string& name, const std::string& password) const {
+  return std::any_of(store_.begin(), store_.end(),
+                     [&](const Saved& s) { return s.name == name && s.password == password; });
 }
 
 // ---------------------------------------------------------------- sound, pictures, animations
@@ -410,49 +472,49 @@ void Audio::playMusic(const std::string& name) {
   JournalEntry e;
   e.kind = JournalEntry::Kind::Music;
   e.what = name;
+  playing_ = true;
   host_.journal().add(std::move(e));
 }
 
-void Audio::stopMusic() { host_.journal().host("AudioManage.stopMusic"); }
+void Audio::stopMusic() {
+  playing_ = false;
+  host_.journal().host("AudioManage.stopMusic");
+}
+
+void Audio::pauseMusic() {
+  playing_ = false;
+  host_.journal().host("AudioManage.pauseMusic");
+}
+
+void Audio::resumeMusic() {
+  playing_ = true;
+  host_.journal().host("AudioManage.resumeMusic");
+}
 
 void Upload::downfile(const std::string& name) {
   host_.journal().host("uploadMgr.downfile", {Value(name)});
 }
 
-void Upload::downfileFrom(const std::string& url, const std::string& name) {
+void Upload::downfile(const std::string& url, const std::string& name) {
   host_.journal().host("uploadMgr.downfile", {Value(url), Value(name)});
 }
 
-void Upload::postFile(const std::string& path) {
-  host_.journal().host("uploadMgr.postFile", {Value(path)});
+void Upload::postfile(const std::string& path) {
+  host_.journal().host("uploadMgr.postfile", {Value(path)});
 }
 
 void Animations::setStaticBlendFunc(int src, int dst) {
   host_.journal().host("AnimationPlayer.setStaticBlendFunc", {Value(src), Value(dst)});
 }
 
-host::WidgetPtr Animations::createSkeleton(const std::string& name, const std::string& animation,
-                                           bool loop) {
-  host_.journal().host("SkeletonPlayer.create", {Value(name), Value(animation), Value(loop)});
-  auto n = std::make_shared<Node>("SkeletonPlayer", name);
+host::WidgetPtr Animations::createInUI(const std::string& skeleton, const std::string& animation,
+                                       float x, float y, bool loop) {
+  host_.journal().host("SkeletonPlayer.createInUI",
+                       {Value(skeleton), Value(animation), Value(static_cast<double>(x)),
+                        Value(static_cast<double>(y)), Value(loop)});
+  auto n = std::make_shared<Node>("SkeletonPlayer", skeleton);
   n->setString(animation);
-  n->setClock(&host_.clock());
-  return n;
-}
-
-host::WidgetPtr Animations::playParticleWithId(int id) {
-  host_.journal().host("ParticleUtils.playParticleWithId", {Value(id)});
-  auto n = std::make_shared<Node>("Particle", std::to_string(id));
-  n->setClock(&host_.clock());
-  return n;
-}
-
-host::WidgetPtr Animations::createAnimation(const std::string& atlas, int actionId) {
-  auto n = std::make_shared<Node>("AnimationPlayer", atlas);
-  host::Picture p;
-  p.atlas = atlas;
-  p.id = actionId;
-  n->setWidgetState(0, p);
+  n->setPosition({x, y});
   n->setClock(&host_.clock());
   return n;
 }
@@ -477,15 +539,39 @@ void Animations::setRestart(host::Widget& player) {
   host_.journal().host("SkeletonPlayer.setRestart", {Value(player.getName())});
 }
 
-host::WidgetPtr Animations::playParticle(int id, std::function<void()> finished) {
-  auto n = std::static_pointer_cast<Node>(playParticleWithId(id));
-  if (finished) {
+// The headless host plays no time: a player is over once it has been told to stop.
+bool Animations::isOver(const host::Widget& player) const { return !player.isLive(); }
+
+host::WidgetPtr Animations::playParticleWithId(int id, host::Widget* parent, float x, float y) {
+  host_.journal().host("ParticleUtils.playParticleWithId",
+                       {Value(id), Value(parent ? parent->getName() : std::string()),
+                        Value(static_cast<double>(x)), Value(static_cast<double>(y))});
+  if (!parent) return nullptr;
+  auto n = std::make_shared<Node>("Particle", std::to_string(id));
+  n->setPosition({x, y});
+  n->setClock(&host_.clock());
+  parent->addChild(n);
+  return n;
+}
+
+host::WidgetPtr Animations::playParticleWithId(int id, host::Widget* parent, float x, float y,
+                                               int value, std::function<void()> finish) {
+  host_.journal().host("ParticleUtils.playParticleWithId",
+                       {Value(id), Value(parent ? parent->getName() : std::string()),
+                        Value(static_cast<double>(x)), Value(static_cast<double>(y)),
+                        Value(value), Value(static_cast<bool>(finish))});
+  if (!parent) return nullptr;
+  auto n = std::make_shared<Node>("Particle", std::to_string(id));
+  n->setPosition({x, y});
+  n->setClock(&host_.clock());
+  parent->addChild(n);
+  if (finish) {
     auto delay = std::make_shared<host::Action>();
     delay->kind = host::Action::Kind::Delay;
     delay->duration = particleSeconds;
     auto call = std::make_shared<host::Action>();
     call->kind = host::Action::Kind::Call;
-    call->fn = std::move(finished);
+    call->fn = std::move(finish);
     auto seq = std::make_shared<host::Action>();
     seq->kind = host::Action::Kind::Sequence;
     seq->children = {delay, call};
@@ -494,8 +580,29 @@ host::WidgetPtr Animations::playParticle(int id, std::function<void()> finished)
   return n;
 }
 
-host::WidgetPtr Animations::getHeadNode(const std::string& actor, int kind, float dx, float dy,
-                                        std::int64_t netId) {
+host::WidgetPtr Animations::create(int action, const std::string& actor) {
+  auto n = std::make_shared<Node>("AniBridger", actor);
+  host::Picture p;
+  p.atlas = actor;
+  p.id = action;
+  n->setWidgetState(0, p);
+  n->setClock(&host_.clock());
+  return n;
+}
+
+host::Size Animations::getCurRectSize(const host::Widget& bridge) const {
+  auto pic = bridge.getWidgetState(0);
+  if (!pic) return frameSize;
+  auto it = frames.find(pic->atlas + "/" + std::to_string(pic->id));
+  return it == frames.end() ? frameSize : it->second;
+}
+
+void Animations::setRepeatCount(host::Widget& bridge, int count) {
+  host_.journal().host("AniBridger.setRepeatCount", {Value(bridge.getName()), Value(count)});
+}
+
+host::WidgetPtr Extension::getHeadNode(const std::string& actor, int kind, float dx, float dy,
+                                       std::int64_t netId) {
   host_.journal().host("ExtensionLib.getHeadNode",
                        {Value(actor), Value(kind), Value(static_cast<double>(dx)),
                         Value(static_cast<double>(dy)), Value(netId)});

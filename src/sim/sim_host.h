@@ -25,7 +25,7 @@ class SimLog : public host::LogSink {
  public:
   explicit SimLog(Journal& j) : journal_(j) {}
   void write(const std::string& line) override { journal_.log(line); }
-  void setNativeLogEnabled(bool on) override { native_ = on; }
+  void KXLogEnable(bool on) override { native_ = on; }
   bool nativeLogEnabled() const { return native_; }
 
  private:
@@ -46,6 +46,9 @@ class Factory : public host::UiTrellFactory {
   // service holds make sprites of `spriteSize`; any other path, or one in `brokenPictures`,
   // makes none.
   host::WidgetPtr createSprite(const std::string& path) override;
+  host::WidgetPtr createScale9Sprite(const std::string& path, float inset) override;
+  host::WidgetPtr createMultiLineTextInput(const std::string& text, const std::string& font,
+                                           float size) override;
   host::Size spriteSize{96, 96};
   std::set<std::string> brokenPictures;
 
@@ -103,7 +106,8 @@ class Windows : public host::WindowManager {
 
 class Hero : public host::GameHero {
  public:
-  std::int64_t getPropValue(int propId) const override;
+  // The value set in `props`; nothing for a property that was never set.
+  std::optional<std::int64_t> getPropValue(int propId) const override;
   std::string getName() const override { return name; }
   std::string getActorName() const override { return actorName; }
   std::map<int, std::int64_t> props;
@@ -114,8 +118,7 @@ class Hero : public host::GameHero {
 class Game : public host::CGame {
  public:
   explicit Game(Host& host) : host_(host) {}
-  host::GameHero& getHero() override { return hero; }
-  std::int64_t getPartnerPropValue(std::int64_t partnerId, int propId) const override;
+  host::GameHero& getGameHero() override { return hero; }
   // `partnerOrder` when set, else the ids of `partners` in ascending order.
   std::vector<std::int64_t> getPartnerIds() const override;
   int getState() const override { return state; }
@@ -144,8 +147,14 @@ class Extension : public host::ExtensionLib {
   bool isUseKXSDK() const override { return useOwnAccounts; }
   bool isScriptEnable() const override { return scripted; }
   void openUiNotDraw(bool notDraw) override;
-  std::string getDeviceValue(const std::string& key) const override;
+  std::string getIMEI() const override { return imei; }
+  std::string getAndroidId() const override { return androidId; }
+  std::string getChannelId() const override { return channelId; }
   std::int64_t getMemory() const override { return memory; }
+  // The value in Game::partners; 0 when it has none.
+  std::int64_t getHeroPetProp(std::int64_t partnerId, int propId) const override;
+  host::WidgetPtr getHeadNode(const std::string& actor, int kind, float dx, float dy,
+                              std::int64_t netId) override;
   Value call(const std::string& method, const List& args) override;
 
   int platform = 5;  // Linux
@@ -156,8 +165,10 @@ class Extension : public host::ExtensionLib {
   bool worldDrawn = true;
   // How the library answers a call of `call` by its method name (nil for any other method).
   std::map<std::string, std::function<Value(const List&)>> answers;
-  std::map<std::string, std::string> device;
+  std::string imei, androidId, channelId;
   std::int64_t memory = 2048;
+  // Actors the host has no figure of.
+  std::set<std::string> noFigure;
 
  private:
   Host& host_;
@@ -166,8 +177,8 @@ class Extension : public host::ExtensionLib {
 class Servers : public host::ServerList {
  public:
   explicit Servers(Host& host) : host_(host) {}
-  std::vector<host::Server> getServers() const override { return servers; }
-  void requestServerList() override;
+  std::vector<host::Server> getMServerList() const override { return servers; }
+  void refreshServerList() override;
   std::vector<host::Server> servers;
 
  private:
@@ -178,30 +189,43 @@ class Servers : public host::ServerList {
 class Accounts : public host::ScriptLib {
  public:
   explicit Accounts(Host& host) : host_(host) {}
-  std::vector<host::SavedAccount> getSavedAccounts() const override;
-  bool isaccountname(const std::string& name) const override;
+  void getAllAcount() override;
+  std::string getAccount(int i, int field) const override;
+  void removeAccount(const std::string& name) override;
+  void editAccount(const std::string& oldName, const host::AccountPassword& oldPwd,
+                   const std::string& name, const host::AccountPassword& pwd) override;
+  int isaccountname(const std::string& name) const override;
   bool numAndchar(const std::string& text) const override;
-  bool hasSavedPassword(const std::string& name) const override;
-  void login(const std::string& name, const std::string& password) override;
-  void loginSaved(const std::string& name) override;
-  void registerAccount(const std::string& name, const std::string& password) override;
-  void quickRegister() override;
-  void editAccount(const std::string& name, const std::string& password) override;
-  void forgetAccount(const std::string& name) override;
-  void setTargetServer(std::int64_t serverId) override;
-  void setTargetRole(std::int64_t roleId) override;
-  void startGame(bool ownAccountSystem) override;
+  void login(const std::string& name, const host::AccountPassword& pwd, int kind) override;
+  void quicklyRegist() override;
+  void setInstGameSvr(std::int64_t serverId, std::int64_t roleId) override;
+  void doStartgame() override;
+  void doStartgameInSDK() override;
   void closeSockConn() override;
 
+  // A saved account in the store (a later getAllAcount lists it); an existing name keeps its
+  // place and takes the new password and, when one is given, the new last server.
   void add(const std::string& name, const std::string& password, std::int64_t server);
+  // The store with an empty place (a gap): getAccount of that place gives "".
+  void addGap();
+  // Whether the store keeps `password` for `name` (tests of editing and registering).
+  bool holds(const std::string& name, const std::string& password) const;
+  // The server and role set for the next start.
+  std::int64_t targetServer() const { return targetServer_; }
+  std::int64_t targetRole() const { return targetRole_; }
 
  private:
   struct Saved {
     std::string name, password;
     std::int64_t server = 0;
   };
+  // The password a call means: the typed one, or the one kept for `name`.
+  std::string resolve(const std::string& name, const host::AccountPassword& pwd) const;
+  Value journalValue(const host::AccountPassword& pwd) const;
   Host& host_;
-  std::vector<Saved> saved_;
+  std::vector<Saved> store_;   // the device's store
+  std::vector<Saved> loaded_;  // as the last getAllAcount read it
+  std::int64_t targetServer_ = 0, targetRole_ = 0;
 };
 
 class Audio : public host::AudioManage {
@@ -210,46 +234,62 @@ class Audio : public host::AudioManage {
   void playEffect(const std::string& name) override;
   void playMusic(const std::string& name) override;
   void stopMusic() override;
+  void pauseMusic() override;
+  void resumeMusic() override;
+  bool isMusicPlay() const override { return playing_; }
+  // Music the player stopped elsewhere (another app, a phone call): nothing plays.
+  void setMusicPlaying(bool on) { playing_ = on; }
 
  private:
   Host& host_;
+  bool playing_ = false;
 };
 
 class Upload : public host::UploadMgr {
  public:
   explicit Upload(Host& host) : host_(host) {}
   void downfile(const std::string& fileName) override;
-  void downfileFrom(const std::string& url, const std::string& fileName) override;
+  void downfile(const std::string& url, const std::string& fileName) override;
   bool fileExists(const std::string& path) const override { return files.contains(path); }
-  void postFile(const std::string& path) override;
+  void postfile(const std::string& path) override;
   std::set<std::string> files;
 
  private:
   Host& host_;
 };
 
-class Animations : public host::AnimationPlayer {
+// Skeletons, particles and frame animations: nodes that tests read back.
+class Animations : public host::AnimationPlayer,
+                   public host::SkeletonPlayer,
+                   public host::ParticleUtils,
+                   public host::AniBridger {
  public:
   explicit Animations(Host& host) : host_(host) {}
   void setStaticBlendFunc(int src, int dst) override;
-  host::WidgetPtr createSkeleton(const std::string& name, const std::string& animation,
-                                 bool loop) override;
-  host::WidgetPtr playParticleWithId(int id) override;
-  host::WidgetPtr createAnimation(const std::string& atlas, int actionId) override;
+
+  host::WidgetPtr createInUI(const std::string& skeleton, const std::string& animation, float x,
+                             float y, bool loop) override;
   double getDuration(const host::Widget& player) const override;
   void setTime(host::Widget& player, double seconds, int mode) override;
   void setAction(host::Widget& player, const std::string& animation, bool loop) override;
   void setRestart(host::Widget& player) override;
-  host::WidgetPtr playParticle(int id, std::function<void()> finished) override;
-  host::WidgetPtr getHeadNode(const std::string& actor, int kind, float dx, float dy,
-                              std::int64_t netId) override;
+  bool isOver(const host::Widget& player) const override;
+
+  host::WidgetPtr playParticleWithId(int id, host::Widget* parent, float x, float y) override;
+  host::WidgetPtr playParticleWithId(int id, host::Widget* parent, float x, float y, int value,
+                                     std::function<void()> finish) override;
+
+  host::WidgetPtr create(int action, const std::string& actor) override;
+  host::Size getCurRectSize(const host::Widget& bridge) const override;
+  void setRepeatCount(host::Widget& bridge, int count) override;
 
   // Length of a skeleton's animation, by "skeleton/animation"; 1 s when not given.
   std::map<std::string, double> lengths;
   // How long a particle plays before it reports that it is done.
   double particleSeconds = 1.0;
-  // Actors the host has no figure of.
-  std::set<std::string> noFigure;
+  // Size of an animation's current frame, by "actor/action"; `frameSize` when not given.
+  std::map<std::string, host::Size> frames;
+  host::Size frameSize{120, 160};
 
  private:
   Host& host_;
@@ -359,7 +399,10 @@ class Host : public host::Host {
   host::ScriptLib& scriptLib() override { return accounts_; }
   host::AudioManage& audio() override { return audio_; }
   host::UploadMgr& upload() override { return upload_; }
-  host::AnimationPlayer& animation() override { return animations_; }
+  host::AnimationPlayer& animationPlayer() override { return animations_; }
+  host::SkeletonPlayer& skeletonPlayer() override { return animations_; }
+  host::ParticleUtils& particleUtils() override { return animations_; }
+  host::AniBridger& aniBridger() override { return animations_; }
   host::Random& random() override { return random_; }
 
   Journal& journal() { return journal_; }
@@ -374,6 +417,7 @@ class Host : public host::Host {
   Servers& servers() { return servers_; }
   Accounts& accounts() { return accounts_; }
   Upload& uploads() { return upload_; }
+  Audio& sound() { return audio_; }
   SimRandom& rng() { return random_; }
   Animations& animations() { return animations_; }
 

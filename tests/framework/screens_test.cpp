@@ -406,7 +406,7 @@ TEST_F(ScreensTest, RelateFormSelectsTheTabPageAndGivesItsForm) {
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->getTag(), 1);
   EXPECT_EQ(page->getXmlName(), "ceshi_page");
-  EXPECT_EQ(p->form->getNodeByTag(8)->getCurrentSelectedIndex(), 1);
+  EXPECT_EQ(p->form->getNodeByTag(8)->getCurrentIndex(), 1);
   EXPECT_EQ(screens().getRelateForm(*p, {8, "KXTablePage"}, 5), nullptr);
 }
 

@@ -133,7 +133,7 @@ TEST_F(SettorTest, AListRefillEndsWithOneRowPerRecord) {
   t5->fields["desc"] = rowColumns();
   t5->fields["data"] = records(5);
   ds().set_data_source(*form, 12, "list_scroll", Value(t5));
-  ASSERT_EQ(at(12)->getNodeCount(), 5);
+  ASSERT_EQ(at(12)->getListNodeCount(), 5);
   EXPECT_EQ(textOf(at(12)->getNodeByIndex(4)), "行5");
   EXPECT_EQ(at(12)->getNodeByIndex(4)->getNodeByTag(3)->getWidgetState(0)->id, 5);
   int bound = 0;
@@ -144,13 +144,13 @@ TEST_F(SettorTest, AListRefillEndsWithOneRowPerRecord) {
                ++bound;
              }};
   ds().set_data_source(*form, 12, "list_scroll", p.toValue());
-  EXPECT_EQ(at(12)->getNodeCount(), 3);
+  EXPECT_EQ(at(12)->getListNodeCount(), 3);
   EXPECT_EQ(bound, 3);
   EXPECT_EQ(textOf(at(12)->getNodeByIndex(0)), "行1");
   // a protocol without records
   ds().set_data_source(*form, 12, "list_scroll", Value::table({{"desc", rowColumns()}}));
   EXPECT_TRUE(h.logged("[list-scroll settor error]protocol data source nil!"));
-  EXPECT_EQ(at(12)->getNodeCount(), 3);
+  EXPECT_EQ(at(12)->getListNodeCount(), 3);
 }
 
 TEST_F(SettorTest, ACellStopsAtTheFirstMissingValue) {
@@ -254,7 +254,7 @@ TEST_F(SettorTest, AppSetsValuesByTheWidgetsClass) {
   EXPECT_EQ(at(3)->getString(), "类");
   app().setControlValue(*form, {12, "KXListViewScroll"}, Value("x"));
   EXPECT_TRUE(h.logged("[setControlValue error]target is a container#"));
-  EXPECT_EQ(at(12)->getNodeCount(), 0);
+  EXPECT_EQ(at(12)->getListNodeCount(), 0);
   app().setControlValue(*form, {16, "KXScrollView"}, Value("x"));
   EXPECT_TRUE(h.logged("[Error]settor of control type KXScrollView, tag 16 not found!"));
   app().setControlValue(*form, {0, "Label"}, Value("x"));
@@ -279,7 +279,7 @@ TEST_F(SettorTest, AppSetsValuesByTheWidgetsClass) {
 TEST_F(SettorTest, SetCellOnAListWithoutACellBinderStillShowsEveryRecord) {
   app().setCell(*form, {12, "KXListViewScroll"}, rowColumns(), records(4));
   EXPECT_TRUE(h.logged("[setCell Warn]cell (proxy / callback) not set"));
-  EXPECT_EQ(at(12)->getNodeCount(), 4);
+  EXPECT_EQ(at(12)->getListNodeCount(), 4);
   app().setCell(*form, {3, "Label"}, rowColumns(), records(1));
   EXPECT_TRUE(h.logged("[setCell Error]Target is not page/list/pagescroll container!"));
 }
@@ -353,12 +353,12 @@ TEST_F(SettorTest, ListRowsOneByOne) {
   List kept;
   app().addListCell(*form, {12, "KXListViewScroll"}, rowColumns(), rowRecord("一", 1), &kept);
   app().addListCell(*form, {12, "KXListViewScroll"}, rowColumns(), rowRecord("二", 2), &kept);
-  EXPECT_EQ(at(12)->getNodeCount(), 2);
+  EXPECT_EQ(at(12)->getListNodeCount(), 2);
   app().setListCell(*form, {12, "KXListViewScroll"}, rowColumns(), 0, rowRecord("新", 3), &kept);
   EXPECT_EQ(textOf(at(12)->getNodeByIndex(0)), "新");
   EXPECT_EQ(kept[0].as_list()[0], Value("新"));
   app().remListCell(*form, {12, "KXListViewScroll"}, 0, &kept);
-  EXPECT_EQ(at(12)->getNodeCount(), 1);
+  EXPECT_EQ(at(12)->getListNodeCount(), 1);
   ASSERT_EQ(kept.size(), 1u);
   app().remListCell(*form, {12, "KXListViewScroll"}, 5, &kept);
   EXPECT_TRUE(h.logged("[setListCell Error]index 5 out of list range!"));

@@ -97,7 +97,7 @@ TEST(ServerChoice, FirstListPrefersLastLoginThenTypeOneThenNewThenFirst) {
   auto list = servers(10);
   list[2].type = 1;   // position 3
   list[6].type = 1;   // position 7
-  list[4].state = 1;  // position 5
+  list[4].status = 1;  // position 5
   EXPECT_EQ(buildServerData(list, std::nullopt, nullptr)->recommendindex, 7);
   EXPECT_EQ(buildServerData(list, 109, nullptr)->recommendindex, 9);
   // A last-login server that the list lacks counts as none.
@@ -106,7 +106,7 @@ TEST(ServerChoice, FirstListPrefersLastLoginThenTypeOneThenNewThenFirst) {
   auto d = buildServerData(list, std::nullopt, nullptr);
   EXPECT_EQ(d->recommendindex, 5);
   EXPECT_EQ(d->recommend, 5);
-  list[4].state = 2;
+  list[4].status = 2;
   d = buildServerData(list, std::nullopt, nullptr);
   EXPECT_EQ(d->recommendindex, 1);
   EXPECT_FALSE(d->recommend);

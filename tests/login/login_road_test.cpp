@@ -67,7 +67,7 @@ struct LoginRoad : ::testing::Test {
     }
     h.entry("callbackServerList");
   }
-  int requestsForList() { return static_cast<int>(h.hostCalls("ServerList.requestServerList").size()); }
+  int requestsForList() { return static_cast<int>(h.hostCalls("ServerList.refreshServerList").size()); }
   LoginHandle& handle() { return h.client.get<LoginHandle>(); }
 };
 
@@ -138,7 +138,7 @@ TEST_F(LoginRoad, TheWayBackFromAccountManagementIsNoFullOpening) {
   ASSERT_TRUE(open("denglu2"));
   auto sounds = h.sounds();
   EXPECT_EQ(std::find(sounds.begin(), sounds.end(), "ffyy"), sounds.end());
-  EXPECT_EQ(h.hostCalls("SkeletonPlayer.create").size(), 1u);  // the logo, no clouds
+  EXPECT_EQ(h.hostCalls("SkeletonPlayer.createInUI").size(), 1u);  // the logo, no clouds
   EXPECT_FLOAT_EQ(at("denglu2", 2)->getScaleX(), 1.1f);
 }
 
@@ -150,7 +150,7 @@ TEST_F(LoginRoad, MaintenanceRefusesToStartWithItsNotice) {
   h.mark();
   tap("denglu2", 12);
   EXPECT_EQ(tips, std::vector<std::string>{"停服维护至十点"});
-  EXPECT_TRUE(h.hostCalls("ScriptLib.startGame").empty());
+  EXPECT_TRUE(h.hostCalls("ScriptLib.doStartgame").empty());
   h.host.servers().servers = {{7, "花果山", 5, 0, {}}};
   h.entry("callbackServerList");
   tap("denglu2", 12);
@@ -165,9 +165,9 @@ TEST_F(LoginRoad, EnteringStartsOnTheChosenServerAndTheCompletionClosesTheLoginS
   EXPECT_EQ(at("denglu2", 5)->getString(), "区2");  // the last login of account 1
   h.mark();
   tap("denglu2", 12);
-  ASSERT_EQ(h.hostCalls("ScriptLib.setTargetServer").size(), 1u);
-  EXPECT_EQ(h.hostCalls("ScriptLib.setTargetServer")[0]->values[0], Value(1002));
-  EXPECT_EQ(h.hostCalls("ScriptLib.startGame").size(), 1u);
+  ASSERT_EQ(h.hostCalls("ScriptLib.setInstGameSvr").size(), 1u);
+  EXPECT_EQ(h.hostCalls("ScriptLib.setInstGameSvr")[0]->values, (List{Value(1002), Value(0)}));
+  EXPECT_EQ(h.hostCalls("ScriptLib.doStartgame").size(), 1u);
   EXPECT_EQ(h.hostCalls("ScriptLib.closeSockConn").size(), 1u);
   EXPECT_TRUE(open("denglu2"));
   // A failed enter keeps the screen; the next start waits again.
@@ -183,7 +183,7 @@ TEST_F(LoginRoad, WithoutSavedAccountsEnteringRegistersQuickly) {
   serverList(2);
   h.mark();
   tap("denglu2", 12);
-  EXPECT_EQ(h.hostCalls("ScriptLib.quickRegister").size(), 1u);
+  EXPECT_EQ(h.hostCalls("ScriptLib.quicklyRegist").size(), 1u);
   auto sent = h.sent(messagecode::C_UI_ENTER_SERVER);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_TRUE(sent[0]->values.empty());
@@ -198,9 +198,9 @@ TEST_F(LoginRoad, TheChannelAccountSystemHandsServerAndRoleToTheHost) {
   serverList(2);
   h.mark();
   tap("denglu2", 12);
-  ASSERT_EQ(h.hostCalls("ScriptLib.startGame").size(), 1u);
-  EXPECT_EQ(h.hostCalls("ScriptLib.startGame")[0]->values[0], Value(false));
-  EXPECT_TRUE(h.hostCalls("ScriptLib.quickRegister").empty());
+  ASSERT_EQ(h.hostCalls("ScriptLib.doStartgameInSDK").size(), 1u);
+  EXPECT_TRUE(h.hostCalls("ScriptLib.doStartgame").empty());
+  EXPECT_TRUE(h.hostCalls("ScriptLib.quicklyRegist").empty());
 }
 
 TEST_F(LoginRoad, TheServerSelectPagesAndChoosesByPosition) {
@@ -209,8 +209,8 @@ TEST_F(LoginRoad, TheServerSelectPagesAndChoosesByPosition) {
   tap("denglu2", 3);
   ASSERT_TRUE(open("fuwuqi2"));
   EXPECT_FALSE(node("denglu2", 12).isVisible());
-  EXPECT_EQ(node("fuwuqi2", 15).getNodeCount(), 2);
-  EXPECT_EQ(node("fuwuqi2", 6).getNodeCount(), 1);
+  EXPECT_EQ(node("fuwuqi2", 15).getListNodeCount(), 2);
+  EXPECT_EQ(node("fuwuqi2", 6).getListNodeCount(), 1);
   EXPECT_EQ(row("fuwuqi2", 15, 0).getNodeByTag(3)->getString(), "推  荐  ");
   EXPECT_EQ(row("fuwuqi2", 15, 1).getNodeByTag(3)->getString(), "第2页  ");
   EXPECT_EQ(row("fuwuqi2", 15, 1).getNodeByTag(2)->getWidgetState(0)->id, 39);
@@ -219,7 +219,7 @@ TEST_F(LoginRoad, TheServerSelectPagesAndChoosesByPosition) {
   EXPECT_EQ(node("fuwuqi2", 11).getString(), "无");
   // The first page, then the third cell of the second row: position 4 + 2 = 6.
   h.tap(static_cast<sim::Node&>(*row("fuwuqi2", 15, 0).getNodeByTag(2)));
-  EXPECT_EQ(node("fuwuqi2", 6).getNodeCount(), 4);
+  EXPECT_EQ(node("fuwuqi2", 6).getListNodeCount(), 4);
   h.tap(static_cast<sim::Node&>(*row("fuwuqi2", 6, 1).getNodeByTag(8)), 5);
   EXPECT_FALSE(open("fuwuqi2"));
   EXPECT_EQ(handle().serverdata()->recommendindex, 7);
@@ -264,7 +264,7 @@ TEST_F(LoginRoad, AccountManagementShowsTheFirstAccountAndSwapsChoices) {
   auto names = [&] {
     std::vector<std::string> out;
     auto& list = node("guanli", 18);
-    for (int i = 0; i < list.getNodeCount(); ++i) out.push_back(list.getNodeByIndex(i)->getNodeByTag(3)->getString());
+    for (int i = 0; i < list.getListNodeCount(); ++i) out.push_back(list.getNodeByIndex(i)->getNodeByTag(3)->getString());
     return out;
   };
   EXPECT_EQ(names(), (std::vector<std::string>{"bbbbbb", "cccccc"}));
@@ -276,6 +276,10 @@ TEST_F(LoginRoad, AccountManagementShowsTheFirstAccountAndSwapsChoices) {
   h.tap(static_cast<sim::Node&>(*row("guanli", 18, 1).getNodeByTag(2)), 5);
   EXPECT_EQ(node("guanli", 7).getString(), "cccccc");
   EXPECT_EQ(names(), (std::vector<std::string>{"aaaaaa", "bbbbbb"}));
+  // The panel hides while it slides back; no finger reaches its rows until it shows again.
+  EXPECT_STREQ(sim::touchBlocked(static_cast<sim::Node&>(*row("guanli", 18, 0).getNodeByTag(2))),
+               "hidden");
+  h.wait(0.5);
   tap("guanli", 9);
   h.tap(static_cast<sim::Node&>(*row("guanli", 18, 0).getNodeByTag(2)), 5);
   EXPECT_EQ(names(), (std::vector<std::string>{"cccccc", "bbbbbb"}));
@@ -290,15 +294,15 @@ TEST_F(LoginRoad, DeletingASavedAccountAsksFirst) {
   confirmOk = false;
   h.mark();
   h.tap(static_cast<sim::Node&>(*row("guanli", 18, 0).getNodeByTag(4)));
-  EXPECT_TRUE(h.hostCalls("ScriptLib.forgetAccount").empty());
-  EXPECT_EQ(node("guanli", 18).getNodeCount(), 2);
+  EXPECT_TRUE(h.hostCalls("ScriptLib.removeAccount").empty());
+  EXPECT_EQ(node("guanli", 18).getListNodeCount(), 2);
   confirmOk = true;
   h.tap(static_cast<sim::Node&>(*row("guanli", 18, 0).getNodeByTag(4)));
-  ASSERT_EQ(h.hostCalls("ScriptLib.forgetAccount").size(), 1u);
-  EXPECT_EQ(h.hostCalls("ScriptLib.forgetAccount")[0]->values[0], Value("bbbbbb"));
-  EXPECT_EQ(node("guanli", 18).getNodeCount(), 1);
+  ASSERT_EQ(h.hostCalls("ScriptLib.removeAccount").size(), 1u);
+  EXPECT_EQ(h.hostCalls("ScriptLib.removeAccount")[0]->values[0], Value("bbbbbb"));
+  EXPECT_EQ(node("guanli", 18).getListNodeCount(), 1);
   h.tap(static_cast<sim::Node&>(*row("guanli", 18, 0).getNodeByTag(4)));
-  EXPECT_EQ(node("guanli", 18).getNodeCount(), 0);
+  EXPECT_EQ(node("guanli", 18).getListNodeCount(), 0);
   EXPECT_FALSE(node("guanli", 9).isVisible());
 }
 
@@ -330,13 +334,15 @@ TEST_F(LoginRoad, ASavedPasswordLogsInInsideTheLibrary) {
   tap("denglu2", 13);
   h.mark();
   tap("guanli", 4);
-  ASSERT_EQ(h.hostCalls("ScriptLib.loginSaved").size(), 1u);
-  EXPECT_EQ(h.hostCalls("ScriptLib.loginSaved")[0]->values[0], Value("wukong"));
-  EXPECT_TRUE(h.hostCalls("ScriptLib.login").empty());
+  // The library is asked to use the password it keeps: the layer never had it.
+  ASSERT_EQ(h.hostCalls("ScriptLib.login").size(), 1u);
+  EXPECT_EQ(h.hostCalls("ScriptLib.login")[0]->values,
+            (List{Value("wukong"), Value("<saved>"), Value(0)}));
   // Pressing return in the masked field without typing keeps the saved password.
   input("guanli", 12, node("guanli", 12).getString());
   tap("guanli", 4);
-  EXPECT_EQ(h.hostCalls("ScriptLib.loginSaved").size(), 2u);
+  ASSERT_EQ(h.hostCalls("ScriptLib.login").size(), 2u);
+  EXPECT_EQ(h.hostCalls("ScriptLib.login")[1]->values[1], Value("<saved>"));
 }
 
 TEST_F(LoginRoad, RegistrationReadsItsFieldsAndChecksThem) {
@@ -361,7 +367,11 @@ TEST_F(LoginRoad, RegistrationReadsItsFieldsAndChecksThem) {
   node("zhuce", 15).setString("abcdef");
   h.mark();
   tap("zhuce", 17);
-  ASSERT_EQ(h.hostCalls("ScriptLib.registerAccount").size(), 1u);
+  ASSERT_EQ(h.hostCalls("ScriptLib.login").size(), 1u);
+  EXPECT_EQ(h.hostCalls("ScriptLib.login")[0]->values,
+            (List{Value("wukong"), Value("abcdef"), Value(1)}));
+  EXPECT_TRUE(node("zhuce", 11).isPassword());
+  EXPECT_TRUE(node("zhuce", 15).isPassword());
   h.complete(messagecode::C_UI_ENTER_SERVER);
   EXPECT_FALSE(open("zhuce"));
   // Back to account management and registration again: empty fields.
@@ -387,7 +397,7 @@ TEST_F(LoginRoad, TheRolesPushOpensTheRoleChoiceAndARoleEnters) {
   h.push(modcode::UI_TYPE_MY_ACCOUNT_PLAYERS, rolesPush());
   ASSERT_TRUE(open("xzjs"));
   EXPECT_EQ(at("xzjs", 3)->getString(), "请选择在该服务器登录的角色");
-  ASSERT_EQ(node("xzjs", 4).getNodeCount(), 2);
+  ASSERT_EQ(node("xzjs", 4).getListNodeCount(), 2);
   auto& first = row("xzjs", 4, 0);
   EXPECT_EQ(first.getNodeByTag(8)->getString(), "悟空");
   EXPECT_EQ(first.getNodeByTag(7)->getString(), "羽林卫");
@@ -397,8 +407,8 @@ TEST_F(LoginRoad, TheRolesPushOpensTheRoleChoiceAndARoleEnters) {
   EXPECT_EQ(row("xzjs", 4, 1).getNodeByTag(4)->getWidgetState(0)->id, 125);
   h.mark();
   h.tap(static_cast<sim::Node&>(*row("xzjs", 4, 1).getNodeByTag(2)), 5);
-  ASSERT_EQ(h.hostCalls("ScriptLib.setTargetRole").size(), 1u);
-  EXPECT_EQ(h.hostCalls("ScriptLib.setTargetRole")[0]->values[0], Value(1002));
+  ASSERT_EQ(h.hostCalls("ScriptLib.setInstGameSvr").size(), 1u);
+  EXPECT_EQ(h.hostCalls("ScriptLib.setInstGameSvr")[0]->values[1], Value(1002));
   // The kept entry callback closes the login screen; the role choice stays.
   h.complete(messagecode::C_UI_ENTER_SERVER);
   EXPECT_FALSE(open("denglu2"));
@@ -427,7 +437,9 @@ sim::PushWriter namesPush(std::vector<std::string> male, std::vector<std::string
 
 TEST_F(LoginRoad, RandomNamesOpenCreationAndTheEnterSendsTheCreateRequest) {
   h.host.rng().force({2, 3});  // the first draw is thrown away: school 3, a male school
-  h.host.ext().device = {{"imei", "IMEI9"}, {"androidid", "AID7"}, {"channel", "CH1"}};
+  h.host.ext().imei = "IMEI9";
+  h.host.ext().androidId = "AID7";
+  h.host.ext().channelId = "CH1";
   h.host.ext().memory = 3072;
   h.push(modcode::UI_TYPE_RANDOM_NAME, namesPush({"甲", "乙"}, {"丙"}));
   ASSERT_TRUE(open("denglu_xuanjiang"));

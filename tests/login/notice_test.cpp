@@ -209,16 +209,21 @@ TEST_F(Notices, ANoticeWithoutALinkTakesNoTouchesAndTheHostTextIsEscaped) {
 }
 
 TEST_F(Notices, LinksJumpWithTheirValuesButNotInABattle) {
-  notice(0, span("去看看"), 0, 12, "ib", [](sim::PushWriter& w) { w.i(7).b(2); });
+  notice(0, "<P>" + span("活动开启，") + "<S s='22' u='1' t='去看看'/></P>", 0, 12, "ib",
+         [](sim::PushWriter& w) { w.i(7).b(2); });
   h.tick(1);
   auto b = notices().noticeroll_widget().at(0);
   EXPECT_GT(b->form->getContentSize().width, 0);
   auto& text = static_cast<sim::Node&>(*b->roll);
-  h.tap(text);
+  h.wait(2);  // the frame's opening has run: the text shows
+  // A tap on the text beside the link follows nothing; the link span jumps.
+  EXPECT_FALSE(text.tapSpan(0));
+  EXPECT_TRUE(jumps.empty());
+  EXPECT_TRUE(text.tapSpan(1));
   ASSERT_EQ(jumps.size(), 1u);
   EXPECT_EQ(jumps[0], (List{Value(), Value(1), Value(12), Value(7), Value(2)}));
   h.host.gameCore().state = SCRIPT_GAME_STATE_BATTLE;
-  h.tap(text);
+  text.tapSpan(1);
   EXPECT_EQ(jumps.size(), 1u);
   EXPECT_EQ(floats, std::vector<std::string>{"特殊场景，不可点击"});
   // A route without an entry goes nowhere, with a line in the log.

@@ -44,7 +44,7 @@ void FightingUp::openGoinBattlePlayer() {
   roll->addChild(form);
   overlay_ = form;
   host::WidgetPtr player =
-      client_.host().animation().createSkeleton(kBattleSkeleton, "jinruzhandou", false);
+      client_.host().skeletonPlayer().createInUI(kBattleSkeleton, "jinruzhandou", 0, 0, false);
   if (!player) return;
   player->setPosition(centre(*form));
   client_.get<AudioPlayer>().playId(kBattleSound);
@@ -62,12 +62,12 @@ void FightingUp::goinBattlePlayerOver() {
 
 void FightingUp::recordstartfighting(std::string_view screen) {
   if (!isFightingUpScreen(screen)) return;
-  recorded_ = client_.host().game().getHero().getPropValue(kTotalPower);
+  recorded_ = client_.host().game().getGameHero().getPropValue(kTotalPower).value_or(0);
 }
 
 void FightingUp::fightingUpAction(std::string_view screen) {
   if (!isFightingUpScreen(screen)) return;
-  closing_ = client_.host().game().getHero().getPropValue(kTotalPower);
+  closing_ = client_.host().game().getGameHero().getPropValue(kTotalPower).value_or(0);
   SkeleActionByFighting(recorded_, closing_);
 }
 
@@ -82,12 +82,12 @@ void FightingUp::SkeleActionByFighting(std::int64_t oldPower, std::int64_t newPo
   rise_.btn = form->getNodeByTag(2);
   unsigned generation = ++riseGeneration_;
   host::WidgetPtr player =
-      client_.host().animation().createSkeleton(kRiseSkeleton, "zhanlitisheng", false);
+      client_.host().skeletonPlayer().createInUI(kRiseSkeleton, "zhanlitisheng", 0, 0, false);
   double length = 0;
   if (player && rise_.btn) {
     player->setPosition(centre(*rise_.btn));
     rise_.btn->addChild(player, -201);
-    length = client_.host().animation().getDuration(*player);
+    length = client_.host().skeletonPlayer().getDuration(*player);
   }
   if (host::WidgetPtr number = form->getNodeByTag(3)) number->setString("");
   form->runAction(fx::sequence(
@@ -128,7 +128,7 @@ void FightingUp::startCounting(std::int64_t oldPower, std::int64_t newPower, hos
     if (rise_.entryid) client_.get<Countdowns>().countDownEnd(*rise_.entryid);
     rise_.entryid.reset();
     if (number) number->setVisible(false);
-    if (player) client_.host().animation().setTime(*player, 0.8 * length, 1);
+    if (player) client_.host().skeletonPlayer().setTime(*player, 0.8 * length, 1);
     form->runAction(
         fx::sequence({fx::delay(std::max(0.0, 1 - 0.8 * length)), fx::call([this, generation] {
                         if (generation == riseGeneration_) fightingUpClear();
@@ -161,8 +161,8 @@ void FightingUp::rollCloundClose(std::function<void()> after) {
   roll->removeAllChildren();
   roll->stopAllActions();
   emptyStates();
-  auto& anim = client_.host().animation();
-  host::WidgetPtr closing = anim.createSkeleton(kCloudSkeleton, "he", false);
+  auto& anim = client_.host().skeletonPlayer();
+  host::WidgetPtr closing = anim.createInUI(kCloudSkeleton, "he", 0, 0, false);
   if (!closing) {
     if (after) after();
     return;
@@ -174,7 +174,7 @@ void FightingUp::rollCloundClose(std::function<void()> after) {
   roll->runAction(fx::sequence({
       fx::delay(closeLength),
       fx::call([this, closing, after] {
-        client_.host().animation().setAction(*closing, "jinzhi", true);
+        client_.host().skeletonPlayer().setAction(*closing, "jinzhi", true);
         if (after) after();
       }),
       fx::delay(0.2),
@@ -182,8 +182,8 @@ void FightingUp::rollCloundClose(std::function<void()> after) {
         host::WidgetPtr layer = weakRoll.lock();
         if (!layer) return;
         layer->removeAllChildren();
-        auto& a = client_.host().animation();
-        host::WidgetPtr opening = a.createSkeleton(kCloudSkeleton, "kai", false);
+        auto& a = client_.host().skeletonPlayer();
+        host::WidgetPtr opening = a.createInUI(kCloudSkeleton, "kai", 0, 0, false);
         if (!opening) return;
         opening->setPosition(centre(*layer));
         layer->addChild(opening);

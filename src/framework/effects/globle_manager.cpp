@@ -54,9 +54,10 @@ std::vector<std::int64_t> GlobleManager::petsOrdered() const {
     std::int64_t id, power;
   };
   std::vector<Placed> lineup, others;
+  auto& ext = client_.host().extension();
   for (std::int64_t id : game.getPartnerIds()) {
-    Placed p{id, game.getPartnerPropValue(id, kPartnerPower)};
-    auto& group = game.getPartnerPropValue(id, kPartnerInLineup) == 1 ? lineup : others;
+    Placed p{id, ext.getHeroPetProp(id, kPartnerPower)};
+    auto& group = ext.getHeroPetProp(id, kPartnerInLineup) == 1 ? lineup : others;
     auto at = std::find_if(group.begin(), group.end(),
                            [&](const Placed& q) { return q.power < p.power; });
     group.insert(at, p);

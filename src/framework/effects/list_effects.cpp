@@ -28,7 +28,7 @@ void setGuideWait(Client& client, bool on) {
 }
 
 int indexOfRow(const host::Widget& list, const host::Widget* row) {
-  for (int i = 0; i < list.getNodeCount(); ++i) {
+  for (int i = 0; i < list.getListNodeCount(); ++i) {
     if (list.getNodeByIndex(i).get() == row) return i;
   }
   return -1;
@@ -60,7 +60,7 @@ int Effects::getCantMoveNum(int direction, const host::Widget& list) const {
 void Effects::getMoveAction(int direction, host::Widget& list, int index,
                             std::optional<double> seconds, std::optional<int> head,
                             std::optional<int> tail) {
-  int count = list.getNodeCount();
+  int count = list.getListNodeCount();
   if (count == 0) return;
   int h0 = head.value_or(getCantMoveNum(direction, list));
   int t0 = tail.value_or(getCantMoveNum(direction, list));
@@ -104,7 +104,7 @@ void Effects::roleEffection(const ProxyPtr& proxy, std::optional<int> oldIndex, 
     list.removeNode(index);
     host::WidgetPtr row = makeRow(proxy, form);
     if (!row) return nullptr;
-    list.insertNode(row, index);
+    list.insertNodeByIndex(row, index);
     list.reorderChild(*row, index + 1);
     return row;
   };
@@ -125,7 +125,7 @@ void Effects::roleEffection(const ProxyPtr& proxy, std::optional<int> oldIndex, 
 
 void Effects::list_remove_effects(int side, const host::WidgetPtr& list, std::optional<int> index,
                                   std::function<void(int)> done) {
-  if (!list || !list->isLive() || !index || *index < 0 || *index >= list->getNodeCount()) return;
+  if (!list || !list->isLive() || !index || *index < 0 || *index >= list->getListNodeCount()) return;
   host::WidgetPtr row = list->getNodeByIndex(*index);
   std::weak_ptr<host::Widget> weakList = list, weakRow = row;
   auto finish = [weakList, weakRow, done] {
@@ -149,7 +149,7 @@ void Effects::list_remove_effects(int side, const host::WidgetPtr& list, std::op
     float s = -y > h ? 0 : (u < h ? u : h + y);
     int at = indexOfRow(*l, r.get());
     bool first = true;
-    for (int i = 0; i < l->getNodeCount(); ++i) {
+    for (int i = 0; i < l->getListNodeCount(); ++i) {
       if (i == at) continue;
       host::Point by{0, i < at ? -s : h - s};
       std::vector<fx::ActionPtr> steps{fx::moveBy(0.2, by), fx::delay(0.1)};
@@ -169,7 +169,7 @@ void Effects::insertAnimotionAppear(const ProxyPtr& proxy, const std::string& ro
   if (!list || !list->isLive()) return;
   host::WidgetPtr row = makeRow(proxy, rowForm);
   if (!row) return;
-  list->insertNode(row, index);
+  list->insertNodeByIndex(row, index);
   if (onCreate) onCreate(index);
   list->RefreshLayout();
   list->setBounceable(true);
@@ -214,7 +214,7 @@ void Effects::rowStep(const std::shared_ptr<RowQueue>& q, int k) {
   }
   host::WidgetPtr row = makeRow(q->proxy, q->rowForm);
   if (!row) return;
-  list->insertNode(row, k - 1);
+  list->insertNodeByIndex(row, k - 1);
   list->reorderChild(*row, k);
   int nth = q->refill ? k - q->base : 1;
   if (q->onFill) q->onFill(row, k, nth);
@@ -232,7 +232,7 @@ void Effects::rowStep(const std::shared_ptr<RowQueue>& q, int k) {
         if (!l || q->refill || *position <= q->limit) return;
         l->removeNode(0);
         l->RefreshLayout();
-        for (int i = 0; i < q->limit && i < l->getNodeCount(); ++i) {
+        for (int i = 0; i < q->limit && i < l->getListNodeCount(); ++i) {
           l->reorderChild(*l->getNodeByIndex(i), i + 1);
         }
         *position = q->limit;
@@ -278,7 +278,7 @@ void Effects::zhanbaoUp_Actions(const ProxyPtr& proxy, const host::WidgetPtr& li
   q->queue = std::move(queue);
   q->limit = limit;
   q->interval = std::max(0.3, interval);
-  q->base = list->getNodeCount();
+  q->base = list->getListNodeCount();
   q->onFill = std::move(onFill);
   q->onShown = std::move(onShown);
   q->onDone = std::move(onDone);
@@ -289,15 +289,15 @@ void Effects::zhanbaoUp_Actions(const ProxyPtr& proxy, const host::WidgetPtr& li
 
 void Effects::ListStepwiseAppear(const host::WidgetPtr& list, std::optional<int> rows) {
   setGuideWait(client_, true);
-  if (!list || list->getNodeCount() <= 1) {
+  if (!list || list->getListNodeCount() <= 1) {
     setGuideWait(client_, false);
     return;
   }
   host::WidgetPtr first = list->getNodeByIndex(0);
   float h = first->getContentSize().height;
   int shown = rows.value_or(h > 0 ? static_cast<int>(std::ceil(list->getContentSize().height / h))
-                                  : list->getNodeCount());
-  int n = std::min(list->getNodeCount(), shown);
+                                  : list->getListNodeCount());
+  int n = std::min(list->getListNodeCount(), shown);
   if (n <= 0) {
     setGuideWait(client_, false);
     return;
@@ -325,14 +325,14 @@ void Effects::ListStepwiseAppear(const host::WidgetPtr& list, std::optional<int>
 
 void Effects::ListStepwiseAppear2(const host::WidgetPtr& list, std::function<void()> done) {
   setGuideWait(client_, true);
-  if (!list || list->getNodeCount() == 0) {
+  if (!list || list->getListNodeCount() == 0) {
     setGuideWait(client_, false);
     return;
   }
   float w = list->getNodeByIndex(0)->getContentSize().width;
   int visible =
-      w > 0 ? static_cast<int>(std::ceil(list->getContentSize().width / w)) : list->getNodeCount();
-  int n = std::min(list->getNodeCount(), visible);
+      w > 0 ? static_cast<int>(std::ceil(list->getContentSize().width / w)) : list->getListNodeCount();
+  int n = std::min(list->getListNodeCount(), visible);
   float f = std::floor(w / 10);
   for (int k = 1; k <= n; ++k) {
     host::WidgetPtr cell = list->getNodeByIndex(k - 1);

@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kHeroSchool = 1, kHeroWeaponGlow = 18, kHeroWing = 37;  // HeroPropertyId
 constexpr int kSuccessSound = 24;
+// What the particle player is handed beside a particle (the host's own use of it).
+constexpr int kParticleValue = 1000;
 constexpr host::Point kBag{1250, 50};
 constexpr int kTagFrame = 2, kTagIcon = 3, kTagCount = 4;
 
@@ -199,14 +201,14 @@ host::WidgetPtr Effects::Particle_effect(std::optional<int> particle, const host
     if (child->getTag() == childTag) node->removeChild(*child);
   }
   if (!particle) return nullptr;
-  host::WidgetPtr p = client_.host().animation().playParticle(*particle, std::move(done));
-  if (!p) return nullptr;
   host::Size s = node->getContentSize();
-  p->setPosition({x.value_or(0.5f * s.width), y.value_or(0.05f * s.height)});
+  host::WidgetPtr p = client_.host().particleUtils().playParticleWithId(
+      *particle, node.get(), x.value_or(0.5f * s.width), y.value_or(0.05f * s.height),
+      kParticleValue, std::move(done));
+  if (!p) return nullptr;
   p->setTag(childTag);
   p->setScaleX(sx.value_or(1));
   p->setScaleY(sy.value_or(1));
-  node->addChild(p);
   return p;
 }
 
@@ -216,12 +218,13 @@ void Effects::changeEquip_effect(const host::WidgetPtr& widget, std::optional<st
                                  std::optional<std::int64_t> wing) {
   if (!widget) return;
   auto& game = client_.host().game();
-  const host::GameHero& hero = game.getHero();
+  const host::GameHero& hero = game.getGameHero();
   std::string a = actor.value_or(hero.getActorName());
-  std::int64_t glow = weapon.value_or(hero.getPropValue(kHeroWeaponGlow));
-  std::int64_t sch = school.value_or(hero.getPropValue(kHeroSchool));
-  std::int64_t wg = wing.value_or(hero.getPropValue(kHeroWing));
-  host::WidgetPtr player = client_.host().animation().createAnimation(a, action);
+  // A property the hero lacks: no glow, the first school, no wing (-1).
+  std::int64_t glow = weapon.value_or(hero.getPropValue(kHeroWeaponGlow).value_or(0));
+  std::int64_t sch = school.value_or(hero.getPropValue(kHeroSchool).value_or(0));
+  std::int64_t wg = wing.value_or(hero.getPropValue(kHeroWing).value_or(-1));
+  host::WidgetPtr player = client_.host().aniBridger().create(action, a);
   if (!player) return;
   widget->setWidgetStateNode(0, player);
   game.call("initGameParticleSuitWithTable", {Value(player), Value(sch), Value(0)});
@@ -236,7 +239,7 @@ host::WidgetPtr Effects::SetRoleSkeletonPicture(const host::WidgetPtr& widget,
   if (!widget) return nullptr;
   std::int64_t id = netId.value_or(-1);
   if (id == -1 && kind == 3) dy -= widget->getContentSize().height / 2 / scale.value_or(1);
-  host::WidgetPtr figure = client_.host().animation().getHeadNode(actor, kind, dx, dy, id);
+  host::WidgetPtr figure = client_.host().extension().getHeadNode(actor, kind, dx, dy, id);
   if (!figure) return nullptr;
   actions::setBtnSkeletonAniState2(*widget, 0, figure);
   if (scale) figure->setScale(*scale);
@@ -250,7 +253,7 @@ Effects::DynamicPicture Effects::Create_Pic_Dynamic(int action, const std::strin
   out.actor = inUse.is_text() && !inUse.as_text().empty() ? inUse.as_text() : actor;
   out.loaded =
       ext.call("loadUIActionIdPNG", {Value(out.actor), Value(action), Value(true)}).truthy();
-  out.node = client_.host().animation().createAnimation(out.actor, action);
+  out.node = client_.host().aniBridger().create(action, out.actor);
   return out;
 }
 
@@ -269,7 +272,7 @@ void Effects::UpSkeletonAnimation(const ProxyPtr& proxy, const std::string& key,
                                   const std::string& animation, float x, float y, bool loop) {
   if (!proxy || !proxy->alive()) return;
   const std::string field = (key.empty() ? std::string("Up") : key) + "Skeleton";
-  auto& anim = client_.host().animation();
+  auto& anim = client_.host().skeletonPlayer();
   host::WidgetPtr player;
   if (auto it = proxy->fields.find(field); it != proxy->fields.end()) {
     player = it->second.object<host::Widget>();
@@ -277,9 +280,8 @@ void Effects::UpSkeletonAnimation(const ProxyPtr& proxy, const std::string& key,
   if (player && player->isLive()) {
     anim.setRestart(*player);
   } else {
-    player = anim.createSkeleton(skeleton, animation, loop);
+    player = anim.createInUI(skeleton, animation, x, y, loop);
     if (!player) return;
-    player->setPosition({x, y});
     proxy->form->addChild(player);
     proxy->fields[field] = Value(player);
   }

@@ -113,7 +113,7 @@ void UpLoadManager::downFileByUrl(const std::string& url, const std::string& nam
   if (!isPlainPictureName(name) || inFlight_.contains(name)) return;
   inFlight_.insert(name);
   client_.log().line("downFileByName start filename:" + name);
-  client_.host().upload().downfileFrom(url, name);
+  client_.host().upload().downfile(url, name);
 }
 
 void UpLoadManager::clearNeedDowFileNameByXmlName(const std::string& screen) {

@@ -41,8 +41,8 @@ void ZyhqManager::zyhq_Skele(std::int64_t row) {
   host::WidgetPtr b = button(row);
   if (!b) return;
   std::string skin(zyhqConfig[static_cast<std::size_t>(row)].skelestr);
-  auto& anim = client_.host().animation();
-  host::WidgetPtr hint = anim.createSkeleton(std::string(kSkeleton), "1", true);
+  auto& anim = client_.host().skeletonPlayer();
+  host::WidgetPtr hint = anim.createInUI(std::string(kSkeleton), "1", 0, 0, true);
   if (!hint) return;
   host::Size size = b->getContentSize();
   hint->setPosition({size.width / 2, size.height / 2});

@@ -238,7 +238,7 @@ ActionPtr call(std::function<void()> fn) {
 host::WidgetPtr setBtnSkeletonAniState(Client& client, host::Widget& widget, int state,
                                        const std::string& skeleton, const std::string& animation,
                                        float x, float y, bool loop) {
-  host::WidgetPtr player = client.host().animation().createSkeleton(skeleton, animation, loop);
+  host::WidgetPtr player = client.host().skeletonPlayer().createInUI(skeleton, animation, 0, 0, loop);
   if (!player) return nullptr;
   player->setPosition({x, y});
   setBtnSkeletonAniState2(widget, state, player);
@@ -253,7 +253,7 @@ SkeletonOnParent addSkeletonAnimation(Client& client, host::Widget& parent,
                                       const std::string& skeleton, const std::string& animation,
                                       float dx, float dy, bool loop) {
   host::Size size = parent.getContentSize();
-  host::WidgetPtr player = client.host().animation().createSkeleton(skeleton, animation, loop);
+  host::WidgetPtr player = client.host().skeletonPlayer().createInUI(skeleton, animation, 0, 0, loop);
   if (player) {
     player->setPosition({size.width / 2 + dx, size.height / 2 + dy});
     parent.addChild(player);
@@ -263,7 +263,7 @@ SkeletonOnParent addSkeletonAnimation(Client& client, host::Widget& parent,
 
 host::WidgetPtr createAnimaBridge(Client& client, const std::string& actor, int action, float x,
                                   float y) {
-  host::WidgetPtr bridge = client.host().animation().createAnimation(actor, action);
+  host::WidgetPtr bridge = client.host().aniBridger().create(action, actor);
   if (!bridge) return nullptr;
   bridge->setAnchorPoint({0.5f, 0.5f});
   bridge->setPosition({x, y});

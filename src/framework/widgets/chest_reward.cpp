@@ -84,11 +84,10 @@ Value dataOf(const Proxy& proxy) {
 // The host's frame animation of a figure: an action id of the figure's own sheet, or a picture
 // {actorname, actionId}; nothing when the host has none.
 host::WidgetPtr figureFrames(Client& c, const Value& answer, const std::string& figure) {
-  auto& anim = c.host().animation();
-  if (answer.is_number()) return anim.createAnimation(figure, static_cast<int>(answer.as_int()));
+  auto& bridges = c.host().aniBridger();
+  if (answer.is_number()) return bridges.create(static_cast<int>(answer.as_int()), figure);
   if (answer.is_table() && answer.field("actorname").is_text()) {
-    return anim.createAnimation(answer.field("actorname").as_text(),
-                                static_cast<int>(answer.field("actionId").as_int(0)));
+    return bridges.create(static_cast<int>(answer.field("actionId").as_int(0)), answer.field("actorname").as_text());
   }
   return nullptr;
 }
@@ -317,7 +316,7 @@ void ChestRewards::revealSequence(const std::shared_ptr<ChestRewardScreen>& popu
     setShown(costGroup_, false);
   }
 
-  auto& anim = client_.host().animation();
+  auto& anim = client_.host().skeletonPlayer();
   Client* c = &client_;
   std::weak_ptr<ChestRewardScreen> weak = popup;
   if (host::WidgetPtr chest = p.btn) {
@@ -327,14 +326,14 @@ void ChestRewards::revealSequence(const std::shared_ptr<ChestRewardScreen>& popu
     endWatcher(p);
     drop(p.openAnim);
     if (!p.loopAnim) {
-      p.loopAnim = anim.createSkeleton(kChestSkeleton, openedLoop(p.boxName), true);
+      p.loopAnim = anim.createInUI(kChestSkeleton, openedLoop(p.boxName), 0, 0, true);
       if (p.loopAnim) {
         p.loopAnim->setPosition(kChestAnimAt);
         chest->addChild(p.loopAnim);
       }
     }
     if (p.loopAnim) p.loopAnim->setVisible(false);  // it shows once the chest has opened
-    p.openAnim = anim.createSkeleton(kChestSkeleton, openingAnimation(p.boxName), false);
+    p.openAnim = anim.createInUI(kChestSkeleton, openingAnimation(p.boxName), 0, 0, false);
     if (p.openAnim) {
       p.openAnim->setPosition(kChestAnimAt);
       chest->addChild(p.openAnim);
@@ -345,7 +344,7 @@ void ChestRewards::revealSequence(const std::shared_ptr<ChestRewardScreen>& popu
             auto me = weak.lock();
             if (!me || !me->alive() || !me->openAnim) return;
             *elapsed += dt;
-            if (*elapsed + 1e-9 < c->host().animation().getDuration(*me->openAnim)) return;
+            if (*elapsed + 1e-9 < c->host().skeletonPlayer().getDuration(*me->openAnim)) return;
             drop(me->openAnim);
             if (me->loopAnim) me->loopAnim->setVisible(true);
             c->get<ChestRewards>().endWatcher(*me);
@@ -420,8 +419,8 @@ void ChestRewards::makeCells(const std::shared_ptr<ChestRewardScreen>& popup) {
 
   removeGlow(p);
   if (p.silpsBtn) {
-    auto& anim = client_.host().animation();
-    p.glow = anim.createSkeleton(kLightSkeleton, "jingxing", true);
+    auto& anim = client_.host().skeletonPlayer();
+    p.glow = anim.createInUI(kLightSkeleton, "jingxing", 0, 0, true);
     if (p.glow) {
       p.glow->setPosition(kGlowAt);
       p.silpsBtn->addChild(p.glow);
@@ -477,7 +476,7 @@ void ChestRewards::adjustPositionForAward(const std::shared_ptr<ChestRewardScree
   auto glowUp = actions::call([c, glowNode] {
     auto g = glowNode.lock();
     if (!g || !g->isLive()) return;
-    if (auto frames = c->host().animation().createAnimation(kAtlas, kCellGlowAction)) {
+    if (auto frames = c->host().aniBridger().create(kCellGlowAction, kAtlas)) {
       g->setWidgetStateNode(0, frames);  // a fresh player starts from the first frame
     }
     g->runAction(fx::fadeThrough(0.2, {1.f, 0.f}));
@@ -688,16 +687,16 @@ std::shared_ptr<HeroRevealScreen> ChestRewards::cardSkeletonAnimation(const Hero
   if (name) name->setVisible(false);
   if (hint) hint->setVisible(false);
 
-  auto& anim = client_.host().animation();
+  auto& anim = client_.host().skeletonPlayer();
   auto place = [](const host::WidgetPtr& player, const host::WidgetPtr& parent, host::Point at,
                   int z) {
     if (!player || !parent) return;
     player->setPosition(at);
     parent->addChild(player, z);
   };
-  place(anim.createSkeleton(kLightSkeleton, "jingxing", true), backdrop, {640, 395}, -202);
-  place(anim.createSkeleton(kGainedHeroSkeleton, "xuanzhuan", false), backdrop, {640, 360}, -201);
-  place(anim.createSkeleton(kHeroGainSkeleton, "qianxi", false), flash, {640, 350}, 0);
+  place(anim.createInUI(kLightSkeleton, "jingxing", 0, 0, true), backdrop, {640, 395}, -202);
+  place(anim.createInUI(kGainedHeroSkeleton, "xuanzhuan", 0, 0, false), backdrop, {640, 360}, -201);
+  place(anim.createInUI(kHeroGainSkeleton, "qianxi", 0, 0, false), flash, {640, 350}, 0);
 
   std::weak_ptr<HeroRevealScreen> weak = r;
   auto showTexts = actions::call([weak] {
@@ -720,7 +719,7 @@ std::shared_ptr<HeroRevealScreen> ChestRewards::cardSkeletonAnimation(const Hero
           actions::moveTo(1.2, {645, 230}),
       }));
     } else {
-      place(anim.createSkeleton(card.figure, "animation", true), holder, {70, -130}, 0);
+      place(anim.createInUI(card.figure, "animation", 0, 0, true), holder, {70, -130}, 0);
       client_.get<AudioPlayer>().playId(kSoundFigure);
       holder->runAction(actions::spawn({
           actions::sequence({actions::scaleTo(0.2, 0.5f), actions::scaleTo(1.0, 0.8f), showTexts}),

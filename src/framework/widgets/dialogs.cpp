@@ -318,7 +318,7 @@ std::shared_ptr<ChakanMenuScreen> Dialogs::popMenuForm(const ProxyPtr& parent, c
                 cp->ops().call("whichTips_Beseleced_Event_TouchUpInside", {Value(m.self())});
               });
     });
-    list->insertNode(row, list->getNodeCount());
+    list->insertNodeByIndex(row, list->getListNodeCount());
     lists::setBtnBackground(row->getNodeByTag(2).get(), e->normal, e->pressed, e->atlas);
   }
   c.ops().refer("player-info", "whichTips_Beseleced_Event_TouchUpInside");

@@ -63,7 +63,7 @@ void listviewSetChild(Client& client, const ProxyPtr& proxy, const Columns& colu
   const int n = static_cast<int>(columns.size());
   const int needed = ceilDiv(static_cast<int>(records.size()), n);
   const int limitRows = ceilDiv(limit, n);
-  const int existing = list.getNodeCount();
+  const int existing = list.getListNodeCount();
   const int first = mode == 0 ? 1 : existing + 1;
   const int last = limit == 0 ? needed : std::min(needed, limitRows + first - 1);
 
@@ -76,14 +76,14 @@ void listviewSetChild(Client& client, const ProxyPtr& proxy, const Columns& colu
       continue;
     }
     host::WidgetPtr row;
-    if (list.getNodeCount() < r) {
+    if (list.getListNodeCount() < r) {
       row = client.host().factory().CreateLightUI("xml/" + cell + ".xml");
       if (!row) {
         client.log().formatLog("Create ui with xml %s error!", "xml/" + cell + ".xml");
         break;
       }
       if (binding && binding->registerScript) binding->registerScript(client, row, proxy);
-      list.insertNode(row, r - 1);
+      list.insertNodeByIndex(row, r - 1);
     } else {
       row = list.getNodeByIndex(r - 1);
     }
@@ -205,7 +205,7 @@ void isListInHeadOrEnd(int direction, host::Widget* arrowA, host::Widget* arrowB
 
 void ListScrollBeginSetBtnVisible(Client& client, const host::Widget& list, host::Widget* arrowA,
                                   host::Widget* arrowB, int mode) {
-  int rows = list.getNodeCount();
+  int rows = list.getListNodeCount();
   if (rows == 0) return;
   if (mode == 1) {
     client.log().print({Value("list x = "), Value(static_cast<double>(list.getContentOffset().x))});
@@ -226,7 +226,7 @@ void ListScrollBeginSetBtnVisible(Client& client, const host::Widget& list, host
 // ---------------------------------------------------------------- rows
 
 host::WidgetPtr getNodeByIndex(const host::Widget& list, int index) {
-  if (index < 0 || index >= list.getNodeCount()) return nullptr;
+  if (index < 0 || index >= list.getListNodeCount()) return nullptr;
   return list.getNodeByIndex(index);
 }
 

@@ -108,7 +108,7 @@ std::optional<Rendered> creatTextPicOrPlain(Client& client, host::Widget& node,
 }
 
 host::WidgetPtr Create_Pic(Client& client, int actionId, const std::string& sheet) {
-  return client.host().animation().createAnimation(sheet, actionId);
+  return client.host().aniBridger().create(actionId, sheet);
 }
 
 PngSize countPngSize(Client& client, const std::string& name) {

@@ -70,15 +70,15 @@ TEST_F(ListEffectsTest, RemovingARowSlidesItOutAndClosesTheGap) {
   fx().list_remove_effects(0, list, -1, [&](int i) { removed = i; });
   fx().list_remove_effects(0, list, std::nullopt, [&](int i) { removed = i; });
   h.wait(1);
-  EXPECT_EQ(list->getNodeCount(), 1) << "an index outside the list does nothing";
+  EXPECT_EQ(list->getListNodeCount(), 1) << "an index outside the list does nothing";
 
   auto only = row(0);
   fx().list_remove_effects(1, list, 0, [&](int i) { removed = i; });
   h.wait(0.48);
-  EXPECT_EQ(list->getNodeCount(), 1);
+  EXPECT_EQ(list->getListNodeCount(), 1);
   EXPECT_NEAR(only->getPosition().x, 1229, 3);
   h.wait(0.04);
-  EXPECT_EQ(list->getNodeCount(), 0) << "a lone row goes when it has slid out";
+  EXPECT_EQ(list->getListNodeCount(), 0) << "a lone row goes when it has slid out";
   EXPECT_EQ(removed, 0);
 
   fill(3);
@@ -86,9 +86,9 @@ TEST_F(ListEffectsTest, RemovingARowSlidesItOutAndClosesTheGap) {
   auto middle = row(1);
   fx().list_remove_effects(0, list, 1, [&](int i) { removed = i; });
   h.wait(0.5);
-  EXPECT_EQ(list->getNodeCount(), 3);
+  EXPECT_EQ(list->getListNodeCount(), 3);
   h.wait(0.32);
-  EXPECT_EQ(list->getNodeCount(), 2);
+  EXPECT_EQ(list->getListNodeCount(), 2);
   EXPECT_EQ(removed, 1);
   EXPECT_NE(row(0), middle);
   EXPECT_NE(row(1), middle);
@@ -100,7 +100,7 @@ TEST_F(ListEffectsTest, AnInsertedRowSlidesInFromTheRight) {
   fx().insertAnimotionAppear(
       screen, "ceshi_row", list, 1, [&](int i) { created = i; }, [&] { ++done; });
   EXPECT_EQ(created, 1);
-  ASSERT_EQ(list->getNodeCount(), 3);
+  ASSERT_EQ(list->getListNodeCount(), 3);
   auto fresh = row(1);
   EXPECT_EQ(fresh->getPosition().x, 1280);
   EXPECT_TRUE(list->isBounceable());
@@ -115,7 +115,7 @@ TEST_F(ListEffectsTest, RefillingAddsOneRowPerIntervalOfAtLeast0_3s) {
   fill(4);
   int done = 0;
   fx().saodangUp_Actions(screen, list, "ceshi_row", 0, 1, {}, {}, [&] { ++done; });
-  EXPECT_EQ(list->getNodeCount(), 0);
+  EXPECT_EQ(list->getListNodeCount(), 0);
   EXPECT_EQ(done, 1) << "count 0 ends at once";
 
   std::vector<std::pair<int, int>> filled, shown;
@@ -127,13 +127,13 @@ TEST_F(ListEffectsTest, RefillingAddsOneRowPerIntervalOfAtLeast0_3s) {
         r->getNodeByTag(2)->setString("第" + std::to_string(k) + "行");
       },
       [&](const host::WidgetPtr&, int k, int nth) { shown.emplace_back(k, nth); }, [&] { ++done; });
-  EXPECT_EQ(list->getNodeCount(), 1);
+  EXPECT_EQ(list->getListNodeCount(), 1);
   h.wait(0.28);
-  EXPECT_EQ(list->getNodeCount(), 1);
+  EXPECT_EQ(list->getListNodeCount(), 1);
   h.wait(0.04);
-  EXPECT_EQ(list->getNodeCount(), 2) << "0.1 s counts as 0.3 s";
+  EXPECT_EQ(list->getListNodeCount(), 2) << "0.1 s counts as 0.3 s";
   h.wait(0.6);
-  EXPECT_EQ(list->getNodeCount(), 3);
+  EXPECT_EQ(list->getListNodeCount(), 3);
   EXPECT_EQ(done, 1);
   EXPECT_EQ(filled, (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {3, 3}}));
   EXPECT_EQ(shown, filled);
@@ -150,16 +150,16 @@ TEST_F(ListEffectsTest, AppendingKeepsAtMostTheLimitOfRows) {
       screen, list, "ceshi_row", queue, 3, 0.5,
       [&](const host::WidgetPtr&, int k, int nth) { filled.emplace_back(k, nth); }, {},
       [&] { ++done; });
-  EXPECT_EQ(list->getNodeCount(), 4);
+  EXPECT_EQ(list->getListNodeCount(), 4);
   h.wait(0.32);
-  EXPECT_EQ(list->getNodeCount(), 3) << "the top row goes 0.3 s later";
+  EXPECT_EQ(list->getListNodeCount(), 3) << "the top row goes 0.3 s later";
   EXPECT_NE(row(0), top);
   EXPECT_EQ(queue.as_list().size(), 2u);
   h.wait(0.2);
   EXPECT_EQ(queue.as_list().size(), 1u) << "the caller's queue shrinks with each step";
-  EXPECT_EQ(list->getNodeCount(), 4);
+  EXPECT_EQ(list->getListNodeCount(), 4);
   h.wait(1);
-  EXPECT_EQ(list->getNodeCount(), 3);
+  EXPECT_EQ(list->getListNodeCount(), 3);
   EXPECT_EQ(done, 1);
   EXPECT_EQ(filled, (std::vector<std::pair<int, int>>{{4, 1}, {4, 1}}));
 }
@@ -224,7 +224,7 @@ TEST_F(ListEffectsTest, TheSelectionMovesToTheNewRowWhichSwellsIn) {
                        oldRow = o;
                        newRow = n;
                      });
-  ASSERT_EQ(list->getNodeCount(), 4);
+  ASSERT_EQ(list->getListNodeCount(), 4);
   EXPECT_EQ(row(0), oldRow);
   EXPECT_EQ(row(0)->getXmlName(), "ceshi_row");
   EXPECT_EQ(row(2), newRow);

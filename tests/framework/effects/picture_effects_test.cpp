@@ -153,7 +153,7 @@ TEST_F(PictureEffectsTest, FiguresAndActorsAsWidgetLooks) {
   fx().SetRoleSkeletonPicture(w, "xiaoyao", 1, std::nullopt, 5, 6, 77);
   EXPECT_EQ(h.hostCalls("ExtensionLib.getHeadNode")[0]->values,
             (List{Value("xiaoyao"), Value(1), Value(5.0), Value(6.0), Value(77)}));
-  h.host.animations().noFigure.insert("nobody");
+  h.host.ext().noFigure.insert("nobody");
   EXPECT_EQ(fx().SetRoleSkeletonPicture(w, "nobody", 1, std::nullopt), nullptr);
 
   h.host.gameCore().hero.props = {{1, 2}, {18, 3}, {37, 5}};

@@ -23,7 +23,7 @@ class RulesTest : public ::testing::Test {
   host::WidgetPtr list() { return popup()->form->getNodeByTag(5); }
   std::string text() {
     auto l = list();
-    return l->getNodeCount() ? l->getNodeByIndex(0)->getString() : std::string();
+    return l->getListNodeCount() ? l->getNodeByIndex(0)->getString() : std::string();
   }
 
   Harness h;
@@ -42,7 +42,7 @@ TEST_F(RulesTest, TheRuleOpensWhenTheRequestCompletesWithTheTextPushedBefore) {
   ASSERT_TRUE(popup());
   EXPECT_EQ(title(), "多人副本");
   EXPECT_EQ(list()->getDirection(), 1);
-  ASSERT_EQ(list()->getNodeCount(), 1);
+  ASSERT_EQ(list()->getListNodeCount(), 1);
   EXPECT_EQ(text(), "每日可进入三次。");
   auto node = list()->getNodeByIndex(0);
   EXPECT_EQ(node->getContentSize().width, list()->getContentSize().width);
@@ -83,7 +83,7 @@ TEST_F(RulesTest, TwoAsksBeforeTheCompletionOpenOnePopupWithTheLastText) {
   complete();
   complete();
   EXPECT_EQ(title(), "大闹天宫");
-  EXPECT_EQ(list()->getNodeCount(), 1);
+  EXPECT_EQ(list()->getListNodeCount(), 1);
 }
 
 TEST_F(RulesTest, AFailedRequestOpensNothingAndMarkupThatDoesNotRenderShowsTheTitleOnly) {
@@ -97,7 +97,7 @@ TEST_F(RulesTest, AFailedRequestOpensNothingAndMarkupThatDoesNotRenderShowsTheTi
   complete();
   ASSERT_TRUE(popup());
   EXPECT_EQ(title(), "龙门镖局");
-  EXPECT_EQ(list()->getNodeCount(), 0);
+  EXPECT_EQ(list()->getListNodeCount(), 0);
 }
 
 TEST_F(RulesTest, AShortPushKeepsTheLastRuleAndTheServiceDialogGetsTheText) {

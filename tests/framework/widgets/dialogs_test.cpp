@@ -198,7 +198,7 @@ TEST(ActionMenu, RowsInTheCallersOrderAndThePanelInsideTheScreen) {
   EXPECT_EQ(menu->form->getNodeByTag(4)->getString(), "悟空");
   EXPECT_EQ(menu->form->getNodeByTag(6)->getString(), "30级");
   auto list = menu->form->getNodeByTag(8);
-  ASSERT_EQ(list->getNodeCount(), 3);
+  ASSERT_EQ(list->getListNodeCount(), 3);
   std::vector<int> pictures;
   for (int i = 0; i < 3; ++i) {
     auto b = list->getNodeByIndex(i)->getNodeByTag(2);

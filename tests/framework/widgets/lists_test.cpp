@@ -33,24 +33,24 @@ TEST(ListFill, PagesOfTenUntilTheRecordsRunOut) {
   ListFixture f;
   List all = records(25);
   lists::listviewSetChild(f.h.client, f.proxy, f.one, all, *f.list, "chakan_liebiao0", 0, 10);
-  EXPECT_EQ(f.list->getNodeCount(), 10);
+  EXPECT_EQ(f.list->getListNodeCount(), 10);
   EXPECT_TRUE(f.list->isBounceable()) << "a refill that holds records back can be pulled";
   EXPECT_EQ(f.picture(0), 1);
   EXPECT_EQ(f.picture(9), 10);
   lists::listviewSetChild(f.h.client, f.proxy, f.one, all, *f.list, "chakan_liebiao0", 1, 10);
-  EXPECT_EQ(f.list->getNodeCount(), 20);
+  EXPECT_EQ(f.list->getListNodeCount(), 20);
   EXPECT_EQ(f.picture(19), 20);
   lists::listviewSetChild(f.h.client, f.proxy, f.one, all, *f.list, "chakan_liebiao0", 1, 10);
-  EXPECT_EQ(f.list->getNodeCount(), 25);
+  EXPECT_EQ(f.list->getListNodeCount(), 25);
   EXPECT_EQ(f.picture(24), 25);
   auto last = f.list->getNodeByIndex(24);
   lists::listviewSetChild(f.h.client, f.proxy, f.one, all, *f.list, "chakan_liebiao0", 1, 10);
-  EXPECT_EQ(f.list->getNodeCount(), 25) << "nothing is left to append";
+  EXPECT_EQ(f.list->getListNodeCount(), 25) << "nothing is left to append";
   EXPECT_EQ(f.list->getNodeByIndex(24), last);
   // A refill with fewer records reuses the first rows and drops the rest from the end.
   auto first = f.list->getNodeByIndex(0);
   lists::listviewSetChild(f.h.client, f.proxy, f.one, records(3), *f.list, "chakan_liebiao0");
-  EXPECT_EQ(f.list->getNodeCount(), 3);
+  EXPECT_EQ(f.list->getListNodeCount(), 3);
   EXPECT_EQ(f.list->getNodeByIndex(0), first);
   EXPECT_FALSE(last->isLive());
 }
@@ -65,7 +65,7 @@ TEST(ListFill, TwoColumnsHideTheSwitchOfAnEmptyCell) {
   };
   lists::listviewSetChild(f.h.client, f.proxy, two, records(7), *f.list, "chakan_liebiao0", 0, 0,
                           perCell);
-  EXPECT_EQ(f.list->getNodeCount(), 4);
+  EXPECT_EQ(f.list->getListNodeCount(), 4);
   EXPECT_EQ(rowsSeen, (std::vector<int>{0, 0, 1, 1, 2, 2, 3}));
   EXPECT_TRUE(f.list->getNodeByIndex(2)->getNodeByTag(2)->isVisible());
   EXPECT_FALSE(f.list->getNodeByIndex(3)->getNodeByTag(2)->isVisible());
@@ -76,7 +76,7 @@ TEST(ListFill, MissingArgumentsDoNothing) {
   lists::listviewSetChild(f.h.client, f.proxy, {}, records(3), *f.list, "chakan_liebiao0");
   lists::listviewSetChild(f.h.client, f.proxy, f.one, records(3), *f.list, "");
   lists::listviewSetChild(f.h.client, f.proxy, f.one, records(3), *f.list, "chakan_liebiao0", 0, -1);
-  EXPECT_EQ(f.list->getNodeCount(), 0);
+  EXPECT_EQ(f.list->getListNodeCount(), 0);
 }
 
 TEST(ListPull, TrueOnceWhenTheReleaseRepeatsTheLastPointPastTheEnd) {
@@ -111,7 +111,7 @@ TEST(ListPull, PullingAPagedListAppendsTheNextBlock) {
   ev.y = 380;
   node.fire(host::EventKind::Touch, 1, ev);
   node.fire(host::EventKind::Touch, 3, ev);
-  EXPECT_EQ(f.list->getNodeCount(), 20);
+  EXPECT_EQ(f.list->getListNodeCount(), 20);
   EXPECT_EQ(node.binding(host::EventKind::Touch, 0)->handlerName, "reisitListDragEvent");
 }
 

@@ -132,6 +132,7 @@ std::vector<std::string> visibleTexts(sim::Node& root) {
   root.walk([&](sim::Node& n) {
     if (!n.isLive() || !n.visibleInTree()) return;
     if (n.isPassword()) return;  // masked input never shows its text
+    if (!n.isVisibleSelf()) return;  // its own text is hidden; its children still show
     std::string s = n.getString();
     if (!s.empty() && n.getClassName() != "SkeletonPlayer") out.push_back(s);
   });

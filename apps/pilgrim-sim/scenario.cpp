@@ -289,6 +289,7 @@ class Session {
     if (cmd == "state") return void(host_.gameCore().state = static_cast<int>(num(w, 1)));
     if (cmd == "platform") return void(host_.ext().platform = static_cast<int>(num(w, 1)));
     if (cmd == "scripted") return void(host_.ext().scripted = onOff(w));
+    if (cmd == "music") return music(w);
     if (cmd == "random") return random(w);
     if (cmd == "push") return push(w);
     if (cmd == "complete") return complete(w);
@@ -380,6 +381,12 @@ class Session {
         throw ScriptError("unknown device value " + key);
       }
     }
+  }
+
+  void music(const std::vector<Word>& w) {
+    need(w, 2, "music playing|stopped");
+    if (w[1].text != "playing" && w[1].text != "stopped") throw ScriptError("playing or stopped");
+    host_.sound().setMusicPlaying(w[1].text == "playing");
   }
 
   void hero(const std::vector<Word>& w) {

@@ -179,7 +179,7 @@ void DataSourceSettor::textFieldExtra(host::Widget& w, const Value& v) {
   }
   // The inner field is emptied, then the text appended; what a field holds is never logged.
   w.setString("");
-  w.setString(v.is_text() ? v.as_text() : v.to_display());
+  w.appendString(v.is_text() ? v.as_text() : v.to_display(), false, false);
 }
 
 void DataSourceSettor::scrollbar(host::Widget& w, const Value& v) {
@@ -202,6 +202,8 @@ void DataSourceSettor::animatBridger(host::Widget& w, const Value& v) {
   p.id = static_cast<int>(v.field("actionid").as_int(-1));
   w.setWidgetState(0, p);
   w.setAnchorPoint({0.5f, 0.5f});
+  // sized to the frame it now shows
+  w.setContentSize(client_.host().aniBridger().getCurRectSize(w));
   if (host::Widget* parent = w.getParent()) {
     host::Size s = parent->getContentSize();
     w.setPosition({s.width / 2, s.height / 2});

@@ -75,8 +75,13 @@ void loinBgAction(Client& c, const host::WidgetPtr& bg, bool fullOpening) {
     std::weak_ptr<host::Widget> weak = bg;
     Client* cp = &c;
     bg->runAction(ui::sequence({ui::scaleTo(3, 1.1f), ui::call([cp, weak] {
-                                  if (auto b = weak.lock(); b && b->isLive())
-                                    playBackgroundParticles(*cp, *b);
+                                  auto b = weak.lock();
+                                  if (!b || !b->isLive()) return;
+                                  // The login music went quiet meanwhile (another app, a call):
+                                  // it comes back with the picture.
+                                  auto& audio = cp->host().audio();
+                                  if (!audio.isMusicPlay()) audio.resumeMusic();
+                                  playBackgroundParticles(*cp, *b);
                                 })}));
     return;
   }
@@ -395,13 +400,18 @@ void ServerSelectScreen::writeLastLogin() {
     if (*p.index2 >= 0 && *p.index2 < static_cast<int>(items.size())) last = &items[*p.index2];
   }
   if (last) {
-    if (button) button->setEnabled(true);
+    if (button) {
+      button->setVisibleSelf(true);
+      button->setTouchEnabled(true);
+    }
     writeCell(button, name, statePic, *last);
     return;
   }
+  // No last login: the button's own picture hides and it takes no touches, while its name
+  // label (a child) shows "无".
   if (button) {
-    button->setVisible(false);
-    button->setEnabled(false);
+    button->setVisibleSelf(false);
+    button->setTouchEnabled(false);
     ui::setPicture(*button, "land", 25);
   }
   if (name) name->setString("无");

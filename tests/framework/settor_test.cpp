@@ -60,10 +60,12 @@ TEST_F(SettorTest, PlainKindsSetTheirWidget) {
   EXPECT_TRUE(at(8)->isChecked());
   ds().set_data_source(*form, 8, "check_box", Value(false));
   EXPECT_FALSE(at(8)->isChecked());
+  h.host.animations().frames["npc/4"] = {90, 120};
   ds().set_data_source(*form, 9, "animat_bridger",
                        Value::table({{"name", Value("npc")}, {"actionid", Value(4)}}));
   EXPECT_EQ(at(9)->getWidgetState(0)->atlas, "npc");
   EXPECT_EQ(at(9)->getWidgetState(0)->id, 4);
+  EXPECT_EQ(at(9)->getContentSize(), (host::Size{90, 120})) << "sized to the frame it shows";
   EXPECT_EQ(at(9)->getPosition(), (host::Point{640, 360})) << "centred in its parent";
 }
 

@@ -214,9 +214,11 @@ TEST_F(LoginRoad, TheServerSelectPagesAndChoosesByPosition) {
   EXPECT_EQ(row("fuwuqi2", 15, 0).getNodeByTag(3)->getString(), "推  荐  ");
   EXPECT_EQ(row("fuwuqi2", 15, 1).getNodeByTag(3)->getString(), "第2页  ");
   EXPECT_EQ(row("fuwuqi2", 15, 1).getNodeByTag(2)->getWidgetState(0)->id, 39);
-  // No last login: the button hides and reads "无".
-  EXPECT_FALSE(node("fuwuqi2", 10).isVisible());
+  // No last login: the button hides its own picture, takes no touches and its name shows "无".
+  EXPECT_FALSE(node("fuwuqi2", 10).isVisibleSelf());
+  EXPECT_STREQ(sim::touchBlocked(node("fuwuqi2", 10)), "takes no touches");
   EXPECT_EQ(node("fuwuqi2", 11).getString(), "无");
+  EXPECT_EQ(sim::touchBlocked(node("fuwuqi2", 11)), nullptr) << "the name label shows";
   // The first page, then the third cell of the second row: position 4 + 2 = 6.
   h.tap(static_cast<sim::Node&>(*row("fuwuqi2", 15, 0).getNodeByTag(2)));
   EXPECT_EQ(node("fuwuqi2", 6).getListNodeCount(), 4);

@@ -40,6 +40,12 @@ TEST_F(RollTest, ATextShowsOnTheNextFrameHoldsRisesFadesAndLeaves) {
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(text(0, 0), "背包已满");
   EXPECT_EQ(roll().mover(0, 0)->getPosition(), (host::Point{640, 380}));
+  // behind the text, a nine-slice frame that keeps 20 of every side of its picture
+  int frames9 = 0;
+  static_cast<sim::Node&>(*roll().mover(0, 0)).walk([&](sim::Node& n) {
+    if (n.getClassName() == "Scale9Sprite" && n.inset() == 20) ++frames9;
+  });
+  EXPECT_EQ(frames9, 1);
   h.wait(1.0);  // still holding
   EXPECT_FLOAT_EQ(y(0, 0), 380);
   h.wait(0.5);  // rising and fading

@@ -263,8 +263,10 @@ SkeletonOnParent addSkeletonAnimation(Client& client, host::Widget& parent,
 
 host::WidgetPtr createAnimaBridge(Client& client, const std::string& actor, int action, float x,
                                   float y) {
-  host::WidgetPtr bridge = client.host().aniBridger().create(action, actor);
+  auto& bridges = client.host().aniBridger();
+  host::WidgetPtr bridge = bridges.create(action, actor);
   if (!bridge) return nullptr;
+  bridge->setContentSize(bridges.getCurRectSize(*bridge));
   bridge->setAnchorPoint({0.5f, 0.5f});
   bridge->setPosition({x, y});
   return bridge;

@@ -175,14 +175,13 @@ PILGRIM_FORM("tips");
 host::WidgetPtr Dialogs::makeTipsBackground(float width, float height, const std::string& path,
                                             float inset) {
   auto& h = client_.host();
-  host::WidgetPtr frame = h.factory().createSprite(h.extension().getFilePath(path));
+  // A nine-slice sprite: `inset` of every side of the picture stays as drawn, the centre
+  // stretches to the asked size.
+  host::WidgetPtr frame = h.factory().createScale9Sprite(h.extension().getFilePath(path), inset);
   if (!frame) {
     client_.log().formatLog("tips frame picture %s not found", path);
     return nullptr;
   }
-  // A nine-slice sprite: `inset` of every side of the picture stays as drawn, the centre
-  // stretches to the asked size.
-  (void)inset;
   frame->setContentSize({width, height});
   return frame;
 }

@@ -193,7 +193,9 @@ TEST(SkeletonHelpers, LooksAndPlayersLandWhereAsked) {
   EXPECT_EQ(on.player->getParent(), w.get());
   EXPECT_EQ(on.player->getPosition(), (host::Point{60, 25}));
   EXPECT_EQ(on.parentSize, (host::Size{100, 60}));
+  h.host.animations().frames["guide/11"] = {64, 48};
   auto bridge = actions::createAnimaBridge(h.client, "guide", 11, 300, 200);
+  EXPECT_EQ(bridge->getContentSize(), (host::Size{64, 48})) << "sized to its current frame";
   EXPECT_EQ(bridge->getAnchorPoint(), (host::Point{0.5f, 0.5f}));
   EXPECT_EQ(bridge->getPosition(), (host::Point{300, 200}));
   EXPECT_EQ(bridge->getWidgetState(0)->id, 11);

@@ -166,6 +166,18 @@ TEST(TipsPopup, SizesAndPlacesTheBoxByTheTouch) {
   EXPECT_EQ(title->getPosition(), (host::Point{14, 45}));
 }
 
+TEST(TipsPopup, TheFrameIsANineSliceOfTheTipsPictureKeepingItsInset) {
+  TipsFixture f;
+  f.d.popTipsForm(f.screen, "", Value(), "<S t='ab'/>", 640, 300);
+  auto frame = std::static_pointer_cast<sim::Node>(
+      f.screen->fields["_tipsframe"].object<host::Widget>());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->getClassName(), "Scale9Sprite");
+  EXPECT_EQ(frame->getName(), f.h.host.ext().getFilePath("img/tips.png"));
+  EXPECT_FLOAT_EQ(frame->inset(), 20);
+  EXPECT_EQ(frame->getContentSize(), (host::Size{300, 50}));
+}
+
 TEST(TipsPopup, OneTipsFormPerScreenShowingTheLastText) {
   TipsFixture f;
   f.d.popTipsForm(f.screen, "", Value(), "<S t='first'/>", 100, 100);

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "framework/client.h"
+#include "framework/effects/dump_tools.h"
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
 #include "login/login_screens.h"
@@ -310,6 +311,38 @@ PILGRIM_MODULE("loginhandle") {
   });
   ops.refer("login", "msgBoxRoll_main");
   ops.refer("login", "localMsgTipsMakeSure");
+  // What the developer dumps see of the login road: the handler's whole state. Passwords are
+  // not part of it: the library keeps them.
+  client.get<DumpTools>().addRoot("loginHandle", [h] {
+    auto& lh = h();
+    List accounts;
+    for (const auto& a : lh.accounts()) {
+      accounts.push_back(Value::table({{"name", Value(a.name)},
+                                       {"hasPassword", Value(a.hasPassword)},
+                                       {"lastServer", Value(a.lastServer)}}));
+    }
+    List servers;
+    if (const auto& d = lh.serverdata()) {
+      for (const auto& r : d->servers) {
+        servers.push_back(Value::table({{"svrid", Value(r.svrid)},
+                                        {"name", Value(r.name)},
+                                        {"state", Value(r.state)},
+                                        {"type", Value(r.type)},
+                                        {"expire", r.expire ? Value(*r.expire) : Value()}}));
+      }
+    }
+    List roles;
+    for (const auto& r : lh.xzjsChangeHero()) {
+      roles.push_back(Value::table({{"heroid", Value(r.heroid)},
+                                    {"heroName", Value(r.heroName)},
+                                    {"school", Value(r.school)},
+                                    {"heroLevel", Value(r.heroLevel)}}));
+    }
+    return Value::table({{"accounts", Value(std::move(accounts))},
+                         {"serverdata", Value(std::move(servers))},
+                         {"xzjsChangeHero", Value(std::move(roles))},
+                         {"xzjsFun", Value(static_cast<bool>(lh.xzjsFun()))}});
+  });
 }
 
 }  // namespace pilgrim::login

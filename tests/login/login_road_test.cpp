@@ -2,6 +2,10 @@
 // server select, account management, registration, role choice and creation.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "framework/effects/dump_tools.h"
 #include "framework/screen_registry.h"
 #include "harness.h"
 #include "login/login_handle.h"
@@ -517,6 +521,51 @@ TEST_F(LoginRoad, APasswordNeverLeavesTheLibraryAndTheMaskedFields) {
     EXPECT_EQ(sim::Journal::describe(e).find(secret), std::string::npos);
   }
   EXPECT_EQ(secretCalls, 2);  // the login and the registration
+}
+
+// The developer dumps write every value the layer reaches; a password typed to log in is not
+// among them, neither while account management is open nor after the login.
+TEST_F(LoginRoad, ADumpHoldsNoTraceOfAKnownPassword) {
+  const std::string secret = "Qx7Kd93Lp";
+  h.host.accounts().add("wukong", secret, 1002);
+  auto& dumps = h.client.get<DumpTools>();
+  dumps.dumpFolder = std::filesystem::path(::testing::TempDir()) / "pilgrim-dump-test";
+  std::filesystem::remove_all(dumps.dumpFolder);
+  h.entry("fm_MainOpen");
+  serverList(3);
+  tap("denglu2", 13);
+  input("guanli", 7, "bajie88");
+  input("guanli", 12, secret);
+  auto whileOpen = dumps.DumpScriptLeakToFile("test", "login");
+  tap("guanli", 4);
+  ASSERT_EQ(h.hostCalls("ScriptLib.login").size(), 1u);
+  h.complete(messagecode::C_UI_ENTER_SERVER);
+  h.mark();
+  dumps.DumpScriptLeak("after login");
+  auto after = dumps.DumpScriptLeakToFile("test", "login");
+  ASSERT_TRUE(whileOpen && after);
+  EXPECT_TRUE(h.logged("root_tab")) << "the dump went to the log";
+  EXPECT_TRUE(h.logged("[name = bajie88]") || h.logged("[name = wukong]"));
+  for (const auto& l : h.logs()) EXPECT_EQ(l.find(secret), std::string::npos) << l;
+  for (const auto& file : {*whileOpen, *after}) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("[_Exist_Open_F = table]"), std::string::npos) << file;
+    EXPECT_EQ(text.str().find(secret), std::string::npos) << file;
+  }
+  EXPECT_EQ(after->filename(), "login_2.dump");
+  // The comparison of the two dumps: guanli left the open screens.
+  ASSERT_TRUE(dumps.CompareDumpScriptLeak("login"));
+  std::ifstream comp(dumps.dumpFolder / "login_2COMPlogin_1.dump");
+  std::stringstream lines;
+  lines << comp.rdbuf();
+  EXPECT_NE(lines.str().find(" --- [guanli = table]"), std::string::npos) << lines.str();
+  EXPECT_EQ(lines.str().find(secret), std::string::npos);
+  // A file tag is a name in the dump folder, never a path.
+  EXPECT_FALSE(dumps.DumpScriptLeakToFile("test", "../escape"));
+  dumps.OpenDumpLog(0);
+  EXPECT_FALSE(dumps.DumpScriptLeakToFile("test", "login"));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // What the scenario runner reads of the headless host and the layer: screens, widgets by handler,
-// name or tag, the texts and pictures they show.
+// name or tag, the texts and pictures they show, and the listings that let a scenario's writer
+// find every name without reading the layer's code.
 #pragma once
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,9 +25,21 @@ struct Target {
   const sim::Binding* binding = nullptr;  // when found by its handler's name
   std::string error;
 };
-// A widget by handler name, layout name or #tag; `LIST[ROW]/...` goes into a list row and
-// `CHILD/...` into a child form.
+// A widget by handler name, layout name or #tag; `LIST[ROW]/...` goes into a list row,
+// `VIEW[CELL]/...` into a cell of the page a bag or page view shows, `CHILD/...` into a child
+// form.
 Target findTarget(const sim::NodePtr& root, const std::string& path);
+
+// The cell forms of a bag (KXBackpack) or of the page a page view (KXPageView) shows, in order;
+// empty for any other widget.
+std::vector<sim::NodePtr> cells(const sim::Node& node);
+bool isCellView(const sim::Node& node);
+
+// Whether a path can name a widget of `screen`: "" when it can, else why not (a malformed
+// segment, a row or cell of a laid-out widget that is no list, bag or page view). Names the
+// layout does not hold are taken as they are: the layer adds widgets and binds handlers as it
+// runs, so play resolves them.
+std::string checkTarget(sim::Host& host, const std::string& screen, const std::string& path);
 
 host::Point center(const sim::Node& node);
 bool contains(const sim::Node& node, host::Point p);
@@ -33,6 +47,8 @@ bool contains(const sim::Node& node, host::Point p);
 std::vector<std::string> visibleTexts(sim::Node& root);
 // The picture a widget shows: its current state's, else its normal state's.
 std::optional<host::Picture> shownPicture(const sim::Node& node);
+// The text colour: a label's or text field's colour, rich text's first span's.
+host::Color3 textColour(const sim::Node& node);
 // The screen name on top of the screen stack, or "".
 std::string topScreen(Client& client);
 
@@ -43,5 +59,16 @@ struct ScreenInfo {
 };
 // Every screen binding of this build.
 std::vector<ScreenInfo> screens(sim::Host& host);
+
+// `--screens SCREEN`: every widget of a form (rows, cells, tab pages and child forms too), one a
+// line, indented by depth: name, #tag, class, the handler and event bound, text and picture.
+// With `live` the form is an open one; else `root` is the layout as laid out and the handlers
+// are those its binding declares.
+void printWidgets(std::ostream& out, sim::Host& host, const sim::NodePtr& root, bool live);
+// `--codes`: requests and modules with their numbers and field letters.
+void printCodes(std::ostream& out);
+// `--operations`: the operations a scenario can call, the host entries it can play and the host
+// calls it can expect.
+void printOperations(std::ostream& out, sim::Host& host, Client& client);
 
 }  // namespace pilgrim::scenario::inspect

@@ -6,5 +6,5 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return pilgrim::scenario::main(args, std::cout);
+  return pilgrim::scenario::main(args, std::cout, std::cerr);
 }

@@ -1,168 +1,34 @@
 #include "pilgrim-sim/scenario.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
 #include <sstream>
-#include <stdexcept>
 
 #include "framework/client.h"
 #include "framework/screen_registry.h"
 #include "framework/sound_table.h"
 #include "network/codes.h"
 #include "pilgrim-sim/inspect.h"
+#include "pilgrim-sim/script.h"
+#include "sim/host_calls.h"
 #include "sim/sim_host.h"
 
 namespace pilgrim::scenario {
 
 namespace {
 
+using script::Field;
+using script::ScriptError;
+using script::shown;
+using script::Word;
 using sim::JournalEntry;
 using Kind = JournalEntry::Kind;
-
-// ------------------------------------------------------------------ words
-
-struct Word {
-  std::string text;
-  bool quoted = false;  // the whole word was a quoted text
-};
-
-// A line that cannot be understood, or a name that does not exist: exit code 2.
-struct ScriptError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-// Splits a line into words: blanks separate, `"..."` is a text with \" \\ \n escapes (it may
-// stand inside a word, as in s:"长安"), `#` outside a text starts a comment. With `grouping`,
-// commas and braces separate too.
-std::vector<Word> split(const std::string& line, bool grouping) {
-  std::vector<Word> out;
-  std::string cur;
-  bool inWord = false, quotedWhole = false, inQuote = false;
-  auto flush = [&] {
-    if (inWord) out.push_back({cur, quotedWhole});
-    cur.clear();
-    inWord = false;
-    quotedWhole = false;
-  };
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    char c = line[i];
-    if (inQuote) {
-      if (c == '\\' && i + 1 < line.size()) {
-        char n = line[++i];
-        cur += n == 'n' ? '\n' : n;
-      } else if (c == '"') {
-        inQuote = false;
-      } else {
-        cur += c;
-      }
-      continue;
-    }
-    // A comment, except a tag target such as #12.
-    if (c == '#' && !inWord &&
-        !(i + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[i + 1])))) {
-      break;
-    }
-    bool sep = std::isspace(static_cast<unsigned char>(c)) ||
-               (grouping && (c == ',' || c == '{' || c == '}'));
-    if (sep) {
-      flush();
-      continue;
-    }
-    if (c == '"') {
-      if (!inWord) quotedWhole = true;
-      inWord = true;
-      inQuote = true;
-      continue;
-    }
-    if (inWord && quotedWhole) quotedWhole = false;  // text followed by more characters
-    inWord = true;
-    cur += c;
-  }
-  if (inQuote) throw ScriptError("unterminated text");
-  flush();
-  return out;
-}
-
-std::optional<std::int64_t> parseInt(std::string_view s) {
-  bool neg = false;
-  if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
-    neg = s[0] == '-';
-    s.remove_prefix(1);
-  }
-  int base = 10;
-  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-    base = 16;
-    s.remove_prefix(2);
-  }
-  if (s.empty()) return std::nullopt;
-  std::uint64_t v = 0;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
-  if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
-  auto r = static_cast<std::int64_t>(v);
-  return neg ? -r : r;
-}
-
-std::optional<double> parseNumber(const std::string& s) {
-  if (auto i = parseInt(s)) return static_cast<double>(*i);
-  char* end = nullptr;
-  double d = std::strtod(s.c_str(), &end);
-  if (s.empty() || end != s.c_str() + s.size()) return std::nullopt;
-  return d;
-}
-
-// A value of a host or call command: a number, a text, true, false or nil.
-Value parseValue(const Word& w) {
-  if (w.quoted) return Value(w.text);
-  if (w.text == "true") return Value(true);
-  if (w.text == "false") return Value(false);
-  if (w.text == "nil") return Value();
-  if (auto i = parseInt(w.text)) return Value(*i);
-  if (auto d = parseNumber(w.text)) return Value(*d);
-  throw ScriptError("not a value: " + w.text);
-}
-
-// A typed field "b:1" or "s:text".
-struct Field {
-  char letter;
-  Value value;
-};
-Field parseField(const Word& w) {
-  auto colon = w.text.find(':');
-  if (colon != 1 || std::string("bhilsw").find(w.text[0]) == std::string::npos) {
-    throw ScriptError("not a field (letter:value): " + w.text);
-  }
-  std::string rest = w.text.substr(2);
-  char letter = w.text[0];
-  if (letter == 's' || letter == 'w') return {letter, Value(rest)};
-  auto i = parseInt(rest);
-  if (!i) throw ScriptError("not a number in field " + w.text);
-  return {letter, Value(*i)};
-}
-
-// key=value options at the end of a command.
-std::optional<std::string> option(const std::vector<Word>& words, const std::string& key) {
-  for (const auto& w : words) {
-    if (w.text.rfind(key + "=", 0) == 0) return w.text.substr(key.size() + 1);
-  }
-  return std::nullopt;
-}
-
-std::uint32_t requestCode(const std::string& name) {
-  if (auto c = messageCodeOf(name)) return *c;
-  if (auto i = parseInt(name)) return static_cast<std::uint32_t>(*i);
-  throw ScriptError("unknown request " + name);
-}
-
-std::uint16_t moduleCode(const std::string& name) {
-  if (auto c = moduleCodeOf(name)) return *c;
-  if (auto i = parseInt(name)) return static_cast<std::uint16_t>(*i);
-  throw ScriptError("unknown module " + name);
-}
+using Words = std::vector<Word>;
 
 std::string requestName(std::uint32_t code) {
   auto n = messageNameOf(code);
@@ -172,74 +38,175 @@ std::string requestName(std::uint32_t code) {
   return buf;
 }
 
-int eventId(const std::string& s) {
-  static const std::map<std::string, int> names{{"TouchDown", 0},        {"TouchDragInside", 1},
-                                                {"TouchDragOutside", 2}, {"TouchUpInside", 3},
-                                                {"TouchUpOutside", 4},   {"TouchDownUp_NoDrag", 5},
-                                                {"TouchLongTime", 6}};
-  if (auto it = names.find(s); it != names.end()) return it->second;
-  if (auto i = parseInt(s); i && *i >= 0 && *i <= 6) return static_cast<int>(*i);
-  throw ScriptError("unknown event " + s);
+std::string describeSent(const JournalEntry& e) {
+  std::string s = requestName(e.code);
+  for (std::size_t i = 0; i < e.values.size(); ++i) {
+    s += ' ';
+    if (i < e.letters.size()) s += std::string(1, e.letters[i]) + ":";
+    s += e.secret.contains(i) ? std::string("***") : e.values[i].to_debug();
+  }
+  return s;
+}
+
+// A sound as the transcript names it: its number in the sound table.
+std::string soundText(const std::string& name) {
+  int id = soundIdOf(name);
+  return id ? std::to_string(id) : "0 (" + Value(name).to_debug() + " is not in the sound table)";
+}
+
+// Several seen things in one message: the first few, then how many more.
+std::string listed(const std::vector<std::string>& items, const char* none,
+                   std::size_t most = 5, std::size_t longest = 100) {
+  if (items.empty()) return none;
+  std::string out;
+  for (std::size_t i = 0; i < items.size() && i < most; ++i) {
+    if (i) out += "; ";
+    std::string s = items[i];
+    if (s.size() > longest) {
+      std::size_t cut = longest;
+      while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+      s = s.substr(0, cut) + "...";
+    }
+    out += s;
+  }
+  if (items.size() > most) out += "; and " + std::to_string(items.size() - most) + " more";
+  return out;
+}
+
+bool has(const std::string& hay, const std::string& needle) {
+  return hay.find(needle) != std::string::npos;
+}
+
+std::string trim(std::string_view s) {
+  auto b = s.find_first_not_of(" \t");
+  auto e = s.find_last_not_of(" \t\r");
+  return b == std::string::npos ? std::string() : std::string(s.substr(b, e - b + 1));
 }
 
 // ------------------------------------------------------------------ a session
 
 class Session {
  public:
-  Session(std::string label, std::ostream& out, const RunOptions& opt)
-      : label_(std::move(label)), out_(out), quiet_(opt.quiet), client_(host_) {
+  Session(std::string label, std::ostream& out, std::ostream& err, const RunOptions& opt)
+      : label_(std::move(label)),
+        out_(out),
+        err_(err),
+        quiet_(opt.quiet),
+        host_(sim::HostOptions{opt.layoutDir}),
+        client_(host_) {
     host_.journal().setListener([this](const JournalEntry& e) { echo(e); });
     client_.setObserver([this](std::string_view what, const List& v) { observed(what, v); });
     client_.boot();
     if (opt.setup) opt.setup(host_, client_);
+    finish_ = opt.finish;
   }
 
-  Outcome run(const std::string& text) {
-    std::istringstream in(text);
-    std::string line;
-    int number = 0;
-    try {
-      while (std::getline(in, line)) {
-        ++number;
-        line_ = number;
-        execute(line);
-      }
-    } catch (const ScriptError& e) {
-      out_ << label_ << ":" << line_ << ": " << e.what() << "\n";
+  Outcome run(std::string_view text) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(host_.layouts().layoutDir(), ec)) {
+      error(0, "the layouts folder " + host_.layouts().layoutDir() + " does not exist");
       return Outcome::Error;
     }
+    int bad = 0;
+    if (std::string why = script::textProblem(text, bad); !why.empty()) {
+      error(bad, why);
+      return Outcome::Error;
+    }
+    text = script::withoutBom(text);
+    std::vector<std::string> lines;
+    {
+      std::size_t start = 0;
+      while (start <= text.size()) {
+        std::size_t nl = text.find('\n', start);
+        if (nl == std::string_view::npos) {
+          if (start < text.size()) lines.emplace_back(text.substr(start));
+          break;
+        }
+        lines.emplace_back(text.substr(start, nl - start));
+        start = nl + 1;
+      }
+    }
+    // The checking pass: every line parsed and every name resolved, nothing run.
+    checking_ = true;
+    int errors = 0, commands = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      line_ = static_cast<int>(i + 1);
+      try {
+        if (execute(lines[i])) ++commands;
+      } catch (const ScriptError& e) {
+        error(line_, e.what());
+        ++errors;
+      }
+    }
+    checking_ = false;
+    if (errors) return Outcome::Error;
+    if (commands == 0) {
+      error(0, "the file has no commands (nothing would be checked)");
+      return Outcome::Error;
+    }
+    // Play.
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      line_ = static_cast<int>(i + 1);
+      try {
+        execute(lines[i]);
+      } catch (const ScriptError& e) {
+        error(line_, e.what());
+        return Outcome::Error;
+      }
+    }
+    if (finish_) finish_(host_, client_);
     return failures_ ? Outcome::Failed : Outcome::Passed;
   }
 
  private:
-  // ----- transcript
+  // ----- output
   void print(const std::string& s) {
     transcript_.push_back(s);
     if (!quiet_) out_ << s << "\n";
   }
+  void error(int line, const std::string& what) {
+    out_.flush();
+    err_ << label_ << ":" << line << ": " << mask(what) << "\n";
+    err_.flush();
+  }
+  void fail(const std::string& expected, const std::string& saw) {
+    ++failures_;
+    out_.flush();
+    err_ << label_ << ":" << line_ << ": expected " << mask(expected) << " ; saw " << mask(saw)
+         << "\n";
+    err_.flush();
+  }
+  // Every secret the transcript masks is masked in messages too.
+  std::string mask(std::string s) const {
+    for (const auto& secret : secrets_) {
+      if (secret.empty()) continue;
+      for (std::size_t at = s.find(secret); at != std::string::npos; at = s.find(secret, at + 3))
+        s.replace(at, secret.size(), "***");
+    }
+    return s;
+  }
+  void secret(const std::string& s) {
+    if (s.empty() || std::find(secrets_.begin(), secrets_.end(), s) != secrets_.end()) return;
+    secrets_.push_back(s);
+    // Longer secrets first, so that one inside another is masked whole.
+    std::sort(secrets_.begin(), secrets_.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  }
+
+  // ----- the journal: what the host saw, read in these few places only
   void echo(const JournalEntry& e) {
+    for (std::size_t i : e.secret) {
+      if (i < e.values.size()) secret(e.values[i].to_display());
+    }
     switch (e.kind) {
-      case Kind::Sent: {
-        std::string s = "sent " + requestName(e.code);
-        for (std::size_t i = 0; i < e.values.size(); ++i) {
-          s += ' ';
-          if (i < e.letters.size()) s += std::string(1, e.letters[i]) + ":";
-          s += e.values[i].to_debug();
-        }
-        print(s);
-        break;
-      }
+      case Kind::Sent: print("sent " + describeSent(e)); break;
       case Kind::Sound:
-      case Kind::Music:
-        print("sound " + std::to_string(soundIdOf(e.what)));
-        break;
+      case Kind::Music: print("sound " + soundText(e.what)); break;
       case Kind::Log:
         // The scheduler's own trace lines stay in the journal, out of the transcript.
         if (e.what.rfind("[treller]", 0) != 0) print("log " + e.what);
         break;
-      default:
-        print(sim::Journal::describe(e));
-        break;
+      default: print(sim::Journal::describe(e)); break;
     }
   }
   void observed(std::string_view what, const List& v) {
@@ -254,184 +221,342 @@ class Session {
     }
     host_.journal().add(std::move(e));
   }
-  void fail(const std::string& expected, const std::string& saw) {
-    ++failures_;
-    out_ << label_ << ":" << line_ << ": expected " << expected << " ; saw " << saw << "\n";
-  }
+  // What happened in the current step.
+  std::vector<const JournalEntry*> step() const { return host_.journal().since(stepFrom_); }
+  // Everything since the file began.
+  const std::vector<JournalEntry>& everything() const { return host_.journal().entries(); }
+  void beginStep() { stepFrom_ = host_.journal().size(); }
 
-  // ----- commands
-  void execute(const std::string& line) {
-    auto first = split(line, false);
-    if (first.empty()) return;
-    const std::string& cmd = first[0].text;
-    if (cmd == "expect") {
-      expect(split(line, true), line);
-      return;
+  // ----- reading a line
+  void arity(const Words& w, std::size_t least, std::size_t most, const char* usage) {
+    if (w.size() < least) throw ScriptError(std::string("too few words; usage: ") + usage);
+    if (w.size() > most) {
+      throw ScriptError("extra words after the command: " + shown(w[most].text) +
+                        " (usage: " + usage + ")");
     }
-    std::string shown = line;
-    std::vector<Word> w = cmd == "push" ? split(line, true) : first;
-    // A new step begins with every action.
-    stepFrom_ = host_.journal().size();
-    if (cmd == "input") shown = maskedInput(w, line);
-    if (cmd == "account" && w.size() >= 3) {
-      shown = "account " + Value(w[1].text).to_debug() + " ***";
-      for (std::size_t i = 3; i < w.size(); ++i) shown += " " + w[i].text;
-    }
-    print("> " + trim(shown));
-    if (cmd == "host") return hostCall(w);
-    if (cmd == "server") return server(w);
-    if (cmd == "serverlist") return void(host_.entries().call("callbackServerList"));
-    if (cmd == "account") return account(w);
-    if (cmd == "accountsystem") return accountSystem(w);
-    if (cmd == "device") return device(w);
-    if (cmd == "hero") return hero(w);
-    if (cmd == "partner") return partner(w);
-    if (cmd == "state") return void(host_.gameCore().state = static_cast<int>(num(w, 1)));
-    if (cmd == "platform") return void(host_.ext().platform = static_cast<int>(num(w, 1)));
-    if (cmd == "scripted") return void(host_.ext().scripted = onOff(w));
-    if (cmd == "music") return music(w);
-    if (cmd == "random") return random(w);
-    if (cmd == "push") return push(w);
-    if (cmd == "complete") return complete(w);
-    if (cmd == "rawpush") return rawpush(w);
-    if (cmd == "tap") return tap(w);
-    if (cmd == "select") return select(w);
-    if (cmd == "input") return input(w);
-    if (cmd == "drag") return drag(w);
-    if (cmd == "call") return call(w);
-    if (cmd == "tick") return void(host_.tick(w.size() > 1 ? static_cast<int>(num(w, 1)) : 1));
-    if (cmd == "wait") return wait(w);
-    throw ScriptError("unknown command " + cmd);
   }
-
-  static std::string trim(const std::string& s) {
-    auto b = s.find_first_not_of(" \t");
-    auto e = s.find_last_not_of(" \t\r");
-    return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
-  }
-
-  void need(const std::vector<Word>& w, std::size_t n, const char* usage) {
-    if (w.size() < n) throw ScriptError(std::string("usage: ") + usage);
-  }
-  std::int64_t num(const std::vector<Word>& w, std::size_t i) {
-    if (i >= w.size()) throw ScriptError("a number is missing");
-    auto v = parseInt(w[i].text);
-    if (!v) throw ScriptError("not a number: " + w[i].text);
+  static std::int64_t integer(const Words& w, std::size_t i, const char* what = "a number") {
+    auto v = script::parseInt(w.at(i).text);
+    if (!v) throw ScriptError(std::string("not ") + what + ": " + shown(w[i].text));
     return *v;
   }
-  bool onOff(const std::vector<Word>& w) {
-    need(w, 2, "scripted on|off");
-    if (w[1].text == "on") return true;
-    if (w[1].text == "off") return false;
-    throw ScriptError("on or off, not " + w[1].text);
+  static int smallInt(const Words& w, std::size_t i, const char* what = "a number") {
+    std::int64_t v = integer(w, i, what);
+    if (v < -2147483648LL || v > 2147483647LL)
+      throw ScriptError(std::string("not ") + what + " (too large): " + shown(w[i].text));
+    return static_cast<int>(v);
   }
-
-  // The values of the words from position `from` on.
-  static List values(const std::vector<Word>& w, std::size_t from) {
+  static bool onOff(const Words& w, std::size_t i) {
+    if (w[i].text == "on") return true;
+    if (w[i].text == "off") return false;
+    throw ScriptError("on or off, not " + shown(w[i].text));
+  }
+  static std::optional<std::string> option(const Words& w, std::size_t from, const std::string& key) {
+    for (std::size_t i = from; i < w.size(); ++i) {
+      if (w[i].text.rfind(key + "=", 0) == 0) return w[i].text.substr(key.size() + 1);
+    }
+    return std::nullopt;
+  }
+  // Options key=value from position `from`: only the given keys, each once.
+  static void options(const Words& w, std::size_t from, std::initializer_list<const char*> keys) {
+    std::vector<std::string> seen;
+    for (std::size_t i = from; i < w.size(); ++i) {
+      auto eq = w[i].text.find('=');
+      std::string key = w[i].text.substr(0, eq);
+      bool known = eq != std::string::npos &&
+                   std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
+      if (!known) throw ScriptError("extra words after the command: " + shown(w[i].text));
+      if (std::find(seen.begin(), seen.end(), key) != seen.end())
+        throw ScriptError(key + "= is given twice");
+      seen.push_back(key);
+    }
+  }
+  static List values(const Words& w, std::size_t from) {
     List out;
-    for (std::size_t i = from; i < w.size(); ++i) out.push_back(parseValue(w[i]));
+    for (std::size_t i = from; i < w.size(); ++i) out.push_back(script::parseValue(w[i]));
     return out;
   }
-
-  void hostCall(const std::vector<Word>& w) {
-    need(w, 2, "host NAME [VALUE...]");
-    if (!host_.entries().has(w[1].text)) throw ScriptError("unknown host entry " + w[1].text);
-    host_.entries().call(w[1].text, values(w, 2));
+  static std::uint32_t requestCode(const std::string& name) {
+    if (auto c = messageCodeOf(name)) return *c;
+    if (auto i = script::parseInt(name); i && *i >= 0 && *i <= 0xFFFFFFFFLL)
+      return static_cast<std::uint32_t>(*i);
+    throw ScriptError("unknown request " + shown(name) + " (pilgrim-sim --codes lists them)");
+  }
+  static std::uint16_t moduleCode(const std::string& name) {
+    if (auto c = moduleCodeOf(name)) return *c;
+    if (auto i = script::parseInt(name); i && *i >= 0 && *i <= 0xFFFF)
+      return static_cast<std::uint16_t>(*i);
+    throw ScriptError("unknown module " + shown(name) + " (pilgrim-sim --codes lists them)");
   }
 
-  void server(const std::vector<Word>& w) {
-    need(w, 4, "server ID \"NAME\" STATE [type=N] [notice=\"TEXT\"]");
+  // A screen name: its layout must exist and load.
+  const std::string& screenName(const Words& w, std::size_t i) {
+    const std::string& name = w.at(i).text;
+    if (!inspect::layoutExists(host_, name)) {
+      throw ScriptError("unknown screen " + shown(name) + " (no layout " + shown(name) +
+                        ".xml; pilgrim-sim --screens lists them)");
+    }
+    if (std::string why = host_.layouts().layoutError(name); !why.empty())
+      throw ScriptError("the layout of " + name + " is malformed: " + why);
+    return name;
+  }
+  // A target of a screen: checked against the layout, found at play.
+  void checkTarget(const std::string& screen, const std::string& path) {
+    if (std::string why = inspect::checkTarget(host_, screen, path); !why.empty())
+      throw ScriptError(why);
+  }
+  // The root of a screen at play, or null (and a failure) when it is not shown.
+  sim::NodePtr openScreen(const std::string& name) {
+    auto root = inspect::screenRoot(host_, client_, name);
+    if (!root) fail("screen " + name + " shown", "it is not open");
+    return root;
+  }
+  inspect::Target target(const sim::NodePtr& root, const std::string& path) {
+    auto t = inspect::findTarget(root, path);
+    if (!t.node) throw ScriptError("unknown widget " + shown(path) + " (" + t.error + ")");
+    return t;
+  }
+  // Why a player's finger cannot reach a widget, or "".
+  static std::string blocked(const sim::Node& n) {
+    if (const char* why = sim::touchBlocked(n)) return why;
+    for (const sim::Node* p = &n; p; p = static_cast<const sim::Node*>(p->getParent())) {
+      if (!p->isEnabled()) return "disabled";
+    }
+    return {};
+  }
+
+  // ----- commands; returns whether the line held a command
+  bool execute(const std::string& line) {
+    Words first = script::split(line, false);
+    if (first.empty()) return false;
+    const std::string& cmd = first[0].text;
+    if (cmd == "expect") {
+      expect(script::split(line, true));
+      return true;
+    }
+    Words w = cmd == "push" ? script::split(line, true) : first;
+    using Fn = void (Session::*)(const Words&);
+    static const std::map<std::string, Fn> commands{
+        {"host", &Session::hostCall},     {"server", &Session::server},
+        {"serverlist", &Session::serverList}, {"account", &Session::account},
+        {"accountsystem", &Session::accountSystem}, {"device", &Session::device},
+        {"hero", &Session::hero},         {"partner", &Session::partner},
+        {"state", &Session::state},       {"platform", &Session::platform},
+        {"scripted", &Session::scripted}, {"music", &Session::music},
+        {"random", &Session::random},
+        {"push", &Session::push},         {"complete", &Session::complete},
+        {"rawpush", &Session::rawpush},   {"tap", &Session::tap},
+        {"select", &Session::select},     {"check", &Session::check},
+        {"input", &Session::input},       {"drag", &Session::drag},
+        {"call", &Session::call},         {"tick", &Session::tick},
+        {"wait", &Session::wait},
+    };
+    auto it = commands.find(cmd);
+    if (it == commands.end()) {
+      throw ScriptError("unknown command " + shown(cmd) +
+                        " (docs/scenarios.md lists the commands)");
+    }
+    if (!checking_) {
+      // A new step begins with every action.
+      beginStep();
+      print("> " + shownLine(w, line));
+    }
+    (this->*it->second)(w);
+    return true;
+  }
+
+  // The command as the transcript shows it: passwords masked.
+  std::string shownLine(const Words& w, const std::string& line) {
+    const std::string& cmd = w[0].text;
+    if (cmd == "account" && w.size() >= 3) {
+      std::string s = "account " + Value(w[1].text).to_debug() + " ***";
+      for (std::size_t i = 3; i < w.size(); ++i) s += " " + w[i].text;
+      return s;
+    }
+    if (cmd == "input" && w.size() == 4) {
+      if (auto root = inspect::screenRoot(host_, client_, w[1].text)) {
+        auto t = inspect::findTarget(root, w[2].text);
+        if (t.node && t.node->isPassword()) {
+          secret(w[3].text);
+          return "input " + w[1].text + " " + w[2].text + " ***";
+        }
+      }
+      if (secretInput(w)) return "input " + w[1].text + " " + w[2].text + " ***";
+    }
+    return mask(trim(line));
+  }
+  // Whether an input goes into a field laid out as a password field.
+  bool secretInput(const Words& w) {
+    auto tree = host_.layouts().layoutTree(w[1].text);
+    if (!tree) return false;
+    auto t = inspect::findTarget(tree, w[2].text);
+    bool is = t.node && t.node->isPassword();
+    tree->release();
+    return is;
+  }
+
+  void hostCall(const Words& w) {
+    arity(w, 2, SIZE_MAX, "host NAME [VALUE...]");
+    if (!host_.entries().has(w[1].text)) {
+      throw ScriptError("unknown host entry " + shown(w[1].text) +
+                        " (pilgrim-sim --operations lists them)");
+    }
+    List v = values(w, 2);
+    if (checking_) return;
+    host_.entries().call(w[1].text, v);
+  }
+
+  void server(const Words& w) {
+    const char* usage = "server ID \"NAME\" STATE [type=N] [notice=\"TEXT\"]";
+    arity(w, 4, 6, usage);
     host::Server s;
-    s.serverId = num(w, 1);
+    s.serverId = integer(w, 1, "a server id");
     s.name = w[2].text;
-    s.status = static_cast<int>(num(w, 3));
-    if (auto t = option(w, "type")) s.type = static_cast<int>(parseInt(*t).value_or(0));
-    if (auto n = option(w, "notice")) s.expire = *n;
+    s.status = smallInt(w, 3, "a server state");
+    options(w, 4, {"type", "notice"});
+    if (auto t = option(w, 4, "type")) {
+      auto n = script::parseInt(*t);
+      if (!n || *n < -2147483648LL || *n > 2147483647LL)
+        throw ScriptError("not a server type: " + shown(*t));
+      s.type = static_cast<int>(*n);
+    }
+    if (auto n = option(w, 4, "notice")) s.expire = *n;
+    if (checking_) return;
     host_.servers().servers.push_back(s);
   }
 
-  void account(const std::vector<Word>& w) {
-    need(w, 3, "account \"NAME\" \"PASSWORD\" [server=ID]");
-    std::int64_t server = 0;
-    if (auto s = option(w, "server")) server = parseInt(*s).value_or(0);
-    host_.accounts().add(w[1].text, w[2].text, server);
-    secrets_.push_back(w[2].text);
+  void serverList(const Words& w) {
+    arity(w, 1, 1, "serverlist");
+    if (checking_) return;
+    host_.entries().call("callbackServerList");
   }
 
-  void accountSystem(const std::vector<Word>& w) {
-    need(w, 2, "accountsystem own|channel");
-    if (w[1].text != "own" && w[1].text != "channel") throw ScriptError("own or channel");
+  void account(const Words& w) {
+    arity(w, 3, 4, "account \"NAME\" \"PASSWORD\" [server=ID]");
+    options(w, 3, {"server"});
+    std::int64_t server = 0;
+    if (auto s = option(w, 3, "server")) {
+      auto n = script::parseInt(*s);
+      if (!n) throw ScriptError("not a server id: " + shown(*s));
+      server = *n;
+    }
+    secret(w[2].text);
+    if (checking_) return;
+    host_.accounts().add(w[1].text, w[2].text, server);
+  }
+
+  void accountSystem(const Words& w) {
+    arity(w, 2, 2, "accountsystem own|channel");
+    if (w[1].text != "own" && w[1].text != "channel")
+      throw ScriptError("own or channel, not " + shown(w[1].text));
+    if (checking_) return;
     host_.ext().useOwnAccounts = w[1].text == "own";
   }
 
-  void device(const std::vector<Word>& w) {
+  void device(const Words& w) {
+    arity(w, 2, 5, "device imei=\"X\" androidid=\"Y\" channel=\"Z\" memory=N");
+    options(w, 1, {"imei", "androidid", "channel", "memory"});
+    if (auto m = option(w, 1, "memory"); m && !script::parseInt(*m))
+      throw ScriptError("not a memory size: " + shown(*m));
+    if (checking_) return;
     for (std::size_t i = 1; i < w.size(); ++i) {
       auto eq = w[i].text.find('=');
-      if (eq == std::string::npos) throw ScriptError("device key=value, not " + w[i].text);
       std::string key = w[i].text.substr(0, eq), value = w[i].text.substr(eq + 1);
       if (key == "memory") {
-        host_.ext().memory = parseInt(value).value_or(0);
+        host_.ext().memory = *script::parseInt(value);
       } else if (key == "imei") {
         host_.ext().imei = value;
       } else if (key == "androidid") {
         host_.ext().androidId = value;
-      } else if (key == "channel") {
-        host_.ext().channelId = value;
       } else {
-        throw ScriptError("unknown device value " + key);
+        host_.ext().channelId = value;
       }
     }
   }
 
-  void music(const std::vector<Word>& w) {
-    need(w, 2, "music playing|stopped");
-    if (w[1].text != "playing" && w[1].text != "stopped") throw ScriptError("playing or stopped");
-    host_.sound().setMusicPlaying(w[1].text == "playing");
+  void hero(const Words& w) {
+    arity(w, 3, 3, "hero PROPID VALUE");
+    int prop = smallInt(w, 1, "a property id");
+    std::int64_t v = integer(w, 2, "a property value");
+    if (checking_) return;
+    host_.gameCore().hero.props[prop] = v;
   }
 
-  void hero(const std::vector<Word>& w) {
-    need(w, 3, "hero PROPID VALUE");
-    host_.gameCore().hero.props[static_cast<int>(num(w, 1))] = num(w, 2);
+  void partner(const Words& w) {
+    arity(w, 4, 4, "partner ID PROPID VALUE");
+    std::int64_t id = integer(w, 1, "a partner id");
+    int prop = smallInt(w, 2, "a property id");
+    std::int64_t v = integer(w, 3, "a property value");
+    if (checking_) return;
+    host_.gameCore().partners[{id, prop}] = v;
   }
 
-  void partner(const std::vector<Word>& w) {
-    need(w, 4, "partner ID PROPID VALUE");
-    host_.gameCore().partners[{num(w, 1), static_cast<int>(num(w, 2))}] = num(w, 3);
+  void state(const Words& w) {
+    arity(w, 2, 2, "state N");
+    int s = smallInt(w, 1, "a game state");
+    if (!checking_) host_.gameCore().state = s;
   }
 
-  void random(const std::vector<Word>& w) {
+  void platform(const Words& w) {
+    arity(w, 2, 2, "platform N");
+    int p = smallInt(w, 1, "a platform id");
+    if (!checking_) host_.ext().platform = p;
+  }
+
+  void scripted(const Words& w) {
+    arity(w, 2, 2, "scripted on|off");
+    bool on = onOff(w, 1);
+    if (!checking_) host_.ext().scripted = on;
+  }
+
+  void music(const Words& w) {
+    arity(w, 2, 2, "music playing|stopped");
+    if (w[1].text != "playing" && w[1].text != "stopped")
+      throw ScriptError("playing or stopped, not " + shown(w[1].text));
+    if (!checking_) host_.sound().setMusicPlaying(w[1].text == "playing");
+  }
+
+  void random(const Words& w) {
+    arity(w, 2, SIZE_MAX, "random N...");
     std::vector<std::int64_t> v;
-    for (std::size_t i = 1; i < w.size(); ++i) v.push_back(num(w, i));
-    host_.rng().force(v);
+    for (std::size_t i = 1; i < w.size(); ++i) v.push_back(integer(w, i));
+    if (!checking_) host_.rng().force(v);
   }
 
-  void push(const std::vector<Word>& w) {
-    need(w, 2, "push MODULE FIELD...");
-    sim::PushWriter body;
-    body.h(moduleCode(w[1].text));
+  void push(const Words& w) {
+    arity(w, 2, SIZE_MAX, "push MODULE FIELD...");
+    std::uint16_t code = moduleCode(w[1].text);
+    sim::PushWriter p;
+    p.h(code);
     for (std::size_t i = 2; i < w.size(); ++i) {
-      Field f = parseField(w[i]);
-      body.field(f.letter, f.value);
+      Field f = script::parseField(w[i]);
+      p.field(f.letter, f.value);
     }
-    host_.net().deliverPush(body.bytes());
+    if (checking_) return;
+    host_.net().deliverPush(p.bytes());
   }
 
-  void complete(const std::vector<Word>& w) {
-    need(w, 2, "complete REQUEST [STATUS] [reply=N]");
+  void complete(const Words& w) {
+    arity(w, 2, 4, "complete REQUEST [STATUS] [reply=N]");
     std::uint32_t code = requestCode(w[1].text);
-    std::int64_t status = 0;
-    if (w.size() > 2 && w[2].text.find('=') == std::string::npos) status = num(w, 2);
-    std::int64_t reply = 0;
-    if (auto r = option(w, "reply")) {
-      auto v = parseInt(*r);
-      if (!v) throw ScriptError("reply=N");
-      reply = *v;
+    std::int64_t status = 0, reply = 0;
+    std::size_t opts = 2;
+    if (w.size() > 2 && w[2].text.rfind("reply=", 0) != 0) {
+      status = integer(w, 2, "a status (0 success, 1 failed, 2 confirm asked)");
+      opts = 3;
     }
+    options(w, opts, {"reply"});
+    if (auto r = option(w, opts, "reply")) {
+      auto n = script::parseInt(*r);
+      if (!n) throw ScriptError("not a reply code: " + shown(*r));
+      reply = *n;
+    }
+    if (checking_) return;
     host_.net().complete(code, status, reply);
   }
 
-  void rawpush(const std::vector<Word>& w) {
-    need(w, 2, "rawpush HEX");
+  void rawpush(const Words& w) {
+    arity(w, 2, SIZE_MAX, "rawpush HEX");
     std::string hex;
     for (std::size_t i = 1; i < w.size(); ++i) hex += w[i].text;
     if (hex.size() % 2) throw ScriptError("odd number of hex digits");
@@ -439,86 +564,174 @@ class Session {
     for (std::size_t i = 0; i < hex.size(); i += 2) {
       unsigned v = 0;
       auto [p, ec] = std::from_chars(hex.data() + i, hex.data() + i + 2, v, 16);
-      if (ec != std::errc() || p != hex.data() + i + 2) throw ScriptError("not hex: " + hex);
+      if (ec != std::errc() || p != hex.data() + i + 2) throw ScriptError("not hex: " + shown(hex));
       bytes.push_back(static_cast<std::uint8_t>(v));
     }
+    if (checking_) return;
     host_.net().deliverPush(std::move(bytes));
   }
 
-  // The root node of a screen, or null when it is not shown; unknown layouts are errors.
-  sim::NodePtr screen(const std::string& name) {
-    if (!inspect::layoutExists(host_, name)) throw ScriptError("unknown screen " + name);
-    return inspect::screenRoot(host_, client_, name);
+  // What a tap, select, check, input or drag names: SCREEN TARGET, checked first.
+  struct Reached {
+    sim::NodePtr root;
+    inspect::Target t;
+  };
+  std::optional<Reached> reach(const Words& w, std::size_t screenAt, std::size_t targetAt) {
+    const std::string& screen = screenName(w, screenAt);
+    checkTarget(screen, w[targetAt].text);
+    if (checking_) return std::nullopt;
+    auto root = openScreen(screen);
+    if (!root) return std::nullopt;
+    return Reached{root, target(root, w[targetAt].text)};
   }
-  sim::NodePtr openScreen(const std::string& name) {
-    auto root = screen(name);
-    if (!root) fail("screen " + name + " shown", "it is not open");
-    return root;
-  }
-  inspect::Target target(const sim::NodePtr& root, const std::string& path) {
-    auto t = inspect::findTarget(root, path);
-    if (!t.node) throw ScriptError("unknown widget " + path + " (" + t.error + ")");
-    return t;
+  // Says in the transcript that the player's move reaches nothing; true when it does not.
+  bool refused(const Words& w, std::size_t upto, const sim::Node& n, const char* what) {
+    std::string why = blocked(n);
+    if (why.empty()) return false;
+    std::string s;
+    for (std::size_t i = 0; i <= upto; ++i) s += (i ? " " : "") + w[i].text;
+    print(s + ": " + what + " (" + why + ")");
+    return true;
   }
 
-  void tap(const std::vector<Word>& w) {
-    need(w, 3, "tap SCREEN TARGET [EVENT]");
-    auto root = openScreen(w[1].text);
-    if (!root) return;
-    auto t = target(root, w[2].text);
+  void tap(const Words& w) {
+    arity(w, 3, 4, "tap SCREEN TARGET [EVENT]");
+    std::optional<int> explicitId;
+    if (w.size() > 3) explicitId = script::eventId(w[3].text);
+    auto r = reach(w, 1, 2);
+    if (!r) return;
+    sim::Node& n = *r->t.node;
+    if (refused(w, 2, n, "not touchable")) return;
     host::EventKind kind = host::EventKind::Touch;
     int id = 3;
-    if (w.size() > 3) {
-      id = eventId(w[3].text);
-    } else if (t.binding) {
-      kind = t.binding->kind;
-      id = t.binding->id;
+    if (explicitId) {
+      id = *explicitId;
+    } else if (r->t.binding) {
+      kind = r->t.binding->kind;
+      id = r->t.binding->id;
+    } else {
+      // A widget named by its layout name: its one bound touch event, when it has one.
+      const sim::Binding* only = nullptr;
+      int touches = 0;
+      for (const auto& b : n.bindings()) {
+        if (b.kind == host::EventKind::Touch) {
+          only = &b;
+          ++touches;
+        }
+      }
+      if (touches == 1) id = only->id;
+    }
+    auto keep = r->t.node;
+    bool box = n.getClassName() == "KXCheckBox" && kind == host::EventKind::Touch;
+    if (box) {
+      // A tap on a check box turns it over and reports the new state.
+      n.setChecked(!n.isChecked());
+      host::WidgetEvent ev;
+      ev.checked = n.isChecked();
+      n.fire(host::EventKind::CheckState, 0, ev);
+    }
+    if (!n.binding(kind, id)) {
+      if (!box) {
+        std::string ev = kind == host::EventKind::Touch ? std::string(script::eventName(id))
+                                                        : "its event";
+        print("tap " + w[1].text + " " + w[2].text + ": reaches no handler (" + ev +
+              " is bound to nothing)");
+      }
+      return;
     }
     host::WidgetEvent ev;
-    auto c = inspect::center(*t.node);
+    auto c = inspect::center(n);
     ev.x = c.x;
     ev.y = c.y;
-    t.node->fire(kind, id, ev);
+    n.fire(kind, id, ev);
   }
 
-  void select(const std::vector<Word>& w) {
-    need(w, 4, "select SCREEN LIST INDEX");
-    auto root = openScreen(w[1].text);
-    if (!root) return;
-    auto t = target(root, w[2].text);
+  void select(const Words& w) {
+    arity(w, 4, 4, "select SCREEN LIST INDEX");
+    std::int64_t index = integer(w, 3, "an index");
+    if (index < 0) throw ScriptError("not an index (0, 1, 2 ...): " + shown(w[3].text));
+    auto r = reach(w, 1, 2);
+    if (!r) return;
+    sim::Node& n = *r->t.node;
+    auto keep = r->t.node;
+    if (refused(w, 2, n, "not touchable")) return;
     host::WidgetEvent ev;
-    ev.index = static_cast<int>(num(w, 3));
-    t.node->setSelectedIndex(ev.index);
-    t.node->fire(host::EventKind::ListIndex, 0, ev);
+    ev.index = static_cast<int>(index);
+    auto outOfRange = [&](const char* what, std::size_t count) {
+      throw ScriptError("no " + std::string(what) + " " + std::to_string(index) + " in " +
+                        w[2].text + " (it holds " + std::to_string(count) + ")");
+    };
+    if (!n.pageItems().empty()) {
+      // A tab page: tab INDEX chosen.
+      if (index >= static_cast<std::int64_t>(n.pageItems().size()))
+        outOfRange("tab", n.pageItems().size());
+      n.setCurrentSelectedIndex(ev.index);
+      n.fire(host::EventKind::TabIndex, 0, ev);
+    } else if (inspect::isCellView(n)) {
+      // A bag or page view: its item callback reports cell INDEX of the page shown as touched.
+      auto cs = inspect::cells(n);
+      if (index >= static_cast<std::int64_t>(cs.size())) outOfRange("cell", cs.size());
+      ev.nodeId = n.bags().empty() ? 0 : 1;
+      n.fire(host::EventKind::ListIndex, 0, ev);
+    } else {
+      if (index >= n.getListNodeCount()) outOfRange("row", static_cast<std::size_t>(n.getListNodeCount()));
+      n.setSelectedIndex(ev.index);
+      n.fire(host::EventKind::ListIndex, 0, ev);
+    }
+    if (!n.binding(ev.index >= 0 && !n.pageItems().empty() ? host::EventKind::TabIndex
+                                                           : host::EventKind::ListIndex,
+                   0)) {
+      print("select " + w[1].text + " " + w[2].text + ": reaches no handler");
+    }
   }
 
-  std::string maskedInput(const std::vector<Word>& w, const std::string& line) {
-    if (w.size() < 4) return line;
-    auto root = screen(w[1].text);
-    if (!root) return line;
-    auto t = inspect::findTarget(root, w[2].text);
-    if (!t.node || !t.node->isPassword()) return line;
-    secrets_.push_back(w[3].text);
-    return "input " + w[1].text + " " + w[2].text + " ***";
-  }
-
-  void input(const std::vector<Word>& w) {
-    need(w, 4, "input SCREEN TARGET \"TEXT\"");
-    auto root = openScreen(w[1].text);
-    if (!root) return;
-    auto t = target(root, w[2].text);
-    t.node->setString(w[3].text);
+  void check(const Words& w) {
+    arity(w, 4, 4, "check SCREEN TARGET on|off");
+    bool on = onOff(w, 3);
+    auto r = reach(w, 1, 2);
+    if (!r) return;
+    sim::Node& n = *r->t.node;
+    auto keep = r->t.node;
+    if (n.getClassName() != "KXCheckBox") {
+      throw ScriptError(w[2].text + " is a " + n.getClassName() + ", not a check box");
+    }
+    if (refused(w, 2, n, "not touchable")) return;
+    n.setChecked(on);
     host::WidgetEvent ev;
-    t.node->fire(host::EventKind::TextField, 0, ev);
+    ev.checked = on;
+    if (!n.binding(host::EventKind::CheckState, 0)) {
+      print("check " + w[1].text + " " + w[2].text + ": reaches no handler");
+      return;
+    }
+    n.fire(host::EventKind::CheckState, 0, ev);
   }
 
-  void drag(const std::vector<Word>& w) {
-    need(w, 4, "drag SCREEN FROM TO");
-    auto root = openScreen(w[1].text);
+  void input(const Words& w) {
+    arity(w, 4, 4, "input SCREEN TARGET \"TEXT\"");
+    if (checking_ && secretInput(w)) secret(w[3].text);
+    auto r = reach(w, 1, 2);
+    if (!r) return;
+    sim::Node& n = *r->t.node;
+    auto keep = r->t.node;
+    if (refused(w, 2, n, "not editable")) return;
+    n.setString(w[3].text);
+    host::WidgetEvent ev;
+    n.fire(host::EventKind::TextField, 0, ev);
+  }
+
+  void drag(const Words& w) {
+    arity(w, 4, 4, "drag SCREEN FROM TO");
+    const std::string& screen = screenName(w, 1);
+    checkTarget(screen, w[2].text);
+    checkTarget(screen, w[3].text);
+    if (checking_) return;
+    auto root = openScreen(screen);
     if (!root) return;
     auto from = target(root, w[2].text);
     auto to = target(root, w[3].text);
+    if (refused(w, 2, *from.node, "not touchable")) return;
     auto a = inspect::center(*from.node), b = inspect::center(*to.node);
+    auto keep = from.node;
     auto at = [&](int id, host::Point p) {
       host::WidgetEvent ev;
       ev.x = p.x;
@@ -532,67 +745,76 @@ class Session {
     at(inside ? 3 : 4, b);
   }
 
-  void call(const std::vector<Word>& w) {
-    need(w, 2, "call OPERATION [VALUE...]");
-    if (!client_.ops().has(w[1].text)) throw ScriptError("unknown operation " + w[1].text);
-    client_.ops().call(w[1].text, values(w, 2));
+  void call(const Words& w) {
+    arity(w, 2, SIZE_MAX, "call OPERATION [VALUE...]");
+    if (!client_.ops().has(w[1].text)) {
+      throw ScriptError("unknown operation " + shown(w[1].text) +
+                        " (pilgrim-sim --operations lists them)");
+    }
+    List v = values(w, 2);
+    if (checking_) return;
+    client_.ops().call(w[1].text, v);
   }
 
-  void wait(const std::vector<Word>& w) {
-    need(w, 2, "wait SECONDS");
-    auto d = parseNumber(w[1].text);
-    if (!d || *d < 0) throw ScriptError("not a duration: " + w[1].text);
-    host_.wait(*d);
+  void tick(const Words& w) {
+    arity(w, 1, 2, "tick [N]");
+    std::int64_t n = w.size() > 1 ? script::parseTicks(w[1].text) : 1;
+    if (!checking_) host_.tick(static_cast<int>(n));
+  }
+
+  void wait(const Words& w) {
+    arity(w, 2, 2, "wait SECONDS");
+    double d = script::parseDuration(w[1].text);
+    if (!checking_) host_.wait(d);
   }
 
   // ----- expectations
-  std::vector<const JournalEntry*> step() const { return host_.journal().since(stepFrom_); }
 
-  static bool contains(const std::string& hay, const std::string& needle) {
-    return hay.find(needle) != std::string::npos;
-  }
-
-  void expect(const std::vector<Word>& w, const std::string& line) {
-    need(w, 2, "expect WHAT ...");
-    const std::string& what = w[1].text;
-    if (what == "sent") return expectSent(w);
-    if (what == "nosent") return expectNoSent(w);
-    if (what == "open" || what == "closed") return expectOpen(w, what == "open");
-    if (what == "top") return expectTop(w);
-    if (what == "shows") return expectShows(w);
-    if (what == "text") return expectText(w);
-    if (what == "visible" || what == "hidden") return expectVisible(w, what == "visible");
-    if (what == "picture") return expectPicture(w);
-    if (what == "float") return expectFloat(w);
-    if (what == "sound") return expectSound(w);
-    if (what == "host") return expectHost(w);
-    if (what == "nohost") return expectNoHost(w);
-    if (what == "log") return expectLog(w);
-    if (what == "nowhere") return expectNowhere(w);
-    if (what == "rows") return expectRows(w);
-    throw ScriptError("unknown expectation " + what);
-  }
-
-  static std::string describeSent(const JournalEntry& e) {
-    std::string s = requestName(e.code);
-    for (std::size_t i = 0; i < e.values.size(); ++i) {
-      s += ' ';
-      if (i < e.letters.size()) s += std::string(1, e.letters[i]) + ":";
-      s += e.values[i].to_debug();
+  void expect(const Words& w) {
+    arity(w, 2, SIZE_MAX, "expect WHAT ...");
+    using Fn = void (Session::*)(const Words&);
+    static const std::map<std::string, Fn> kinds{
+        {"sent", &Session::expectSent},         {"nosent", &Session::expectNoSent},
+        {"open", &Session::expectOpen},         {"closed", &Session::expectOpen},
+        {"showing", &Session::expectShowing},   {"gone", &Session::expectShowing},
+        {"top", &Session::expectTop},           {"shows", &Session::expectShows},
+        {"text", &Session::expectText},         {"visible", &Session::expectVisible},
+        {"hidden", &Session::expectVisible},    {"picture", &Session::expectPicture},
+        {"float", &Session::expectFloat},       {"nofloat", &Session::expectNoFloat},
+        {"sound", &Session::expectSound},       {"host", &Session::expectHost},
+        {"nohost", &Session::expectNoHost},     {"log", &Session::expectLog},
+        {"nowhere", &Session::expectNowhere},   {"rows", &Session::expectRows},
+        {"colour", &Session::expectColour},     {"touchable", &Session::expectTouchable},
+        {"untouchable", &Session::expectTouchable}, {"grey", &Session::expectGrey},
+        {"notgrey", &Session::expectGrey},      {"checked", &Session::expectChecked},
+        {"unchecked", &Session::expectChecked},
+    };
+    auto it = kinds.find(w[1].text);
+    if (it == kinds.end()) {
+      throw ScriptError("unknown expectation " + shown(w[1].text) +
+                        " (docs/scenarios.md lists them)");
     }
-    return s;
+    (this->*it->second)(w);
   }
 
-  void expectSent(const std::vector<Word>& w) {
-    need(w, 3, "expect sent REQUEST [FIELD...]");
+  // The widget an expectation of state looks at: null (and a failure) when its screen is not
+  // shown; checked against the layout first.
+  sim::NodePtr expectTarget(const Words& w) {
+    auto r = reach(w, 2, 3);
+    if (!r) return nullptr;
+    return r->t.node;
+  }
+
+  void expectSent(const Words& w) {
+    arity(w, 3, SIZE_MAX, "expect sent REQUEST [FIELD...]");
     std::uint32_t code = requestCode(w[2].text);
     std::vector<Field> fields;
-    for (std::size_t i = 3; i < w.size(); ++i) fields.push_back(parseField(w[i]));
-    std::string seen;
+    for (std::size_t i = 3; i < w.size(); ++i) fields.push_back(script::parseField(w[i]));
+    if (checking_) return;
+    std::vector<std::string> seen;
     for (auto* e : step()) {
       if (e->kind != Kind::Sent) continue;
-      if (!seen.empty()) seen += "; ";
-      seen += describeSent(*e);
+      seen.push_back(describeSent(*e));
       if (e->code != code) continue;
       bool ok = fields.size() <= e->values.size();
       for (std::size_t i = 0; ok && i < fields.size(); ++i) {
@@ -602,13 +824,15 @@ class Session {
       if (ok) return;
     }
     std::string want = w[2].text;
-    for (const auto& f : fields) want += std::string(" ") + f.letter + ":" + f.value.to_debug();
-    fail("sent " + want, seen.empty() ? "no request" : seen);
+    for (const auto& f : fields) want += " " + script::describeField(f);
+    fail("sent " + want, listed(seen, "no request in this step"));
   }
 
-  void expectNoSent(const std::vector<Word>& w) {
+  void expectNoSent(const Words& w) {
+    arity(w, 2, 3, "expect nosent [REQUEST]");
     std::optional<std::uint32_t> code;
     if (w.size() > 2) code = requestCode(w[2].text);
+    if (checking_) return;
     for (auto* e : step()) {
       if (e->kind == Kind::Sent && (!code || e->code == *code)) {
         return fail("no request" + (code ? " " + w[2].text : std::string()),
@@ -617,104 +841,213 @@ class Session {
     }
   }
 
-  void expectOpen(const std::vector<Word>& w, bool open) {
-    need(w, 3, "expect open|closed SCREEN");
-    if (!inspect::layoutExists(host_, w[2].text)) throw ScriptError("unknown screen " + w[2].text);
+  void expectOpen(const Words& w) {
+    bool open = w[1].text == "open";
+    arity(w, 3, 3, "expect open|closed SCREEN");
+    screenName(w, 2);
+    if (checking_) return;
     bool is = client_.get<ScreenRegistry>().find(w[2].text) != nullptr;
     if (is != open) fail(w[2].text + (open ? " open" : " closed"), is ? "open" : "closed");
   }
 
-  void expectTop(const std::vector<Word>& w) {
-    need(w, 3, "expect top SCREEN");
-    if (!inspect::layoutExists(host_, w[2].text)) throw ScriptError("unknown screen " + w[2].text);
+  void expectShowing(const Words& w) {
+    bool showing = w[1].text == "showing";
+    arity(w, 3, 3, "expect showing|gone SCREEN");
+    screenName(w, 2);
+    if (checking_) return;
+    auto root = inspect::screenRoot(host_, client_, w[2].text);
+    bool is = root && root->visibleInTree();
+    if (is != showing) {
+      fail(w[2].text + (showing ? " showing" : " gone"),
+           is ? "it shows" : root ? "it is hidden" : "no form of it");
+    }
+  }
+
+  void expectTop(const Words& w) {
+    arity(w, 3, 3, "expect top SCREEN");
+    screenName(w, 2);
+    if (checking_) return;
     std::string top = inspect::topScreen(client_);
     if (top != w[2].text) fail("top " + w[2].text, top.empty() ? "an empty screen stack" : top);
   }
 
-  void expectShows(const std::vector<Word>& w) {
-    need(w, 4, "expect shows SCREEN \"TEXT\"");
+  void expectShows(const Words& w) {
+    arity(w, 4, 4, "expect shows SCREEN \"TEXT\"");
+    screenName(w, 2);
+    if (checking_) return;
     auto root = openScreen(w[2].text);
     if (!root) return;
-    std::vector<std::string> shown = inspect::visibleTexts(*root);
-    for (const auto& s : shown) {
-      if (contains(s, w[3].text)) return;
+    std::vector<std::string> shownTexts = inspect::visibleTexts(*root);
+    for (const auto& s : shownTexts) {
+      if (has(s, w[3].text)) return;
     }
-    std::string seen;
-    for (const auto& s : shown) seen += (seen.empty() ? "" : ", ") + Value(s).to_debug();
-    fail("a text with " + Value(w[3].text).to_debug(), seen.empty() ? "no text" : seen);
+    std::vector<std::string> seen;
+    for (const auto& s : shownTexts) seen.push_back(Value(s).to_debug());
+    fail("a text with " + Value(w[3].text).to_debug(), listed(seen, "no text", 8));
   }
 
-  void expectText(const std::vector<Word>& w) {
-    need(w, 5, "expect text SCREEN TARGET \"TEXT\"");
-    auto root = openScreen(w[2].text);
-    if (!root) return;
-    auto t = target(root, w[3].text);
-    std::string s = t.node->getString();
-    if (s != w[4].text) fail("text " + Value(w[4].text).to_debug(), Value(s).to_debug());
+  void expectText(const Words& w) {
+    arity(w, 5, 5, "expect text SCREEN TARGET \"TEXT\"");
+    auto n = expectTarget(w);
+    if (!n) return;
+    std::string s = n->getString();
+    if (s == w[4].text) return;
+    if (n->isPassword()) {
+      // A password field's text is a secret: the message says only that they differ.
+      return fail("text *** (the password field " + w[3].text + ")",
+                  s.empty() ? std::string("an empty field") : "*** (another text)");
+    }
+    fail("text " + Value(w[4].text).to_debug(), Value(s).to_debug());
   }
 
-  void expectVisible(const std::vector<Word>& w, bool visible) {
-    need(w, 4, "expect visible|hidden SCREEN TARGET");
-    auto root = openScreen(w[2].text);
-    if (!root) return;
-    auto t = target(root, w[3].text);
-    bool is = t.node->visibleInTree() && t.node->isLive();
+  void expectVisible(const Words& w) {
+    bool visible = w[1].text == "visible";
+    arity(w, 4, 4, "expect visible|hidden SCREEN TARGET");
+    auto n = expectTarget(w);
+    if (!n) return;
+    bool is = n->visibleInTree() && n->isLive();
     if (is != visible)
       fail(w[3].text + (visible ? " visible" : " hidden"), is ? "visible" : "hidden");
   }
 
-  void expectPicture(const std::vector<Word>& w) {
-    need(w, 6, "expect picture SCREEN TARGET ATLAS ID");
-    auto root = openScreen(w[2].text);
-    if (!root) return;
-    auto t = target(root, w[3].text);
-    auto p = inspect::shownPicture(*t.node);
-    std::int64_t id = num(w, 5);
+  void expectPicture(const Words& w) {
+    arity(w, 6, 6, "expect picture SCREEN TARGET ATLAS ID");
+    std::int64_t id = integer(w, 5, "a picture id");
+    auto n = expectTarget(w);
+    if (!n) return;
+    auto p = inspect::shownPicture(*n);
     if (!p || p->atlas != w[4].text || p->id != id) {
       fail("picture " + w[4].text + " " + std::to_string(id),
-           p ? p->atlas + " " + std::to_string(p->id) : std::string("no picture"));
+           p ? "picture " + p->atlas + " " + std::to_string(p->id) : std::string("no picture"));
     }
   }
 
-  void expectFloat(const std::vector<Word>& w) {
-    need(w, 3, "expect float \"TEXT\"");
-    std::string seen;
+  void expectColour(const Words& w) {
+    arity(w, 7, 7, "expect colour SCREEN TARGET R G B");
+    int c[3];
+    for (int i = 0; i < 3; ++i) {
+      std::int64_t v = integer(w, 4 + i, "a colour part (0-255)");
+      if (v < 0 || v > 255) throw ScriptError("not a colour part (0-255): " + shown(w[4 + i].text));
+      c[i] = static_cast<int>(v);
+    }
+    auto n = expectTarget(w);
+    if (!n) return;
+    host::Color3 is = inspect::textColour(*n);
+    if (is.r != c[0] || is.g != c[1] || is.b != c[2]) {
+      fail("colour " + std::to_string(c[0]) + " " + std::to_string(c[1]) + " " +
+               std::to_string(c[2]),
+           "colour " + std::to_string(is.r) + " " + std::to_string(is.g) + " " +
+               std::to_string(is.b));
+    }
+  }
+
+  void expectTouchable(const Words& w) {
+    bool touchable = w[1].text == "touchable";
+    arity(w, 4, 4, "expect touchable|untouchable SCREEN TARGET");
+    auto n = expectTarget(w);
+    if (!n) return;
+    std::string why = blocked(*n);
+    if (why.empty() != touchable) {
+      fail(w[3].text + (touchable ? " touchable" : " untouchable"),
+           why.empty() ? "a touch reaches it" : "untouchable (" + why + ")");
+    }
+  }
+
+  void expectGrey(const Words& w) {
+    bool grey = w[1].text == "grey";
+    arity(w, 4, 4, "expect grey|notgrey SCREEN TARGET");
+    auto n = expectTarget(w);
+    if (!n) return;
+    if (n->isGray() != grey) fail(w[3].text + (grey ? " grey" : " not grey"), n->isGray() ? "grey" : "not grey");
+  }
+
+  void expectChecked(const Words& w) {
+    bool checked = w[1].text == "checked";
+    arity(w, 4, 4, "expect checked|unchecked SCREEN TARGET");
+    auto n = expectTarget(w);
+    if (!n) return;
+    if (n->getClassName() != "KXCheckBox")
+      throw ScriptError(w[3].text + " is a " + n->getClassName() + ", not a check box");
+    if (n->isChecked() != checked) {
+      fail(w[3].text + (checked ? " checked" : " unchecked"),
+           n->isChecked() ? "checked" : "unchecked");
+    }
+  }
+
+  std::vector<std::string> floatsOfStep() const {
+    std::vector<std::string> out;
     for (auto* e : step()) {
-      if (e->kind != Kind::Float) continue;
-      if (contains(e->what, w[2].text)) return;
-      seen += (seen.empty() ? "" : ", ") + Value(e->what).to_debug();
+      if (e->kind == Kind::Float) out.push_back(Value(e->what).to_debug());
     }
-    fail("float " + Value(w[2].text).to_debug(), seen.empty() ? "no floating message" : seen);
+    return out;
   }
 
-  void expectSound(const std::vector<Word>& w) {
-    need(w, 3, "expect sound ID");
-    std::int64_t id = num(w, 2);
-    std::string seen;
+  void expectFloat(const Words& w) {
+    arity(w, 3, 3, "expect float \"TEXT\"");
+    if (checking_) return;
+    for (auto* e : step()) {
+      if (e->kind == Kind::Float && has(e->what, w[2].text)) return;
+    }
+    fail("float " + Value(w[2].text).to_debug(),
+         listed(floatsOfStep(), "no floating message in this step"));
+  }
+
+  void expectNoFloat(const Words& w) {
+    arity(w, 2, 2, "expect nofloat");
+    if (checking_) return;
+    auto floats = floatsOfStep();
+    if (!floats.empty()) fail("no floating message", "float " + listed(floats, ""));
+  }
+
+  void expectSound(const Words& w) {
+    arity(w, 3, 3, "expect sound ID");
+    std::int64_t id = integer(w, 2, "a sound id");
+    if (checking_) return;
+    std::vector<std::string> seen;
     for (auto* e : step()) {
       if (e->kind != Kind::Sound && e->kind != Kind::Music) continue;
       if (id >= 1 && id <= kSoundCount && e->what == kSoundTable[id].name) return;
-      seen += (seen.empty() ? "" : ", ") + e->what;
+      seen.push_back("sound " + soundText(e->what));
     }
-    fail("sound " + std::to_string(id), seen.empty() ? "no sound" : seen);
+    fail("sound " + std::to_string(id), listed(seen, "no sound in this step"));
   }
 
-  void expectHost(const std::vector<Word>& w) {
-    need(w, 3, "expect host OBJECT.METHOD [VALUE...]");
+  void hostCallName(const Words& w) {
+    const std::string& what = w[2].text;
+    if (!sim::isHostCall(what)) {
+      throw ScriptError("the host has no call " + shown(what) +
+                        " (pilgrim-sim --operations lists the host calls)");
+    }
+  }
+
+  void expectHost(const Words& w) {
+    arity(w, 3, SIZE_MAX, "expect host OBJECT.METHOD [VALUE...]");
+    hostCallName(w);
     List want = values(w, 3);
-    std::string seen;
+    if (checking_) return;
+    std::vector<std::string> same, other;
     for (auto* e : step()) {
-      if (e->kind != Kind::Host || e->what != w[2].text) continue;
+      if (e->kind != Kind::Host) continue;
+      if (e->what != w[2].text) {
+        other.push_back(sim::Journal::describe(*e));
+        continue;
+      }
       bool ok = want.size() <= e->values.size();
       for (std::size_t i = 0; ok && i < want.size(); ++i) ok = e->values[i] == want[i];
       if (ok) return;
-      seen += (seen.empty() ? "" : "; ") + sim::Journal::describe(*e);
+      same.push_back(sim::Journal::describe(*e));
     }
-    fail("host " + w[2].text, seen.empty() ? "no such call" : seen);
+    std::string expected = "host " + w[2].text;
+    for (const auto& v : want) expected += " " + v.to_debug();
+    fail(expected, !same.empty() ? listed(same, "")
+                                 : "no call of " + w[2].text + " in this step (host calls: " +
+                                       listed(other, "none") + ")");
   }
 
-  void expectNoHost(const std::vector<Word>& w) {
-    need(w, 3, "expect nohost OBJECT.METHOD");
+  void expectNoHost(const Words& w) {
+    arity(w, 3, 3, "expect nohost OBJECT.METHOD");
+    hostCallName(w);
+    if (checking_) return;
     for (auto* e : step()) {
       if (e->kind == Kind::Host && e->what == w[2].text) {
         return fail("no call of " + w[2].text, sim::Journal::describe(*e));
@@ -722,75 +1055,96 @@ class Session {
     }
   }
 
-  void expectLog(const std::vector<Word>& w) {
-    need(w, 3, "expect log \"TEXT\"");
+  void expectLog(const Words& w) {
+    arity(w, 3, 3, "expect log \"TEXT\"");
+    if (checking_) return;
+    std::vector<std::string> lines;
     for (auto* e : step()) {
-      if (e->kind == Kind::Log && contains(e->what, w[2].text)) return;
+      if (e->kind != Kind::Log) continue;
+      if (has(e->what, w[2].text)) return;
+      if (e->what.rfind("[treller]", 0) != 0) lines.push_back(Value(e->what).to_debug());
     }
-    fail("a log line with " + Value(w[2].text).to_debug(), "none");
+    fail("a log line with " + Value(w[2].text).to_debug(),
+         lines.empty() ? std::string("no log line in this step")
+                       : std::to_string(lines.size()) + " log lines: " + listed(lines, ""));
   }
 
-  void expectNowhere(const std::vector<Word>& w) {
-    need(w, 3, "expect nowhere \"TEXT\"");
+  void expectNowhere(const Words& w) {
+    arity(w, 3, 3, "expect nowhere \"TEXT\"");
     const std::string& text = w[2].text;
     if (text.empty()) throw ScriptError("expect nowhere needs a text");
+    if (checking_) return;
+    std::string want = "nowhere " + Value(text).to_debug();
     for (const auto& t : transcript_) {
-      if (contains(t, text)) return fail("nowhere " + Value(text).to_debug(), "transcript: " + t);
+      if (has(t, text)) return fail(want, "transcript: " + t);
     }
-    for (const auto& e : host_.journal().entries()) {
-      if (e.kind == Kind::Log && contains(e.what, text)) {
-        return fail("nowhere " + Value(text).to_debug(), "log: " + e.what);
-      }
+    for (const auto& e : everything()) {
+      if (e.kind == Kind::Log && has(e.what, text)) return fail(want, "log: " + e.what);
       if (e.kind == Kind::Sent) {
         for (const auto& v : e.values) {
-          if (contains(v.to_display(), text)) {
-            return fail("nowhere " + Value(text).to_debug(), "request " + describeSent(e));
-          }
+          if (has(v.to_display(), text)) return fail(want, "request " + describeSent(e));
         }
       }
     }
   }
 
-  void expectRows(const std::vector<Word>& w) {
-    need(w, 5, "expect rows SCREEN LIST N");
-    auto root = openScreen(w[2].text);
-    if (!root) return;
-    auto t = target(root, w[3].text);
-    std::int64_t n = num(w, 4);
-    if (t.node->getListNodeCount() != n) {
-      fail(std::to_string(n) + " rows", std::to_string(t.node->getListNodeCount()) + " rows");
-    }
+  void expectRows(const Words& w) {
+    arity(w, 5, 5, "expect rows SCREEN LIST N");
+    std::int64_t n = integer(w, 4, "a row count");
+    auto node = expectTarget(w);
+    if (!node) return;
+    std::int64_t is = inspect::isCellView(*node) ? static_cast<std::int64_t>(inspect::cells(*node).size())
+                                                 : node->getListNodeCount();
+    if (is != n) fail(std::to_string(n) + " rows", std::to_string(is) + " rows");
   }
 
   std::string label_;
   std::ostream& out_;
+  std::ostream& err_;
   bool quiet_;
   sim::Host host_;
   Client client_;
+  bool checking_ = false;
   int line_ = 0;
   int failures_ = 0;
   std::size_t stepFrom_ = 0;
   std::vector<std::string> transcript_;
   std::vector<std::string> secrets_;
+  std::function<void(sim::Host&, Client&)> finish_;
 };
 
 }  // namespace
 
 Outcome play(const std::string& text, const std::string& label, std::ostream& out,
-             const RunOptions& options) {
-  Session s(label, out, options);
+             std::ostream& err, const RunOptions& options) {
+  Session s(label, out, err, options);
   return s.run(text);
 }
 
-Outcome playFile(const std::string& path, std::ostream& out, const RunOptions& options) {
+Outcome play(const std::string& text, const std::string& label, std::ostream& out,
+             const RunOptions& options) {
+  return play(text, label, out, out, options);
+}
+
+Outcome playFile(const std::string& path, std::ostream& out, std::ostream& err,
+                 const RunOptions& options) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    err << path << ":0: a folder, not a scenario file (give the .scn files in it)\n";
+    return Outcome::Error;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    out << path << ":0: cannot read the file\n";
+    err << path << ":0: cannot read the file\n";
     return Outcome::Error;
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  return play(ss.str(), path, out, options);
+  return play(ss.str(), path, out, err, options);
+}
+
+Outcome playFile(const std::string& path, std::ostream& out, const RunOptions& options) {
+  return playFile(path, out, out, options);
 }
 
 void printUnresolved(std::ostream& out) {
@@ -819,27 +1173,107 @@ void printScreens(std::ostream& out) {
   out << screens.size() << " screens\n";
 }
 
-int main(const std::vector<std::string>& args, std::ostream& out) {
+namespace {
+
+// `--screens SCREEN [FILE]`: the screen as laid out, or as it stands after FILE has played.
+int printScreen(const std::string& name, const std::string& file, const RunOptions& opt,
+                std::ostream& out, std::ostream& err) {
+  sim::Host host(sim::HostOptions{opt.layoutDir});
+  Client client(host);
+  client.boot();
+  if (opt.setup) opt.setup(host, client);
+  if (!inspect::layoutExists(host, name)) {
+    err << "unknown screen " << shown(name) << " (pilgrim-sim --screens lists them)\n";
+    return 2;
+  }
+  if (std::string why = host.layouts().layoutError(name); !why.empty()) {
+    err << why << "\n";
+    return 2;
+  }
+  if (file.empty()) {
+    auto tree = host.layouts().layoutTree(name);
+    inspect::printWidgets(out, host, tree, false);
+    tree->release();
+    return 0;
+  }
+  // Plays the file quietly, then lists the screen as it stands when the file ends.
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    err << file << ":0: cannot read the file\n";
+    return 2;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  RunOptions quiet = opt;
+  quiet.quiet = true;
+  bool listed = false;
+  quiet.finish = [&](sim::Host& h, Client& c) {
+    if (auto root = inspect::screenRoot(h, c, name)) {
+      inspect::printWidgets(out, h, root, true);
+      listed = true;
+    }
+  };
+  std::ostringstream transcript;
+  Outcome o = play(ss.str(), file, transcript, err, quiet);
+  if (o == Outcome::Error) return 2;
+  if (!listed) {
+    err << name << " is not open when " << file << " ends\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   RunOptions opt;
   std::vector<std::string> files;
-  for (const auto& a : args) {
+  std::optional<std::string> screen;
+  bool listScreens = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
     if (a == "--quiet") {
       opt.quiet = true;
     } else if (a == "--unresolved") {
       printUnresolved(out);
       return 0;
-    } else if (a == "--screens") {
-      printScreens(out);
+    } else if (a == "--codes") {
+      inspect::printCodes(out);
       return 0;
+    } else if (a == "--operations") {
+      sim::Host host;
+      Client client(host);
+      client.boot();
+      inspect::printOperations(out, host, client);
+      return 0;
+    } else if (a == "--screens") {
+      listScreens = true;
+      if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-' &&
+          args[i + 1].find('.') == std::string::npos && args[i + 1].find('/') == std::string::npos) {
+        screen = args[++i];
+      }
     } else if (a == "--help" || a == "-h") {
-      out << "usage: pilgrim-sim [--quiet] [FILE...] | --unresolved | --screens\n";
+      out << "usage: pilgrim-sim [--quiet] [FILE...]\n"
+             "       pilgrim-sim --screens [SCREEN [FILE]]\n"
+             "       pilgrim-sim --codes | --operations | --unresolved\n";
       return 0;
     } else if (!a.empty() && a[0] == '-') {
-      out << "unknown option " << a << "\n";
+      err << "unknown option " << shown(a) << " (pilgrim-sim --help)\n";
       return 2;
     } else {
       files.push_back(a);
     }
+  }
+  if (listScreens) {
+    if (!screen) {
+      printScreens(out);
+      return 0;
+    }
+    if (files.size() > 1) {
+      err << "--screens SCREEN takes at most one scenario file\n";
+      return 2;
+    }
+    return printScreen(*screen, files.empty() ? std::string() : files[0], opt, out, err);
   }
   int passed = 0, failed = 0;
   Outcome worst = Outcome::Passed;
@@ -848,15 +1282,17 @@ int main(const std::vector<std::string>& args, std::ostream& out) {
     if (static_cast<int>(o) > static_cast<int>(worst)) worst = o;
   };
   if (files.empty()) {
-    note(play(demoScenario(), "demo", out, opt));
+    note(play(demoScenario(), "demo", out, err, opt));
   } else {
     for (const auto& f : files) {
       if (!opt.quiet && files.size() > 1) out << "== " << f << "\n";
-      note(playFile(f, out, opt));
+      note(playFile(f, out, err, opt));
     }
   }
   out << passed << " passed, " << failed << " failed\n";
   return static_cast<int>(worst);
 }
+
+int main(const std::vector<std::string>& args, std::ostream& out) { return main(args, out, out); }
 
 }  // namespace pilgrim::scenario

@@ -1,5 +1,10 @@
 // The scenario runner: plays scenario files against a fresh headless host and layer each, prints
 // the transcript and checks the expectations. The language is described in docs/scenarios.md.
+//
+// A file is read whole and checked before anything runs: every line is parsed and every name
+// (request, module, screen, widget, operation, host entry, host call) resolved; any error is
+// reported with its FILE:LINE and the file is not played (exit 2). Then it plays, one step an
+// action.
 #pragma once
 
 #include <functional>
@@ -21,13 +26,23 @@ enum class Outcome { Passed = 0, Failed = 1, Error = 2 };
 
 struct RunOptions {
   bool quiet = false;
+  // The layout folder; empty: the project's (or $PILGRIM_LAYOUTS).
+  std::string layoutDir;
   // Runs before the file's first command, after start-up (tests add their own screens here).
   std::function<void(sim::Host&, Client&)> setup;
+  // Runs when the file has played to its end (tools read the state it left).
+  std::function<void(sim::Host&, Client&)> finish;
 };
 
-// Plays one scenario text; `label` names it in failure lines.
+// Plays one scenario text; `label` names it in failure lines. The transcript goes to `out`,
+// errors and failed expectations to `err`.
+Outcome play(const std::string& text, const std::string& label, std::ostream& out,
+             std::ostream& err, const RunOptions& options = {});
+// The same with one stream for both.
 Outcome play(const std::string& text, const std::string& label, std::ostream& out,
              const RunOptions& options = {});
+Outcome playFile(const std::string& path, std::ostream& out, std::ostream& err,
+                 const RunOptions& options = {});
 Outcome playFile(const std::string& path, std::ostream& out, const RunOptions& options = {});
 
 // The built-in demo scenario.
@@ -39,6 +54,7 @@ void printUnresolved(std::ostream& out);
 void printScreens(std::ostream& out);
 
 // The command line of pilgrim-sim; returns the exit code.
+int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int main(const std::vector<std::string>& args, std::ostream& out);
 
 }  // namespace pilgrim::scenario

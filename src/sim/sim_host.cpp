@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #ifndef PILGRIM_LAYOUT_DIR
 #define PILGRIM_LAYOUT_DIR "layouts/xml"
@@ -228,6 +230,38 @@ NodePtr Factory::newestForm(const std::string& name) const {
     if (n && n->isLive() && n->getXmlName() == name) return n;
   }
   return nullptr;
+}
+
+NodePtr Factory::layoutTree(const std::string& name) {
+  NodePtr form = load(name);
+  if (form) form->setClock(&host_.clock());
+  return form;
+}
+
+std::string Factory::layoutError(const std::string& name) const {
+  std::string file = layoutFile(name);
+  if (file.empty()) return {};
+  pugi::xml_document doc;
+  auto result = doc.load_file(file.c_str());
+  if (result) {
+    return doc.child("form") ? std::string() : file + ": the layout has no <form> element";
+  }
+  if (result.offset < 0) return file + ": " + result.description();
+  // pugixml gives a byte offset; count lines and characters up to it.
+  std::ifstream in(file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::size_t end = std::min<std::size_t>(static_cast<std::size_t>(result.offset), text.size());
+  int line = 1, column = 1;
+  for (std::size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+      ++column;
+    }
+  }
+  return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
+         result.description();
 }
 
 std::vector<std::string> Factory::layoutNames() const {
@@ -697,7 +731,28 @@ bool Network::take(std::size_t n) {
   return true;
 }
 
+bool Network::probeRead(char letter) {
+  if (!probed_ || pos_ < buffer_.size()) return false;
+  if (probeLeft_ == 0) {
+    short_ = true;
+    return true;
+  }
+  --probeLeft_;
+  *probed_ += letter;
+  return true;
+}
+
+std::string Network::probePush(std::uint16_t code, std::size_t most) {
+  std::string letters;
+  probed_ = &letters;
+  probeLeft_ = most;
+  deliverPush({static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code & 0xFF)});
+  probed_ = nullptr;
+  return letters;
+}
+
 std::int64_t Network::readInt(std::size_t n) {
+  if (probeRead(n == 1 ? 'b' : n == 2 ? 'h' : n == 4 ? 'i' : 'l')) return short_ ? 0 : 1;
   if (!take(n)) return 0;
   std::uint64_t v = 0;
   for (std::size_t k = 0; k < n; ++k) v = (v << 8) | buffer_[pos_++];
@@ -707,6 +762,7 @@ std::int64_t Network::readInt(std::size_t n) {
 }
 
 std::string Network::readText(std::size_t lengthBytes) {
+  if (probeRead(lengthBytes == 1 ? 's' : 'w')) return short_ ? std::string() : std::string("1");
   if (!take(lengthBytes)) return {};
   std::size_t len = 0;
   for (std::size_t k = 0; k < lengthBytes; ++k) len = (len << 8) | buffer_[pos_++];

@@ -61,6 +61,12 @@ class Factory : public host::UiTrellFactory {
   NodePtr newestForm(const std::string& name) const;
   // Every layout name in the layout folder.
   std::vector<std::string> layoutNames() const;
+  // A fresh copy of a layout as laid out, not counted among the live forms (tools read it); null
+  // when it cannot be loaded.
+  NodePtr layoutTree(const std::string& name);
+  // Why a layout cannot be loaded, as "FILE:LINE:COLUMN: what" (or "FILE: what"); "" when it
+  // loads or no folder has it.
+  std::string layoutError(const std::string& name) const;
   // Rich text: turns markup into spans; set by the rich-text creator when it is built.
   using TextCreator = std::function<NodePtr(const std::string&, bool, float)>;
   void setTextCreator(TextCreator c) { textCreator_ = std::move(c); }
@@ -346,6 +352,9 @@ class Network : public host::ScriptServiceManager {
   // The host reports the end of a request.
   void complete(std::uint32_t code, std::int64_t status, std::int64_t reply = 0);
   bool pushWasShort() const { return short_; }
+  // Tools: delivers a push of module `code` whose every field reads as 1 (texts as "1"), up to
+  // `most` fields, and gives the letters of the fields the layer read after the module code.
+  std::string probePush(std::uint16_t code, std::size_t most = 64);
   std::size_t unread() const { return buffer_.size() - pos_; }
 
  private:
@@ -358,6 +367,9 @@ class Network : public host::ScriptServiceManager {
   std::size_t pos_ = 0;
   bool delivering_ = false;
   bool short_ = false;
+  std::string* probed_ = nullptr;  // letters read by a probe push
+  std::size_t probeLeft_ = 0;
+  bool probeRead(char letter);
 };
 
 // Builds push bodies for tests and scenarios.

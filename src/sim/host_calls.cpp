@@ -1,0 +1,60 @@
+#include "sim/host_calls.h"
+
+#include <algorithm>
+
+namespace pilgrim::sim {
+
+const std::vector<std::string_view>& hostCalls() {
+  static const std::vector<std::string_view> calls = [] {
+    std::vector<std::string_view> v{
+        "AniBridger.setRepeatCount",
+        "AnimationPlayer.setStaticBlendFunc",
+        "AudioManage.pauseMusic",
+        "AudioManage.resumeMusic",
+        "AudioManage.stopMusic",
+        "ExtensionLib.getHeadNode",
+        "ExtensionLib.openUiNotDraw",
+        "ParticleUtils.playParticleWithId",
+        "ScriptLib.closeSockConn",
+        "ScriptLib.doStartgame",
+        "ScriptLib.doStartgameInSDK",
+        "ScriptLib.editAccount",
+        "ScriptLib.getAllAcount",
+        "ScriptLib.login",
+        "ScriptLib.quicklyRegist",
+        "ScriptLib.removeAccount",
+        "ScriptLib.setInstGameSvr",
+        "ServerList.refreshServerList",
+        "SkeletonPlayer.createInUI",
+        "SkeletonPlayer.setAction",
+        "SkeletonPlayer.setRestart",
+        "SkeletonPlayer.setTime",
+        "UiTrellFactory.loadUI_XML",
+        "WindowManager.setFrameSize",
+        "WindowManager.setTopMost",
+        "WindowManager.setTopWindow",
+        "uploadMgr.downfile",
+        "uploadMgr.postfile",
+    };
+    std::sort(v.begin(), v.end());
+    return v;
+  }();
+  return calls;
+}
+
+const std::vector<std::string_view>& passThroughObjects() {
+  static const std::vector<std::string_view> objects{"CGame", "ExtensionLib"};
+  return objects;
+}
+
+bool isHostCall(std::string_view what) {
+  const auto& calls = hostCalls();
+  if (std::binary_search(calls.begin(), calls.end(), what)) return true;
+  auto dot = what.find('.');
+  if (dot == std::string_view::npos || dot + 1 >= what.size()) return false;
+  auto object = what.substr(0, dot);
+  const auto& pass = passThroughObjects();
+  return std::find(pass.begin(), pass.end(), object) != pass.end();
+}
+
+}  // namespace pilgrim::sim

@@ -103,8 +103,9 @@ TEST(Refusals, EveryRefusalNamesItsLineAndPlaysNothing) {
         << c.text << "\nprinted: " << p.err;
     EXPECT_EQ(p.out.find("t.scn:"), std::string::npos) << "an error went to the transcript";
     // Refused before play: no command of the file ran (the select case plays up to its line).
-    if (c.where != "t.scn:2:" || c.words.find("no row") == std::string::npos)
+    if (c.where != "t.scn:2:" || c.words.find("no row") == std::string::npos) {
       EXPECT_EQ(p.out.find("> "), std::string::npos) << c.text << "\n" << p.out;
+    }
     // Raw bytes never reach the terminal.
     EXPECT_EQ(p.err.find('\x01'), std::string::npos);
   }

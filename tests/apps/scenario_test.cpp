@@ -113,5 +113,22 @@ TEST(Scenario, CommandLineCountsFilesAndExitsWithTheWorstOutcome) {
   EXPECT_NE(bad.str().find("0 passed, 1 failed"), std::string::npos) << bad.str();
 }
 
+TEST(Scenario, AFailedExpectTextOnAPasswordFieldShowsStarsOnly) {
+  std::ostringstream out, err;
+  Outcome o = playFile(std::string(PILGRIM_FIXTURE_DIR) + "/password_mismatch.scn", out, err);
+  EXPECT_EQ(o, Outcome::Failed) << err.str();
+  EXPECT_NE(err.str().find("password_mismatch.scn:6: expected text *** (the password field "
+                           "ChatInput55) ; saw *** (another text)"),
+            std::string::npos)
+      << err.str();
+  // Line 7 holds: expectations match the real text.
+  EXPECT_EQ(err.str().find("password_mismatch.scn:7:"), std::string::npos) << err.str();
+  for (const char* secret : {"Sesame4711", "Sesame9999"}) {
+    EXPECT_EQ(out.str().find(secret), std::string::npos) << out.str();
+    EXPECT_EQ(err.str().find(secret), std::string::npos) << err.str();
+  }
+  EXPECT_NE(out.str().find("> input guanli ChatInput55 ***"), std::string::npos) << out.str();
+}
+
 }  // namespace
 }  // namespace pilgrim::scenario

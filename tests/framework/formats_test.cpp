@@ -31,7 +31,9 @@ TEST(Formats, DurationsAsHoursMinutesSeconds) {
       {-86400, "00:00:00", "00:00:00"},
   };
   for (const auto& c : cases) {
-    if (c.t != 86400) EXPECT_EQ(formatDateStr(c.t), c.hms) << c.t;
+    if (c.t != 86400) {
+      EXPECT_EQ(formatDateStr(c.t), c.hms) << c.t;
+    }
     EXPECT_EQ(formatDayDateStr(c.t), c.days) << c.t;
   }
   EXPECT_EQ(formatDateStr(86400), "24:00:00");

@@ -29,6 +29,13 @@ void text(const host::WidgetPtr& form, int tag, const std::string& t) {
   if (auto w = byTag(form, tag)) w->setString(t);
 }
 std::string shown(const Value& v) { return v.is_nil() ? std::string() : v.to_display(); }
+// A value with a sign before it ("+12"). Appending, not `"+" + text`: g++ 12 warns falsely
+// (-Wrestrict) on the insert that form inlines.
+std::string plus(const Value& v) {
+  std::string out = "+";
+  out += shown(v);
+  return out;
+}
 
 // The row of a quality grade; grades outside the table have none.
 const Quality* qualityOf(const Value& record) {
@@ -231,7 +238,7 @@ void Tooltips::ViewEquipDetails(const Value& record, bool noStrengthen, const Pr
     if (!s.is_table() || s.table_ptr()->fields.empty()) continue;
     int base = kEqAttr1 + static_cast<int>(k) * 3;
     text(f, base, shown(s.field("statsname")));
-    text(f, base + 1, "+" + shown(s.field("statsvalue")));
+    text(f, base + 1, plus(s.field("statsvalue")));
     if (s.field("startUp").as_number() > 0) {
       text(f, base + 2, "(+" + shown(s.field("startUp")) + "%)");
     }
@@ -247,7 +254,7 @@ void Tooltips::ViewEquipDetails(const Value& record, bool noStrengthen, const Pr
           lists::setControlValue2(client_, *icon, g.field("icon"), 0.3f, 0.3f);
         }
         text(f, base + 1, shown(g.field("statsname")));
-        text(f, base + 2, "+" + shown(g.field("statsvalue")) + "%");
+        text(f, base + 2, plus(g.field("statsvalue")) + "%");
       } else if (state == -2) {
         text(f, base + 1, "未镶嵌");
       } else {
@@ -291,7 +298,7 @@ void Tooltips::ViewWingDetails(const Value& record, int mode, bool noButtons) {
   for (std::size_t k = 0; k < 3 && k < stats.size(); ++k) {
     int base = kWgAttr1 + static_cast<int>(k) * 2;
     text(f, base, shown(stats[k].field("statsname")));
-    text(f, base + 1, "+" + shown(stats[k].field("statsvalue")));
+    text(f, base + 1, plus(stats[k].field("statsvalue")));
   }
   text(f, kWgDesc, shown(record.field("desc")));
   if (noButtons) {
@@ -317,7 +324,7 @@ void Tooltips::ViewWingDetails(const Value& record, int mode, bool noButtons) {
 // ---------------------------------------------------------------- count dialogs
 
 void CountDialogScreen::show() {
-  int chosen = selling ? kSellChosen : kUseChosen;
+  int chosen = selling ? static_cast<int>(kSellChosen) : static_cast<int>(kUseChosen);
   text(form, chosen, std::to_string(num) + "/" + std::to_string(held));
   if (selling) text(form, kSellTotal, std::to_string(num * price));
 }

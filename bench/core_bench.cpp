@@ -2,7 +2,7 @@
 // call and resumes on the next tick, and the layer's start-up.
 #include <benchmark/benchmark.h>
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "sim/sim_host.h"
 
 namespace pilgrim {

@@ -2,7 +2,7 @@
 // and dispatching a push of 200 records into a feature's state.
 #include <benchmark/benchmark.h>
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "network/codes.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"

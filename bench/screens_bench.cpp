@@ -4,7 +4,7 @@
 // list settor.
 #include <benchmark/benchmark.h>
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/data_source_settor.h"
 #include "framework/screens.h"
 #include "sim/sim_host.h"

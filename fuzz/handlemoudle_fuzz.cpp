@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "network/codes.h"
 #include "network/push_dispatch.h"
 #include "sim/sim_host.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "pilgrim-sim/inspect.h"
 #include "sim/sim_host.h"
 

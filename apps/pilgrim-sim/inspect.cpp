@@ -6,7 +6,7 @@
 #include <ostream>
 #include <set>
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/screen_binding.h"
 #include "framework/screen_registry.h"
 #include "framework/ui_manager.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <sstream>
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/screen_registry.h"
 #include "framework/sound_table.h"
 #include "network/codes.h"

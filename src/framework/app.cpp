@@ -3,10 +3,10 @@
 #include <array>
 #include <stdexcept>
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/data_source_settor.h"
 #include "framework/tag_allocator.h"
-#include "framework/value_args.h"
+#include "core/value_args.h"
 #include "host/action.h"
 
 namespace pilgrim {

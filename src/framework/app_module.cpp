@@ -1,9 +1,9 @@
 // The named operations of `App`, `TagAllocator` and the global widget helpers, for the features
 // and tables that call them by name.
 #include "framework/app.h"
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/tag_allocator.h"
-#include "framework/value_args.h"
+#include "core/value_args.h"
 
 namespace pilgrim {
 

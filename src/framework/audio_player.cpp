@@ -1,6 +1,6 @@
 #include "framework/audio_player.h"
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/sound_table.h"
 
 namespace pilgrim {

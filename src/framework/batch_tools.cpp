@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/tag_allocator.h"
 
 namespace pilgrim {

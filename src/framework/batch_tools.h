@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/proxy.h"
+#include "core/proxy.h"
 #include "host/widget.h"
 
 namespace pilgrim {

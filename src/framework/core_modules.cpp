@@ -1,9 +1,9 @@
 // Operations of the framework's own modules that the entry points and proxies reach by name.
 #include <algorithm>
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/constants.h"
-#include "framework/system.h"
+#include "core/system.h"
 
 namespace pilgrim {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/client.h"
+#include "core/client.h"
 
 namespace pilgrim {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "framework/proxy.h"
+#include "core/proxy.h"
 
 namespace pilgrim {
 

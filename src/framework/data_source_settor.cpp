@@ -3,9 +3,9 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/tag_allocator.h"
-#include "framework/value_args.h"
+#include "core/value_args.h"
 
 namespace pilgrim {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "framework/client.h"
-#include "framework/value_args.h"
+#include "core/client.h"
+#include "core/value_args.h"
 
 namespace pilgrim {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "framework/client.h"
+#include "core/client.h"
 
 namespace pilgrim {
 

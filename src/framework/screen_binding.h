@@ -29,11 +29,11 @@
 #include <utility>
 #include <vector>
 
-#include "framework/client.h"
-#include "framework/proxy.h"
+#include "core/client.h"
+#include "core/proxy.h"
 #include "framework/tag_allocator.h"
-#include "framework/task.h"
-#include "framework/treller.h"
+#include "core/task.h"
+#include "core/treller.h"
 #include "host/widget.h"
 
 namespace pilgrim {

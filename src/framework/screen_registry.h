@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "framework/proxy.h"
+#include "core/proxy.h"
 
 namespace pilgrim {
 

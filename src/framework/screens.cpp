@@ -2,12 +2,12 @@
 
 #include "framework/audio_player.h"
 #include "framework/batch_tools.h"
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/constants.h"
 #include "framework/countdown.h"
 #include "framework/screen_binding.h"
 #include "framework/screen_registry.h"
-#include "framework/system.h"
+#include "core/system.h"
 #include "framework/tag_allocator.h"
 #include "framework/ui_manager.h"
 

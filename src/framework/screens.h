@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/proxy.h"
+#include "core/proxy.h"
 #include "host/value.h"
 #include "host/widget.h"
 

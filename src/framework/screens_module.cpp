@@ -1,11 +1,11 @@
 // The named operations of the screen lifecycle, the screen stack, render batches and countdowns,
 // for the tables and features that call them by name.
 #include "framework/batch_tools.h"
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/countdown.h"
 #include "framework/screens.h"
 #include "framework/ui_manager.h"
-#include "framework/value_args.h"
+#include "core/value_args.h"
 
 namespace pilgrim {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "framework/client.h"
+#include "core/client.h"
 
 namespace pilgrim {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/proxy.h"
+#include "core/proxy.h"
 #include "host/widget.h"
 
 namespace pilgrim {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/client.h"
+#include "core/client.h"
 
 namespace pilgrim {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/proxy.h"
+#include "core/proxy.h"
 #include "host/value.h"
 #include "host/widget.h"
 

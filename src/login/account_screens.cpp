@@ -1,7 +1,7 @@
 // Account management "guanli" and registration "zhuce".
 #include <string>
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/screen_binding.h"
 #include "framework/screens.h"
 #include "framework/widgets/richtext.h"

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/effects/dump_tools.h"
 #include "framework/screen_registry.h"
 #include "framework/screens.h"

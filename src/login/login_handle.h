@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/proxy.h"
+#include "core/proxy.h"
 #include "login/login_data.h"
 
 namespace pilgrim {

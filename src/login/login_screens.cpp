@@ -4,7 +4,7 @@
 #include <string>
 
 #include "framework/audio_player.h"
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/countdown.h"
 #include "framework/screen_binding.h"
 #include "framework/screens.h"

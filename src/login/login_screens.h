@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "framework/proxy.h"
+#include "core/proxy.h"
 
 namespace pilgrim {
 

@@ -1,7 +1,7 @@
 // Role choice "xzjs" and role creation "denglu_xuanjiang".
 #include <string>
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/effects/picture_service.h"
 #include "framework/screen_binding.h"
 #include "framework/screens.h"

@@ -1,6 +1,6 @@
 #include "login/ui_util.h"
 
-#include "framework/client.h"
+#include "core/client.h"
 
 namespace pilgrim::login::ui {
 

@@ -1,6 +1,6 @@
 #include "network/handle_base.h"
 
-#include "framework/client.h"
+#include "core/client.h"
 
 namespace pilgrim {
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "network/codes.h"
 #include "network/handle_base.h"
 

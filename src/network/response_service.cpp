@@ -3,9 +3,9 @@
 #include <exception>
 #include <memory>
 
-#include "framework/client.h"
-#include "framework/proxy.h"
-#include "network/msgbox_handle.h"
+#include "core/client.h"
+#include "core/proxy.h"
+#include "messages/msgbox_handle.h"
 
 namespace pilgrim {
 

@@ -2,9 +2,9 @@
 // sends what the dialog answered, and a dialog whose OK answers 5 and whose close answers "close".
 #pragma once
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/screen_registry.h"
-#include "framework/system.h"
+#include "core/system.h"
 #include "network/codes.h"
 #include "sim/sim_host.h"
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "pilgrim-sim/scenario.h"
 #include "sim/host_calls.h"
 #include "sim/sim_host.h"

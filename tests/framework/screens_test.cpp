@@ -8,7 +8,7 @@
 #include "framework/fixture_screens.h"
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
-#include "framework/system.h"
+#include "core/system.h"
 #include "framework/ui_manager.h"
 #include "harness.h"
 

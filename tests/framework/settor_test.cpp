@@ -5,7 +5,7 @@
 #include "framework/data_source_settor.h"
 #include "framework/fixture_screens.h"
 #include "framework/screens.h"
-#include "framework/value_args.h"
+#include "core/value_args.h"
 #include "harness.h"
 
 namespace pilgrim {

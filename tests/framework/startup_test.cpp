@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "framework/startup.h"
+#include "core/startup.h"
 #include "harness.h"
 
 namespace pilgrim {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/system.h"
+#include "core/system.h"
 #include "harness.h"
 
 namespace pilgrim {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "framework/client.h"
-#include "framework/system.h"
+#include "core/client.h"
+#include "core/system.h"
 #include "harness.h"
 #include "network/codes.h"
 #include "network/response_service.h"

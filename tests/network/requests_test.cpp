@@ -1,7 +1,7 @@
 // send, sendbytable and the completions of handlemessage.
 #include <gtest/gtest.h>
 
-#include "network/msgbox_handle.h"
+#include "messages/msgbox_handle.h"
 #include "network_fixture.h"
 
 namespace pilgrim::testing {

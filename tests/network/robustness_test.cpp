@@ -7,9 +7,9 @@
 #include <random>
 #include <set>
 
-#include "network/msgbox_handle.h"
+#include "messages/msgbox_handle.h"
 #include "network/push_dispatch.h"
-#include "network/roll_messages.h"
+#include "messages/roll_messages.h"
 #include "network_fixture.h"
 
 namespace pilgrim::testing {

@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/countdown.h"
 #include "framework/effects/fighting.h"
 #include "framework/effects/picture_service.h"
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
-#include "framework/value_args.h"
+#include "core/value_args.h"
 #include "login/notice_handle.h"
-#include "network/roll_messages.h"
+#include "messages/roll_messages.h"
 
 namespace pilgrim {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "framework/client.h"
+#include "core/client.h"
 
 namespace pilgrim {
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "framework/audio_player.h"
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/effects/effects.h"
 #include "framework/screen_binding.h"
 #include "framework/screens.h"
-#include "framework/system.h"
+#include "core/system.h"
 #include "framework/tag_allocator.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <set>
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/countdown.h"
 #include "framework/screen_registry.h"
 

@@ -1,8 +1,8 @@
 // The members of `effect` by name, for callers that go by name; `formSlightComeIn` and
 // `formSlightComeOut` are globals of the same names too.
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/effects/effects.h"
-#include "framework/value_args.h"
+#include "core/value_args.h"
 #include "framework/widgets/actions.h"
 
 namespace pilgrim {

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "framework/audio_player.h"
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/constants.h"
 #include "framework/countdown.h"
 #include "framework/effects/actions.h"
-#include "framework/value_args.h"
+#include "core/value_args.h"
 
 namespace pilgrim {
 

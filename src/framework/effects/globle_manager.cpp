@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/constants.h"
 #include "framework/effects/quick_entry.h"
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
-#include "framework/value_args.h"
+#include "core/value_args.h"
 #include "network/codes.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"
-#include "network/roll_messages.h"
+#include "messages/roll_messages.h"
 
 namespace pilgrim {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "framework/proxy.h"
+#include "core/proxy.h"
 #include "host/value.h"
 
 namespace pilgrim {

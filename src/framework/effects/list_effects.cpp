@@ -3,12 +3,12 @@
 #include <cmath>
 #include <deque>
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/effects/actions.h"
 #include "framework/effects/effects.h"
 #include "framework/screen_binding.h"
 #include "framework/tag_allocator.h"
-#include "framework/value_args.h"
+#include "core/value_args.h"
 #include "framework/widgets/lists.h"
 
 namespace pilgrim {

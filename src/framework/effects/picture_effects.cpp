@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "framework/audio_player.h"
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/constants.h"
 #include "framework/effects/actions.h"
 #include "framework/effects/effects.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "framework/client.h"
-#include "framework/value_args.h"
+#include "core/client.h"
+#include "core/value_args.h"
 #include "framework/widgets/lists.h"
 
 namespace pilgrim {

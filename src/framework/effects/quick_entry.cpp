@@ -1,6 +1,6 @@
 #include "framework/effects/quick_entry.h"
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "network/codes.h"
 #include "network/response_service.h"
 

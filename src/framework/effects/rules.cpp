@@ -1,8 +1,8 @@
 #include "framework/effects/rules.h"
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/screens.h"
-#include "framework/value_args.h"
+#include "core/value_args.h"
 #include "network/codes.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/constants.h"
 #include "framework/countdown.h"
 #include "framework/effects/actions.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/effects/actions.h"
 #include "framework/screen_registry.h"
 #include "network/push_reader.h"

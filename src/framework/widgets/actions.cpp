@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "framework/client.h"
+#include "core/client.h"
 
 namespace pilgrim {
 

@@ -4,10 +4,10 @@
 #include <array>
 
 #include "framework/audio_player.h"
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/constants.h"
 #include "framework/screens.h"
-#include "framework/system.h"
+#include "core/system.h"
 #include "framework/widgets/richtext.h"
 
 namespace pilgrim {

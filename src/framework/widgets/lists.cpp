@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/screen_binding.h"
 #include "framework/tag_allocator.h"
 

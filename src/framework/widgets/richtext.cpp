@@ -1,6 +1,6 @@
 #include "framework/widgets/richtext.h"
 
-#include "framework/client.h"
+#include "core/client.h"
 
 namespace pilgrim::richtext {
 

@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "framework/batch_tools.h"
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/constants.h"
 #include "framework/countdown.h"
 #include "framework/screens.h"
-#include "framework/system.h"
+#include "core/system.h"
 #include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
 #include "network/codes.h"
 #include "network/response_service.h"
-#include "network/roll_messages.h"
+#include "messages/roll_messages.h"
 
 namespace pilgrim {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "framework/screen_binding.h"
-#include "framework/treller.h"
+#include "core/treller.h"
 #include "host/value.h"
 
 namespace pilgrim {

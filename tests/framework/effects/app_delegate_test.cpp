@@ -6,7 +6,7 @@
 #include "framework/effects/picture_service.h"
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
-#include "framework/system.h"
+#include "core/system.h"
 #include "harness.h"
 #include "login/notice_handle.h"
 #include "network/codes.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/proxy.h"
+#include "core/proxy.h"
 #include "network/handle_base.h"
 
 namespace pilgrim {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/countdown.h"
-#include "network/roll_messages.h"
-#include "network_fixture.h"
+#include "messages/roll_messages.h"
+#include "network/network_fixture.h"
 #include "sim/node.h"
 
 namespace pilgrim::testing {

@@ -1,4 +1,4 @@
-#include "framework/log.h"
+#include "core/log.h"
 
 namespace pilgrim {
 

@@ -1,11 +1,11 @@
-#include "framework/startup.h"
+#include "core/startup.h"
 
 #include <algorithm>
 #include <cctype>
 #include <set>
 
-#include "framework/client.h"
-#include "framework/system.h"
+#include "core/client.h"
+#include "core/system.h"
 
 namespace pilgrim {
 

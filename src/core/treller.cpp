@@ -1,10 +1,10 @@
-#include "framework/treller.h"
+#include "core/treller.h"
 
 #include <algorithm>
 #include <exception>
 
-#include "framework/log.h"
-#include "framework/operations.h"
+#include "core/log.h"
+#include "core/operations.h"
 
 namespace pilgrim {
 

@@ -1,9 +1,9 @@
 // The server's message boxes, hints and the confirm it asks for with status 2.
 #include <gtest/gtest.h>
 
-#include "network/msgbox_handle.h"
-#include "network/roll_messages.h"
-#include "network_fixture.h"
+#include "messages/msgbox_handle.h"
+#include "messages/roll_messages.h"
+#include "network/network_fixture.h"
 #include "sim/node.h"
 
 namespace pilgrim::testing {

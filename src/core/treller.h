@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/proxy.h"
-#include "framework/task.h"
+#include "core/proxy.h"
+#include "core/task.h"
 #include "host/services.h"
 
 namespace pilgrim {

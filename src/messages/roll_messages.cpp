@@ -1,8 +1,8 @@
-#include "network/roll_messages.h"
+#include "messages/roll_messages.h"
 
 #include <algorithm>
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/countdown.h"
 #include "framework/screen_binding.h"
 #include "framework/widgets/dialogs.h"

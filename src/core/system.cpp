@@ -1,6 +1,6 @@
-#include "framework/system.h"
+#include "core/system.h"
 
-#include "framework/client.h"
+#include "core/client.h"
 
 namespace pilgrim {
 

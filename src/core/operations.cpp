@@ -1,6 +1,6 @@
-#include "framework/operations.h"
+#include "core/operations.h"
 
-#include "framework/log.h"
+#include "core/log.h"
 
 namespace pilgrim {
 

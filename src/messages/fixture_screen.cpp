@@ -7,7 +7,7 @@
 #include "network/handle_base.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"
-#include "network/roll_messages.h"
+#include "messages/roll_messages.h"
 
 namespace pilgrim {
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "framework/proxy.h"
+#include "core/proxy.h"
 #include "host/widget.h"
 
 namespace pilgrim {

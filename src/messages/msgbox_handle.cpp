@@ -1,16 +1,16 @@
-#include "network/msgbox_handle.h"
+#include "messages/msgbox_handle.h"
 
 #include "framework/audio_player.h"
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/effects/effects.h"
 #include "framework/screens.h"
-#include "framework/system.h"
+#include "core/system.h"
 #include "framework/widgets/dialogs.h"
 #include "framework/widgets/richtext.h"
 #include "network/codes.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"
-#include "network/roll_messages.h"
+#include "messages/roll_messages.h"
 
 namespace pilgrim {
 

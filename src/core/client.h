@@ -12,9 +12,9 @@
 #include <typeindex>
 #include <vector>
 
-#include "framework/log.h"
-#include "framework/operations.h"
-#include "framework/treller.h"
+#include "core/log.h"
+#include "core/operations.h"
+#include "core/treller.h"
 #include "host/services.h"
 
 namespace pilgrim {

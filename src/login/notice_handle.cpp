@@ -4,6 +4,7 @@
 #include "core/client.h"
 #include "framework/constants.h"
 #include "framework/countdown.h"
+#include "framework/feature_hooks.h"
 #include "framework/screen_binding.h"
 #include "framework/screen_registry.h"
 #include "core/system.h"
@@ -514,6 +515,17 @@ void NoticeHandle::sendmsg(int route) {
 PILGRIM_MODULE("noticehandle") {
   Client* c = &client;
   auto& ops = client.ops();
+  auto& hooks = client.get<FeatureHooks>();
+  hooks.touchForms = [c] {
+    auto& notices = c->get<NoticeHandle>();
+    std::vector<host::WidgetPtr> out;
+    for (const auto& p : notices.inviteroll_f()) out.push_back(p ? p->form : nullptr);
+    for (const auto& b : notices.noticeroll_widget()) out.push_back(b ? b->form : nullptr);
+    for (const auto& b : notices.noticeroll_widget2()) out.push_back(b ? b->form : nullptr);
+    return out;
+  };
+  hooks.clearBanners = [c] { c->get<NoticeHandle>().ExitGame_RollNotice(std::nullopt); };
+  hooks.clearNotices = [c] { c->get<NoticeHandle>().clear(); };
   auto h = [c]() -> NoticeHandle& { return c->get<NoticeHandle>(); };
   auto fn = [](const Value& v) -> std::function<void()> {
     if (!v.is_function()) return {};

@@ -241,6 +241,8 @@ void MsgboxHandle::openBox(const ConfirmRecord& record, std::function<void()> ca
 PILGRIM_MODULE("msgboxhandle") {
   Client* c = &client;
   auto& ops = client.ops();
+  client.get<ResponseService>().setConfirm(
+      [c](std::function<void()> callback) { c->get<MsgboxHandle>().DisPoseMsgBox(std::move(callback)); });
   ops.define("msgboxHandle.getSvrData", [c](const List& a) -> Value {
     c->get<MsgboxHandle>().getSvrData(a.empty() ? 0 : a[0].as_int());
     return {};

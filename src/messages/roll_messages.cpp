@@ -4,6 +4,7 @@
 
 #include "core/client.h"
 #include "framework/countdown.h"
+#include "framework/feature_hooks.h"
 #include "framework/screen_binding.h"
 #include "framework/widgets/dialogs.h"
 #include "framework/widgets/richtext.h"
@@ -329,6 +330,9 @@ PILGRIM_FORM("fudongtishi");
 PILGRIM_MODULE("msgboxroll") {
   Client* c = &client;
   auto& ops = client.ops();
+  auto& hooks = client.get<FeatureHooks>();
+  hooks.floatText = [c](const std::string& text) { c->get<RollMessages>().msgBoxRoll_main(text); };
+  hooks.clearFloats = [c] { c->get<RollMessages>().ExitGame_RollMsg(); };
   ops.define("msgBoxRoll_main", [c](const List& a) -> Value {
     if (a.empty() || a[0].is_nil()) return {};
     int style = a.size() > 1 && a[1].is_number() ? static_cast<int>(a[1].as_int()) : 0;

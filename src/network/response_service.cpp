@@ -5,7 +5,6 @@
 
 #include "core/client.h"
 #include "core/proxy.h"
-#include "messages/msgbox_handle.h"
 
 namespace pilgrim {
 
@@ -116,7 +115,12 @@ void ResponseService::handlemessage(std::int64_t reply, std::int64_t code, std::
   Callback fn = takeCompletion(request);
   try {
     if (status == 2) {
-      client_.get<MsgboxHandle>().DisPoseMsgBox(std::move(fn));
+      if (confirm_) {
+        confirm_(std::move(fn));
+      } else {
+        client_.log().line("completion of " + std::to_string(code) +
+                           " asks for a confirm, and no message box is built in");
+      }
     } else if (fn) {
       fn();
     }

@@ -50,6 +50,11 @@ class ResponseService {
   Callback takeCompletion(std::uint32_t code);
   std::size_t slotCount() const { return slots_.size(); }
 
+  // Who asks the player to confirm a completion of status 2 before its callback runs (the
+  // message boxes install it; the network service sits below them).
+  using Confirm = std::function<void(Callback)>;
+  void setConfirm(Confirm confirm) { confirm_ = std::move(confirm); }
+
  private:
   static std::uint64_t key(std::uint32_t code) { return std::uint64_t{code} + 1; }
   // Appends value `v` under `letter`; false when the letter appends nothing.
@@ -57,6 +62,7 @@ class ResponseService {
 
   Client& client_;
   std::unordered_map<std::uint64_t, Callback> slots_;
+  Confirm confirm_;
 };
 
 // A request code given as a value by a caller that goes by name.

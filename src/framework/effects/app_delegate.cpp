@@ -7,11 +7,10 @@
 #include "framework/countdown.h"
 #include "framework/effects/fighting.h"
 #include "framework/effects/picture_service.h"
+#include "framework/feature_hooks.h"
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
 #include "core/value_args.h"
-#include "login/notice_handle.h"
-#include "messages/roll_messages.h"
 
 namespace pilgrim {
 
@@ -20,12 +19,8 @@ namespace {
 // The forms that take touches above the screens: invitation popups, then top banners, then
 // centre banners.
 std::vector<host::WidgetPtr> rollForms(Client& client) {
-  auto& notices = client.get<login::NoticeHandle>();
-  std::vector<host::WidgetPtr> out;
-  for (const auto& p : notices.inviteroll_f()) out.push_back(p ? p->form : nullptr);
-  for (const auto& b : notices.noticeroll_widget()) out.push_back(b ? b->form : nullptr);
-  for (const auto& b : notices.noticeroll_widget2()) out.push_back(b ? b->form : nullptr);
-  return out;
+  auto& hooks = client.get<FeatureHooks>();
+  return hooks.touchForms ? hooks.touchForms() : std::vector<host::WidgetPtr>{};
 }
 
 }  // namespace
@@ -46,7 +41,7 @@ int AppDelegate::isTransmitEvent(float x, float y) {
 }
 
 void AppDelegate::clearSpecialChildCountToZero() {
-  auto& ops = client_.ops();
+  auto& hooks = client_.get<FeatureHooks>();
   auto& countdowns = client_.get<Countdowns>();
   // 1. Every countdown.
   countdowns.endAll();
@@ -59,38 +54,35 @@ void AppDelegate::clearSpecialChildCountToZero() {
     client_.observe("close", {Value(name)});
   }
   // 4-6. Notice banners, the combat-power rise, floating messages.
-  client_.get<login::NoticeHandle>().ExitGame_RollNotice(std::nullopt);
+  FeatureHooks::run(hooks.clearBanners);
   client_.get<FightingUp>().fightingUpClear();
-  client_.get<RollMessages>().ExitGame_RollMsg();
+  FeatureHooks::run(hooks.clearFloats);
   // 7. Both countdown registries start empty; a timer one of the steps above started is ended,
   // not left running unlisted.
   countdowns.endAll();
   // 8-14.
-  client_.get<login::NoticeHandle>().clear();
+  FeatureHooks::run(hooks.clearNotices);
   client_.get<UpLoadManager>().clearAllNeedDownFileName();
-  ops.call("mf_action_FormColse");
+  FeatureHooks::run(hooks.closeMainFace);
   counter_ = 0;
-  ops.call("ChatHandle.clear");
-  if (ops.has("MoWangSL_F")) {
-    auto overlay = ops.call("MoWangSL_F").object<Proxy>();
-    if (overlay && overlay->form) ops.call("MowangSL_close");
-  }
+  FeatureHooks::run(hooks.clearChat);
+  FeatureHooks::run(hooks.closeDemonOverlay);
   client_.host().extension().openUiNotDraw(false);
 }
 
 void AppDelegate::clearAllScriptTable() {
-  auto& ops = client_.ops();
-  ops.call("RoleHandle.InitBackpackData");
-  ops.call("activity_Data.clear");
+  auto& hooks = client_.get<FeatureHooks>();
+  FeatureHooks::run(hooks.clearRoleData);
+  FeatureHooks::run(hooks.clearActivityData);
   auto& registry = client_.get<ScreenRegistry>();
   auto open = std::move(registry.open);
   registry.open.clear();
   for (const auto& [name, proxy] : open) client_.observe("close", {Value(name)});
-  ops.call("finaceCar_mind.clear");
-  ops.call("Faction_data.clear");
-  ops.call("GiftLoad.clear");
-  ops.call("stopGuideScript");
-  ops.call("ChatHandle.initChatQueques");
+  FeatureHooks::run(hooks.clearEscortData);
+  FeatureHooks::run(hooks.clearFactionData);
+  FeatureHooks::run(hooks.clearGiftData);
+  FeatureHooks::run(hooks.stopGuide);
+  FeatureHooks::run(hooks.initChatQueues);
 }
 
 void AppDelegate::changeGameAccount() { client_.ops().call("exitGameLand"); }

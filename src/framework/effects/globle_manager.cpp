@@ -4,6 +4,7 @@
 
 #include "core/client.h"
 #include "framework/constants.h"
+#include "framework/feature_hooks.h"
 #include "framework/effects/quick_entry.h"
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
@@ -11,7 +12,6 @@
 #include "network/codes.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"
-#include "messages/roll_messages.h"
 
 namespace pilgrim {
 
@@ -119,7 +119,7 @@ CurState GlobleManager::getCurState(std::optional<std::int64_t> iconId) const {
 
 bool GlobleManager::featureOpen(std::int64_t iconId) {
   if (getCurState(iconId).enabled.value_or(false)) return true;
-  client_.get<RollMessages>().msgBoxRoll_main(kNotOpen);
+  client_.get<FeatureHooks>().showFloat(kNotOpen);
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include "framework/batch_tools.h"
 #include "core/client.h"
 #include "framework/constants.h"
+#include "framework/feature_hooks.h"
 #include "framework/countdown.h"
 #include "framework/screens.h"
 #include "core/system.h"
@@ -13,7 +14,6 @@
 #include "framework/widgets/richtext.h"
 #include "network/codes.h"
 #include "network/response_service.h"
-#include "messages/roll_messages.h"
 
 namespace pilgrim {
 
@@ -117,7 +117,7 @@ Task GoodsTooltipScreen::sell(host::WidgetEvent) {
   auto self = std::static_pointer_cast<GoodsTooltipScreen>(shared_from_this());
   Value record = data;
   if (record.field("sell").as_int(1) == 0) {
-    c->get<RollMessages>().msgBoxRoll_main(std::string("该物品不可出售"));
+    c->get<FeatureHooks>().showFloat(std::string("该物品不可出售"));
     co_return;
   }
   Value count = Value(1);
@@ -141,7 +141,7 @@ Task GoodsTooltipScreen::use(host::WidgetEvent) {
   auto self = std::static_pointer_cast<GoodsTooltipScreen>(shared_from_this());
   Value record = data;
   if (record.field("use").as_int(1) == 0) {
-    c->get<RollMessages>().msgBoxRoll_main(std::string("该物品不可使用"));
+    c->get<FeatureHooks>().showFloat(std::string("该物品不可使用"));
     co_return;
   }
   Value count = Value(1);
@@ -498,7 +498,7 @@ Value Tooltips::Num_increase_or_decrease(Proxy& proxy, std::optional<int> count,
   if (dir == 0 || !count || !max || *max <= 0) return {};
   auto next = [](int n, int m, int d) { return d < 0 ? (n <= 1 ? m : n - 1) : (n >= m ? 1 : n + 1); };
   if (dir == -1 || dir == 1) {
-    if (*max == 1) client_.get<RollMessages>().msgBoxRoll_main(std::string("该物品最多只能购买一份"));
+    if (*max == 1) client_.get<FeatureHooks>().showFloat(std::string("该物品最多只能购买一份"));
     int n = next(*count, *max, dir);
     return onChange ? onChange(proxy, n, *max) : Value();
   }

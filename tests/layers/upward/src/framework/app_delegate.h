@@ -1,0 +1,3 @@
+#pragma once
+#include "core/client.h"
+#include "messages/roll_messages.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "messages/roll_messages.h"
+#include "login/notice_handle.h"

@@ -2,6 +2,7 @@
 // call and resumes on the next tick, and the layer's start-up.
 #include <benchmark/benchmark.h>
 
+#include "modules/modules.h"
 #include "core/client.h"
 #include "sim/sim_host.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 void BM_EmptyTick(benchmark::State& state) {
   sim::Host host;
-  Client client(host);
+  Client client(host, layerModules());
   client.boot();
   for (auto _ : state) client.treller().schedule(0.1);
 }
@@ -26,7 +27,7 @@ Task modal(Treller* t, ProxyPtr self, ProxyPtr dialog) {
 // whether the scheduler's trace lines are on (they are at load; each one is a log line).
 void BM_ModalTaskRoundTrip(benchmark::State& state) {
   sim::Host host;
-  Client client(host);
+  Client client(host, layerModules());
   client.boot();
   Treller& t = client.treller();
   t.set_debug(state.range(0) != 0);
@@ -47,7 +48,7 @@ BENCHMARK(BM_ModalTaskRoundTrip)->Arg(0)->Arg(1);
 void BM_StartUp(benchmark::State& state) {
   for (auto _ : state) {
     sim::Host host;
-    Client client(host);
+    Client client(host, layerModules());
     client.boot();
     benchmark::DoNotOptimize(client.loadedModules().size());
   }

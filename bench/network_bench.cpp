@@ -2,6 +2,7 @@
 // and dispatching a push of 200 records into a feature's state.
 #include <benchmark/benchmark.h>
 
+#include "modules/modules.h"
 #include "core/client.h"
 #include "network/codes.h"
 #include "network/push_reader.h"
@@ -13,7 +14,7 @@ namespace {
 
 void BM_SendAllLetters(benchmark::State& state) {
   sim::Host host;
-  Client client(host);
+  Client client(host, layerModules());
   client.boot();
   auto& rs = client.get<ResponseService>();
   const List values{1, -2, 70000, 5000000000LL, "长安", "一段较长的描述文本"};
@@ -42,7 +43,7 @@ struct BagState {
 
 void BM_DispatchPushOf200Records(benchmark::State& state) {
   sim::Host host;
-  Client client(host);
+  Client client(host, layerModules());
   client.boot();
   BagState bag;
   PushReader r(host.network());

@@ -4,6 +4,7 @@
 // list settor.
 #include <benchmark/benchmark.h>
 
+#include "fixtures/screens/fixture_screens.h"
 #include "core/client.h"
 #include "framework/data_source_settor.h"
 #include "framework/screens.h"
@@ -22,7 +23,7 @@ Value benchRecords(int n) {
 
 void BM_OpenAndCloseScreenWith200WidgetsAnd50Rows(benchmark::State& state) {
   sim::Host host;
-  Client client(host);
+  Client client(host, fixtures::testModules());
   client.boot();
   client.treller().set_debug(false);
   auto& screens = client.get<Screens>();
@@ -45,7 +46,7 @@ BENCHMARK(BM_OpenAndCloseScreenWith200WidgetsAnd50Rows)->Unit(benchmark::kMicros
 // The same without the list: the form, its 200 bindings, the registry and the teardown.
 void BM_OpenAndCloseScreenWith200Widgets(benchmark::State& state) {
   sim::Host host;
-  Client client(host);
+  Client client(host, fixtures::testModules());
   client.boot();
   client.treller().set_debug(false);
   auto& screens = client.get<Screens>();

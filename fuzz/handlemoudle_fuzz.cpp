@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "modules/modules.h"
 #include "core/client.h"
 #include "network/codes.h"
 #include "network/push_dispatch.h"
@@ -16,7 +17,7 @@ namespace {
 
 struct Layer {
   pilgrim::sim::Host host;
-  pilgrim::Client client{host};
+  pilgrim::Client client{host, pilgrim::layerModules()};
   std::vector<std::uint16_t> codes;
   std::size_t pushes = 0;
   Layer() {

@@ -4,8 +4,9 @@
 #
 # The layers and what each links are read from the `pilgrim_layer(library folder links...)` lines
 # of CMakeLists.txt, in their order: a library may link only libraries declared above it, so the
-# feature libraries form a chain without cycles. Two folders are fixed: `host` (the platform
-# interfaces, below everything) and `sim` (the headless host, which sees only `host`).
+# feature libraries form a chain without cycles. Three folders are fixed: `host` (the platform
+# interfaces, below everything), `modules` (the module table, above everything) and `sim` (the
+# headless host, which sees only `host`).
 #
 #   scripts/check-layers.sh [root]     (root defaults to the repository; a test passes a fixture)
 set -euo pipefail
@@ -47,6 +48,11 @@ while read -r lib folder links; do
   order+=("$folder")
 done < <(sed -n 's/^[[:space:]]*pilgrim_layer(\([^)]*\)).*/\1/p' "$cmake_file")
 
+# The module table sits above every layer.
+top=" modules "
+for f in host "${order[@]}"; do top="$top$f "; done
+allowed[modules]=$top
+
 # Every folder of src/ belongs to a layer.
 for dir in "$root"/src/*/; do
   folder=$(basename "$dir")
@@ -77,6 +83,6 @@ done < <(grep -rn --include='*.h' --include='*.cpp' --include='*.inc' '^[[:space
 if [ $status -eq 0 ]; then
   chain=host
   for f in "${order[@]}"; do chain="$chain < $f"; done
-  echo "layers: $chain (sim sees host only): every include goes down"
+  echo "layers: $chain < modules (sim sees host only): every include goes down"
 fi
 exit $status

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/client.h"
+#include "fixtures/screens/fixture_screens.h"
 #include "pilgrim-sim/inspect.h"
 #include "sim/sim_host.h"
 
@@ -16,7 +17,7 @@ namespace pilgrim::testing {
 
 class Harness {
  public:
-  explicit Harness(bool boot = true) : client(host) {
+  explicit Harness(bool boot = true) : client(host, fixtures::testModules()) {
     if (boot) client.boot();
     mark();
   }

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/client.h"
+#include "modules/modules.h"
 #include "framework/screen_binding.h"
 #include "framework/screen_registry.h"
 #include "framework/ui_manager.h"
@@ -207,7 +208,7 @@ class Trees {
 };
 
 // A widget of a laid-out tree by what a binding declares, its name or its tag.
-sim::Node* findLaidOut(sim::Node& scope, const std::string& name) {
+sim::Node* findLaidOut(const ScreenCatalogue& catalogue, sim::Node& scope, const std::string& name) {
   if (auto tag = tagOf(name)) {
     if (*tag < 0) return nullptr;
     sim::Node* form = nearestForm(&scope);
@@ -217,7 +218,7 @@ sim::Node* findLaidOut(sim::Node& scope, const std::string& name) {
   // A handler its layout's binding declares: the widget it is bound to.
   scope.walk([&](sim::Node& n) {
     if (found || !n.isForm()) return;
-    const ScreenBinding* b = findScreenBinding(n.getXmlName());
+    const ScreenBinding* b = catalogue.find(n.getXmlName());
     if (!b) return;
     for (const auto& e : b->events) {
       if (e.handlerName != name) continue;
@@ -241,7 +242,8 @@ sim::Node* findLaidOut(sim::Node& scope, const std::string& name) {
 
 }  // namespace
 
-std::string checkTarget(sim::Host& host, const std::string& screen, const std::string& path) {
+std::string checkTarget(sim::Host& host, Client& client, const std::string& screen,
+                        const std::string& path) {
   Trees trees(host);
   sim::NodePtr tree = trees.get(screen);
   if (!tree) return "the layout of " + screen + " cannot be loaded";
@@ -252,7 +254,7 @@ std::string checkTarget(sim::Host& host, const std::string& screen, const std::s
     Segment seg = parseSegment(
         path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
     if (!seg.error.empty()) return seg.error;
-    sim::Node* node = findLaidOut(*scope, seg.name);
+    sim::Node* node = findLaidOut(client.get<ScreenCatalogue>(), *scope, seg.name);
     // The layer adds widgets and binds handlers as it runs (rows, cells, popups' own buttons):
     // a name the layout does not hold is found, or refused, when its line plays.
     if (!node) return {};
@@ -315,9 +317,9 @@ std::string topScreen(Client& client) {
   return top ? top->m_uiName : std::string();
 }
 
-std::vector<ScreenInfo> screens(sim::Host& host) {
+std::vector<ScreenInfo> screens(sim::Host& host, Client& client) {
   std::vector<ScreenInfo> out;
-  for (const auto& b : screenBindings()) {
+  for (const auto& b : client.get<ScreenCatalogue>().all()) {
     ScreenInfo info{b.name, 0, static_cast<int>(b.widgets.size())};
     if (auto form = host.layouts().layoutTree(b.name)) {
       form->walk([&](sim::Node& n) { info.widgets += &n != form.get() ? 1 : 0; });
@@ -368,7 +370,7 @@ std::string describe(const sim::Node& n, const std::vector<std::string>& handler
 
 // The handlers bound to a widget: live ones as registered, else what the binding of its layout
 // declares.
-std::vector<std::string> handlersOf(const sim::Node& n, bool live) {
+std::vector<std::string> handlersOf(const ScreenCatalogue& catalogue, const sim::Node& n, bool live) {
   std::vector<std::string> out;
   if (live) {
     for (const auto& b : n.bindings()) {
@@ -378,7 +380,7 @@ std::vector<std::string> handlersOf(const sim::Node& n, bool live) {
   }
   const sim::Node* form = nearestForm(const_cast<sim::Node*>(&n));
   if (!form) return out;
-  const ScreenBinding* b = findScreenBinding(form->getXmlName());
+  const ScreenBinding* b = catalogue.find(form->getXmlName());
   if (!b) return out;
   for (const auto& e : b->events) {
     bool mine = n.isForm() ? (e.widget == n.getXmlName() && &n == form) : e.widget == n.getName();
@@ -387,13 +389,13 @@ std::vector<std::string> handlersOf(const sim::Node& n, bool live) {
   return out;
 }
 
-void printTree(std::ostream& out, sim::Host& host, const sim::Node& n, int depth, bool live,
+void printTree(std::ostream& out, sim::Host& host, const ScreenCatalogue& catalogue, const sim::Node& n, int depth, bool live,
                bool isRoot) {
   std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
   if (!isRoot) {
     std::string name = n.getName().empty() ? "(unnamed)" : n.getName();
     if (n.isForm() && !n.getXmlName().empty()) name = n.getXmlName();
-    out << indent << name << describe(n, handlersOf(n, live)) << "\n";
+    out << indent << name << describe(n, handlersOf(catalogue, n, live)) << "\n";
   }
   int childDepth = isRoot ? depth : depth + 1;
   // Rows of a list, by index.
@@ -401,7 +403,7 @@ void printTree(std::ostream& out, sim::Host& host, const sim::Node& n, int depth
   for (std::size_t i = 0; i < rows.size(); ++i) {
     out << std::string(static_cast<std::size_t>(childDepth) * 2, ' ') << "[" << i << "] row "
         << rows[i]->getXmlName() << "\n";
-    printTree(out, host, static_cast<const sim::Node&>(*rows[i]), childDepth + 1, live, true);
+    printTree(out, host, catalogue, static_cast<const sim::Node&>(*rows[i]), childDepth + 1, live, true);
   }
   // Cells of the page a bag or page view shows.
   if (isCellView(n)) {
@@ -409,21 +411,21 @@ void printTree(std::ostream& out, sim::Host& host, const sim::Node& n, int depth
     for (std::size_t i = 0; i < cs.size(); ++i) {
       out << std::string(static_cast<std::size_t>(childDepth) * 2, ' ') << "[" << i << "] cell "
           << cs[i]->getXmlName() << "\n";
-      printTree(out, host, *cs[i], childDepth + 1, live, true);
+      printTree(out, host, catalogue, *cs[i], childDepth + 1, live, true);
     }
     return;
   }
   for (const auto& c : n.getChildren()) {
     auto& child = static_cast<const sim::Node&>(*c);
     if (std::find(rows.begin(), rows.end(), c) != rows.end()) continue;
-    printTree(out, host, child, childDepth, live, false);
+    printTree(out, host, catalogue, child, childDepth, live, false);
   }
   // A list as laid out: what one of its rows holds.
   if (!live && rows.empty() && !n.getChildXML().empty()) {
     if (auto row = host.layouts().layoutTree(n.getChildXML())) {
       out << std::string(static_cast<std::size_t>(childDepth) * 2, ' ') << "[N] row "
           << n.getChildXML() << " (handlers bound when a row is made are not listed)\n";
-      printTree(out, host, *row, childDepth + 1, live, true);
+      printTree(out, host, catalogue, *row, childDepth + 1, live, true);
       row->release();
     }
   }
@@ -431,10 +433,12 @@ void printTree(std::ostream& out, sim::Host& host, const sim::Node& n, int depth
 
 }  // namespace
 
-void printWidgets(std::ostream& out, sim::Host& host, const sim::NodePtr& root, bool live) {
+void printWidgets(std::ostream& out, sim::Host& host, Client& client, const sim::NodePtr& root,
+                  bool live) {
+  const auto& catalogue = client.get<ScreenCatalogue>();
   out << root->getXmlName() << (live ? " (open)" : " (as laid out)")
-      << describe(*root, handlersOf(*root, live)) << "\n";
-  printTree(out, host, *root, 1, live, true);
+      << describe(*root, handlersOf(catalogue, *root, live)) << "\n";
+  printTree(out, host, catalogue, *root, 1, live, true);
 }
 
 void printCodes(std::ostream& out) {
@@ -451,7 +455,7 @@ void printCodes(std::ostream& out) {
   // What each module's handler reads, found by pushing it with every field read as 1 (a count
   // of 1 reads one record) in a host of its own.
   sim::Host host;
-  Client client(host);
+  Client client(host, layerModules());
   client.boot();
   out << "# modules: name code fields (the letters the layer reads, every count taken as 1; - "
          "when the layer reads nothing)\n";

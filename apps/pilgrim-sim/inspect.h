@@ -39,7 +39,8 @@ bool isCellView(const sim::Node& node);
 // segment, a row or cell of a laid-out widget that is no list, bag or page view). Names the
 // layout does not hold are taken as they are: the layer adds widgets and binds handlers as it
 // runs, so play resolves them.
-std::string checkTarget(sim::Host& host, const std::string& screen, const std::string& path);
+std::string checkTarget(sim::Host& host, Client& client, const std::string& screen,
+                        const std::string& path);
 
 host::Point center(const sim::Node& node);
 bool contains(const sim::Node& node, host::Point p);
@@ -58,13 +59,14 @@ struct ScreenInfo {
   int bound = 0;    // widgets its binding uses
 };
 // Every screen binding of this build.
-std::vector<ScreenInfo> screens(sim::Host& host);
+std::vector<ScreenInfo> screens(sim::Host& host, Client& client);
 
 // `--screens SCREEN`: every widget of a form (rows, cells, tab pages and child forms too), one a
 // line, indented by depth: name, #tag, class, the handler and event bound, text and picture.
 // With `live` the form is an open one; else `root` is the layout as laid out and the handlers
 // are those its binding declares.
-void printWidgets(std::ostream& out, sim::Host& host, const sim::NodePtr& root, bool live);
+void printWidgets(std::ostream& out, sim::Host& host, Client& client, const sim::NodePtr& root,
+                  bool live);
 // `--codes`: requests and modules with their numbers and field letters.
 void printCodes(std::ostream& out);
 // `--operations`: the operations a scenario can call, the host entries it can play and the host

@@ -93,7 +93,7 @@ class Session {
         err_(err),
         quiet_(opt.quiet),
         host_(sim::HostOptions{opt.layoutDir}),
-        client_(host_) {
+        client_(host_, opt.modules) {
     host_.journal().setListener([this](const JournalEntry& e) { echo(e); });
     client_.setObserver([this](std::string_view what, const List& v) { observed(what, v); });
     client_.boot();
@@ -302,7 +302,7 @@ class Session {
   }
   // A target of a screen: checked against the layout, found at play.
   void checkTarget(const std::string& screen, const std::string& path) {
-    if (std::string why = inspect::checkTarget(host_, screen, path); !why.empty())
+    if (std::string why = inspect::checkTarget(host_, client_, screen, path); !why.empty())
       throw ScriptError(why);
   }
   // The root of a screen at play, or null (and a failure) when it is not shown.
@@ -1147,20 +1147,20 @@ Outcome playFile(const std::string& path, std::ostream& out, const RunOptions& o
   return playFile(path, out, out, options);
 }
 
-void printUnresolved(std::ostream& out) {
+void printUnresolved(std::ostream& out, ModuleTable modules) {
   sim::Host host;
-  Client client(host);
+  Client client(host, modules);
   client.boot();
   auto names = client.ops().unresolved();
   for (const auto& [table, name] : names) out << table << " " << name << "\n";
   out << names.size() << " unresolved\n";
 }
 
-void printScreens(std::ostream& out) {
+void printScreens(std::ostream& out, ModuleTable modules) {
   sim::Host host;
-  Client client(host);
+  Client client(host, modules);
   client.boot();
-  auto screens = inspect::screens(host);
+  auto screens = inspect::screens(host, client);
   for (const auto& s : screens) {
     out << s.name << " xml/" << s.name << ".xml ";
     if (s.widgets < 0) {
@@ -1179,7 +1179,7 @@ namespace {
 int printScreen(const std::string& name, const std::string& file, const RunOptions& opt,
                 std::ostream& out, std::ostream& err) {
   sim::Host host(sim::HostOptions{opt.layoutDir});
-  Client client(host);
+  Client client(host, opt.modules);
   client.boot();
   if (opt.setup) opt.setup(host, client);
   if (!inspect::layoutExists(host, name)) {
@@ -1192,7 +1192,7 @@ int printScreen(const std::string& name, const std::string& file, const RunOptio
   }
   if (file.empty()) {
     auto tree = host.layouts().layoutTree(name);
-    inspect::printWidgets(out, host, tree, false);
+    inspect::printWidgets(out, host, client, tree, false);
     tree->release();
     return 0;
   }
@@ -1209,7 +1209,7 @@ int printScreen(const std::string& name, const std::string& file, const RunOptio
   bool listed = false;
   quiet.finish = [&](sim::Host& h, Client& c) {
     if (auto root = inspect::screenRoot(h, c, name)) {
-      inspect::printWidgets(out, h, root, true);
+      inspect::printWidgets(out, h, c, root, true);
       listed = true;
     }
   };
@@ -1225,8 +1225,10 @@ int printScreen(const std::string& name, const std::string& file, const RunOptio
 
 }  // namespace
 
-int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+         ModuleTable modules) {
   RunOptions opt;
+  opt.modules = modules;
   std::vector<std::string> files;
   std::optional<std::string> screen;
   bool listScreens = false;
@@ -1235,14 +1237,14 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     if (a == "--quiet") {
       opt.quiet = true;
     } else if (a == "--unresolved") {
-      printUnresolved(out);
+      printUnresolved(out, modules);
       return 0;
     } else if (a == "--codes") {
       inspect::printCodes(out);
       return 0;
     } else if (a == "--operations") {
       sim::Host host;
-      Client client(host);
+      Client client(host, modules);
       client.boot();
       inspect::printOperations(out, host, client);
       return 0;
@@ -1266,7 +1268,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   }
   if (listScreens) {
     if (!screen) {
-      printScreens(out);
+      printScreens(out, modules);
       return 0;
     }
     if (files.size() > 1) {

@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "modules/modules.h"
+
 namespace pilgrim {
-class Client;
 namespace sim {
 class Host;
 }
@@ -26,6 +27,8 @@ enum class Outcome { Passed = 0, Failed = 1, Error = 2 };
 
 struct RunOptions {
   bool quiet = false;
+  // The modules the layer loads (the test build's table adds the fixture screens).
+  ModuleTable modules = layerModules();
   // The layout folder; empty: the project's (or $PILGRIM_LAYOUTS).
   std::string layoutDir;
   // Runs before the file's first command, after start-up (tests add their own screens here).
@@ -49,12 +52,14 @@ Outcome playFile(const std::string& path, std::ostream& out, const RunOptions& o
 const std::string& demoScenario();
 
 // `pilgrim-sim --unresolved`: every operation a table names that no feature defines yet.
-void printUnresolved(std::ostream& out);
+void printUnresolved(std::ostream& out, ModuleTable modules = layerModules());
 // `pilgrim-sim --screens`: every screen binding with its layout file and widget count.
-void printScreens(std::ostream& out);
+void printScreens(std::ostream& out, ModuleTable modules = layerModules());
 
 // The command line of pilgrim-sim; returns the exit code.
-int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// `modules` is the layer's table; pilgrim-sim-test passes the one with the fixture screens.
+int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+         ModuleTable modules = layerModules());
 int main(const std::vector<std::string>& args, std::ostream& out);
 
 }  // namespace pilgrim::scenario

@@ -2,13 +2,15 @@
 // layer is global, so each test makes its own host and Client.
 //
 // Features reach each other through the Client they belong to: `client.get<T>()` gives the one
-// instance of feature T (made on first use with `T(Client&)`), and named operations go through
-// `client.ops()`.
+// instance of feature T that a module installed, and named operations go through `client.ops()`.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <span>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -22,30 +24,24 @@ namespace pilgrim {
 class Client;
 class System;
 
-// A module of the layer: what it defines when it is loaded. Modules register themselves under
-// their load name (lower case); start-up loads them in the layer's fixed order.
+// A module of the layer: its load name and its install function, which installs the module's
+// features (`client.install<T>()`), named operations and screens. The layer's modules are one
+// table in their load order (src/modules/modules.cpp); a name may have several rows, run in order.
 struct ModuleDef {
-  std::string name;
-  std::function<void(Client&)> install;
+  std::string_view name;
+  void (*install)(Client&);
 };
-// The modules of this build, in no order; filled while the program starts (before main).
-std::vector<ModuleDef>& moduleDefinitions();
-struct ModuleRegistration {
-  ModuleRegistration(std::string name, std::function<void(Client&)> install);
+using ModuleTable = std::span<const ModuleDef>;
+
+// What `Client::get<T>()` throws for a feature no module installed.
+struct NotInstalled : std::logic_error {
+  using std::logic_error::logic_error;
 };
-#define PILGRIM_MODULE_CAT2(a, b) a##b
-#define PILGRIM_MODULE_CAT(a, b) PILGRIM_MODULE_CAT2(a, b)
-// PILGRIM_MODULE("treller") { ...installs with `client`... }
-#define PILGRIM_MODULE(name)                                                          \
-  static void PILGRIM_MODULE_CAT(pilgrimModule_, __LINE__)(::pilgrim::Client&);       \
-  static const ::pilgrim::ModuleRegistration PILGRIM_MODULE_CAT(pilgrimModuleReg_,    \
-                                                                __LINE__){            \
-      name, &PILGRIM_MODULE_CAT(pilgrimModule_, __LINE__)};                           \
-  static void PILGRIM_MODULE_CAT(pilgrimModule_, __LINE__)([[maybe_unused]] ::pilgrim::Client & client)
 
 class Client {
  public:
-  explicit Client(host::Host& host);
+  // `modules` is the table start-up loads from (`layerModules()`, or a test build's table).
+  Client(host::Host& host, ModuleTable modules);
   ~Client();
   Client(const Client&) = delete;
   Client& operator=(const Client&) = delete;
@@ -56,17 +52,21 @@ class Client {
   Treller& treller() { return treller_; }
   System& system() { return *system_; }
 
-  // The one instance of feature T, made on first use.
+  // Makes the one instance of feature T (`T(Client&)`); installing it again gives the same one.
   template <class T>
-  T& get() {
-    std::type_index key(typeid(T));
-    for (auto& s : services_) {
-      if (s.key == key) return *static_cast<T*>(s.ptr.get());
-    }
+  T& install() {
+    if (T* found = find<T>()) return *found;
     auto holder = std::shared_ptr<T>(new T(*this));
     T& ref = *holder;
-    services_.push_back(Service{key, std::static_pointer_cast<void>(holder)});
+    services_.push_back(Service{std::type_index(typeid(T)), std::static_pointer_cast<void>(holder)});
     return ref;
+  }
+  // The one instance of feature T. A feature that no module installed is a fault of the module
+  // table: it is logged and thrown (NotInstalled), never made on the spot.
+  template <class T>
+  T& get() {
+    if (T* found = find<T>()) return *found;
+    notInstalled(typeid(T));
   }
   template <class T>
   bool has() const {
@@ -99,11 +99,23 @@ class Client {
   float scriptScaleX = 1, scriptScaleY = 1;
 
  private:
+  template <class T>
+  T* find() const {
+    std::type_index key(typeid(T));
+    for (auto& s : services_) {
+      if (s.key == key) return static_cast<T*>(s.ptr.get());
+    }
+    return nullptr;
+  }
+  [[noreturn]] void notInstalled(const std::type_info& type);
+
   struct Service {
     std::type_index key;
     std::shared_ptr<void> ptr;
   };
   host::Host& host_;
+  ModuleTable modules_;
+  std::vector<std::string> moduleNames_;  // the table's names, lower-cased
   Logger log_;
   Operations ops_;
   Treller treller_;

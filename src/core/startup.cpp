@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <set>
+#include <cstdlib>
+#include <cxxabi.h>
 
 #include "core/client.h"
 #include "core/system.h"
@@ -211,23 +212,35 @@ const std::array<std::string_view, 149> kModuleOrder{
 
 const std::array<std::string_view, 42> kSourceFolders{"framework", "pay", "activity", "chat", "combat", "copy", "faction", "formation", "gameset", "globle", "goodfriend", "guide", "login", "magickey", "mail", "mainface", "marry", "PK", "Rank", "ride", "role", "skills", "spirit", "strengthen", "task", "tavern", "map", "huodong", "around", "manager", "recharge", "gift", "yy", "sb", "pj", "choujiang", "fuli", "crosssever", "secretarea", "fangsong", "pet", "xssc"};
 
-std::vector<ModuleDef>& moduleDefinitions() {
-  static std::vector<ModuleDef> defs;
-  return defs;
-}
-
-ModuleRegistration::ModuleRegistration(std::string name, std::function<void(Client&)> install) {
-  std::transform(name.begin(), name.end(), name.begin(),
+namespace {
+std::string lowerCase(std::string_view name) {
+  std::string out(name);
+  std::transform(out.begin(), out.end(), out.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  moduleDefinitions().push_back(ModuleDef{std::move(name), std::move(install)});
+  return out;
 }
+}  // namespace
 
-Client::Client(host::Host& host)
+Client::Client(host::Host& host, ModuleTable modules)
     : host_(host),
+      modules_(modules),
       log_(host.log()),
       ops_(log_),
       treller_(log_, ops_, host.scheduler()),
-      system_(std::make_unique<System>(*this)) {}
+      system_(std::make_unique<System>(*this)) {
+  moduleNames_.reserve(modules_.size());
+  for (const auto& def : modules_) moduleNames_.push_back(lowerCase(def.name));
+}
+
+void Client::notInstalled(const std::type_info& type) {
+  int status = 0;
+  char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && readable ? readable : type.name();
+  std::free(readable);
+  std::string what = "feature " + name + " is not installed by any module";
+  log_.line(what);
+  throw NotInstalled(what);
+}
 
 Client::~Client() {
   // Features go first, newest first, while the services they use still stand.
@@ -235,13 +248,11 @@ Client::~Client() {
 }
 
 void Client::require(const std::string& raw) {
-  std::string name = raw;
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::string name = lowerCase(raw);
   if (std::find(loaded_.begin(), loaded_.end(), name) != loaded_.end()) return;
   loaded_.push_back(name);
-  for (const auto& def : moduleDefinitions()) {
-    if (def.name == name && def.install) def.install(*this);
+  for (std::size_t i = 0; i < modules_.size(); ++i) {
+    if (moduleNames_[i] == name && modules_[i].install) modules_[i].install(*this);
   }
 }
 
@@ -258,10 +269,9 @@ void Client::boot() {
   }
   host_.log().KXLogEnable(true);
   for (auto name : kModuleOrder) require(std::string(name));
-  // Modules outside the fixed order (screens loaded right before they open) load after it.
-  std::set<std::string> rest;
-  for (const auto& def : moduleDefinitions()) rest.insert(def.name);
-  for (const auto& name : rest) require(name);
+  // Modules outside the fixed order (screens loaded right before they open) load after it, in
+  // the table's order.
+  for (const auto& name : moduleNames_) require(name);
 
   // Mainregist, under a protected call: a failing step ends the rest, with a log line.
   try {

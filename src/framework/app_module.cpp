@@ -1,6 +1,7 @@
 // The named operations of `App`, `TagAllocator` and the global widget helpers, for the features
 // and tables that call them by name.
 #include "framework/app.h"
+#include "framework/install.h"
 #include "core/client.h"
 #include "framework/tag_allocator.h"
 #include "core/value_args.h"
@@ -29,7 +30,8 @@ float num(const List& a, std::size_t i, float def = 0) {
 
 }  // namespace
 
-PILGRIM_MODULE("uiplayer") {
+void installApp(Client& client) {
+  client.install<App>();
   Client* c = &client;
   auto& ops = client.ops();
   auto app = [c]() -> App& { return c->get<App>(); };
@@ -131,7 +133,8 @@ PILGRIM_MODULE("uiplayer") {
   });
 }
 
-PILGRIM_MODULE("uitag") {
+void installTags(Client& client) {
+  client.install<TagAllocator>();
   Client* c = &client;
   auto& ops = client.ops();
   auto tags = [c]() -> TagAllocator& { return c->get<TagAllocator>(); };

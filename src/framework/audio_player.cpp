@@ -1,4 +1,5 @@
 #include "framework/audio_player.h"
+#include "framework/install.h"
 
 #include "core/client.h"
 #include "framework/sound_table.h"
@@ -16,7 +17,8 @@ void AudioPlayer::playId(int id) {
   }
 }
 
-PILGRIM_MODULE("audionmanager") {
+void installAudioPlayer(Client& client) {
+  client.install<AudioPlayer>();
   Client* c = &client;
   client.ops().define("audioplayer.playId", [c](const List& a) -> Value {
     if (!a.empty() && a[0].is_number()) c->get<AudioPlayer>().playId(static_cast<int>(a[0].as_int()));

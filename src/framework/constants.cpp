@@ -106,48 +106,23 @@ const std::array<std::string_view, 6> FACTION_POSITION{"", "帮众", "精英", "
 
 const std::array<int, 7> CHILD_TAGID{0, 9001, 9002, 9003, 9004, 9005, 9006};
 
-namespace {
-// Screens with enter and exit effects; rows are added as screens are built.
-const std::map<std::string, EffectRow, std::less<>>& effectRows() {
-  static const std::map<std::string, EffectRow, std::less<>> rows{
-      // fixtures of the framework's own tests: a pop-in popup and a drop-in screen, both
-      // hiding the world
-      {"ceshi_full", EffectRow{0, std::nullopt, 150, {2, "Widget"}, 0}},
-      {"ceshi_popup", EffectRow{1, std::nullopt, 150, {2, "Widget"}, 0}},
-      // popups of the framework: they pop in over what is open
-      {"guize", EffectRow{1, std::nullopt, 150, {2, "Widget"}, 1}},
-      {"chushou", EffectRow{1, std::nullopt, 150, {2, "Widget"}, 1}},
-      {"shiyong", EffectRow{1, std::nullopt, 150, {2, "Widget"}, 1}},
-      {"wupinchakan", EffectRow{1, std::nullopt, 120, {2, "Widget"}, 1}},
-      {"zhuangbeichakan", EffectRow{1, std::nullopt, 120, {2, "Widget"}, 1}},
-      {"zhuangbeichakan2", EffectRow{1, std::nullopt, 120, {2, "Widget"}, 1}},
-      {"chakan_main", EffectRow{1, std::nullopt, 100, {2, "Widget"}, 1}},
-      // fixtures of the effects' tests: a fall, a fade and a rise, the rise with its own backdrop
-      {"ceshi_fall", EffectRow{2, std::nullopt, 120, {2, "Widget"}, 1}},
-      {"ceshi_fade", EffectRow{3, std::nullopt, 150, {2, "Widget"}, 1}},
-      {"ceshi_rise", EffectRow{4, host::Color3{20, 30, 40}, 180, {2, "Widget"}, 1}},
-  };
-  return rows;
-}
-const std::set<std::string, std::less<>>& fightingUpScreens() {
-  static const std::set<std::string, std::less<>> s{
-      "ceshi_power",  // fixture of the effects' tests
-  };
-  return s;
-}
-const std::set<std::string, std::less<>>& mainfaceUiScreens() {
-  static const std::set<std::string, std::less<>> s{};
-  return s;
-}
-}  // namespace
+ScreenRows::ScreenRows(Client&)
+    : effects_{
+          // popups of the framework: they pop in over what is open
+          {"guize", EffectRow{1, std::nullopt, 150, {2, "Widget"}, 1}},
+          {"chushou", EffectRow{1, std::nullopt, 150, {2, "Widget"}, 1}},
+          {"shiyong", EffectRow{1, std::nullopt, 150, {2, "Widget"}, 1}},
+          {"wupinchakan", EffectRow{1, std::nullopt, 120, {2, "Widget"}, 1}},
+          {"zhuangbeichakan", EffectRow{1, std::nullopt, 120, {2, "Widget"}, 1}},
+          {"zhuangbeichakan2", EffectRow{1, std::nullopt, 120, {2, "Widget"}, 1}},
+          {"chakan_main", EffectRow{1, std::nullopt, 100, {2, "Widget"}, 1}},
+      } {}
 
-const EffectRow* effectRowFor(std::string_view screen) {
-  const auto& rows = effectRows();
-  auto it = rows.find(screen);
-  return it == rows.end() ? nullptr : &it->second;
+const EffectRow* ScreenRows::effectRowFor(std::string_view screen) const {
+  auto it = effects_.find(screen);
+  return it == effects_.end() ? nullptr : &it->second;
 }
-bool isFightingUpScreen(std::string_view screen) { return fightingUpScreens().contains(screen); }
-bool isMainfaceUiScreen(std::string_view screen) { return mainfaceUiScreens().contains(screen); }
+
 const std::set<std::string, std::less<>>& NOSKIP_XML() {
   // Popups that stay over whatever a jump opens: an invitation waits for its answer, the notice
   // banners run their course.

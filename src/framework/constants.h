@@ -14,6 +14,8 @@
 
 namespace pilgrim {
 
+class Client;
+
 constexpr int SCRIPT_GAME_STATE_RUN = 2;
 constexpr int SCRIPT_GAME_STATE_BATTLE = 3;
 constexpr int SCRIPT_GAME_GS_GAMEOPEN = 5;
@@ -114,12 +116,30 @@ struct EffectRow {
   TagDescriptor scaletag{2, "Widget"};
   int bgdraw = 1;  // 0: the world is not drawn while the screen shows
 };
-// The row of a screen, or null: a screen without a row opens and closes without animation.
-const EffectRow* effectRowFor(std::string_view screen);
-// Screens that record combat power at open and show its rise at close.
-bool isFightingUpScreen(std::string_view screen);
-// Screens whose close calls the main face's close hook.
-bool isMainfaceUiScreen(std::string_view screen);
+// The rows that screens have in the framework's screen tables: the framework's own, and those
+// each feature's install function adds for its screens.
+class ScreenRows {
+ public:
+  explicit ScreenRows(Client&);
+
+  // The effect row of a screen, or null: a screen without a row opens and closes without
+  // animation.
+  const EffectRow* effectRowFor(std::string_view screen) const;
+  // Screens that record combat power at open and show its rise at close.
+  bool isFightingUpScreen(std::string_view screen) const { return fightingUp_.contains(screen); }
+  // Screens whose close calls the main face's close hook.
+  bool isMainfaceUiScreen(std::string_view screen) const { return mainfaceUi_.contains(screen); }
+
+  // A screen's row; a second row for the same screen replaces the first.
+  void addEffect(std::string screen, EffectRow row) { effects_[std::move(screen)] = row; }
+  void addFightingUp(std::string screen) { fightingUp_.insert(std::move(screen)); }
+  void addMainfaceUi(std::string screen) { mainfaceUi_.insert(std::move(screen)); }
+
+ private:
+  std::map<std::string, EffectRow, std::less<>> effects_;
+  std::set<std::string, std::less<>> fightingUp_;
+  std::set<std::string, std::less<>> mainfaceUi_;
+};
 // Screens that quick-entry jumps never close.
 const std::set<std::string, std::less<>>& NOSKIP_XML();
 // Reserved child tags: [1] default particle child, [2] [4] [5] particle children of the

@@ -2,12 +2,13 @@
 #include <algorithm>
 
 #include "core/client.h"
+#include "framework/install.h"
 #include "framework/constants.h"
 #include "core/system.h"
 
 namespace pilgrim {
 
-PILGRIM_MODULE("publicvar") {
+void installPublicVar(Client& client) {
   auto& game = client.host().game();
   client.scriptScaleX = game.getGameScreenScaleX();
   client.scriptScaleY = game.getGameScreenScaleY();
@@ -18,7 +19,7 @@ PILGRIM_MODULE("publicvar") {
   }
 }
 
-PILGRIM_MODULE("uiplayer") {
+void installModalShow(Client& client) {
   // show: the receiving end of a modal call; the dialog keeps the argument table so that its
   // buttons can answer it.
   client.ops().define("show", [](const List& a) -> Value {
@@ -29,7 +30,7 @@ PILGRIM_MODULE("uiplayer") {
   });
 }
 
-PILGRIM_MODULE("regist") {
+void installRegist(Client& client) {
   auto& ops = client.ops();
   Client* c = &client;
   ops.define("ExitGameRunSetParamforScript", [c](const List& a) -> Value {

@@ -1,4 +1,5 @@
 #include "framework/countdown.h"
+#include "framework/install.h"
 
 #include <memory>
 #include <vector>
@@ -58,5 +59,7 @@ void Countdowns::endAll() {
   COUNTDOWN_TABLE.clear();
   COUNTDOWN_TIME_TABLE.clear();
 }
+
+void installCountdowns(Client& client) { client.install<Countdowns>(); }
 
 }  // namespace pilgrim

@@ -1,4 +1,5 @@
 #include "framework/data_source_settor.h"
+#include "framework/install.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -390,7 +391,8 @@ void DataSourceSettor::cell(host::Widget& w, const Value& v) {
   set_cell(&w, v.field("desc"), v.field("data"));
 }
 
-PILGRIM_MODULE("dssettor") {
+void installDataSourceSettor(Client& client) {
+  client.install<DataSourceSettor>();
   Client* c = &client;
   auto& ops = client.ops();
   auto ds = [c]() -> DataSourceSettor& { return c->get<DataSourceSettor>(); };

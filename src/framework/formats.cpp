@@ -1,4 +1,5 @@
 #include "framework/formats.h"
+#include "framework/install.h"
 
 #include <cmath>
 
@@ -138,7 +139,8 @@ void Stopwatch::printCountTime(std::optional<std::string> text) {
   open_ = false;
 }
 
-PILGRIM_MODULE("tools") {
+void installFormats(Client& client) {
+  client.install<Stopwatch>();
   Client* c = &client;
   auto& ops = client.ops();
   // tool.read(): a reader table whose functions b, h, i, l, s, w each give the next field.

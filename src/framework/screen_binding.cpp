@@ -92,48 +92,31 @@ void BinderBase::operation(std::string_view widget, host::EventKind kind, int id
   add(widget, kind, id, std::move(handlerName), std::move(h));
 }
 
-namespace {
-std::vector<ScreenBinding>& bindingStore() {
-  static std::vector<ScreenBinding> store;
-  return store;
-}
-std::vector<std::string>& duplicateStore() {
-  static std::vector<std::string> store;
-  return store;
-}
-}  // namespace
-
-void registerScreenBinding(ScreenBinding binding) {
-  auto& store = bindingStore();
-  auto pos = std::lower_bound(store.begin(), store.end(), binding.name,
+void ScreenCatalogue::add(ScreenBinding binding) {
+  auto pos = std::lower_bound(bindings_.begin(), bindings_.end(), binding.name,
                               [](const ScreenBinding& b, const std::string& n) { return b.name < n; });
-  if (pos != store.end() && pos->name == binding.name) {
+  if (pos != bindings_.end() && pos->name == binding.name) {
     // One binding per layout: a second one is a build fault the catalogue test reports.
-    duplicateStore().push_back(binding.name);
+    duplicates_.push_back(binding.name);
     return;
   }
-  store.insert(pos, std::move(binding));
+  bindings_.insert(pos, std::move(binding));
 }
 
-const std::vector<std::string>& duplicateScreenBindings() { return duplicateStore(); }
-
-const std::vector<ScreenBinding>& screenBindings() { return bindingStore(); }
+const ScreenBinding* ScreenCatalogue::find(std::string_view layout) const {
+  auto pos = std::lower_bound(bindings_.begin(), bindings_.end(), layout,
+                              [](const ScreenBinding& b, std::string_view n) { return b.name < n; });
+  return pos != bindings_.end() && pos->name == layout ? &*pos : nullptr;
+}
 
 ProxyPtr initScreenForm(Client& client, const std::string& layout, const host::WidgetPtr& form) {
-  const ScreenBinding* b = findScreenBinding(layout);
+  const ScreenBinding* b = client.get<ScreenCatalogue>().find(layout);
   if (!b || !form) return nullptr;
   ProxyPtr proxy = b->make ? b->make(client) : client.treller().create_proxy_as<Screen>(client);
   proxy->form = form;
   proxy->TagList = client.get<TagAllocator>().tagTable(layout, *form);
   if (b->registerScript) b->registerScript(client, form, proxy);
   return proxy;
-}
-
-const ScreenBinding* findScreenBinding(std::string_view name) {
-  const auto& store = bindingStore();
-  auto pos = std::lower_bound(store.begin(), store.end(), name,
-                              [](const ScreenBinding& b, std::string_view n) { return b.name < n; });
-  return pos != store.end() && pos->name == name ? &*pos : nullptr;
 }
 
 }  // namespace pilgrim

@@ -13,7 +13,7 @@
 //     }
 //     Task onClose(host::WidgetEvent ev);
 //   };
-//   PILGRIM_SCREEN(TipsScreen, "tips");
+//   client.get<ScreenCatalogue>().install<TipsScreen>("tips");   (in the feature's install function)
 //
 // `bind` only declares: it runs once without a form to list the widgets a binding uses, and again
 // for each opened instance, where every widget is looked up by its name in the layout's tag table.
@@ -205,13 +205,6 @@ struct ScreenBinding {
       registerScript;
 };
 
-void registerScreenBinding(ScreenBinding binding);
-// Every binding of this build, by name.
-const std::vector<ScreenBinding>& screenBindings();
-const ScreenBinding* findScreenBinding(std::string_view name);
-// Layouts registered more than once (the first registration stands).
-const std::vector<std::string>& duplicateScreenBindings();
-
 // Binds the widgets of a form that is not a screen of its own (a child form, a tab page, a list
 // row) to `owner`'s handlers: `bindFn(Binder<S>&)` as for a screen. Gives the widgets missing.
 template <class S, class BindFn>
@@ -256,22 +249,33 @@ ScreenBinding makeScreenBinding(std::string name) {
 // layout has no binding or no form is given.
 ProxyPtr initScreenForm(Client& client, const std::string& layout, const host::WidgetPtr& form);
 
-struct ScreenRegistration {
-  explicit ScreenRegistration(ScreenBinding b) { registerScreenBinding(std::move(b)); }
+// The catalogue of the layer's layouts: for each, the screen class made for it and what its
+// binding wires. Each feature's install function installs its screens and forms here; `pilgrim-sim
+// --screens` lists it and a test opens every entry against its layout.
+class ScreenCatalogue {
+ public:
+  explicit ScreenCatalogue(Client&) {}
+
+  // The screen class S of `layout`.
+  template <class S>
+  void install(std::string layout) {
+    add(makeScreenBinding<S>(std::move(layout)));
+  }
+  // A layout with no screen class of its own (list rows, tab pages, child forms bound by their
+  // owner, screens that bind nothing).
+  void form(std::string layout) { add(ScreenBinding{std::move(layout), {}, {}, nullptr, nullptr}); }
+  // A binding made by hand (a row form whose handlers are not members of a screen class).
+  void add(ScreenBinding binding);
+
+  // Every binding, by name.
+  const std::vector<ScreenBinding>& all() const { return bindings_; }
+  const ScreenBinding* find(std::string_view layout) const;
+  // Layouts installed more than once (the first stands).
+  const std::vector<std::string>& duplicates() const { return duplicates_; }
+
+ private:
+  std::vector<ScreenBinding> bindings_;
+  std::vector<std::string> duplicates_;
 };
 
 }  // namespace pilgrim
-
-#define PILGRIM_SCREEN_CAT2(a, b) a##b
-#define PILGRIM_SCREEN_CAT(a, b) PILGRIM_SCREEN_CAT2(a, b)
-// PILGRIM_SCREEN(Class, "layout"): the screen class of a layout.
-#define PILGRIM_SCREEN(Class, name)                                                     \
-  static const ::pilgrim::ScreenRegistration PILGRIM_SCREEN_CAT(pilgrimScreen_, __LINE__) { \
-    ::pilgrim::makeScreenBinding<Class>(name)                                           \
-  }
-// PILGRIM_FORM("layout"): a layout with no screen class of its own (list rows, tab pages, child
-// forms bound by their owner, screens that bind nothing).
-#define PILGRIM_FORM(name)                                                              \
-  static const ::pilgrim::ScreenRegistration PILGRIM_SCREEN_CAT(pilgrimForm_, __LINE__) {   \
-    ::pilgrim::ScreenBinding { name, {}, {}, nullptr, nullptr }                         \
-  }

@@ -5,6 +5,7 @@
 #include "core/client.h"
 #include "framework/constants.h"
 #include "framework/countdown.h"
+#include "framework/feature_hooks.h"
 #include "framework/screen_binding.h"
 #include "framework/screen_registry.h"
 #include "core/system.h"
@@ -33,7 +34,7 @@ Screens::Opened Screens::openForm(const std::string& name, OpenOptions options) 
   }
 
   // 3. Load the form; the binding wires its events (before the proxy has its name).
-  const ScreenBinding* binding = findScreenBinding(name);
+  const ScreenBinding* binding = client_.get<ScreenCatalogue>().find(name);
   Client* c = &client_;
   System::MakeProxy make = [c, binding]() -> ProxyPtr {
     if (binding && binding->make) return binding->make(*c);
@@ -151,7 +152,7 @@ void Screens::close(const ProxyPtr& proxy, std::function<void()> after) {
     if (after) after();
     return;
   }
-  if (effectRowFor(proxy->xmlName) && client_.ops().has("effect.formSlightComeOut")) {
+  if (client_.get<ScreenRows>().effectRowFor(proxy->xmlName) && client_.ops().has("effect.formSlightComeOut")) {
     unregister(proxy);
     // The exit effect ends with APPCloseForm(proxy, 0, after).
     client_.ops().call("effect.formSlightComeOut",
@@ -179,7 +180,9 @@ void Screens::APPCloseForm(const ProxyPtr& proxy, bool unregisterToo,
   const std::string name = proxy->xmlName;
   // 2-4.
   if (unregisterToo) unregister(proxy);
-  if (isMainfaceUiScreen(name)) ops.call("mf_action_FormColse");
+  if (client_.get<ScreenRows>().isMainfaceUiScreen(name)) {
+    FeatureHooks::run(client_.get<FeatureHooks>().closeMainFace);
+  }
   if (name == "juese" || name == "zhuangbeimain" || name == "libao_01") ops.call("Close_RollMsg");
   // 5. The screen's countdowns.
   auto& countdowns = client_.get<Countdowns>();
@@ -209,7 +212,7 @@ void Screens::releaseProsy(Proxy& proxy) {
 }
 
 bool Screens::isFullScreen(std::string_view name) const {
-  const EffectRow* row = effectRowFor(name);
+  const EffectRow* row = client_.get<ScreenRows>().effectRowFor(name);
   return row && row->bgdraw == 0;
 }
 

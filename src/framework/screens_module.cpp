@@ -1,15 +1,25 @@
 // The named operations of the screen lifecycle, the screen stack, render batches and countdowns,
 // for the tables and features that call them by name.
 #include "framework/batch_tools.h"
+#include "framework/install.h"
 #include "core/client.h"
+#include "framework/constants.h"
 #include "framework/countdown.h"
+#include "framework/feature_hooks.h"
+#include "framework/screen_binding.h"
+#include "framework/screen_registry.h"
 #include "framework/screens.h"
 #include "framework/ui_manager.h"
 #include "core/value_args.h"
 
 namespace pilgrim {
 
-PILGRIM_MODULE("tools") {
+void installScreenTools(Client& client) {
+  client.install<ScreenCatalogue>();
+  client.install<ScreenRows>();
+  client.install<ScreenRegistry>();
+  client.install<FeatureHooks>();
+  client.install<Screens>();
   Client* c = &client;
   auto& ops = client.ops();
   auto screens = [c]() -> Screens& { return c->get<Screens>(); };
@@ -119,7 +129,8 @@ PILGRIM_MODULE("tools") {
   }
 }
 
-PILGRIM_MODULE("uimanager") {
+void installUiManager(Client& client) {
+  client.install<UIManager>();
   Client* c = &client;
   auto& ops = client.ops();
   auto ui = [c]() -> UIManager& { return c->get<UIManager>(); };
@@ -150,7 +161,8 @@ PILGRIM_MODULE("uimanager") {
   }
 }
 
-PILGRIM_MODULE("batchtools") {
+void installBatchTools(Client& client) {
+  client.install<BatchTools>();
   Client* c = &client;
   auto& ops = client.ops();
   auto bt = [c]() -> BatchTools& { return c->get<BatchTools>(); };

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/client.h"
+#include "login/install.h"
 #include "framework/screen_binding.h"
 #include "framework/screens.h"
 #include "framework/widgets/richtext.h"
@@ -130,8 +131,6 @@ class AccountScreen : public Screen {
     p->runAction(ui::sequence(std::move(steps)));
   }
 };
-PILGRIM_SCREEN(AccountScreen, "guanli");
-PILGRIM_FORM("denglu_liebiao3");
 
 void AccountScreen::setUp() {
   for (int tag : {16, 18}) {
@@ -391,7 +390,6 @@ class RegisterScreen : public Screen {
     }
   }
 };
-PILGRIM_SCREEN(RegisterScreen, "zhuce");
 
 void LoginScreens::registzhanghao() {
   auto& c = client_;
@@ -428,7 +426,10 @@ void LoginScreens::registzhanghao() {
   screen->typed = Credentials{};
 }
 
-PILGRIM_MODULE("guanli_data") {
+void installAccountScreen(Client& client) {
+  auto& screens = client.get<ScreenCatalogue>();
+  screens.install<AccountScreen>("guanli");
+  screens.form("denglu_liebiao3");
   Client* c = &client;
   client.ops().refer("login", "tool.popMakeSureForm");
   client.ops().define("acountManage", [c](const List&) -> Value {
@@ -437,7 +438,9 @@ PILGRIM_MODULE("guanli_data") {
   });
 }
 
-PILGRIM_MODULE("zhuce_data") {
+void installRegistration(Client& client) {
+  auto& screens = client.get<ScreenCatalogue>();
+  screens.install<RegisterScreen>("zhuce");
   Client* c = &client;
   client.ops().define("registzhanghao", [c](const List&) -> Value {
     c->get<LoginScreens>().registzhanghao();

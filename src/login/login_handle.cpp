@@ -1,4 +1,5 @@
 #include "login/login_handle.h"
+#include "login/install.h"
 
 #include <charconv>
 
@@ -260,7 +261,8 @@ void LoginHandle::getHerosData() {
 
 // ---------------------------------------------------------------- module
 
-PILGRIM_MODULE("loginhandle") {
+void installLoginHandle(Client& client) {
+  client.install<LoginHandle>();
   Client* c = &client;
   auto& ops = client.ops();
   auto h = [c]() -> LoginHandle& { return c->get<LoginHandle>(); };

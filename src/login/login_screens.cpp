@@ -1,4 +1,5 @@
 #include "login/login_screens.h"
+#include "login/install.h"
 
 #include <cmath>
 #include <string>
@@ -155,7 +156,6 @@ class LoginScreen : public Screen {
     c.get<LoginScreens>().acountManage();
   }
 };
-PILGRIM_SCREEN(LoginScreen, "denglu2");
 
 void LoginScreen::setRecommmendContent() {
   auto area = serverArea();
@@ -304,9 +304,6 @@ class ServerSelectScreen : public Screen {
     c.get<LoginScreens>().chooseServer(position);
   }
 };
-PILGRIM_SCREEN(ServerSelectScreen, "fuwuqi2");
-PILGRIM_FORM("denglu_liebiao1");
-PILGRIM_FORM("denglu_liebiao2");
 
 namespace {
 // Writes one server into a cell (button, name label, state picture).
@@ -541,7 +538,13 @@ void LoginScreens::yunhaiSeversList(bool withPanelEffect) {
 
 // ============================================================================ module
 
-PILGRIM_MODULE("denglu2_data") {
+void installLoginScreens(Client& client) {
+  client.install<LoginScreens>();
+  auto& screens = client.get<ScreenCatalogue>();
+  screens.install<LoginScreen>("denglu2");
+  screens.install<ServerSelectScreen>("fuwuqi2");
+  screens.form("denglu_liebiao1");
+  screens.form("denglu_liebiao2");
   Client* c = &client;
   for (const char* name : {"AppDelegate_clearAllScriptTable", "effect.SmallFormAppear"}) {
     client.ops().refer("login", name);

@@ -1,4 +1,5 @@
 #include "login/notice_handle.h"
+#include "login/install.h"
 
 #include "framework/audio_player.h"
 #include "core/client.h"
@@ -57,9 +58,6 @@ Task answerTask(ProxyPtr p, host::WidgetEvent, int choice) {
 
 }  // namespace
 
-PILGRIM_FORM("qiecuoyaoqing");
-PILGRIM_FORM("zhujiemiantishi");
-PILGRIM_FORM("zhujiemiantishi2");
 
 NoticeHandle::NoticeHandle(Client& client) : client_(client) {}
 NoticeHandle::~NoticeHandle() = default;
@@ -512,7 +510,12 @@ void NoticeHandle::sendmsg(int route) {
 
 // ---------------------------------------------------------------- module
 
-PILGRIM_MODULE("noticehandle") {
+void installNotices(Client& client) {
+  client.install<NoticeHandle>();
+  auto& screens = client.get<ScreenCatalogue>();
+  screens.form("qiecuoyaoqing");
+  screens.form("zhujiemiantishi");
+  screens.form("zhujiemiantishi2");
   Client* c = &client;
   auto& ops = client.ops();
   auto& hooks = client.get<FeatureHooks>();

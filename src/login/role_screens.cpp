@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/client.h"
+#include "login/install.h"
 #include "framework/effects/picture_service.h"
 #include "framework/screen_binding.h"
 #include "framework/screens.h"
@@ -57,8 +58,6 @@ class RoleChoiceScreen : public Screen {
     h.startGame(h.xzjsFun(), roles[static_cast<std::size_t>(index_selected)].heroid);
   }
 };
-PILGRIM_SCREEN(RoleChoiceScreen, "xzjs");
-PILGRIM_FORM("xzjs_liebiao");
 
 void RoleChoiceScreen::fill() {
   auto& c = client();
@@ -151,7 +150,6 @@ class RoleCreateScreen : public Screen {
     return schoolChoice(selected).female ? n.femaleName : n.maleName;
   }
 };
-PILGRIM_SCREEN(RoleCreateScreen, "denglu_xuanjiang");
 
 void RoleCreateScreen::drawButtons() {
   if (last_selected) {
@@ -274,7 +272,10 @@ void LoginScreens::loadRoleMain() {
   screen->setUp();
 }
 
-PILGRIM_MODULE("xzjs_data") {
+void installRoleChoice(Client& client) {
+  auto& screens = client.get<ScreenCatalogue>();
+  screens.install<RoleChoiceScreen>("xzjs");
+  screens.form("xzjs_liebiao");
   Client* c = &client;
   client.ops().define("xzjs_Main", [c](const List&) -> Value {
     c->get<LoginScreens>().xzjs_Main();
@@ -282,7 +283,9 @@ PILGRIM_MODULE("xzjs_data") {
   });
 }
 
-PILGRIM_MODULE("denglu_xuanjiang_data") {
+void installRoleCreation(Client& client) {
+  auto& screens = client.get<ScreenCatalogue>();
+  screens.install<RoleCreateScreen>("denglu_xuanjiang");
   Client* c = &client;
   client.ops().define("loadRoleMain", [c](const List&) -> Value {
     c->get<LoginScreens>().loadRoleMain();

@@ -1,4 +1,5 @@
 #include "messages/msgbox_handle.h"
+#include "messages/install.h"
 
 #include "framework/audio_player.h"
 #include "core/client.h"
@@ -238,7 +239,8 @@ void MsgboxHandle::openBox(const ConfirmRecord& record, std::function<void()> ca
   }
 }
 
-PILGRIM_MODULE("msgboxhandle") {
+void installMsgboxHandle(Client& client) {
+  client.install<MsgboxHandle>();
   Client* c = &client;
   auto& ops = client.ops();
   client.get<ResponseService>().setConfirm(

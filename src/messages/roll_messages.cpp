@@ -1,4 +1,5 @@
 #include "messages/roll_messages.h"
+#include "messages/install.h"
 
 #include <algorithm>
 
@@ -325,9 +326,11 @@ host::WidgetPtr RollMessages::mover(int channel, std::size_t k) const {
 }
 
 // The row form of a floating text binds nothing.
-PILGRIM_FORM("fudongtishi");
 
-PILGRIM_MODULE("msgboxroll") {
+void installRollMessages(Client& client) {
+  client.install<RollMessages>();
+  auto& screens = client.get<ScreenCatalogue>();
+  screens.form("fudongtishi");
   Client* c = &client;
   auto& ops = client.ops();
   auto& hooks = client.get<FeatureHooks>();

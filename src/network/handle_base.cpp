@@ -1,4 +1,5 @@
 #include "network/handle_base.h"
+#include "network/install.h"
 
 #include "core/client.h"
 
@@ -21,7 +22,7 @@ void HandleBase::regsitModuleResp(std::uint16_t code, ModuleHooks::Hook hook,
   client_.get<ModuleHooks>().set(code, std::move(hook), flag);
 }
 
-PILGRIM_MODULE("handle") {
+void installHandle(Client& client) {
   Client* c = &client;
   // regsitModuleResp(code, hook, flag): called on any handler table; the hook table is shared.
   client.ops().define("HandleBase.regsitModuleResp", [c](const List& a) -> Value {

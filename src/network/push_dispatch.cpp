@@ -1,4 +1,5 @@
 #include "network/push_dispatch.h"
+#include "network/install.h"
 
 #include <exception>
 
@@ -72,7 +73,9 @@ void PushDispatch::callRow(const dispatch::Row& row) {
   }
 }
 
-PILGRIM_MODULE("response_service") {
+void installPushDispatch(Client& client) {
+  client.install<ModuleHooks>();
+  client.install<PushDispatch>();
   PushDispatch* dispatch = &client.get<PushDispatch>();
   client.ops().define("handlemoudle", [dispatch](const List&) -> Value {
     dispatch->handlemoudle();

@@ -1,4 +1,5 @@
 #include "network/response_service.h"
+#include "network/install.h"
 
 #include <exception>
 #include <memory>
@@ -129,7 +130,8 @@ void ResponseService::handlemessage(std::int64_t reply, std::int64_t code, std::
   }
 }
 
-PILGRIM_MODULE("response_service") {
+void installResponseService(Client& client) {
+  client.install<ResponseService>();
   auto& ops = client.ops();
   Client* c = &client;
   auto callbackOf = [](const Value& v) -> ResponseService::Callback {

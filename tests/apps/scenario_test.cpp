@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "apps/fixture_screens.h"
+#include "fixtures/screens/fixture_screens.h"
 #include "pilgrim-sim/scenario.h"
 
 namespace pilgrim::scenario {
@@ -16,6 +17,7 @@ struct Run {
 Run run(const std::string& text, bool fixtures = false, bool quiet = false) {
   std::ostringstream out;
   RunOptions opt;
+  opt.modules = fixtures::testModules();
   opt.quiet = quiet;
   if (fixtures) opt.setup = [](sim::Host& h, Client& c) { testing::openFixtureScreens(h, c); };
   Outcome o = play(text, "t.scn", out, opt);
@@ -25,6 +27,7 @@ Run run(const std::string& text, bool fixtures = false, bool quiet = false) {
 TEST(Scenario, AModalHandlerResumesOnTheNextTickWithTheAnswer) {
   std::ostringstream out;
   RunOptions opt;
+  opt.modules = fixtures::testModules();
   opt.setup = [](sim::Host& h, Client& c) { testing::openFixtureScreens(h, c); };
   Outcome o = playFile(std::string(PILGRIM_FIXTURE_DIR) + "/modal_round_trip.scn",
                        out, opt);

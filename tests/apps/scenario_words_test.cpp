@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "fixtures/screens/fixture_screens.h"
 #include "core/client.h"
 #include "pilgrim-sim/scenario.h"
 #include "sim/host_calls.h"
@@ -63,6 +64,7 @@ void openKinds(sim::Host& host, Client&) {
 Played run(const std::string& text, bool kinds = true) {
   std::ostringstream out, err;
   RunOptions opt;
+  opt.modules = fixtures::testModules();
   if (kinds) opt.setup = openKinds;
   Outcome o = play(text, "t.scn", out, err, opt);
   return {o, out.str(), err.str()};
@@ -223,6 +225,7 @@ TEST(ScenarioWords, EveryHostCallOfTheScenariosIsOneAnExpectationMayName) {
     text << in.rdbuf();
     std::ostringstream out, err;
     RunOptions opt;
+    opt.modules = fixtures::testModules();
     opt.quiet = true;
     opt.finish = [&](sim::Host& host, Client&) {
       for (const auto& entry : host.journal().entries()) {

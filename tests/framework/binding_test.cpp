@@ -2,7 +2,7 @@
 // in the nearest form, and every layout of the catalogue opens against its binding.
 #include <gtest/gtest.h>
 
-#include "framework/fixture_screens.h"
+#include "fixtures/screens/fixture_screens.h"
 #include "framework/screen_binding.h"
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
@@ -221,9 +221,10 @@ TEST(TagLookup, SlotsShiftTagsAndGlobalTagsAreHandedOutOnce) {
 // The catalogue: every binding opens against its layout and binds every widget it names.
 TEST(Catalogue, EveryBindingOpensAgainstItsLayoutAndBindsEveryWidgetItNames) {
   Harness h;
-  EXPECT_TRUE(duplicateScreenBindings().empty())
-      << "bound twice: " << ::testing::PrintToString(duplicateScreenBindings());
-  for (const auto& b : screenBindings()) {
+  auto& catalogue = h.client.get<ScreenCatalogue>();
+  EXPECT_TRUE(catalogue.duplicates().empty())
+      << "bound twice: " << ::testing::PrintToString(catalogue.duplicates());
+  for (const auto& b : catalogue.all()) {
     auto form = h.host.factory().CreateLightUI("xml/" + b.name + ".xml");
     ASSERT_NE(form, nullptr) << "binding " << b.name << " has no layout";
     if (!b.registerScript) continue;
@@ -237,7 +238,7 @@ TEST(Catalogue, EveryBindingOpensAgainstItsLayoutAndBindsEveryWidgetItNames) {
 TEST(Catalogue, EveryLayoutHasABinding) {
   Harness h;
   for (const auto& layout : h.host.layouts().layoutNames()) {
-    EXPECT_NE(findScreenBinding(layout), nullptr) << "layout " << layout << " has no binding";
+    EXPECT_NE(h.client.get<ScreenCatalogue>().find(layout), nullptr) << "layout " << layout << " has no binding";
   }
 }
 

@@ -5,7 +5,7 @@
 #include "framework/audio_player.h"
 #include "framework/batch_tools.h"
 #include "framework/countdown.h"
-#include "framework/fixture_screens.h"
+#include "fixtures/screens/fixture_screens.h"
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
 #include "core/system.h"

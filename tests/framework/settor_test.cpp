@@ -3,7 +3,7 @@
 
 #include "framework/app.h"
 #include "framework/data_source_settor.h"
-#include "framework/fixture_screens.h"
+#include "fixtures/screens/fixture_screens.h"
 #include "framework/screens.h"
 #include "core/value_args.h"
 #include "harness.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "modules/modules.h"
 #include "core/startup.h"
 #include "harness.h"
 
@@ -76,7 +77,7 @@ TEST(Startup, LoadsModulesInTheFixedOrderOnceEach) {
 
 TEST(Startup, LaunchingPreparesTheUiRootTheTickAndTheBlendFunction) {
   sim::Host host;
-  Client client(host);
+  Client client(host, layerModules());
   client.boot();
   EXPECT_EQ(host.windows().getUiRoot(), host.windows().getLayer(host::LayerId::Ui));
   EXPECT_GE(host.clock().entryCount(), 1u) << "the 0.1 s tick is scheduled";
@@ -96,7 +97,7 @@ TEST(Startup, LaunchingPreparesTheUiRootTheTickAndTheBlendFunction) {
 TEST(Startup, OnAndroidTheSearchPathIsLeftAlone) {
   sim::Host host;
   host.ext().platform = 2;
-  Client client(host);
+  Client client(host, layerModules());
   client.boot();
   EXPECT_TRUE(client.searchPath().empty());
   client.log().formatLog("%s=%d", "x", 3);

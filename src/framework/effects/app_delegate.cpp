@@ -1,4 +1,5 @@
 #include "framework/effects/app_delegate.h"
+#include "framework/install.h"
 
 #include <string>
 #include <vector>
@@ -87,7 +88,8 @@ void AppDelegate::clearAllScriptTable() {
 
 void AppDelegate::changeGameAccount() { client_.ops().call("exitGameLand"); }
 
-PILGRIM_MODULE("AppDelegate") {
+void installAppDelegate(Client& client) {
+  client.install<AppDelegate>();
   auto& ops = client.ops();
   Client* c = &client;
   auto app = [c]() -> AppDelegate& { return c->get<AppDelegate>(); };

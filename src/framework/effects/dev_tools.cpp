@@ -1,4 +1,5 @@
 #include "framework/effects/dev_tools.h"
+#include "framework/install.h"
 
 #include <fmt/format.h>
 
@@ -63,7 +64,8 @@ void TimerCount::clearTimer(double start) {
 
 RoleOpenTimer::RoleOpenTimer(Client& client) : timer(client.host().scheduler(), client.log(), 0) {}
 
-PILGRIM_MODULE("TTTest") {
+void installDevTools(Client& client) {
+  client.install<RoleOpenTimer>();
   auto& ops = client.ops();
   auto secondsOf = [](const List& a) { return a.empty() ? 0.0 : a[0].as_number(0); };
   ops.define("getTimeFormatStr",

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/audio_player.h"
+#include "framework/install.h"
 #include "core/client.h"
 #include "framework/effects/effects.h"
 #include "framework/screen_binding.h"
@@ -78,7 +79,8 @@ void DownLoadSetting(Client& client) {
   lists::setBtnBackground(cancel.get(), 27, 28, "buttontpz");
 }
 
-PILGRIM_MODULE("DownLoadSetting") {
+void installDownloadPrompt(Client& client) {
+  client.install<DownloadPrompts>();
   Client* c = &client;
   client.ops().define("DownLoadSetting", [c](const List&) -> Value {
     DownLoadSetting(*c);

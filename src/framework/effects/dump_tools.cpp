@@ -8,6 +8,7 @@
 
 #include "core/client.h"
 #include "framework/countdown.h"
+#include "framework/install.h"
 #include "framework/screen_registry.h"
 
 namespace pilgrim {
@@ -249,7 +250,8 @@ bool DumpTools::CompareDumpScriptLeak(const std::string& fileTag, const std::str
   return true;
 }
 
-PILGRIM_MODULE("KXScriptMemDebug") {
+void installDumpTools(Client& client) {
+  client.install<DumpTools>();
   Client* c = &client;
   auto& ops = client.ops();
   auto tools = [c]() -> DumpTools& { return c->get<DumpTools>(); };

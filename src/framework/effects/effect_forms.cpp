@@ -1,17 +1,15 @@
-// Layouts the effects create themselves (never opened as screens), and the fixture popups of the
-// effects' tests.
+// Layouts the effects create themselves (never opened as screens).
+#include "framework/effects/effects.h"
+#include "framework/install.h"
 #include "framework/screen_binding.h"
 
 namespace pilgrim {
 
-PILGRIM_FORM("kong");
-PILGRIM_FORM("zhandouli");
-PILGRIM_FORM("lingquxiaoguo");
-PILGRIM_FORM("ceshi_fall");
-PILGRIM_FORM("ceshi_fade");
-PILGRIM_FORM("ceshi_rise");
-PILGRIM_FORM("ceshi_power");
-PILGRIM_FORM("ceshi_rowsel");
-PILGRIM_FORM("ceshi_cell");
+void installEffectForms(Client& client) {
+  auto& screens = client.get<ScreenCatalogue>();
+  screens.form("kong");
+  screens.form("zhandouli");
+  screens.form("lingquxiaoguo");
+}
 
 }  // namespace pilgrim

@@ -1,6 +1,7 @@
 // The members of `effect` by name, for callers that go by name; `formSlightComeIn` and
 // `formSlightComeOut` are globals of the same names too.
 #include "core/client.h"
+#include "framework/install.h"
 #include "framework/effects/effects.h"
 #include "core/value_args.h"
 #include "framework/widgets/actions.h"
@@ -66,7 +67,8 @@ std::vector<std::optional<Effects::RewardItem>> rewards(const Value& v) {
 
 }  // namespace
 
-PILGRIM_MODULE("effects") {
+void installEffectOps(Client& client) {
+  client.install<Effects>();
   auto& ops = client.ops();
   Client* c = &client;
   auto fx = [c]() -> Effects& { return c->get<Effects>(); };

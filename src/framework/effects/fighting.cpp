@@ -1,4 +1,5 @@
 #include "framework/effects/fighting.h"
+#include "framework/install.h"
 
 #include <cmath>
 #include <memory>
@@ -61,12 +62,12 @@ void FightingUp::goinBattlePlayerOver() {
 // ---------------------------------------------------------------- the combat-power rise
 
 void FightingUp::recordstartfighting(std::string_view screen) {
-  if (!isFightingUpScreen(screen)) return;
+  if (!client_.get<ScreenRows>().isFightingUpScreen(screen)) return;
   recorded_ = client_.host().game().getGameHero().getPropValue(kTotalPower).value_or(0);
 }
 
 void FightingUp::fightingUpAction(std::string_view screen) {
-  if (!isFightingUpScreen(screen)) return;
+  if (!client_.get<ScreenRows>().isFightingUpScreen(screen)) return;
   closing_ = client_.host().game().getGameHero().getPropValue(kTotalPower).value_or(0);
   SkeleActionByFighting(recorded_, closing_);
 }
@@ -198,7 +199,8 @@ void FightingUp::rollCloundClose(std::function<void()> after) {
 
 // ---------------------------------------------------------------- operations
 
-PILGRIM_MODULE("effects") {
+void installFighting(Client& client) {
+  client.install<FightingUp>();
   auto& ops = client.ops();
   Client* c = &client;
   auto f = [c]() -> FightingUp& { return c->get<FightingUp>(); };

@@ -1,4 +1,5 @@
 #include "framework/effects/globle_manager.h"
+#include "framework/install.h"
 
 #include <algorithm>
 
@@ -123,7 +124,8 @@ bool GlobleManager::featureOpen(std::int64_t iconId) {
   return false;
 }
 
-PILGRIM_MODULE("globleManager") {
+void installGlobleManager(Client& client) {
+  client.install<GlobleManager>();
   auto& ops = client.ops();
   Client* c = &client;
   auto gm = [c]() -> GlobleManager& { return c->get<GlobleManager>(); };

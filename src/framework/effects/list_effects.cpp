@@ -42,7 +42,7 @@ host::WidgetPtr Effects::makeRow(const ProxyPtr& proxy, const std::string& rowFo
     client_.log().formatLog("Create ui with xml %s error!", "xml/" + rowForm + ".xml");
     return nullptr;
   }
-  const ScreenBinding* binding = findScreenBinding(rowForm);
+  const ScreenBinding* binding = client_.get<ScreenCatalogue>().find(rowForm);
   if (binding && binding->registerScript) binding->registerScript(client_, row, proxy);
   return row;
 }

@@ -1,4 +1,5 @@
 #include "framework/effects/picture_service.h"
+#include "framework/install.h"
 
 #include <algorithm>
 #include <cctype>
@@ -168,7 +169,8 @@ std::size_t UpLoadManager::pendingCount(const std::string& screen) const {
 
 // ---------------------------------------------------------------- operations
 
-PILGRIM_MODULE("upLoadeManager") {
+void installPictureService(Client& client) {
+  client.install<UpLoadManager>();
   auto& ops = client.ops();
   Client* c = &client;
   auto svc = [c]() -> UpLoadManager& { return c->get<UpLoadManager>(); };

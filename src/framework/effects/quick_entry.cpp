@@ -1,4 +1,5 @@
 #include "framework/effects/quick_entry.h"
+#include "framework/install.h"
 
 #include "core/client.h"
 #include "network/codes.h"
@@ -111,7 +112,8 @@ void EntryManager::quickEntry(const Value& idValue, const List& values) {
   client_.ops().call(row.opener, args);
 }
 
-PILGRIM_MODULE("entrymanager") {
+void installQuickEntries(Client& client) {
+  client.install<EntryManager>();
   for (std::size_t id = 1; id < kQuickEntries.size(); ++id) {
     if (!kQuickEntries[id].opener.empty()) {
       client.ops().refer("quickEntry", std::string(kQuickEntries[id].opener));

@@ -1,4 +1,5 @@
 #include "framework/effects/rules.h"
+#include "framework/install.h"
 
 #include "core/client.h"
 #include "framework/screens.h"
@@ -96,9 +97,11 @@ void GuizeScreen::CommonRules_closeEvent(host::WidgetEvent) {
   client().get<Screens>().close(self());
 }
 
-PILGRIM_SCREEN(GuizeScreen, "guize");
 
-PILGRIM_MODULE("guize_data") {
+void installRules(Client& client) {
+  client.install<Rules>();
+  auto& screens = client.get<ScreenCatalogue>();
+  screens.install<GuizeScreen>("guize");
   auto& ops = client.ops();
   Client* c = &client;
   ops.define("getEventRule", [c](const List& a) -> Value {

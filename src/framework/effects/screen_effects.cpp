@@ -104,7 +104,7 @@ host::WidgetPtr Effects::panelOf(const ProxyPtr& proxy, const TagDescriptor& des
 
 void Effects::formSlightComeIn(const ProxyPtr& proxy, const std::string& name,
                                const Function& afterShown) {
-  const EffectRow* row = effectRowFor(name);
+  const EffectRow* row = client_.get<ScreenRows>().effectRowFor(name);
   if (!row || !proxy || !proxy->alive()) return;
   proxy->form->setColor(row->bgcolor.value_or(kBackdrop));
   int op = row->Opacity;
@@ -218,7 +218,7 @@ void Effects::formSlightComeOut(const ProxyPtr& proxy, const std::string& nameGi
     return;
   }
   const std::string name = nameGiven.empty() ? proxy->xmlName : nameGiven;
-  const EffectRow* row = effectRowFor(name);
+  const EffectRow* row = client_.get<ScreenRows>().effectRowFor(name);
   host::WidgetPtr panel = row ? panelOf(proxy, row->scaletag) : nullptr;
   // The screen has already left the registry when its exit starts: an exit that cannot run (no
   // row, no form, no panel for kinds 1, 2 and 4) tears the screen down at once instead of

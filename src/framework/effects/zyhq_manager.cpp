@@ -1,4 +1,5 @@
 #include "framework/effects/zyhq_manager.h"
+#include "framework/install.h"
 
 #include <string>
 
@@ -67,7 +68,8 @@ void ZyhqManager::zyhq_qiehuan(std::int64_t row) {
   actions::setBtnSkeletonAniState(client_, *b, 1, std::string(kSkeleton), skin + "2", 0, 0, true);
 }
 
-PILGRIM_MODULE("zyhqManager") {
+void installZyhqManager(Client& client) {
+  client.install<ZyhqManager>();
   auto& ops = client.ops();
   Client* c = &client;
   auto row = [](const List& a) { return a.empty() ? std::int64_t{0} : a[0].as_int(0); };

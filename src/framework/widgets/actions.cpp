@@ -1,4 +1,5 @@
 #include "framework/widgets/actions.h"
+#include "framework/install.h"
 
 #include <string_view>
 
@@ -276,7 +277,7 @@ host::WidgetPtr createAnimaBridge(Client& client, const std::string& actor, int 
 
 // ---------------------------------------------------------------- operations
 
-PILGRIM_MODULE("tools") {
+void installActions(Client& client) {
   auto& ops = client.ops();
   Client* c = &client;
   ops.define("_resposeActions", [c](const List& a) -> Value {

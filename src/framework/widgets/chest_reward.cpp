@@ -1,4 +1,5 @@
 #include "framework/widgets/chest_reward.h"
+#include "framework/install.h"
 
 #include <algorithm>
 
@@ -121,7 +122,6 @@ ScreenBinding cellBinding() {
   };
   return b;
 }
-const ScreenRegistration kCellRegistration{cellBinding()};
 
 }  // namespace
 
@@ -183,7 +183,6 @@ void ChestRewardScreen::bind(Binder<ChestRewardScreen>& b) {
             s.client().get<ChestRewards>().Openbox_awards(s);
           });
 }
-PILGRIM_SCREEN(ChestRewardScreen, "jiuiguan_tanchu");
 
 void ChestRewardScreen::wipe() {
   client().get<ChestRewards>().popupGone(*this);
@@ -205,7 +204,6 @@ void HeroRevealScreen::bind(Binder<HeroRevealScreen>& b) {
             r.client().get<ChestRewards>().fabaoAwardsClose(r);
           });
 }
-PILGRIM_SCREEN(HeroRevealScreen, "jiuguan_07");
 
 void HeroRevealScreen::wipe() {
   // Torn down before its end by another road (a reset, a jump that closes every screen): a
@@ -598,7 +596,7 @@ ChestRewards::CellHandler ChestRewards::Jiuguan_ViewEquiptemp(const ProxyPtr& pr
 void ChestRewards::jiuguan_tankuang2_registerScript(const host::WidgetPtr& cell,
                                                     const ProxyPtr& proxy) {
   if (!cell || !proxy) return;
-  if (const ScreenBinding* b = findScreenBinding(kCell); b && b->registerScript) {
+  if (const ScreenBinding* b = client_.get<ScreenCatalogue>().find(kCell); b && b->registerScript) {
     b->registerScript(client_, cell, proxy);
   }
 }
@@ -788,7 +786,12 @@ void ChestRewards::endReveal(const std::shared_ptr<HeroRevealScreen>& reveal, bo
 
 // ---------------------------------------------------------------- operations
 
-PILGRIM_MODULE("jiuiguan_tanchu_data") {
+void installChestRewards(Client& client) {
+  client.get<ScreenCatalogue>().add(cellBinding());
+  client.install<ChestRewards>();
+  auto& screens = client.get<ScreenCatalogue>();
+  screens.install<ChestRewardScreen>("jiuiguan_tanchu");
+  screens.install<HeroRevealScreen>("jiuguan_07");
   auto& ops = client.ops();
   Client* c = &client;
   ops.define("boxAwardsMain", [c](const List& a) -> Value {

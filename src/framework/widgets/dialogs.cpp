@@ -1,4 +1,5 @@
 #include "framework/widgets/dialogs.h"
+#include "framework/install.h"
 
 #include <algorithm>
 #include <array>
@@ -57,7 +58,6 @@ void MakeSureScreen::bind(Binder<MakeSureScreen>& b) {
   b.touch("KXWidget5", TouchEvent::UpInside, "Make_Sure_cancel", cancel);
   b.touch("KXWidget324", TouchEvent::UpInside, "Make_Sure_cancel", cancel);
 }
-PILGRIM_SCREEN(MakeSureScreen, "querenjiemian");
 
 void MakeSureScreen::Make_Sure_Ok() {
   Client& c = client();
@@ -96,7 +96,7 @@ std::shared_ptr<MakeSureScreen> Dialogs::popMakeSureForm(const std::string& text
                                                          std::optional<std::int64_t> entryId,
                                                          std::function<void()> onClose) {
   Client& c = client_;
-  const ScreenBinding* binding = findScreenBinding(kConfirm);
+  const ScreenBinding* binding = c.get<ScreenCatalogue>().find(kConfirm);
   auto make = [&c]() -> ProxyPtr { return c.treller().create_proxy_as<MakeSureScreen>(c); };
   auto init = [&c, binding](Proxy& p) {
     if (binding && binding->registerScript) binding->registerScript(c, p.form, p.shared_from_this());
@@ -170,7 +170,6 @@ void Dialogs::downLoadFollowUpRes(const Value& part) {
 
 // ---------------------------------------------------------------- tips
 
-PILGRIM_FORM("tips");
 
 host::WidgetPtr Dialogs::makeTipsBackground(float width, float height, const std::string& path,
                                             float inset) {
@@ -263,8 +262,6 @@ void ChakanMenuScreen::bind(Binder<ChakanMenuScreen>& b) {
   b.listIndex("ListScroll35", "ViewMetail_KXListView_Event_IndexSelected",
               [](ChakanMenuScreen& m, host::WidgetEvent ev) { m.index = ev.index; });
 }
-PILGRIM_SCREEN(ChakanMenuScreen, "chakan_main");
-PILGRIM_FORM("chakan_liebiao0");
 
 void ChakanMenuScreen::wipe() {
   _MENU.clear();
@@ -371,7 +368,13 @@ Value arg(const List& a, std::size_t i) { return i < a.size() ? a[i] : Value(); 
 
 }  // namespace
 
-PILGRIM_MODULE("tools") {
+void installDialogs(Client& client) {
+  client.install<Dialogs>();
+  auto& screens = client.get<ScreenCatalogue>();
+  screens.install<MakeSureScreen>("querenjiemian");
+  screens.form("tips");
+  screens.install<ChakanMenuScreen>("chakan_main");
+  screens.form("chakan_liebiao0");
   auto& ops = client.ops();
   Client* c = &client;
   ops.define("tool.popMakeSureForm", [c](const List& a) -> Value {

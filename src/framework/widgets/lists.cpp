@@ -67,7 +67,7 @@ void listviewSetChild(Client& client, const ProxyPtr& proxy, const Columns& colu
   const int first = mode == 0 ? 1 : existing + 1;
   const int last = limit == 0 ? needed : std::min(needed, limitRows + first - 1);
 
-  const ScreenBinding* binding = findScreenBinding(cell);
+  const ScreenBinding* binding = client.get<ScreenCatalogue>().find(cell);
   bool touched = false;
   std::vector<int> surplus;
   for (int r = first; r <= std::max(last, existing); ++r) {

@@ -1,4 +1,5 @@
 #include "framework/widgets/richtext.h"
+#include "framework/install.h"
 
 #include "core/client.h"
 
@@ -136,7 +137,7 @@ Value sizeValue(host::Size s) {
 
 }  // namespace
 
-PILGRIM_MODULE("tools") {
+void installRichText(Client& client) {
   auto& ops = client.ops();
   Client* c = &client;
   ops.define("tool.text", [](const List& a) -> Value {

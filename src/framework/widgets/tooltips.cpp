@@ -1,4 +1,5 @@
 #include "framework/widgets/tooltips.h"
+#include "framework/install.h"
 
 #include <algorithm>
 
@@ -84,7 +85,6 @@ void GoodsTooltipScreen::bind(Binder<GoodsTooltipScreen>& b) {
   b.touch("KXWidget100", TouchEvent::UpInside, "Wpck_KXWidget100_Widget_Event_TouchUpInside",
           &GoodsTooltipScreen::use);
 }
-PILGRIM_SCREEN(GoodsTooltipScreen, "wupinchakan");
 
 void Tooltips::ViewGoodDetails(const Value& record) {
   if (!record.is_table() || record.field("types").as_int(-1) <= 0) return;
@@ -165,14 +165,12 @@ void EquipTooltipScreen::bind(Binder<EquipTooltipScreen>& b) {
   b.touchOp("zhuangbeichakan", TouchEvent::DownUpNoDrag, "ClickOutSide_CloseForm");
   b.touchOp("KXWidget34", TouchEvent::UpInside, "EquipDetails_Strengthen");
 }
-PILGRIM_SCREEN(EquipTooltipScreen, "zhuangbeichakan");
 
 void WingTooltipScreen::bind(Binder<WingTooltipScreen>& b) {
   b.touchOp("zhuangbeichakan2", TouchEvent::DownUpNoDrag, "ClickOutSide_CloseForm");
   b.touchOp("KXWidget231", TouchEvent::UpInside, "Wing_PutOnOrOff");
   b.touchOp("KXWidget319", TouchEvent::UpInside, "Wing_Selloff");
 }
-PILGRIM_SCREEN(WingTooltipScreen, "zhuangbeichakan2");
 
 namespace {
 
@@ -388,7 +386,6 @@ void SellCountScreen::bind(Binder<SellCountScreen>& b) {
   b.touch("KXWidget65", TouchEvent::UpInside, "Sell_Close",
           [](SellCountScreen& s, host::WidgetEvent) { s.answer(Value("close")); });
 }
-PILGRIM_SCREEN(SellCountScreen, "chushou");
 
 void UseCountScreen::bind(Binder<UseCountScreen>& b) {
   auto stepBy = [](int dir) {
@@ -418,7 +415,6 @@ void UseCountScreen::bind(Binder<UseCountScreen>& b) {
   b.touch("KXWidget137", TouchEvent::UpInside,
           [](UseCountScreen& s, host::WidgetEvent) { s.answer(Value("close")); });
 }
-PILGRIM_SCREEN(UseCountScreen, "shiyong");
 
 Tooltips::CountAnswer Tooltips::Sell_goods(const ProxyPtr& caller, const Value& record, int mode) {
   CountAnswer out;
@@ -519,7 +515,14 @@ Value Tooltips::Num_increase_or_decrease(Proxy& proxy, std::optional<int> count,
 
 // ---------------------------------------------------------------- operations
 
-PILGRIM_MODULE("tools") {
+void installTooltips(Client& client) {
+  client.install<Tooltips>();
+  auto& screens = client.get<ScreenCatalogue>();
+  screens.install<GoodsTooltipScreen>("wupinchakan");
+  screens.install<EquipTooltipScreen>("zhuangbeichakan");
+  screens.install<WingTooltipScreen>("zhuangbeichakan2");
+  screens.install<SellCountScreen>("chushou");
+  screens.install<UseCountScreen>("shiyong");
   auto& ops = client.ops();
   Client* c = &client;
   auto arg = [](const List& a, std::size_t i) { return i < a.size() ? a[i] : Value(); };

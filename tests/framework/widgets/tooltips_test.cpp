@@ -1,3 +1,4 @@
+#include "fixtures/screens/fixture_screens.h"
 #include "framework/widgets/tooltips.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,7 @@ tick 3
 expect nosent
 )";
   scenario::RunOptions options;
+  options.modules = fixtures::testModules();
   options.quiet = true;
   options.setup = [](sim::Host&, Client& c) {
     Client* cp = &c;

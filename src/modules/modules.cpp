@@ -1,0 +1,62 @@
+// The module table: one row per install function, in the order start-up runs them. Start-up
+// loads the fixed module order (core/startup.cpp) and runs, for each name, its rows here in
+// order; rows whose name is not in the fixed order run after it, in the order they stand here.
+// A new feature adds its rows where its modules load.
+#include "modules/modules.h"
+
+#include "framework/install.h"
+#include "login/install.h"
+#include "messages/install.h"
+#include "network/install.h"
+
+namespace pilgrim {
+
+namespace {
+constexpr ModuleDef kModules[] = {
+    {"KXScriptMemDebug", &installDumpTools},
+    {"TTTest", &installDevTools},
+    {"CDTimer", &installCountdowns},
+    {"uiplayer", &installApp},
+    {"uiplayer", &installModalShow},
+    {"uitag", &installTags},
+    {"dssettor", &installDataSourceSettor},
+    {"batchTools", &installBatchTools},
+    {"tools", &installFormats},
+    {"tools", &installScreenTools},
+    {"tools", &installActions},
+    {"tools", &installDialogs},
+    {"tools", &installRichText},
+    {"tools", &installTooltips},
+    {"globleManager", &installGlobleManager},
+    {"zyhqManager", &installZyhqManager},
+    {"AppDelegate", &installAppDelegate},
+    {"response_service", &installPushDispatch},
+    {"response_service", &installResponseService},
+    {"publicVar", &installPublicVar},
+    {"Handle", &installHandle},
+    {"effects", &installEffectOps},
+    {"effects", &installFighting},
+    {"effects", &installEffectForms},
+    {"UIManager", &installUiManager},
+    {"denglu2_data", &login::installLoginScreens},
+    {"guanli_data", &login::installAccountScreen},
+    {"zhuce_data", &login::installRegistration},
+    {"msgboxHandle", &installMsgboxHandle},
+    {"noticeHandle", &login::installNotices},
+    {"denglu_xuanjiang_data", &login::installRoleCreation},
+    {"jiuiguan_tanchu_data", &installChestRewards},
+    {"guize_data", &installRules},
+    {"upLoadeManager", &installPictureService},
+    {"audionmanager", &installAudioPlayer},
+    {"entrymanager", &installQuickEntries},
+    {"xzjs_data", &login::installRoleChoice},
+    {"DownLoadSetting", &installDownloadPrompt},
+    {"loginhandle", &login::installLoginHandle},
+    {"msgboxroll", &installRollMessages},
+    {"regist", &installRegist},
+};
+}  // namespace
+
+ModuleTable layerModules() { return kModules; }
+
+}  // namespace pilgrim

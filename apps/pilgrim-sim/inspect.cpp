@@ -319,7 +319,8 @@ std::string topScreen(Client& client) {
 
 std::vector<ScreenInfo> screens(sim::Host& host, Client& client) {
   std::vector<ScreenInfo> out;
-  for (const auto& b : client.get<ScreenCatalogue>().all()) {
+  for (const auto& entry : client.get<ScreenCatalogue>().all()) {
+    const ScreenBinding& b = *entry;
     ScreenInfo info{b.name, 0, static_cast<int>(b.widgets.size())};
     if (auto form = host.layouts().layoutTree(b.name)) {
       form->walk([&](sim::Node& n) { info.widgets += &n != form.get() ? 1 : 0; });

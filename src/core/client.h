@@ -14,6 +14,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "core/guard.h"
 #include "core/log.h"
 #include "core/operations.h"
 #include "core/treller.h"
@@ -48,6 +49,8 @@ class Client {
 
   host::Host& host() { return host_; }
   Logger& log() { return log_; }
+  // What every callback the layer hands the host runs under.
+  const Guard& guard() const { return guard_; }
   Operations& ops() { return ops_; }
   Treller& treller() { return treller_; }
   System& system() { return *system_; }
@@ -117,6 +120,7 @@ class Client {
   ModuleTable modules_;
   std::vector<std::string> moduleNames_;  // the table's names, lower-cased
   Logger log_;
+  Guard guard_;
   Operations ops_;
   Treller treller_;
   std::unique_ptr<System> system_;

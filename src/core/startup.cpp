@@ -225,6 +225,7 @@ Client::Client(host::Host& host, ModuleTable modules)
     : host_(host),
       modules_(modules),
       log_(host.log()),
+      guard_(log_),
       ops_(log_),
       treller_(log_, ops_, host.scheduler()),
       system_(std::make_unique<System>(*this)) {
@@ -282,14 +283,19 @@ void Client::boot() {
     treller_.start(0.1);
     host_.animationPlayer().setStaticBlendFunc(770, 771);
     // the request-completion handler
-    host_.network().registHandle([this](std::int64_t reply, std::int64_t code, std::int64_t status) {
-      ops_.call("handlemessage", {Value(reply), Value(code), Value(status)});
-    });
+    host_.network().registHandle(guard_.wrap(
+        "the completion handler",
+        host::ScriptServiceManager::CompletionHandler([this](std::int64_t reply, std::int64_t code, std::int64_t status) {
+          ops_.call("handlemessage", {Value(reply), Value(code), Value(status)});
+        })));
     for (const auto& e : kEntryPoints) {
       std::string op(e.operation);
       ops_.refer("entry", op);
-      host_.uiScriptCall().registHandles(std::string(e.name),
-                                         [this, op](const List& args) { return ops_.call(op, args); });
+      std::string what = "entry " + std::string(e.name);
+      host_.uiScriptCall().registHandles(std::string(e.name), [this, op, what](const List& args) {
+        auto call = [&] { return ops_.call(op, args); };
+        return guard_.run(what, call);
+      });
     }
     ops_.refer("network", "handlemessage");
   } catch (const std::exception& ex) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/guard.h"
 #include "core/log.h"
 #include "core/operations.h"
 
@@ -50,9 +51,12 @@ host::EventCallback Treller::create_reg_callback(ProxyPtr proxy, Handler handler
   }
   std::weak_ptr<Proxy> weak = proxy;
   return [this, weak, handler](const host::WidgetEvent& ev) {
-    ProxyPtr p = weak.lock();
-    auto body = [handler, p, ev]() { return handler(p, ev); };
-    spawn(p, body);
+    auto deliver = [&] {
+      ProxyPtr p = weak.lock();
+      auto body = [handler, p, ev]() { return handler(p, ev); };
+      spawn(p, body);
+    };
+    Guard(log_).run("a widget event", deliver);
   };
 }
 
@@ -207,7 +211,9 @@ void Treller::schedule(double) {
 
 void Treller::start(double interval) {
   if (tickEntry_) scheduler_.unscheduleScriptEntry(tickEntry_);
-  tickEntry_ = scheduler_.scheduleScriptFunc([this](double dt) { schedule(dt); }, interval, false);
+  tickEntry_ = scheduler_.scheduleScriptFunc(
+      Guard(log_).wrap("the scheduler's tick", std::function<void(double)>([this](double dt) { schedule(dt); })),
+      interval, false);
 }
 
 void Treller::dump_treller() {

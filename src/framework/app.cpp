@@ -271,7 +271,10 @@ void App::registerPageCallback(
   for (int b = 0; b < 3; ++b) {
     host::WidgetPtr bag = view.getNodeById(b);
     if (!bag) continue;
-    if (fill) bag->registerEventHandler(host::EventKind::PageExchange, 0, "registerFillItemData", fill);
+    if (fill) {
+      bag->registerEventHandler(host::EventKind::PageExchange, 0, "registerFillItemData",
+                                client_.guard().wrap("registerFillItemData", fill));
+    }
     if (!bindCell) continue;
     for (const auto& item : bag->getChildren()) {
       if (auto cell = firstChild(*item)) bindCell(cell, proxy);
@@ -430,11 +433,11 @@ void App::hideMovieSide(const BarSet& bars, std::function<void()> done) {
     back->a = b.move ? host::Point{-b.move->a.x, -b.move->a.y} : host::Point{};
     auto call = std::make_shared<host::Action>();
     call->kind = host::Action::Kind::Call;
-    call->fn = [c, left, windows, done] {
+    call->fn = c->guard().wrap("the end of a timed action", std::function<void()>([c, left, windows, done] {
       if (--*left > 0) return;
       for (const auto& w : *windows) c->host().windows().removeWindow(*w);
       if (done) done();
-    };
+    }));
     auto seq = std::make_shared<host::Action>();
     seq->kind = host::Action::Kind::Sequence;
     seq->children = {back, call};

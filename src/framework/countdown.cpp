@@ -19,7 +19,8 @@ Countdowns::~Countdowns() {
 
 int Countdowns::countDownStart(std::function<void(double)> fn, std::optional<double> interval) {
   auto& scheduler = client_.host().scheduler();
-  int id = scheduler.scheduleScriptFunc(std::move(fn), interval.value_or(1.0), false);
+  int id = scheduler.scheduleScriptFunc(client_.guard().wrap("a countdown", std::move(fn)),
+                                        interval.value_or(1.0), false);
   COUNTDOWN_TIME_TABLE[startKey(id)] = scheduler.time();
   COUNTDOWN_TABLE[std::to_string(id)] = id;
   return id;

@@ -92,21 +92,25 @@ void BinderBase::operation(std::string_view widget, host::EventKind kind, int id
   add(widget, kind, id, std::move(handlerName), std::move(h));
 }
 
-void ScreenCatalogue::add(ScreenBinding binding) {
-  auto pos = std::lower_bound(bindings_.begin(), bindings_.end(), binding.name,
-                              [](const ScreenBinding& b, const std::string& n) { return b.name < n; });
-  if (pos != bindings_.end() && pos->name == binding.name) {
+namespace {
+bool byName(const std::shared_ptr<const ScreenBinding>& b, std::string_view name) {
+  return b->name < name;
+}
+}  // namespace
+
+void ScreenCatalogue::add(std::shared_ptr<const ScreenBinding> binding) {
+  auto pos = std::lower_bound(bindings_.begin(), bindings_.end(), binding->name, byName);
+  if (pos != bindings_.end() && (*pos)->name == binding->name) {
     // One binding per layout: a second one is a build fault the catalogue test reports.
-    duplicates_.push_back(binding.name);
+    duplicates_.push_back(binding->name);
     return;
   }
   bindings_.insert(pos, std::move(binding));
 }
 
 const ScreenBinding* ScreenCatalogue::find(std::string_view layout) const {
-  auto pos = std::lower_bound(bindings_.begin(), bindings_.end(), layout,
-                              [](const ScreenBinding& b, std::string_view n) { return b.name < n; });
-  return pos != bindings_.end() && pos->name == layout ? &*pos : nullptr;
+  auto pos = std::lower_bound(bindings_.begin(), bindings_.end(), layout, byName);
+  return pos != bindings_.end() && (*pos)->name == layout ? pos->get() : nullptr;
 }
 
 ProxyPtr initScreenForm(Client& client, const std::string& layout, const host::WidgetPtr& form) {

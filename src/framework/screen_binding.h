@@ -258,23 +258,28 @@ class ScreenCatalogue {
 
   // The screen class S of `layout`.
   template <class S>
-  void install(std::string layout) {
-    add(makeScreenBinding<S>(std::move(layout)));
+  void install(const std::string& layout) {
+    // What a class binds is the same for every layer: it is declared once per program.
+    static const auto declared = std::make_shared<const ScreenBinding>(makeScreenBinding<S>(layout));
+    add(declared->name == layout ? declared
+                                 : std::make_shared<const ScreenBinding>(makeScreenBinding<S>(layout)));
   }
   // A layout with no screen class of its own (list rows, tab pages, child forms bound by their
   // owner, screens that bind nothing).
-  void form(std::string layout) { add(ScreenBinding{std::move(layout), {}, {}, nullptr, nullptr}); }
+  void form(std::string layout) {
+    add(std::make_shared<const ScreenBinding>(ScreenBinding{std::move(layout), {}, {}, nullptr, nullptr}));
+  }
   // A binding made by hand (a row form whose handlers are not members of a screen class).
-  void add(ScreenBinding binding);
+  void add(std::shared_ptr<const ScreenBinding> binding);
 
   // Every binding, by name.
-  const std::vector<ScreenBinding>& all() const { return bindings_; }
+  const std::vector<std::shared_ptr<const ScreenBinding>>& all() const { return bindings_; }
   const ScreenBinding* find(std::string_view layout) const;
   // Layouts installed more than once (the first stands).
   const std::vector<std::string>& duplicates() const { return duplicates_; }
 
  private:
-  std::vector<ScreenBinding> bindings_;
+  std::vector<std::shared_ptr<const ScreenBinding>> bindings_;
   std::vector<std::string> duplicates_;
 };
 

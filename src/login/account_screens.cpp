@@ -14,7 +14,7 @@ namespace pilgrim::login {
 
 void loinBgAction(Client& c, const host::WidgetPtr& bg, bool fullOpening);
 void downAreaup(const host::WidgetPtr& w);
-void inputFieldIn(const host::WidgetPtr& group, float y1, float y2, const host::WidgetPtr& left,
+void inputFieldIn(const Guard& guard, const host::WidgetPtr& group, float y1, float y2, const host::WidgetPtr& left,
                   const host::WidgetPtr& right);
 
 namespace {
@@ -127,7 +127,7 @@ class AccountScreen : public Screen {
     auto p = panel();
     if (!p) return;
     std::vector<ui::ActionPtr> steps{ui::moveTo(seconds, to)};
-    if (after) steps.push_back(ui::call(std::move(after)));
+    if (after) steps.push_back(ui::call(client().guard(), std::move(after)));
     p->runAction(ui::sequence(std::move(steps)));
   }
 };
@@ -141,11 +141,11 @@ void AccountScreen::setUp() {
   if (auto w = at(15)) w->setPosition({1436, -151});
   if (auto g = at(5)) {
     g->setPosition({382, 800});
-    inputFieldIn(g, 355, 375, at(14), nullptr);
+    inputFieldIn(client().guard(), g, 355, 375, at(14), nullptr);
   }
   if (auto g = at(10)) {
     g->setPosition({382, 720});
-    inputFieldIn(g, 255, 275, nullptr, at(15));
+    inputFieldIn(client().guard(), g, 255, 275, nullptr, at(15));
   }
   downAreaup(at(4));
   if (auto b = dropButton()) {
@@ -406,7 +406,7 @@ void LoginScreens::registzhanghao() {
     auto g = screen->at(r.tag);
     if (!g) continue;
     g->setPosition({382, r.startY});
-    inputFieldIn(g, r.y1, r.y2, nullptr, r.tag == 13 ? quick : nullptr);
+    inputFieldIn(c.guard(), g, r.y1, r.y2, nullptr, r.tag == 13 ? quick : nullptr);
   }
   loinBgAction(c, screen->at(2), false);
   struct Field {

@@ -75,7 +75,7 @@ void loinBgAction(Client& c, const host::WidgetPtr& bg, bool fullOpening) {
     bg->setScale(1280.0f / 1512.0f);
     std::weak_ptr<host::Widget> weak = bg;
     Client* cp = &c;
-    bg->runAction(ui::sequence({ui::scaleTo(3, 1.1f), ui::call([cp, weak] {
+    bg->runAction(ui::sequence({ui::scaleTo(3, 1.1f), ui::call(c.guard(), [cp, weak] {
                                   auto b = weak.lock();
                                   if (!b || !b->isLive()) return;
                                   // The login music went quiet meanwhile (another app, a call):
@@ -103,12 +103,12 @@ void downAreaup(const host::WidgetPtr& w) {
 }
 
 // inputFieldIn: an input group slides in, then the corner widgets come in.
-void inputFieldIn(const host::WidgetPtr& group, float y1, float y2, const host::WidgetPtr& left,
+void inputFieldIn(const Guard& guard, const host::WidgetPtr& group, float y1, float y2, const host::WidgetPtr& left,
                   const host::WidgetPtr& right) {
   if (!group) return;
   std::weak_ptr<host::Widget> l = left, r = right;
   group->runAction(ui::sequence({ui::moveTo(0.3, {443, y1}), ui::moveTo(0.2, {443, y2}),
-                                 ui::call([l, r] {
+                                 ui::call(guard, [l, r] {
                                    if (auto w = l.lock()) w->runAction(ui::moveTo(0.15, {30, 30}));
                                    if (auto w = r.lock())
                                      w->runAction(ui::moveTo(0.15, {1160, 30}));
@@ -194,8 +194,9 @@ void LoginScreen::startOrnament() {
   auto orn = at(7);
   if (!orn) return;
   std::weak_ptr<host::Widget> weak = orn;
-  auto pass = [weak](host::Point from, host::Point to, bool tilted) {
-    auto place = ui::call([weak, from, tilted] {
+  const Guard& guard = client().guard();
+  auto pass = [weak, guard](host::Point from, host::Point to, bool tilted) {
+    auto place = ui::call(guard, [weak, from, tilted] {
       auto w = weak.lock();
       if (!w) return;
       anchorAtCentre(*w);
@@ -224,7 +225,7 @@ void LoginScreen::startLogo() {
   std::weak_ptr<host::Widget> weak = holder;
   Client* cp = &c;
   holder->runAction(ui::sequence({ui::delay(c.host().skeletonPlayer().getDuration(*logo)),
-                                  ui::call([cp, weak] {
+                                  ui::call(c.guard(), [cp, weak] {
                                     auto h = weak.lock();
                                     if (!h || !h->isLive()) return;
                                     auto sz = h->getContentSize();
@@ -524,7 +525,7 @@ void LoginScreens::yunhaiSeversList(bool withPanelEffect) {
   std::weak_ptr<host::Widget> weakForm = form;
   Client* cp = &c;
   std::weak_ptr<Proxy> weakScreen = std::static_pointer_cast<Proxy>(screen);
-  form->runAction(ui::sequence({ui::fadeTo(0.3, 255), ui::call([cp, weakForm, weakScreen, panel, z] {
+  form->runAction(ui::sequence({ui::fadeTo(0.3, 255), ui::call(c.guard(), [cp, weakForm, weakScreen, panel, z] {
                                   auto f = weakForm.lock();
                                   auto s = weakScreen.lock();
                                   if (!f || !f->isLive() || !s) return;

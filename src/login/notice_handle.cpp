@@ -169,7 +169,7 @@ void NoticeHandle::FormMoveAction(const host::WidgetPtr& form, host::Point from,
   if (!form) return;
   form->setPosition(from);
   std::vector<ui::ActionPtr> steps{ui::moveTo(kSlide, to)};
-  if (done) steps.push_back(ui::call(std::move(done)));
+  if (done) steps.push_back(ui::call(client_.guard(), std::move(done)));
   form->runAction(ui::sequence(std::move(steps)));
 }
 
@@ -213,7 +213,7 @@ InvitePopupPtr NoticeHandle::qiecuoyaoqing_Open(const InvitePtr& record) {
   }
   if (auto text = popup->form->getNodeByTag(6)) text->setString("邀请您切磋");
   std::weak_ptr<InvitePopup> weak = popup;
-  popup->form->runAction(ui::sequence({ui::delay(kInviteWait), ui::call([c, weak] {
+  popup->form->runAction(ui::sequence({ui::delay(kInviteWait), ui::call(client_.guard(), [c, weak] {
                                          if (auto s = weak.lock()) c->get<NoticeHandle>().formclose(s);
                                        })}));
   FormMoveAction(popup->form, popup->ccp1, popup->ccp2);
@@ -350,7 +350,7 @@ void NoticeHandle::showRecord(int q) {
   }
   std::weak_ptr<Banner> weak = banner;
   Client* c = &client_;
-  auto rebuild = ui::call([c, q, weak] {
+  auto rebuild = ui::call(client_.guard(), [c, q, weak] {
     if (auto b = weak.lock()) c->get<NoticeHandle>().build(q, b, true);
   });
   if (banner->roll) {
@@ -378,9 +378,10 @@ void NoticeHandle::build(int q, const BannerPtr& banner, bool replacement) {
   // text follows nothing.
   Client* c = &client_;
   std::weak_ptr<Banner> weak = banner;
-  banner->roll->registerUnderLineSelectScriptHandler([c, weak](int) {
-    if (auto b = weak.lock()) c->get<NoticeHandle>().sendmsgorquickentry(&b->record);
-  });
+  banner->roll->registerUnderLineSelectScriptHandler(c->guard().wrap(
+      "a notice link", std::function<void(int)>([c, weak](int) {
+        if (auto b = weak.lock()) c->get<NoticeHandle>().sendmsgorquickentry(&b->record);
+      })));
   banner->form->setVisible(false);
 
   const bool linked = banner->record.entryid > 0 || banner->record.tujing != 0;
@@ -413,14 +414,14 @@ void NoticeHandle::build(int q, const BannerPtr& banner, bool replacement) {
   if (!replacement) {
     banner->form->setScale(2);
     banner->form->setVisible(true);
-    banner->form->runAction(ui::sequence({ui::scaleTo(0.2, 1), ui::call([c, weak] {
+    banner->form->runAction(ui::sequence({ui::scaleTo(0.2, 1), ui::call(client_.guard(), [c, weak] {
                                             if (auto b = weak.lock()) c->get<NoticeHandle>().hold(b);
                                           })}));
     return;
   }
   banner->form->setVisible(true);
   banner->roll->setOpacity(0);
-  banner->roll->runAction(ui::sequence({ui::fadeTo(0.5, 255), ui::delay(0.5), ui::call([c, weak] {
+  banner->roll->runAction(ui::sequence({ui::fadeTo(0.5, 255), ui::delay(0.5), ui::call(client_.guard(), [c, weak] {
                                           if (auto b = weak.lock()) c->get<NoticeHandle>().hold(b);
                                         })}));
 }
@@ -450,11 +451,11 @@ void NoticeHandle::startScroll(const BannerPtr& banner) {
   std::weak_ptr<Banner> weak = banner;
   const double T = banner->skeletime;
   banner->roll->runAction(ui::sequence(
-      {ui::delay(T), ui::show(), ui::moveTo(banner->delaytime, {endX, y}), ui::call([c, weak, T] {
+      {ui::delay(T), ui::show(), ui::moveTo(banner->delaytime, {endX, y}), ui::call(client_.guard(), [c, weak, T] {
          auto b = weak.lock();
          if (b && b->Skele) c->host().skeletonPlayer().setTime(*b->Skele, T, -1);
        }),
-       ui::delay(T), ui::call([c, weak] {
+       ui::delay(T), ui::call(client_.guard(), [c, weak] {
          if (auto b = weak.lock()) c->get<NoticeHandle>().removeBanner(kTop, b);
        })}));
 }
@@ -463,16 +464,16 @@ void NoticeHandle::hold(const BannerPtr& banner) {
   if (!banner->roll) return;
   Client* c = &client_;
   std::weak_ptr<Banner> weak = banner;
-  auto replaceable = ui::call([weak] {
+  auto replaceable = ui::call(client_.guard(), [weak] {
     if (auto b = weak.lock()) b->cannext = true;
   });
-  auto fade = ui::call([weak] {
+  auto fade = ui::call(client_.guard(), [weak] {
     auto b = weak.lock();
     if (!b) return;
     b->cannext = false;
     if (b->form) b->form->runAction(ui::fadeTo(0.5, 0));
   });
-  auto remove = ui::call([c, weak] {
+  auto remove = ui::call(client_.guard(), [c, weak] {
     if (auto b = weak.lock()) c->get<NoticeHandle>().removeBanner(kCentre, b);
   });
   banner->roll->runAction(ui::tagged(

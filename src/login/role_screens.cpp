@@ -208,7 +208,7 @@ void RoleCreateScreen::onSchool(host::WidgetEvent ev) {
   getNameRandom();
   std::weak_ptr<RoleCreateScreen> weak =
       std::static_pointer_cast<RoleCreateScreen>(shared_from_this());
-  auto first = ui::call([weak] {
+  auto first = ui::call(client().guard(), [weak] {
     auto s = weak.lock();
     if (!s || !s->alive()) return;
     s->setPlateAndFigure();
@@ -218,7 +218,7 @@ void RoleCreateScreen::onSchool(host::WidgetEvent ev) {
       figure->runAction(ui::fadeTo(0.2, 255));
     }
   });
-  auto second = ui::call([weak] {
+  auto second = ui::call(client().guard(), [weak] {
     auto s = weak.lock();
     if (!s || !s->alive()) return;
     if (auto plate = s->at(19)) {

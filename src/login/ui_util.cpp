@@ -34,9 +34,9 @@ ActionPtr fadeTo(double seconds, int op) {
   return a;
 }
 ActionPtr delay(double seconds) { return make(host::Action::Kind::Delay, seconds); }
-ActionPtr call(std::function<void()> fn) {
+ActionPtr call(const Guard& guard, std::function<void()> fn) {
   auto a = make(host::Action::Kind::Call);
-  a->fn = std::move(fn);
+  a->fn = guard.wrap("the end of a timed action", std::move(fn));
   return a;
 }
 ActionPtr show() { return make(host::Action::Kind::Show); }

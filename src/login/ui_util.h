@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/guard.h"
 #include "host/action.h"
 #include "host/widget.h"
 
@@ -23,7 +24,7 @@ ActionPtr scaleTo(double seconds, float s);
 ActionPtr rotateTo(double seconds, float degrees);
 ActionPtr fadeTo(double seconds, int opacity);
 ActionPtr delay(double seconds);
-ActionPtr call(std::function<void()> fn);
+ActionPtr call(const Guard& guard, std::function<void()> fn);
 ActionPtr show();
 ActionPtr hide();
 ActionPtr sequence(std::vector<ActionPtr> children);

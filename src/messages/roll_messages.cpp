@@ -51,10 +51,10 @@ host::ActionPtr delay(double d) {
   a->duration = d;
   return a;
 }
-host::ActionPtr call(std::function<void()> fn) {
+host::ActionPtr call(const Guard& guard, std::function<void()> fn) {
   auto a = std::make_shared<host::Action>();
   a->kind = host::Action::Kind::Call;
-  a->fn = std::move(fn);
+  a->fn = guard.wrap("the end of a timed action", std::move(fn));
   return a;
 }
 host::ActionPtr sequence(std::vector<host::ActionPtr> children, int tag = 0) {
@@ -259,13 +259,13 @@ void RollMessages::showStep(int ch) {
   std::weak_ptr<RollMessages*> weak = self_;
   if (ch == 0) {
     s->holding = true;
-    s->mover->runAction(sequence({delay(kHold), call([weak, s]() {
+    s->mover->runAction(sequence({delay(kHold), call(client_.guard(), [weak, s]() {
                                     if (auto self = weak.lock()) (*self)->leave(0, s);
                                   })},
                                  kHoldTag));
   } else {
     s->mover->runAction(sequence({moveTo(s->startX, s->midY, kRise1),
-                                  moveTo(s->startX, s->endY, kLeave1), call([weak, s]() {
+                                  moveTo(s->startX, s->endY, kLeave1), call(client_.guard(), [weak, s]() {
                                     if (auto self = weak.lock()) (*self)->remove(1, s.get());
                                   })}));
     s->form->runAction(sequence({delay(kRise1), fadeOut(kLeave1)}));
@@ -278,7 +278,7 @@ void RollMessages::leave(int ch, const ShownPtr& s) {
   s->mover->stopAllActions();  // the hold and any push-up still running
   s->form->runAction(fadeOut(kLeave0));
   std::weak_ptr<RollMessages*> weak = self_;
-  s->mover->runAction(sequence({moveTo(s->startX, s->endY, kLeave0), call([weak, s, ch]() {
+  s->mover->runAction(sequence({moveTo(s->startX, s->endY, kLeave0), call(client_.guard(), [weak, s, ch]() {
                                   if (auto self = weak.lock()) (*self)->remove(ch, s.get());
                                 })}));
 }

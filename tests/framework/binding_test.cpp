@@ -224,7 +224,8 @@ TEST(Catalogue, EveryBindingOpensAgainstItsLayoutAndBindsEveryWidgetItNames) {
   auto& catalogue = h.client.get<ScreenCatalogue>();
   EXPECT_TRUE(catalogue.duplicates().empty())
       << "bound twice: " << ::testing::PrintToString(catalogue.duplicates());
-  for (const auto& b : catalogue.all()) {
+  for (const auto& entry : catalogue.all()) {
+    const ScreenBinding& b = *entry;
     auto form = h.host.factory().CreateLightUI("xml/" + b.name + ".xml");
     ASSERT_NE(form, nullptr) << "binding " << b.name << " has no layout";
     if (!b.registerScript) continue;

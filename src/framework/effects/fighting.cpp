@@ -92,7 +92,7 @@ void FightingUp::SkeleActionByFighting(std::int64_t oldPower, std::int64_t newPo
   }
   if (host::WidgetPtr number = form->getNodeByTag(3)) number->setString("");
   form->runAction(fx::sequence(
-      {fx::delay(0.1 * length), fx::call([this, oldPower, newPower, player, length, generation] {
+      {fx::delay(0.1 * length), fx::call(client_.guard(), [this, oldPower, newPower, player, length, generation] {
          startCounting(oldPower, newPower, player, length, generation);
        })}));
 }
@@ -131,7 +131,7 @@ void FightingUp::startCounting(std::int64_t oldPower, std::int64_t newPower, hos
     if (number) number->setVisible(false);
     if (player) client_.host().skeletonPlayer().setTime(*player, 0.8 * length, 1);
     form->runAction(
-        fx::sequence({fx::delay(std::max(0.0, 1 - 0.8 * length)), fx::call([this, generation] {
+        fx::sequence({fx::delay(std::max(0.0, 1 - 0.8 * length)), fx::call(client_.guard(), [this, generation] {
                         if (generation == riseGeneration_) fightingUpClear();
                       })}));
   };
@@ -174,12 +174,12 @@ void FightingUp::rollCloundClose(std::function<void()> after) {
   std::weak_ptr<host::Widget> weakRoll = roll;
   roll->runAction(fx::sequence({
       fx::delay(closeLength),
-      fx::call([this, closing, after] {
+      fx::call(client_.guard(), [this, closing, after] {
         client_.host().skeletonPlayer().setAction(*closing, "jinzhi", true);
         if (after) after();
       }),
       fx::delay(0.2),
-      fx::call([this, weakRoll] {
+      fx::call(client_.guard(), [this, weakRoll] {
         host::WidgetPtr layer = weakRoll.lock();
         if (!layer) return;
         layer->removeAllChildren();
@@ -189,7 +189,7 @@ void FightingUp::rollCloundClose(std::function<void()> after) {
         opening->setPosition(centre(*layer));
         layer->addChild(opening);
         layer->runAction(
-            fx::sequence({fx::delay(a.getDuration(*opening)), fx::call([this, weakRoll] {
+            fx::sequence({fx::delay(a.getDuration(*opening)), fx::call(client_.guard(), [this, weakRoll] {
                             if (auto l = weakRoll.lock()) l->removeAllChildren();
                             emptyStates();
                           })}));

@@ -139,7 +139,8 @@ void Effects::list_remove_effects(int side, const host::WidgetPtr& list, std::op
     lists::ListSlideControl(*l);
     if (done) done(at);
   };
-  auto closeGap = [weakList, weakRow, finish] {
+  const Guard& guard = client_.guard();
+  auto closeGap = [weakList, weakRow, finish, guard] {
     host::WidgetPtr l = weakList.lock();
     host::WidgetPtr r = weakRow.lock();
     if (!l || !r) return;
@@ -153,14 +154,14 @@ void Effects::list_remove_effects(int side, const host::WidgetPtr& list, std::op
       if (i == at) continue;
       host::Point by{0, i < at ? -s : h - s};
       std::vector<fx::ActionPtr> steps{fx::moveBy(0.2, by), fx::delay(0.1)};
-      if (first) steps.push_back(fx::call(finish));
+      if (first) steps.push_back(fx::call(guard, finish));
       first = false;
       l->getNodeByIndex(i)->runAction(fx::sequence(std::move(steps)));
     }
     if (first) finish();  // no other row
   };
   float dx = side == 0 ? -kOffScreen : kOffScreen;
-  row->runAction(fx::sequence({fx::moveBy(0.5, {dx, 0}), fx::call(closeGap)}));
+  row->runAction(fx::sequence({fx::moveBy(0.5, {dx, 0}), fx::call(client_.guard(), closeGap)}));
 }
 
 void Effects::insertAnimotionAppear(const ProxyPtr& proxy, const std::string& rowForm,
@@ -180,7 +181,7 @@ void Effects::insertAnimotionAppear(const ProxyPtr& proxy, const std::string& ro
   row->setPosition({kOffScreen, at.y});
   std::weak_ptr<host::Widget> weakList = list;
   row->runAction(
-      fx::sequence({fx::delay(0.16), fx::moveBy(0.5, {-kOffScreen, 0}), fx::call([weakList, done] {
+      fx::sequence({fx::delay(0.16), fx::moveBy(0.5, {-kOffScreen, 0}), fx::call(client_.guard(), [weakList, done] {
                       if (auto l = weakList.lock()) {
                         l->RefreshLayout();
                         lists::ListSlideControl(*l);
@@ -223,11 +224,11 @@ void Effects::rowStep(const std::shared_ptr<RowQueue>& q, int k) {
   auto position = std::make_shared<int>(k);
   std::weak_ptr<host::Widget> weakList = list;
   list->runAction(fx::sequence({
-      fx::call([q, row, k, nth] {
+      fx::call(client_.guard(), [q, row, k, nth] {
         if (q->onShown) q->onShown(row, k, nth);
       }),
       fx::delay(0.3),
-      fx::call([q, weakList, position] {
+      fx::call(client_.guard(), [q, weakList, position] {
         host::WidgetPtr l = weakList.lock();
         if (!l || q->refill || *position <= q->limit) return;
         l->removeNode(0);
@@ -238,7 +239,7 @@ void Effects::rowStep(const std::shared_ptr<RowQueue>& q, int k) {
         *position = q->limit;
       }),
       fx::delay(q->interval - 0.3),
-      fx::call([this, q, position] {
+      fx::call(client_.guard(), [this, q, position] {
         if (List* entries = q->queue.list_ptr(); entries && !entries->empty()) {
           entries->erase(entries->begin());
         }
@@ -314,7 +315,7 @@ void Effects::ListStepwiseAppear(const host::WidgetPtr& list, std::optional<int>
     std::vector<fx::ActionPtr> steps{fx::moveTo(t, {place.x, place.y - h / 10}),
                                      fx::moveTo(0.3 * t, place)};
     if (i == n) {
-      steps.push_back(fx::call([c, weakList] {
+      steps.push_back(fx::call(client_.guard(), [c, weakList] {
         if (auto l = weakList.lock()) l->RefreshLayout();
         setGuideWait(*c, false);
       }));
@@ -343,7 +344,7 @@ void Effects::ListStepwiseAppear2(const host::WidgetPtr& list, std::function<voi
     std::weak_ptr<host::Widget> weakCell = cell;
     cell->runAction(fx::sequence({
         fx::delay((k - 1) * 0.1),
-        fx::call([weakCell, place, w] {
+        fx::call(client_.guard(), [weakCell, place, w] {
           if (auto c = weakCell.lock()) {
             c->setPosition({place.x + 2 * w, place.y});
             c->setVisible(true);
@@ -356,7 +357,7 @@ void Effects::ListStepwiseAppear2(const host::WidgetPtr& list, std::function<voi
   }
   Client* c = &client_;
   std::weak_ptr<host::Widget> weakList = list;
-  list->runAction(fx::sequence({fx::delay(n * 0.1), fx::delay(0.25), fx::call([c, weakList, done] {
+  list->runAction(fx::sequence({fx::delay(n * 0.1), fx::delay(0.25), fx::call(client_.guard(), [c, weakList, done] {
                                   if (auto l = weakList.lock()) l->RefreshLayout();
                                   setGuideWait(*c, false);
                                   if (done) done();

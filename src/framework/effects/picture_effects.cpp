@@ -106,10 +106,10 @@ void Effects::floatUp(const std::vector<host::WidgetPtr>& sources,
         fx::spawn({fx::moveTo(0.4, kBag),
                    fx::sequence(
                        {fx::delay(0.2), fx::spawn({fx::scaleTo(0.3, 0.0f),
-                                                   fx::fadeThrough(0.5, {1, 0}), fx::call([finish] {
+                                                   fx::fadeThrough(0.5, {1, 0}), fx::call(client_.guard(), [finish] {
                                                      if (finish) finish();
                                                    })})})}),
-        fx::call([weakForm] {
+        fx::call(client_.guard(), [weakForm] {
           if (auto f = weakForm.lock()) f->removeFromParent();
         }),
     }));
@@ -169,7 +169,7 @@ void Effects::widgetreplace2(const host::WidgetPtr& widget, const Value& picture
   std::weak_ptr<host::Widget> weakWidget = widget, weakGhost = ghost;
   ghost->runAction(fx::sequence({
       fx::delay(d),
-      fx::call([weakWidget, weakGhost, dress, outfit, d] {
+      fx::call(client_.guard(), [weakWidget, weakGhost, dress, outfit, d] {
         auto wd = weakWidget.lock();
         auto g = weakGhost.lock();
         if (!wd || !g) return;
@@ -181,7 +181,7 @@ void Effects::widgetreplace2(const host::WidgetPtr& widget, const Value& picture
       }),
       fx::moveTo(0.75 * d, at),
       fx::delay(0.25 * d),
-      fx::call([weakWidget, weakGhost, done] {
+      fx::call(client_.guard(), [weakWidget, weakGhost, done] {
         if (auto g = weakGhost.lock()) g->removeFromParent();
         if (auto wd = weakWidget.lock()) wd->setVisible(true);
         if (done) done();
@@ -204,7 +204,7 @@ host::WidgetPtr Effects::Particle_effect(std::optional<int> particle, const host
   host::Size s = node->getContentSize();
   host::WidgetPtr p = client_.host().particleUtils().playParticleWithId(
       *particle, node.get(), x.value_or(0.5f * s.width), y.value_or(0.05f * s.height),
-      kParticleValue, std::move(done));
+      kParticleValue, client_.guard().wrap("the end of a particle", std::move(done)));
   if (!p) return nullptr;
   p->setTag(childTag);
   p->setScaleX(sx.value_or(1));
@@ -288,7 +288,7 @@ void Effects::UpSkeletonAnimation(const ProxyPtr& proxy, const std::string& key,
   client_.get<AudioPlayer>().playId(kSuccessSound);
   if (onDone) {
     proxy->form->runAction(
-        fx::sequence({fx::delay(anim.getDuration(*player)), fx::call(std::move(onDone))}));
+        fx::sequence({fx::delay(anim.getDuration(*player)), fx::call(client_.guard(), std::move(onDone))}));
   }
 }
 

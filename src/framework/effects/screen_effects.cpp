@@ -144,14 +144,14 @@ void Effects::BigFormAppear(const ProxyPtr& proxy, const std::string& name,
     std::vector<fx::ActionPtr> steps{fx::moveBy(0.1, {0, -8}), fx::moveBy(0.05, {0, -2})};
     if (first) {
       std::weak_ptr<Proxy> weak = proxy;
-      steps.push_back(fx::call([this, weak, name] { pushOnStack(weak.lock(), name, true); }));
+      steps.push_back(fx::call(client_.guard(), [this, weak, name] { pushOnStack(weak.lock(), name, true); }));
       first = false;
     }
     child->runAction(fx::sequence(std::move(steps)));
   }
   if (afterShown) {
     std::weak_ptr<Proxy> weak = proxy;
-    form.runAction(fx::sequence({fx::delay(0.01), fx::call([weak, afterShown] {
+    form.runAction(fx::sequence({fx::delay(0.01), fx::call(client_.guard(), [weak, afterShown] {
                                    if (ProxyPtr p = weak.lock(); p && !p->wiped())
                                      afterShown({Value(p)});
                                  })}));
@@ -171,7 +171,7 @@ void Effects::SmallFormAppear(const ProxyPtr& proxy, const std::string& name,
                                    fx::scaleTo(0.1, 1.0f)};
   if (proxy && !name.empty()) {
     std::weak_ptr<Proxy> weak = proxy;
-    steps.push_back(fx::call([this, weak, name] { pushOnStack(weak.lock(), name, true); }));
+    steps.push_back(fx::call(client_.guard(), [this, weak, name] { pushOnStack(weak.lock(), name, true); }));
   }
   panel->runAction(fx::sequence(std::move(steps)));
 }
@@ -189,7 +189,7 @@ void Effects::formInFromUpside(const ProxyPtr& proxy, const std::string& name,
       fx::moveTo(0.15, {p.x, p.y - 20}),
       fx::moveTo(0.15, {p.x, p.y + 5}),
       fx::moveTo(0.1, p),
-      fx::call([this, weak, name] { pushOnStack(weak.lock(), name, false); }),
+      fx::call(client_.guard(), [this, weak, name] { pushOnStack(weak.lock(), name, false); }),
   }));
   tweenFormOpacity(proxy, "oform", 0, opacity, 0.3);
 }
@@ -242,7 +242,7 @@ void Effects::formSlightComeOut(const ProxyPtr& proxy, const std::string& nameGi
     case 3: {
       tweenFormOpacity(proxy, "cform", op, 0, 0.2);
       std::weak_ptr<Proxy> weak = proxy;
-      proxy->form->runAction(fx::sequence({fx::delay(0.2), fx::call([this, weak, after] {
+      proxy->form->runAction(fx::sequence({fx::delay(0.2), fx::call(client_.guard(), [this, weak, after] {
                                              teardown(weak.lock(), false, after);
                                            })}));
       break;
@@ -261,7 +261,7 @@ void Effects::exitKind0(const ProxyPtr& proxy, std::function<void()> after) {
   form.runAction(fx::sequence({
       fx::spawn({fx::fadeThrough(0.15, {1, 0}),
                  fx::scaleTo(0.15, form.getScaleX() * 0.95f, form.getScaleY() * 0.95f)}),
-      fx::call([this, weak, after] { teardown(weak.lock(), false, after); }),
+      fx::call(client_.guard(), [this, weak, after] { teardown(weak.lock(), false, after); }),
   }));
 }
 
@@ -272,14 +272,14 @@ void Effects::SmallFormDisappear(const ProxyPtr& proxy, const host::WidgetPtr& p
   std::weak_ptr<Proxy> weak = proxy;
   panel->runAction(fx::sequence({
       fx::scaleTo(0.05, 1.1f),
-      fx::call([this, weak, opacity] {
+      fx::call(client_.guard(), [this, weak, opacity] {
         ProxyPtr p = weak.lock();
         if (!p || !p->alive()) return;
         fadeInorOut(*p->form, {1, 0}, 0.2);
         tweenFormOpacity(p, "cform", opacity, 0, 0.2);
       }),
       fx::scaleTo(0.2, 0.6f),
-      fx::call([this, weak, after] { teardown(weak.lock(), false, after); }),
+      fx::call(client_.guard(), [this, weak, after] { teardown(weak.lock(), false, after); }),
   }));
 }
 
@@ -296,14 +296,14 @@ void Effects::exitSlide(const ProxyPtr& proxy, const host::WidgetPtr& panel, flo
   std::weak_ptr<Proxy> weak = proxy;
   panel->runAction(fx::sequence({
       fx::moveTo(0.1, {p.x, p.y + first}),
-      fx::call([this, weak, opacity] {
+      fx::call(client_.guard(), [this, weak, opacity] {
         ProxyPtr s = weak.lock();
         if (!s || !s->alive()) return;
         fadeInorOut(*s->form, {1, 0}, 0.2);
         tweenFormOpacity(s, "cform", opacity, 0, 0.2);
       }),
       fx::moveTo(0.2, {p.x, p.y + then}),
-      fx::call([this, weak, unregister, after] { teardown(weak.lock(), unregister == 1, after); }),
+      fx::call(client_.guard(), [this, weak, unregister, after] { teardown(weak.lock(), unregister == 1, after); }),
   }));
 }
 
@@ -318,7 +318,7 @@ void Effects::rotateBeforeRemove(const ProxyPtr& proxy, const host::WidgetPtr& p
       fx::rotateBy(0.5, angle),
       fx::moveTo(0.5, target),
       fx::sequence({fx::scaleTo(0.5, 0.5f),
-                    fx::call([this, weak, after] { teardown(weak.lock(), true, after); })}),
+                    fx::call(client_.guard(), [this, weak, after] { teardown(weak.lock(), true, after); })}),
   }));
 }
 

@@ -51,7 +51,7 @@ void ZyhqManager::zyhq_Skele(std::int64_t row) {
   double length = anim.getDuration(*hint);
   Client* c = &client_;
   std::weak_ptr<host::Widget> weakButton = b, weakHint = hint;
-  b->runAction(fx::sequence({fx::delay(0.9 * length), fx::call([c, weakButton, weakHint, skin] {
+  b->runAction(fx::sequence({fx::delay(0.9 * length), fx::call(client_.guard(), [c, weakButton, weakHint, skin] {
                                auto button = weakButton.lock();
                                if (!button) return;
                                if (auto h = weakHint.lock()) button->removeChild(*h);

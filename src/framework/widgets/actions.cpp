@@ -110,7 +110,10 @@ ActionPtr leaf(const List& spec, Client* client) {
   if (kind == "fn") {
     auto a = make(Kind::Call);
     Value fn = a1;
-    if (fn.is_function()) a->fn = [fn] { fn.call(); };
+    if (fn.is_function()) {
+      std::function<void()> call = [fn] { fn.call(); };
+      a->fn = client ? client->guard().wrap("the end of a timed action", std::move(call)) : call;
+    }
     return a;
   }
   if (kind == "rp") {
@@ -230,9 +233,9 @@ ActionPtr fadeTo(double seconds, int opacity) {
 
 ActionPtr delay(double seconds) { return make(Kind::Delay, seconds); }
 
-ActionPtr call(std::function<void()> fn) {
+ActionPtr call(const Guard& guard, std::function<void()> fn) {
   auto a = make(Kind::Call);
-  a->fn = std::move(fn);
+  a->fn = guard.wrap("the end of a timed action", std::move(fn));
   return a;
 }
 

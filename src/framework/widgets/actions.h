@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "core/guard.h"
 #include "host/action.h"
 #include "host/value.h"
 #include "host/widget.h"
@@ -50,7 +51,8 @@ host::ActionPtr scaleTo(double seconds, float s);
 host::ActionPtr rotateBy(double seconds, float degrees);
 host::ActionPtr fadeTo(double seconds, int opacity);
 host::ActionPtr delay(double seconds);
-host::ActionPtr call(std::function<void()> fn);
+// Runs `fn` when the sequence reaches it, under the host boundary's guard.
+host::ActionPtr call(const Guard& guard, std::function<void()> fn);
 
 // A point of a spec: {x, y} or a table with x and y.
 std::optional<host::Point> pointOf(const Value& v);

@@ -471,7 +471,7 @@ void ChestRewards::adjustPositionForAward(const std::shared_ptr<ChestRewardScree
   Client* c = &client_;
   std::weak_ptr<ChestRewardScreen> weak = popup;
   std::weak_ptr<host::Widget> glowNode = cell->getNodeByTag(kCellGlow);
-  auto glowUp = actions::call([c, glowNode] {
+  auto glowUp = actions::call(client_.guard(), [c, glowNode] {
     auto g = glowNode.lock();
     if (!g || !g->isLive()) return;
     if (auto frames = c->host().aniBridger().create(kCellGlowAction, kAtlas)) {
@@ -479,7 +479,7 @@ void ChestRewards::adjustPositionForAward(const std::shared_ptr<ChestRewardScree
     }
     g->runAction(fx::fadeThrough(0.2, {1.f, 0.f}));
   });
-  auto spun = actions::call([c, weak, k, n, settle] {
+  auto spun = actions::call(client_.guard(), [c, weak, k, n, settle] {
     if (auto p = weak.lock()) c->get<ChestRewards>().onSpun(p, k, n, settle);
   });
   cell->runAction(actions::spawn({
@@ -697,7 +697,7 @@ std::shared_ptr<HeroRevealScreen> ChestRewards::cardSkeletonAnimation(const Hero
   place(anim.createInUI(kHeroGainSkeleton, "qianxi", 0, 0, false), flash, {640, 350}, 0);
 
   std::weak_ptr<HeroRevealScreen> weak = r;
-  auto showTexts = actions::call([weak] {
+  auto showTexts = actions::call(client_.guard(), [weak] {
     auto me = weak.lock();
     if (!me || !me->alive()) return;
     for (int tag : {kHeroName, kHeroHint}) {
@@ -787,7 +787,8 @@ void ChestRewards::endReveal(const std::shared_ptr<HeroRevealScreen>& reveal, bo
 // ---------------------------------------------------------------- operations
 
 void installChestRewards(Client& client) {
-  client.get<ScreenCatalogue>().add(cellBinding());
+  static const auto cell = std::make_shared<const ScreenBinding>(cellBinding());
+  client.get<ScreenCatalogue>().add(cell);
   client.install<ChestRewards>();
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<ChestRewardScreen>("jiuiguan_tanchu");

@@ -148,8 +148,8 @@ TEST(ActionSpecs, BuildersJoinListsOneLevelInOrder) {
   Harness h;
   auto n = freshNode(h);
   std::vector<int> order;
-  auto step = [&order](int k) {
-    return actionValue(actions::call([&order, k] { order.push_back(k); }));
+  auto step = [&order, &h](int k) {
+    return actionValue(actions::call(h.client.guard(), [&order, k] { order.push_back(k); }));
   };
   n->runAction(actions::getActionSequence({step(1), Value(List{step(2), step(3)}), Value(), step(4)}));
   h.wait(0.02);

@@ -38,6 +38,17 @@ sim::Node* nearestForm(sim::Node* n) {
   return nullptr;
 }
 
+}  // namespace
+
+bool isInside(const sim::Node& node, const sim::Node& ancestor) {
+  for (const sim::Node* n = &node; n; n = static_cast<const sim::Node*>(n->getParent())) {
+    if (n == &ancestor) return true;
+  }
+  return false;
+}
+
+namespace {
+
 // A path segment: NAME, NAME[INDEX], #TAG or #TAG[INDEX].
 struct Segment {
   std::string name;
@@ -86,28 +97,42 @@ Target findOne(const sim::NodePtr& scope, const std::string& seg) {
     if (!t.node) t.error = "no widget with the tag " + seg;
     return t;
   }
-  // By the handler bound to it, first; then by its name in the layout.
-  scope->walk([&](sim::Node& n) {
-    if (t.node || !n.isLive()) return;
-    for (const auto& b : n.bindings()) {
-      if (b.handlerName == seg) {
-        t.node = ptr(n);
-        t.binding = &b;
-        return;
-      }
+  // The subtrees searched: the scope's own, then those its form's tag map holds outside it (an
+  // enter effect takes a screen's panel out of the form for a moment; its widgets still exist).
+  std::vector<sim::NodePtr> trees{scope};
+  if (sim::Node* form = nearestForm(scope.get())) {
+    for (auto& n : form->taggedNodes()) {
+      if (!isInside(*n, *form)) trees.push_back(n);
     }
-  });
-  if (t.node) return t;
-  scope->walk([&](sim::Node& n) {
-    if (!t.node && n.isLive() && n.getName() == seg && &n != scope.get()) t.node = ptr(n);
-  });
-  if (!t.node) {
-    scope->walk([&](sim::Node& n) {
+  }
+  // By the handler bound to it, first; then by its name in the layout.
+  for (const auto& tree : trees) {
+    tree->walk([&](sim::Node& n) {
+      if (t.node || !n.isLive()) return;
+      for (const auto& b : n.bindings()) {
+        if (b.handlerName == seg) {
+          t.node = ptr(n);
+          t.binding = &b;
+          return;
+        }
+      }
+    });
+    if (t.node) return t;
+  }
+  for (const auto& tree : trees) {
+    tree->walk([&](sim::Node& n) {
+      if (!t.node && n.isLive() && n.getName() == seg && &n != scope.get()) t.node = ptr(n);
+    });
+    if (t.node) return t;
+  }
+  for (const auto& tree : trees) {
+    tree->walk([&](sim::Node& n) {
       if (!t.node && n.isLive() && n.isForm() && n.getXmlName() == seg && &n != scope.get())
         t.node = ptr(n);
     });
+    if (t.node) return t;
   }
-  if (!t.node) t.error = "no widget of that handler or name";
+  t.error = "no widget of that handler or name";
   return t;
 }
 

@@ -42,6 +42,9 @@ bool isCellView(const sim::Node& node);
 std::string checkTarget(sim::Host& host, Client& client, const std::string& screen,
                         const std::string& path);
 
+// Whether `ancestor` is `node` or one of its parents.
+bool isInside(const sim::Node& node, const sim::Node& ancestor);
+
 host::Point center(const sim::Node& node);
 bool contains(const sim::Node& node, host::Point p);
 // Texts of the visible, live widgets under a node (rows and child forms too).

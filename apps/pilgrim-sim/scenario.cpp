@@ -316,8 +316,10 @@ class Session {
     if (!t.node) throw ScriptError("unknown widget " + shown(path) + " (" + t.error + ")");
     return t;
   }
-  // Why a player's finger cannot reach a widget, or "".
-  static std::string blocked(const sim::Node& n) {
+  // Why a player's finger cannot reach a widget of the screen `root`, or "".
+  static std::string blocked(const sim::Node& n, const sim::Node* root) {
+    // A widget an enter effect holds out of the screen for a moment is not drawn yet.
+    if (root && !inspect::isInside(n, *root)) return "not on the screen yet";
     if (const char* why = sim::touchBlocked(n)) return why;
     for (const sim::Node* p = &n; p; p = static_cast<const sim::Node*>(p->getParent())) {
       if (!p->isEnabled()) return "disabled";
@@ -585,8 +587,9 @@ class Session {
     return Reached{root, target(root, w[targetAt].text)};
   }
   // Says in the transcript that the player's move reaches nothing; true when it does not.
-  bool refused(const Words& w, std::size_t upto, const sim::Node& n, const char* what) {
-    std::string why = blocked(n);
+  bool refused(const Words& w, std::size_t upto, const sim::Node& n, const sim::Node& root,
+               const char* what) {
+    std::string why = blocked(n, &root);
     if (why.empty()) return false;
     std::string s;
     for (std::size_t i = 0; i <= upto; ++i) s += (i ? " " : "") + w[i].text;
@@ -601,7 +604,7 @@ class Session {
     auto r = reach(w, 1, 2);
     if (!r) return;
     sim::Node& n = *r->t.node;
-    if (refused(w, 2, n, "not touchable")) return;
+    if (refused(w, 2, n, *r->root, "not touchable")) return;
     host::EventKind kind = host::EventKind::Touch;
     int id = 3;
     if (explicitId) {
@@ -654,7 +657,7 @@ class Session {
     if (!r) return;
     sim::Node& n = *r->t.node;
     auto keep = r->t.node;
-    if (refused(w, 2, n, "not touchable")) return;
+    if (refused(w, 2, n, *r->root, "not touchable")) return;
     host::WidgetEvent ev;
     ev.index = static_cast<int>(index);
     auto outOfRange = [&](const char* what, std::size_t count) {
@@ -695,7 +698,7 @@ class Session {
     if (n.getClassName() != "KXCheckBox") {
       throw ScriptError(w[2].text + " is a " + n.getClassName() + ", not a check box");
     }
-    if (refused(w, 2, n, "not touchable")) return;
+    if (refused(w, 2, n, *r->root, "not touchable")) return;
     n.setChecked(on);
     host::WidgetEvent ev;
     ev.checked = on;
@@ -713,7 +716,7 @@ class Session {
     if (!r) return;
     sim::Node& n = *r->t.node;
     auto keep = r->t.node;
-    if (refused(w, 2, n, "not editable")) return;
+    if (refused(w, 2, n, *r->root, "not editable")) return;
     n.setString(w[3].text);
     host::WidgetEvent ev;
     n.fire(host::EventKind::TextField, 0, ev);
@@ -729,7 +732,7 @@ class Session {
     if (!root) return;
     auto from = target(root, w[2].text);
     auto to = target(root, w[3].text);
-    if (refused(w, 2, *from.node, "not touchable")) return;
+    if (refused(w, 2, *from.node, *root, "not touchable")) return;
     auto a = inspect::center(*from.node), b = inspect::center(*to.node);
     auto keep = from.node;
     auto at = [&](int id, host::Point p) {
@@ -944,9 +947,9 @@ class Session {
   void expectTouchable(const Words& w) {
     bool touchable = w[1].text == "touchable";
     arity(w, 4, 4, "expect touchable|untouchable SCREEN TARGET");
-    auto n = expectTarget(w);
-    if (!n) return;
-    std::string why = blocked(*n);
+    auto r = reach(w, 2, 3);
+    if (!r) return;
+    std::string why = blocked(*r->t.node, r->root.get());
     if (why.empty() != touchable) {
       fail(w[3].text + (touchable ? " touchable" : " untouchable"),
            why.empty() ? "a touch reaches it" : "untouchable (" + why + ")");

@@ -80,6 +80,15 @@ host::WidgetPtr Node::getNodeByTag(int tag) const {
   return n && n->isLive() ? n : nullptr;
 }
 
+std::vector<NodePtr> Node::taggedNodes() const {
+  std::vector<NodePtr> out;
+  for (const auto& [tag, weak] : tagMap_) {
+    auto n = std::static_pointer_cast<Node>(weak.lock());
+    if (n && n->isLive()) out.push_back(std::move(n));
+  }
+  return out;
+}
+
 void Node::updateTagMap(int tag, host::WidgetPtr node) { tagMap_[tag] = node; }
 
 void Node::buildTagMap() {

@@ -57,6 +57,9 @@ class Node : public host::Widget {
   int getZOrder() const override { return z_; }
 
   host::WidgetPtr getNodeByTag(int tag) const override;
+  // The live widgets of this form's tag map, in tag order (tools reach widgets an effect has
+  // taken out of the tree for a moment through it).
+  std::vector<NodePtr> taggedNodes() const;
   void updateTagMap(int tag, host::WidgetPtr node) override;
   void close() override;
 

@@ -170,6 +170,28 @@ TEST(ScenarioWords, NamesResolveWhileAScreenIsStillEntering) {
       "expect closed ceshi_popup\n",
       false);
   EXPECT_EQ(p.outcome, Outcome::Passed) << p.err;
+
+  // The server select takes its panel out of the form while the form fades in: its widgets are
+  // found by name at once, and a tap on them waits until the panel is back on the screen.
+  p = run(
+      "host fm_MainOpen\n"
+      "server 101 \"花果山\" 2\n"
+      "server 102 \"水帘洞\" 1\n"
+      "serverlist\n"
+      "tap denglu2 KXWidget155\n"
+      "expect rows fuwuqi2 ListScroll74 1\n"
+      "expect text fuwuqi2 ListScroll74[0]/KXLabel367 \"水帘洞\"\n"
+      "expect untouchable fuwuqi2 ListScroll74[0]/KXWidget365\n"
+      "tap fuwuqi2 ListScroll74[0]/KXWidget365\n"
+      "expect open fuwuqi2\n"
+      "wait 0.5\n"
+      "tap fuwuqi2 ListScroll74[0]/KXWidget365\n"
+      "expect closed fuwuqi2\n",
+      false);
+  EXPECT_EQ(p.outcome, Outcome::Passed) << p.err;
+  EXPECT_TRUE(has(p.out, "tap fuwuqi2 ListScroll74[0]/KXWidget365: not touchable (not on the "
+                         "screen yet)\n"))
+      << p.out;
 }
 
 TEST(ScenarioWords, ListingsNameEveryWidgetCodeAndOperation) {

@@ -906,11 +906,16 @@ class Session {
   void expectVisible(const Words& w) {
     bool visible = w[1].text == "visible";
     arity(w, 4, 4, "expect visible|hidden SCREEN TARGET");
-    auto n = expectTarget(w);
-    if (!n) return;
-    bool is = n->visibleInTree() && n->isLive();
-    if (is != visible)
-      fail(w[3].text + (visible ? " visible" : " hidden"), is ? "visible" : "hidden");
+    auto r = reach(w, 2, 3);
+    if (!r) return;
+    const sim::Node& n = *r->t.node;
+    // A widget an enter effect holds out of the screen is not shown yet.
+    bool onScreen = inspect::isInside(n, *r->root);
+    bool is = n.visibleInTree() && n.isLive() && onScreen;
+    if (is != visible) {
+      fail(w[3].text + (visible ? " visible" : " hidden"),
+           is ? "visible" : onScreen ? "hidden" : "not on the screen yet");
+    }
   }
 
   void expectPicture(const Words& w) {

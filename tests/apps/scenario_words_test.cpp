@@ -182,9 +182,11 @@ TEST(ScenarioWords, NamesResolveWhileAScreenIsStillEntering) {
       "expect rows fuwuqi2 ListScroll74 1\n"
       "expect text fuwuqi2 ListScroll74[0]/KXLabel367 \"水帘洞\"\n"
       "expect untouchable fuwuqi2 ListScroll74[0]/KXWidget365\n"
+      "expect hidden fuwuqi2 ListScroll74\n"
       "tap fuwuqi2 ListScroll74[0]/KXWidget365\n"
       "expect open fuwuqi2\n"
       "wait 0.5\n"
+      "expect visible fuwuqi2 ListScroll74\n"
       "tap fuwuqi2 ListScroll74[0]/KXWidget365\n"
       "expect closed fuwuqi2\n",
       false);

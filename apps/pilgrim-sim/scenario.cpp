@@ -1043,7 +1043,14 @@ class Session {
       bool ok = want.size() <= e->values.size();
       for (std::size_t i = 0; ok && i < want.size(); ++i) ok = e->values[i] == want[i];
       if (ok) return;
-      same.push_back(sim::Journal::describe(*e));
+      // A secret that differs from the expected one says so, still masked.
+      std::string seen = "host " + e->what;
+      for (std::size_t i = 0; i < e->values.size(); ++i) {
+        bool differs = i < want.size() && !(e->values[i] == want[i]);
+        seen += e->secret.contains(i) ? (differs ? " *** (not the expected text)" : " ***")
+                                      : " " + e->values[i].to_debug();
+      }
+      same.push_back(seen);
     }
     std::string expected = "host " + w[2].text;
     for (const auto& v : want) expected += " " + v.to_debug();

@@ -148,6 +148,12 @@ TEST(ScenarioWords, FailuresSayWhatWasExpectedAndSeenInTheTranscriptsTerms) {
        "t.scn:2: expected colour 1 2 3 ; saw colour 200 30 40\n"},
       {"tick\nexpect touchable ceshi_settor KXWidget10\n",
        "t.scn:2: expected KXWidget10 touchable ; saw untouchable (hidden)\n"},
+      // The password given to the host is masked; that it differs is said.
+      {"account \"aaaaaa\" \"pw1111\"\nhost fm_MainOpen\nserver 1 \"s\" 2\nserverlist\n"
+       "tap denglu2 KXWidget55\ninput guanli ChatInput55 \"typed9\"\ntap guanli KXWidget37\n"
+       "expect host ScriptLib.login \"aaaaaa\" \"other7\" 0\n",
+       "t.scn:8: expected host ScriptLib.login \"aaaaaa\" \"other7\" 0 ; saw host "
+       "ScriptLib.login \"aaaaaa\" *** (not the expected text) 0\n"},
       {"tick\nexpect showing querenjiemian\n",
        "t.scn:2: expected querenjiemian showing ; saw no form of it\n"},
   };
@@ -155,6 +161,7 @@ TEST(ScenarioWords, FailuresSayWhatWasExpectedAndSeenInTheTranscriptsTerms) {
     auto p = run(c.text);
     EXPECT_EQ(p.outcome, Outcome::Failed) << c.text << p.err;
     EXPECT_TRUE(has(p.err, c.message)) << c.text << "\nprinted: " << p.err;
+    EXPECT_FALSE(has(p.err, "typed9") || has(p.out, "typed9")) << p.err;
   }
   // The log's lines are cut to a readable few.
   auto p = run("host fm_MainOpen\nexpect log \"no such line\"\n");

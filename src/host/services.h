@@ -136,6 +136,10 @@ class GameHero {
   virtual std::string getName() const = 0;
   // the actor (skeleton) the hero is drawn with
   virtual std::string getActorName() const = 0;
+  // The name of the hero's guild ("" without one).
+  virtual std::string getUnionName() const = 0;
+  // A text property of one of the hero's partners (29: fate bond name, 30: its description).
+  virtual std::string getPetSpecialProp(std::int64_t partnerId, int propId) const = 0;
 };
 
 class CGame {
@@ -172,6 +176,9 @@ class ExtensionLib {
   // The host's figure of an actor (a skeletal player when netId is -1), or null.
   virtual WidgetPtr getHeadNode(const std::string& actor, int kind, float dx, float dy,
                                 std::int64_t netId) = 0;
+  // A partner's name and the actor (model) it is drawn with.
+  virtual std::string getHeroPetName(std::int64_t partnerId) const = 0;
+  virtual std::string getHeroPetActorName(std::int64_t partnerId) const = 0;
   // Every other call of the library (TalkToNpcFail, payment, sharing, clipboard ...).
   virtual Value call(const std::string& method, const List& args) = 0;
 };

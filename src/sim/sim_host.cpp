@@ -341,6 +341,11 @@ std::optional<std::int64_t> Hero::getPropValue(int propId) const {
   return it->second;
 }
 
+std::string Hero::getPetSpecialProp(std::int64_t partnerId, int propId) const {
+  auto it = petTexts.find({partnerId, propId});
+  return it == petTexts.end() ? std::string() : it->second;
+}
+
 std::int64_t Extension::getHeroPetProp(std::int64_t partnerId, int propId) const {
   const auto& partners = host_.gameCore().partners;
   auto it = partners.find({partnerId, propId});
@@ -365,6 +370,16 @@ void Extension::openUiNotDraw(bool notDraw) {
   host_.journal().host("ExtensionLib.openUiNotDraw", {Value(notDraw)});
 }
 
+
+std::string Extension::getHeroPetName(std::int64_t partnerId) const {
+  auto it = petNames.find(partnerId);
+  return it == petNames.end() ? "武将" + std::to_string(partnerId) : it->second;
+}
+
+std::string Extension::getHeroPetActorName(std::int64_t partnerId) const {
+  auto it = petActors.find(partnerId);
+  return it == petActors.end() ? "actor_" + std::to_string(partnerId) : it->second;
+}
 
 Value Extension::call(const std::string& method, const List& args) {
   host_.journal().host("ExtensionLib." + method, args);

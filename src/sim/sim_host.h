@@ -116,9 +116,14 @@ class Hero : public host::GameHero {
   std::optional<std::int64_t> getPropValue(int propId) const override;
   std::string getName() const override { return name; }
   std::string getActorName() const override { return actorName; }
+  std::string getUnionName() const override { return unionName; }
+  std::string getPetSpecialProp(std::int64_t partnerId, int propId) const override;
   std::map<int, std::int64_t> props;
   std::string name = "玄奘";
   std::string actorName = "xuanzang";
+  std::string unionName;
+  // partner id and property -> text
+  std::map<std::pair<std::int64_t, int>, std::string> petTexts;
 };
 
 class Game : public host::CGame {
@@ -161,6 +166,9 @@ class Extension : public host::ExtensionLib {
   std::int64_t getHeroPetProp(std::int64_t partnerId, int propId) const override;
   host::WidgetPtr getHeadNode(const std::string& actor, int kind, float dx, float dy,
                               std::int64_t netId) override;
+  // A partner without a name of its own is "武将<id>", drawn with "actor_<id>".
+  std::string getHeroPetName(std::int64_t partnerId) const override;
+  std::string getHeroPetActorName(std::int64_t partnerId) const override;
   Value call(const std::string& method, const List& args) override;
 
   int platform = 5;  // Linux
@@ -175,6 +183,7 @@ class Extension : public host::ExtensionLib {
   std::int64_t memory = 2048;
   // Actors the host has no figure of.
   std::set<std::string> noFigure;
+  std::map<std::int64_t, std::string> petNames, petActors;
 
  private:
   Host& host_;

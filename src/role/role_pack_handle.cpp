@@ -1,0 +1,155 @@
+#include "role/role_pack_handle.h"
+
+#include <string>
+
+#include "framework/client.h"
+#include "network/codes.h"
+#include "network/push_reader.h"
+#include "network/response_service.h"
+#include "role/equip_reader.h"
+#include "role/role_handle.h"
+
+namespace pilgrim::role {
+
+namespace {
+
+// One cell of the bag push after its position: the kind and what the kind carries.
+void readCell(PushReader& in, EquipRecord& r) {
+  std::int64_t kind = in.b();
+  if (kind < 0) {
+    r.types = -1;
+    return;
+  }
+  r.types = kind;
+  if (kind == 1) r.goodId = in.i();
+  r.iconid = in.h();
+  r.name = in.s();
+  r.equipgrade = in.b() + 1;
+  r.price = in.i();
+  r.equiplevel = in.h();
+  if (kind > 0) {
+    r.num = in.h();
+    r.sell = in.b();
+    r.use = in.b();
+    r.desc = in.w();
+  } else {
+    readEquipBody(in, r, BodyVariant::Bag);
+  }
+  decorate(r);
+}
+
+}  // namespace
+
+void RolePackHandle::getSvrData(std::int64_t code) {
+  PushReader in(client_.host().network());
+  if (!cells_) {
+    // The first push after loading or a reset fills the bag; it marks nothing new.
+    cells_.emplace();
+  } else {
+    updateFlag_ = true;
+  }
+  std::int64_t n = PushReader::count(in.b());
+  for (std::int64_t k = 0; k < n; ++k) {
+    std::int64_t position = in.b();
+    // Read into a fresh record first: a cell that the push cuts short keeps what it held.
+    EquipRecord fresh;
+    fresh.uid = position;
+    readCell(in, fresh);
+    if (in.exhausted()) {
+      client_.log().line("bag: the push ended inside cell entry " + std::to_string(k + 1) +
+                         " of " + std::to_string(n) + "; the cells before it are kept");
+      return;
+    }
+    if (position < 0 || position >= static_cast<std::int64_t>(kBagCells)) {
+      client_.log().line("bag: position " + std::to_string(position) +
+                         " is outside the bag (0-79); its entry is dropped");
+      continue;
+    }
+    EquipPtr& slot = (*cells_)[static_cast<std::size_t>(position)];
+    if (slot) {
+      *slot = std::move(fresh);  // refilled in place: holders of the record see the new cell
+    } else {
+      slot = std::make_shared<EquipRecord>(std::move(fresh));
+    }
+    updateRolePack(position);
+  }
+}
+
+void RolePackHandle::updateRolePack(std::optional<std::int64_t> position) {
+  if (!position || !cells_ || *position < 0 || *position >= static_cast<std::int64_t>(kBagCells)) {
+    return;
+  }
+  auto k = static_cast<std::size_t>(*position);
+  EquipPtr record = (*cells_)[k];
+  backpack_data_[k] = record;
+  if (!record || record->types < 0) return;
+  if (updateFlag_ && !client_.get<RoleHandle>().role_mind.makeupFlag) record->ifNEW = true;
+  record->actor = Picture{static_cast<int>(record->iconid), "icon"};
+}
+
+std::optional<GuideLookup> RolePackHandle::getBagItemGuide(std::int64_t uid) {
+  for (std::size_t k = 0; k < kBagCells; ++k) {
+    if (backpack_data_[k] && backpack_data_[k]->uid == uid) {
+      return GuideLookup{Value(RetCode_OK), static_cast<std::int64_t>(k) + 1};
+    }
+  }
+  return GuideLookup{Value(RetCode_NoFound), -1};
+}
+
+void RolePackHandle::arrangeBag(Callback done) {
+  client_.get<ResponseService>().send(messagecode::C_UI_ARRANGE_BAG, std::move(done));
+}
+
+void RolePackHandle::useProp(std::int64_t position, std::int64_t count, Callback done) {
+  client_.get<ResponseService>().send(messagecode::C_UI_USE_PROP, std::move(done), "bh",
+                                      {Value(position), Value(count)});
+}
+
+void RolePackHandle::sellStore(std::int64_t position, std::int64_t count, Callback done) {
+  client_.get<ResponseService>().send(messagecode::C_SELL_STORE, std::move(done), "bh",
+                                      {Value(position), Value(count)});
+}
+
+void RolePackHandle::putOnWing(std::int64_t position, Callback done) {
+  client_.get<ResponseService>().send(messagecode::C_UI_PUTON_EQUIPS, std::move(done), "b",
+                                      {Value(position)});
+}
+
+void RolePackHandle::putOffWing(Callback done) {
+  client_.get<ResponseService>().send(messagecode::C_UI_PUTOFF_EQUIPS, std::move(done), "b",
+                                      {Value(kWingSlot)});
+}
+
+void RolePackHandle::putonEquip(std::int64_t position, std::optional<std::int64_t> partnerId) {
+  List values{Value(position), Value(partnerId ? 0 : 1), Value(partnerId.value_or(-1))};
+  client_.get<ResponseService>().send(messagecode::C_UI_PUTON_EQUIPS, {}, "bbi", values);
+}
+
+void RolePackHandle::sellthings(std::int64_t position, std::int64_t count) {
+  client_.get<ResponseService>().send(messagecode::C_UI_SELL_ITEM, {}, "bh",
+                                      {Value(position), Value(count)});
+}
+
+void RolePackHandle::fillPlaceholders() {
+  for (std::size_t k = 0; k < kBagCells; ++k) {
+    if (backpack_data_[k]) continue;
+    auto empty = std::make_shared<EquipRecord>();
+    empty->uid = static_cast<std::int64_t>(k);
+    backpack_data_[k] = std::move(empty);
+  }
+}
+
+bool RolePackHandle::holdsRecords() const {
+  for (const auto& r : backpack_data_) {
+    if (r) return true;
+  }
+  return false;
+}
+
+void RolePackHandle::reset() {
+  cells_.reset();
+  backpack_data_ = Cells{};
+  updateFlag_ = false;
+}
+
+}  // namespace pilgrim::role

@@ -1,0 +1,36 @@
+// The forge module: its push readers and the opener the quick entries and the main face name.
+#include "framework/client.h"
+#include "framework/value_args.h"
+#include "strengthen/strengthen_handle.h"
+
+namespace pilgrim::strengthen {
+
+PILGRIM_MODULE("StrengthenHandle") {
+  auto& ops = client.ops();
+  Client* c = &client;
+  auto forge = [c]() -> StrengthenHandle& { return c->get<StrengthenHandle>(); };
+  using Reader = void (StrengthenHandle::*)(std::int64_t);
+  const std::pair<const char*, Reader> readers[] = {
+      {"StrengthenHandle.getStrengData", &StrengthenHandle::getStrengData},
+      {"StrengthenHandle.getStarData", &StrengthenHandle::getStarData},
+      {"StrengthenHandle.getStarMaterial", &StrengthenHandle::getStarMaterial},
+      {"StrengthenHandle.getJewelData", &StrengthenHandle::getJewelData},
+      {"StrengthenHandle.getInlayData", &StrengthenHandle::getInlayData},
+      {"StrengthenHandle.getGantanhaoData", &StrengthenHandle::getGantanhaoData},
+  };
+  for (const auto& [name, reader] : readers) {
+    ops.define(name, [forge, reader = reader](const List& a) -> Value {
+      (forge().*reader)(args::integer(a, 0).value_or(0));
+      return {};
+    });
+  }
+  // Strength_Open(tab, member, piece): every value defaults to 0.
+  ops.define("Strength_Open", [forge](const List& a) -> Value {
+    forge().Strength_Open(args::integer(a, 0).value_or(0), args::integer(a, 1).value_or(0),
+                          args::integer(a, 2).value_or(0));
+    return {};
+  });
+  ops.refer("StrengthenHandle", "Strengthen_Main");
+}
+
+}  // namespace pilgrim::strengthen

@@ -225,7 +225,10 @@ class Session {
   std::vector<const JournalEntry*> step() const { return host_.journal().since(stepFrom_); }
   // Everything since the file began.
   const std::vector<JournalEntry>& everything() const { return host_.journal().entries(); }
-  void beginStep() { stepFrom_ = host_.journal().size(); }
+  void beginStep() {
+    stepFrom_ = host_.journal().size();
+    lastCall_.reset();
+  }
 
   // ----- reading a line
   void arity(const Words& w, std::size_t least, std::size_t most, const char* usage) {
@@ -756,7 +759,7 @@ class Session {
     }
     List v = values(w, 2);
     if (checking_) return;
-    client_.ops().call(w[1].text, v);
+    lastCall_ = client_.ops().call(w[1].text, v);
   }
 
   void tick(const Words& w) {
@@ -778,6 +781,7 @@ class Session {
     using Fn = void (Session::*)(const Words&);
     static const std::map<std::string, Fn> kinds{
         {"sent", &Session::expectSent},         {"nosent", &Session::expectNoSent},
+        {"returns", &Session::expectReturns},
         {"open", &Session::expectOpen},         {"closed", &Session::expectOpen},
         {"showing", &Session::expectShowing},   {"gone", &Session::expectShowing},
         {"top", &Session::expectTop},           {"shows", &Session::expectShows},
@@ -842,6 +846,17 @@ class Session {
                     "sent " + describeSent(*e));
       }
     }
+  }
+
+  // The values the `call` of this step returned: a list's first values in order, or the one value.
+  void expectReturns(const Words& w) {
+    arity(w, 2, SIZE_MAX, "expect returns [VALUE...]");
+    List want = values(w, 2);
+    if (checking_) return;
+    if (!lastCall_) return fail("a call in this step", "none");
+    List got = lastCall_->is_list() ? lastCall_->as_list() : List{*lastCall_};
+    bool ok = want.size() <= got.size() && std::equal(want.begin(), want.end(), got.begin());
+    if (!ok) fail("returns " + Value(want).to_debug(), Value(got).to_debug());
   }
 
   void expectOpen(const Words& w) {
@@ -1123,6 +1138,7 @@ class Session {
   int line_ = 0;
   int failures_ = 0;
   std::size_t stepFrom_ = 0;
+  std::optional<Value> lastCall_;  // what the `call` of this step returned
   std::vector<std::string> transcript_;
   std::vector<std::string> secrets_;
   std::function<void(sim::Host&, Client&)> finish_;

@@ -32,6 +32,11 @@ PILGRIM_MODULE("RoleHandle") {
     pack().getSvrData(code(a));
     return {};
   });
+  // The guide's lookup of a cell by the position its record stands at.
+  ops.define("RolePackHandle.getBagItemGuide", [pack](const List& a) -> Value {
+    auto found = pack().getBagItemGuide(args::integer(a, 0).value_or(-1));
+    return List{found->retCode, Value(found->index)};
+  });
   ops.define("RoleHandle.getTitleSvrData", [role, code](const List& a) -> Value {
     role().getTitleSvrData(code(a));
     return {};

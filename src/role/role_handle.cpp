@@ -10,7 +10,6 @@
 #include "network/response_service.h"
 #include "role/equip_reader.h"
 #include "role/role_pack_handle.h"
-#include "strengthen/strengthen_handle.h"
 
 namespace pilgrim::role {
 
@@ -80,7 +79,6 @@ void RoleHandle::getSvrData(std::int64_t code) {
     slots = &it->slots;
     partner = back_role_data_[static_cast<std::size_t>(it - partners_->begin())];
   }
-  auto& forge = client_.get<strengthen::StrengthenHandle>();
   std::int64_t n = PushReader::count(in.b());
   for (std::int64_t k = 0; k < n; ++k) {
     std::int64_t uid = in.b();
@@ -110,11 +108,11 @@ void RoleHandle::getSvrData(std::int64_t code) {
       record = std::make_shared<EquipRecord>(std::move(fresh));
     }
     updateRoleEquip(*slots, uid, partner);
-    forge.updateRoleEquip(*slots, uid, partnerId);
+    if (worn_.slotStored) worn_.slotStored(*slots, uid, partnerId);
   }
   if (n == 0) {
     updateRoleEquip(*slots, std::nullopt, partner);
-    forge.updateRoleEquip(*slots, std::nullopt, partnerId);
+    if (worn_.slotStored) worn_.slotStored(*slots, std::nullopt, partnerId);
   }
 }
 
@@ -451,7 +449,7 @@ void RoleHandle::InitBackpackData() {
   Back_Role_Data_.clear();
   pet_data_.clear();
   title_data_.clear();
-  client_.get<strengthen::StrengthenHandle>().forgetMembers();
+  if (worn_.accountReset) worn_.accountReset();
 }
 
 }  // namespace pilgrim::role

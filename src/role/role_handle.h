@@ -111,6 +111,17 @@ class RoleHandle : public HandleBase {
   // ----- reset at re-login and change of account
   void InitBackpackData();
 
+  // The forge keeps its own members over the same worn records: it hears of every slot a
+  // worn-equipment push stores (once without a slot when the push names none), after the member
+  // record has it, and of the reset that forgets the former account.
+  struct WornListener {
+    std::function<void(const SlotMap&, std::optional<std::int64_t> uid,
+                       std::optional<std::int64_t> partnerId)>
+        slotStored;
+    std::function<void()> accountReset;
+  };
+  void setWornListener(WornListener listener) { worn_ = std::move(listener); }
+
   // ----- state
   const HeroPtr& role_data() const { return role_data_; }
   const std::optional<SlotMap>& zhujue() const { return zhujue_; }
@@ -138,6 +149,7 @@ class RoleHandle : public HandleBase {
   std::vector<PetSlot> pet_data_;
   std::vector<TitleRecord> title_data_;
   std::array<std::string, 4> partnersgpy_;
+  WornListener worn_;
 };
 
 }  // namespace pilgrim::role

@@ -1,6 +1,7 @@
 // The forge module: its push readers and the opener the quick entries and the main face name.
 #include "framework/client.h"
 #include "framework/value_args.h"
+#include "role/role_handle.h"
 #include "strengthen/strengthen_handle.h"
 
 namespace pilgrim::strengthen {
@@ -31,6 +32,13 @@ PILGRIM_MODULE("StrengthenHandle") {
     return {};
   });
   ops.refer("StrengthenHandle", "Strengthen_Main");
+  // The forge's members follow the worn-equipment push and the change of account.
+  client.get<role::RoleHandle>().setWornListener(
+      {[forge](const role::SlotMap& slots, std::optional<std::int64_t> uid,
+               std::optional<std::int64_t> partnerId) {
+         forge().updateRoleEquip(slots, uid, partnerId);
+       },
+       [forge] { forge().forgetMembers(); }});
 }
 
 }  // namespace pilgrim::strengthen

@@ -461,7 +461,12 @@ void StrengthenHandle::JewelUP(Done done, std::int64_t member, std::int64_t piec
 
 // ---------------------------------------------------------------- openers
 
-void StrengthenHandle::Strength_Open(std::int64_t kind, std::int64_t member, std::int64_t piece) {
+void StrengthenHandle::Strength_Open(std::optional<std::int64_t> kindGiven,
+                                     std::optional<std::int64_t> memberGiven,
+                                     std::optional<std::int64_t> pieceGiven) {
+  const std::int64_t kind = kindGiven.value_or(0);
+  const std::int64_t member = memberGiven.value_or(0);
+  const std::int64_t piece = pieceGiven.value_or(0);
   fitRoleEquip();
   auto t = resolve(kind, member, piece);
   if (!t) return;

@@ -118,7 +118,9 @@ class StrengthenHandle : public HandleBase {
                std::int64_t hole);
 
   // ----- openers
-  void Strength_Open(std::int64_t kind = 0, std::int64_t member = 0, std::int64_t piece = 0);
+  // Tab 0 strengthen, 1 star-up, 2 gem inlay; each value defaults to 0.
+  void Strength_Open(std::optional<std::int64_t> kind = {}, std::optional<std::int64_t> member = {},
+                     std::optional<std::int64_t> piece = {});
   void Strength_Open_By_Ids(std::int64_t kind, std::optional<std::int64_t> partnerId,
                             std::optional<std::int64_t> slot);
 

@@ -27,8 +27,7 @@ PILGRIM_MODULE("StrengthenHandle") {
   }
   // Strength_Open(tab, member, piece): every value defaults to 0.
   ops.define("Strength_Open", [forge](const List& a) -> Value {
-    forge().Strength_Open(args::integer(a, 0).value_or(0), args::integer(a, 1).value_or(0),
-                          args::integer(a, 2).value_or(0));
+    forge().Strength_Open(args::integer(a, 0), args::integer(a, 1), args::integer(a, 2));
     return {};
   });
   ops.refer("StrengthenHandle", "Strengthen_Main");

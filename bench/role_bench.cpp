@@ -2,7 +2,8 @@
 // attribute lines and three gem slots, read and stored into the shared cell records.
 #include <benchmark/benchmark.h>
 
-#include "framework/client.h"
+#include "core/client.h"
+#include "modules/modules.h"
 #include "network/codes.h"
 #include "role/role_pack_handle.h"
 #include "sim/sim_host.h"
@@ -30,7 +31,7 @@ std::vector<std::uint8_t> fullBagPush() {
 
 void BM_FullBagPush(benchmark::State& state) {
   sim::Host host;
-  Client client(host);
+  Client client(host, layerModules());
   client.boot();
   const auto bytes = fullBagPush();
   host.net().deliverPush(bytes);  // the first push after loading fills the bag

@@ -27,7 +27,6 @@ struct FeatureHooks {
       auto overlay = ops.call("MoWangSL_F").object<Proxy>();
       if (overlay && overlay->form) ops.call("MowangSL_close");
     };
-    clearRoleData = byName("RoleHandle.InitBackpackData");
     clearActivityData = byName("activity_Data.clear");
     clearEscortData = byName("finaceCar_mind.clear");
     clearFactionData = byName("Faction_data.clear");

@@ -8,6 +8,8 @@
 #include "login/install.h"
 #include "messages/install.h"
 #include "network/install.h"
+#include "role/install.h"
+#include "strengthen/install.h"
 
 namespace pilgrim {
 
@@ -42,6 +44,8 @@ constexpr ModuleDef kModules[] = {
     {"guanli_data", &login::installAccountScreen},
     {"zhuce_data", &login::installRegistration},
     {"msgboxHandle", &installMsgboxHandle},
+    {"RoleHandle", &role::installRoleHandle},
+    {"StrengthenHandle", &strengthen::installStrengthenHandle},
     {"noticeHandle", &login::installNotices},
     {"denglu_xuanjiang_data", &login::installRoleCreation},
     {"jiuiguan_tanchu_data", &installChestRewards},

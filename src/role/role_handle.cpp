@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/constants.h"
 #include "framework/effects/globle_manager.h"
 #include "network/codes.h"

@@ -1,8 +1,10 @@
 // The role module: the hero and partner records, the bag and the titles and godhood, with the
 // operations the push dispatch, the main face's icons and the host's reset name.
-#include "framework/client.h"
+#include "core/client.h"
+#include "framework/feature_hooks.h"
 #include "framework/ui_manager.h"
-#include "framework/value_args.h"
+#include "core/value_args.h"
+#include "role/install.h"
 #include "role/role_handle.h"
 #include "role/role_pack_handle.h"
 
@@ -18,7 +20,9 @@ struct PackHandleEntry : Object {
 
 }  // namespace
 
-PILGRIM_MODULE("RoleHandle") {
+void installRoleHandle(Client& client) {
+  client.install<RoleHandle>();
+  client.install<RolePackHandle>();
   auto& ops = client.ops();
   Client* c = &client;
   auto role = [c]() -> RoleHandle& { return c->get<RoleHandle>(); };
@@ -49,10 +53,8 @@ PILGRIM_MODULE("RoleHandle") {
     role().getsgpyValue();
     return {};
   });
-  ops.define("RoleHandle.InitBackpackData", [role](const List&) -> Value {
-    role().InitBackpackData();
-    return {};
-  });
+  // The host's reset of the script tables drops the bag and role data first.
+  client.get<FeatureHooks>().clearRoleData = [role] { role().InitBackpackData(); };
   ops.define("Role_Open", [role](const List&) -> Value {
     role().Role_Open();
     return {};

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/client.h"
+#include "core/client.h"
 #include "network/codes.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "framework/audio_player.h"
-#include "framework/client.h"
+#include "core/client.h"
 #include "framework/constants.h"
 #include "framework/effects/globle_manager.h"
 #include "framework/formats.h"

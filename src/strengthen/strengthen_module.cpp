@@ -1,12 +1,14 @@
 // The forge module: its push readers and the opener the quick entries and the main face name.
-#include "framework/client.h"
-#include "framework/value_args.h"
+#include "core/client.h"
+#include "core/value_args.h"
 #include "role/role_handle.h"
+#include "strengthen/install.h"
 #include "strengthen/strengthen_handle.h"
 
 namespace pilgrim::strengthen {
 
-PILGRIM_MODULE("StrengthenHandle") {
+void installStrengthenHandle(Client& client) {
+  client.install<StrengthenHandle>();
   auto& ops = client.ops();
   Client* c = &client;
   auto forge = [c]() -> StrengthenHandle& { return c->get<StrengthenHandle>(); };

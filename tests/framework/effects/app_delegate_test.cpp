@@ -4,6 +4,7 @@
 #include "framework/countdown.h"
 #include "framework/effects/fighting.h"
 #include "framework/effects/picture_service.h"
+#include "framework/feature_hooks.h"
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
 #include "core/system.h"
@@ -124,14 +125,16 @@ TEST_F(AppDelegateTest, ScreenResetEndsEveryCountdownAndEmptiesTheRegistryInOrde
 }
 
 TEST_F(AppDelegateTest, DataResetForgetsTheRegistryButLeavesTheForms) {
-  record({"RoleHandle.InitBackpackData", "activity_Data.clear", "finaceCar_mind.clear",
-          "Faction_data.clear", "GiftLoad.clear", "stopGuideScript", "ChatHandle.initChatQueques"});
+  // The role records answer their step themselves; the others are still called by name.
+  h.client.get<FeatureHooks>().clearRoleData = [this] { calls.push_back("role data"); };
+  record({"activity_Data.clear", "finaceCar_mind.clear", "Faction_data.clear", "GiftLoad.clear",
+          "stopGuideScript", "ChatHandle.initChatQueques"});
   auto& screens = h.client.get<Screens>();
   auto a = screens.openForm("ceshi_main").proxy;
   entry("ClearScriptDataTable");
   EXPECT_TRUE(h.client.get<ScreenRegistry>().open.empty());
   EXPECT_TRUE(a->alive());
-  EXPECT_EQ(calls, (std::vector<std::string>{"RoleHandle.InitBackpackData", "activity_Data.clear",
+  EXPECT_EQ(calls, (std::vector<std::string>{"role data", "activity_Data.clear",
                                              "finaceCar_mind.clear", "Faction_data.clear",
                                              "GiftLoad.clear", "stopGuideScript",
                                              "ChatHandle.initChatQueques"}));

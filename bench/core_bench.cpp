@@ -23,6 +23,15 @@ Task modal(Treller* t, ProxyPtr self, ProxyPtr dialog) {
   benchmark::DoNotOptimize(v);
 }
 
+// One round trip: out of line, so that an instruction count can take it alone.
+[[gnu::noinline]] void roundTripOnce(Treller& t, const ProxyPtr& self, const ProxyPtr& dialog,
+                                     const std::function<Task()>& body) {
+  t.spawn(self, body);
+  t.schedule(0.1);
+  t.ret_back(dialog->args, Value(1));
+  t.schedule(0.1);
+}
+
 // Start, suspend on `show`, the tick runs show, the answer, the tick resumes the task. Argument:
 // whether the scheduler's trace lines are on (they are at load; each one is a log line).
 void BM_ModalTaskRoundTrip(benchmark::State& state) {
@@ -34,12 +43,9 @@ void BM_ModalTaskRoundTrip(benchmark::State& state) {
   auto self = t.create_proxy();
   auto dialog = t.create_proxy();
   Treller* tp = &t;
-  auto body = [tp, self, dialog] { return modal(tp, self, dialog); };
+  std::function<Task()> body = [tp, self, dialog] { return modal(tp, self, dialog); };
   for (auto _ : state) {
-    t.spawn(self, body);
-    t.schedule(0.1);
-    t.ret_back(dialog->args, Value(1));
-    t.schedule(0.1);
+    roundTripOnce(t, self, dialog, body);
     if (host.journal().size() > 100000) host.journal().clear();
   }
 }

@@ -21,6 +21,14 @@ Value benchRecords(int n) {
   return Value(std::move(records));
 }
 
+// One open, fill and close: out of line, so that an instruction count can take it alone.
+[[gnu::noinline]] void openFillCloseOnce(Screens& screens, DataSourceSettor& settor,
+                                         const Value& rows) {
+  auto opened = screens.openForm("ceshi_bench");
+  settor.set_data_source(*opened.proxy->form, 3, "list_scroll", rows);
+  screens.close(opened.proxy);
+}
+
 void BM_OpenAndCloseScreenWith200WidgetsAnd50Rows(benchmark::State& state) {
   sim::Host host;
   Client client(host, fixtures::testModules());
@@ -34,9 +42,7 @@ void BM_OpenAndCloseScreenWith200WidgetsAnd50Rows(benchmark::State& state) {
   protocol->fields["data"] = benchRecords(50);
   const Value rows(protocol);
   for (auto _ : state) {
-    auto opened = screens.openForm("ceshi_bench");
-    settor.set_data_source(*opened.proxy->form, 3, "list_scroll", rows);
-    screens.close(opened.proxy);
+    openFillCloseOnce(screens, settor, rows);
     // The journal keeps every log line; keep it from growing without bound.
     if (host.journal().size() > 100000) host.journal().clear();
   }

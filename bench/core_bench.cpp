@@ -46,7 +46,6 @@ void BM_ModalTaskRoundTrip(benchmark::State& state) {
   std::function<Task()> body = [tp, self, dialog] { return modal(tp, self, dialog); };
   for (auto _ : state) {
     roundTripOnce(t, self, dialog, body);
-    if (host.journal().size() > 100000) host.journal().clear();
   }
 }
 BENCHMARK(BM_ModalTaskRoundTrip)->Arg(0)->Arg(1);

@@ -19,10 +19,8 @@ void BM_SendAllLetters(benchmark::State& state) {
   auto& rs = client.get<ResponseService>();
   const List values{1, -2, 70000, 5000000000LL, "长安", "一段较长的描述文本"};
   int runs = 0;
-  std::size_t n = 0;
   for (auto _ : state) {
     rs.send(messagecode::C_UI_BUY_SHOP, [&runs] { ++runs; }, "bhilsw", values);
-    if (++n % 4096 == 0) host.journal().clear();  // the loopback keeps every request
   }
   benchmark::DoNotOptimize(runs);
 }
@@ -69,10 +67,8 @@ void BM_DispatchPushOf200Records(benchmark::State& state) {
     w.h(100 + k).s("金箍棒" + std::to_string(k)).b(k % 6).i(k * 3).s("可大可小，随心变化的如意兵器");
   }
   const auto bytes = w.bytes();
-  std::size_t n = 0;
   for (auto _ : state) {
     host.net().deliverPush(bytes);
-    if (++n % 4096 == 0) host.journal().clear();  // one log line a push
   }
   if (bag.items.size() != 200) state.SkipWithError("the push was not read to its end");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));

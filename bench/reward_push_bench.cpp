@@ -133,10 +133,8 @@ void BM_RewardPush(benchmark::State& state) {
   });
   const auto bytes = rewardPush(static_cast<int>(state.range(0)));
   host.net().deliverPush(bytes);  // the rows are made by the first push
-  std::size_t n = 0;
   for (auto _ : state) {
     deliverOnce(host, bytes);
-    if (++n % 4096 == 0) host.journal().clear();  // one log line a push
   }
   if (feature.records.size() != static_cast<std::size_t>(state.range(0)) ||
       feature.rows[0].name->getString() != "金箍棒0") {

@@ -43,8 +43,6 @@ void BM_OpenAndCloseScreenWith200WidgetsAnd50Rows(benchmark::State& state) {
   const Value rows(protocol);
   for (auto _ : state) {
     openFillCloseOnce(screens, settor, rows);
-    // The journal keeps every log line; keep it from growing without bound.
-    if (host.journal().size() > 100000) host.journal().clear();
   }
 }
 BENCHMARK(BM_OpenAndCloseScreenWith200WidgetsAnd50Rows)->Unit(benchmark::kMicrosecond);
@@ -58,7 +56,6 @@ void BM_OpenAndCloseScreenWith200Widgets(benchmark::State& state) {
   auto& screens = client.get<Screens>();
   for (auto _ : state) {
     screens.close(screens.openForm("ceshi_bench").proxy);
-    if (host.journal().size() > 100000) host.journal().clear();
   }
 }
 BENCHMARK(BM_OpenAndCloseScreenWith200Widgets)->Unit(benchmark::kMicrosecond);

@@ -94,7 +94,10 @@ class Session {
         quiet_(opt.quiet),
         host_(sim::HostOptions{opt.layoutDir}),
         client_(host_, opt.modules) {
-    host_.journal().setListener([this](const JournalEntry& e) { echo(e); });
+    host_.journal().setListener([this](const JournalEntry& e) {
+      echo(e);
+      watch(e);
+    });
     client_.setObserver([this](std::string_view what, const List& v) { observed(what, v); });
     client_.boot();
     if (opt.setup) opt.setup(host_, client_);
@@ -140,6 +143,11 @@ class Session {
     }
     checking_ = false;
     if (errors) return Outcome::Error;
+    // The texts that must appear nowhere are known now: what start-up showed is checked first.
+    for (const auto& e : host_.journal().entries()) {
+      if (auto line = shownEntry(e)) watch(*line, "transcript: " + *line);
+      watch(e);
+    }
     if (commands == 0) {
       error(0, "the file has no commands (nothing would be checked)");
       return Outcome::Error;
@@ -161,7 +169,7 @@ class Session {
  private:
   // ----- output
   void print(const std::string& s) {
-    transcript_.push_back(s);
+    watch(s, "transcript: " + s);
     if (!quiet_) out_ << s << "\n";
   }
   void error(int line, const std::string& what) {
@@ -198,15 +206,36 @@ class Session {
     for (std::size_t i : e.secret) {
       if (i < e.values.size()) secret(e.values[i].to_display());
     }
+    if (auto line = shownEntry(e)) print(*line);
+  }
+  // The transcript line of an entry, if it has one.
+  std::optional<std::string> shownEntry(const JournalEntry& e) const {
     switch (e.kind) {
-      case Kind::Sent: print("sent " + describeSent(e)); break;
+      case Kind::Sent: return "sent " + describeSent(e);
       case Kind::Sound:
-      case Kind::Music: print("sound " + soundText(e.what)); break;
+      case Kind::Music: return "sound " + soundText(e.what);
       case Kind::Log:
         // The scheduler's own trace lines stay in the journal, out of the transcript.
-        if (e.what.rfind("[treller]", 0) != 0) print("log " + e.what);
-        break;
-      default: print(sim::Journal::describe(e)); break;
+        if (e.what.rfind("[treller]", 0) != 0) return "log " + e.what;
+        return std::nullopt;
+      default: return sim::Journal::describe(e);
+    }
+  }
+
+  // ----- expect nowhere: the file's texts are known after the checking pass, and every
+  // transcript line, log line and request value is checked against them as it passes (so no
+  // history is kept for it); the first thing that contains a text is what its expectation
+  // reports.
+  void watch(const std::string& seen, const std::string& shown) {
+    for (auto& [text, first] : nowhere_) {
+      if (!first && has(seen, text)) first = shown;
+    }
+  }
+  void watch(const JournalEntry& e) {
+    if (nowhere_.empty()) return;
+    if (e.kind == Kind::Log) watch(e.what, "log: " + e.what);
+    if (e.kind == Kind::Sent) {
+      for (const auto& v : e.values) watch(v.to_display(), "request " + describeSent(e));
     }
   }
   void observed(std::string_view what, const List& v) {
@@ -222,11 +251,19 @@ class Session {
     host_.journal().add(std::move(e));
   }
   // What happened in the current step.
-  std::vector<const JournalEntry*> step() const { return host_.journal().since(stepFrom_); }
-  // Everything since the file began.
-  const std::vector<JournalEntry>& everything() const { return host_.journal().entries(); }
+  std::vector<const JournalEntry*> step() {
+    const auto& j = host_.journal();
+    if (j.lost(stepFrom_)) {
+      fail("the whole step in the journal", "only its last " + std::to_string(j.limit()) +
+                                                " entries (" + std::to_string(j.dropped()) +
+                                                " dropped)");
+    }
+    return j.since(stepFrom_);
+  }
+  // A new step: what happened before it is never asked about again, and the journal lets it go.
   void beginStep() {
     stepFrom_ = host_.journal().size();
+    host_.journal().letGo(stepFrom_);
     lastCall_.reset();
   }
 
@@ -997,7 +1034,7 @@ class Session {
     }
   }
 
-  std::vector<std::string> floatsOfStep() const {
+  std::vector<std::string> floatsOfStep() {
     std::vector<std::string> out;
     for (auto* e : step()) {
       if (e->kind == Kind::Float) out.push_back(Value(e->what).to_debug());
@@ -1103,19 +1140,12 @@ class Session {
     arity(w, 3, 3, "expect nowhere \"TEXT\"");
     const std::string& text = w[2].text;
     if (text.empty()) throw ScriptError("expect nowhere needs a text");
-    if (checking_) return;
-    std::string want = "nowhere " + Value(text).to_debug();
-    for (const auto& t : transcript_) {
-      if (has(t, text)) return fail(want, "transcript: " + t);
+    if (checking_) {
+      nowhere_.try_emplace(text);
+      return;
     }
-    for (const auto& e : everything()) {
-      if (e.kind == Kind::Log && has(e.what, text)) return fail(want, "log: " + e.what);
-      if (e.kind == Kind::Sent) {
-        for (const auto& v : e.values) {
-          if (has(v.to_display(), text)) return fail(want, "request " + describeSent(e));
-        }
-      }
-    }
+    auto it = nowhere_.find(text);
+    if (it != nowhere_.end() && it->second) fail("nowhere " + Value(text).to_debug(), *it->second);
   }
 
   void expectRows(const Words& w) {
@@ -1139,7 +1169,7 @@ class Session {
   int failures_ = 0;
   std::size_t stepFrom_ = 0;
   std::optional<Value> lastCall_;  // what the `call` of this step returned
-  std::vector<std::string> transcript_;
+  std::map<std::string, std::optional<std::string>> nowhere_;
   std::vector<std::string> secrets_;
   std::function<void(sim::Host&, Client&)> finish_;
 };

@@ -1,9 +1,13 @@
 // The layer's log: `formatLog` (printf-style) and `print` (text forms joined), both one line to
-// the engine log. There are no levels.
+// the engine log; `detail` for the lines of the scheduler's trace and the data settors' steps,
+// which cost one question to the sink when it does not keep them, and are formatted into one
+// buffer the logger reuses (no allocation a line) when it does.
 #pragma once
 
+#include <fmt/format.h>
 #include <fmt/printf.h>
 
+#include <iterator>
 #include <string>
 
 #include "host/services.h"
@@ -23,8 +27,18 @@ class Logger {
   void print(std::initializer_list<Value> values);
   void line(const std::string& text) { sink_.write(text); }
 
+  bool keepsDetail() const { return sink_.keeps(host::LogSink::Kind::Detail); }
+  template <class... A>
+  void detail(fmt::format_string<A...> format, A&&... args) {
+    if (!keepsDetail()) return;
+    detail_.clear();
+    fmt::format_to(std::back_inserter(detail_), format, std::forward<A>(args)...);
+    sink_.write(detail_);
+  }
+
  private:
   host::LogSink& sink_;
+  std::string detail_;
 };
 
 }  // namespace pilgrim

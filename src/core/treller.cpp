@@ -32,8 +32,6 @@ Treller::~Treller() {
   roots_.clear();
 }
 
-void Treller::traceLine(const std::string& line) { log_.line("[treller] " + line); }
-
 ProxyPtr Treller::create_proxy() { return std::make_shared<Proxy>(proxyid_++); }
 
 host::EventCallback Treller::create_reg_callback(ProxyPtr proxy, Handler handler) {
@@ -62,10 +60,7 @@ host::EventCallback Treller::create_reg_callback(ProxyPtr proxy, Handler handler
 
 void Treller::spawn(ProxyPtr owner, std::function<Task()> body) {
   std::uint64_t id = nextRoot_++;
-  trace([&] {
-    return std::string("task " + std::to_string(id) + " starts for proxy " +
-                       std::to_string(proxyNumber(owner)));
-  });
+  trace("[treller] task {} starts for proxy {}", id, proxyNumber(owner));
   Root& r = roots_[id];
   r.owner = owner;
   r.ownerId = proxyNumber(owner);
@@ -101,19 +96,17 @@ void Treller::settle(std::uint64_t root) {
     if (auto e = r.task.error()) {
       log_.line("[treller] task " + std::to_string(root) + " failed: " + errorText(e));
     } else {
-      trace([&] { return std::string("task " + std::to_string(root) + " is dead"); });
+      trace("[treller] task {} is dead", root);
     }
     roots_.erase(it);
     return;
   }
   if (r.dead) {
-    trace([&] {
-      return std::string("task " + std::to_string(root) + " dropped: its screen is gone");
-    });
+    trace("[treller] task {} dropped: its screen is gone", root);
     roots_.erase(it);
     return;
   }
-  trace([&] { return std::string("task " + std::to_string(root) + " is suspended"); });
+  trace("[treller] task {} is suspended", root);
 }
 
 Treller::WaitCall Treller::wait_call(ProxyPtr sender, ProxyPtr target, std::string method,
@@ -143,12 +136,12 @@ void Treller::WaitCall::await_suspend(std::coroutine_handle<> h) {
 
 void Treller::enqueue(std::shared_ptr<TrellerEvent> ev) {
   queue_.push_back(std::move(ev));
-  trace([&] { return std::string("event queued, queue length " + std::to_string(queue_.size())); });
+  trace("[treller] event queued, queue length {}", queue_.size());
 }
 
 Value Treller::call_local(ProxyPtr proxy, const std::string& method, ProxyPtr sender,
                           ArgsPtr args) {
-  trace([&] { return std::string("local call of " + method); });
+  trace("[treller] local call of {}", method);
   return ops_.call(method, {Value(proxy), Value(sender), Value(args)});
 }
 
@@ -180,10 +173,7 @@ void Treller::schedule(double) {
     auto ev = std::move(queue_.front());
     queue_.pop_front();
     if (ev->action == TrellerEvent::Action::Request) {
-      trace([&] {
-        return std::string("event taken: request " + ev->method + ", " +
-                           std::to_string(queue_.size()) + " left");
-      });
+      trace("[treller] event taken: request {}, {} left", ev->method, queue_.size());
       try {
         ops_.call(ev->method, {Value(ev->target), Value(ev->sender.lock()), Value(ev->args)});
       } catch (...) {
@@ -192,19 +182,17 @@ void Treller::schedule(double) {
       }
       continue;
     }
-    trace([&] {
-      return std::string("event taken: response, " + std::to_string(queue_.size()) + " left");
-    });
+    trace("[treller] event taken: response, {} left", queue_.size());
     const auto& req = ev->evt_back;
     if (!req || !req->corout) continue;
     auto it = roots_.find(req->root);
     if (it == roots_.end() || it->second.dead) {
-      trace([&] { return std::string("response skipped: its task is gone"); });
+      trace("[treller] response skipped: its task is gone");
       continue;
     }
     it->second.waitingOn = -1;
     req->answer = ev->ret;
-    trace([&] { return std::string("resume task " + std::to_string(req->root)); });
+    trace("[treller] resume task {}", req->root);
     resumeRoot(req->root, req->corout);
   }
 }
@@ -236,10 +224,7 @@ void Treller::forget(const Proxy& proxy) {
         r.dead = true;
         ++it;
       } else {
-        trace([&] {
-          return std::string("task " + std::to_string(it->first) + " dropped with proxy " +
-                             std::to_string(proxy.id()));
-        });
+        trace("[treller] task {} dropped with proxy {}", it->first, proxy.id());
         it = roots_.erase(it);
       }
     } else {

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "core/log.h"
 #include "core/proxy.h"
 #include "core/task.h"
 #include "host/services.h"
 
 namespace pilgrim {
 
-class Logger;
 class Operations;
 
 struct TrellerEvent {
@@ -106,12 +106,11 @@ class Treller {
     int waitingOn = -1;
     bool dead = false;
   };
-  // Trace lines are built only when the trace is on.
-  template <class F>
-  void trace(F&& line) {
-    if (debug_) traceLine(line());
+  // Trace lines are detail lines: formatted only when the trace is on and the log keeps them.
+  template <class... A>
+  void trace(fmt::format_string<A...> format, A&&... args) {
+    if (debug_) log_.detail(format, std::forward<A>(args)...);
   }
-  void traceLine(const std::string& line);
   void enqueue(std::shared_ptr<TrellerEvent> ev);
   void resumeRoot(std::uint64_t root, std::coroutine_handle<> h);
   void settle(std::uint64_t root);

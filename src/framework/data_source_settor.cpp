@@ -83,7 +83,7 @@ void DataSourceSettor::init() {
 }
 
 void DataSourceSettor::apply(const std::string& kind, host::Widget& target, const Value& value) {
-  client_.log().formatLog("enter ui settor %s", kind);
+  client_.log().detail("enter ui settor {}", kind);
   auto it = settors_.find(kind);
   it->second(target, value);
 }
@@ -114,7 +114,7 @@ void DataSourceSettor::set_data_source2(host::Widget& node, const std::string& k
 }
 
 void DataSourceSettor::set_form(host::Widget& form, const Value& protocol) {
-  client_.log().formatLog("[form settor]set protocol to form %d!", form.getTag());
+  client_.log().detail("[form settor]set protocol to form {}!", form.getTag());
   if (protocol.is_nil()) {
     client_.log().line("[form_settor error]protocol for form is nil!");
     return;
@@ -159,7 +159,7 @@ host::WidgetPtr DataSourceSettor::createCell(const std::string& layout) {
 
 void DataSourceSettor::label(host::Widget& w, const Value& v) {
   if (!v.is_text()) throw std::runtime_error("label text is not string or nil");
-  client_.log().formatLog("[label settor]set text %s to label %d!", v.as_text(), w.getTag());
+  client_.log().detail("[label settor]set text {} to label {}!", v.as_text(), w.getTag());
   w.setString(v.as_text());
 }
 
@@ -282,7 +282,7 @@ void DataSourceSettor::listScroll(host::Widget& w, const Value& v) {
   Value data = v.field("data");
   const List& records = data.as_list();
   for (std::size_t i = 0; i < records.size(); ++i) {
-    log.formatLog("[list_scroll_settor]begin to set to list cell %d!", static_cast<int>(i + 1));
+    log.detail("[list_scroll_settor]begin to set to list cell {}!", i + 1);
     host::WidgetPtr row = createCell(rowXml);
     if (!row) {
       log.formatLog("[list-scroll settor error]create list-cell ui %s failure!", rowXml);
@@ -371,7 +371,7 @@ void DataSourceSettor::tabPage(host::Widget& w, const Value& v) {
 
 void DataSourceSettor::backPack(host::Widget& w, const Value& v) {
   auto& log = client_.log();
-  log.formatLog("[back-pack settor]set protocol to backpack %d!", w.getTag());
+  log.detail("[back-pack settor]set protocol to backpack {}!", w.getTag());
   if (v.is_nil()) return log.line("[back-pack settor error]protocol for back-pack is nil!");
   Value data = v.field("data");
   const List& records = data.as_list();

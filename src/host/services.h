@@ -19,8 +19,12 @@ namespace pilgrim::host {
 // The engine log.
 class LogSink {
  public:
+  // Ordinary lines, and detail lines: the scheduler's trace and the data settors' steps. A sink
+  // that declines detail lines is never handed one (the layer does not even format them).
+  enum class Kind { Line, Detail };
   virtual ~LogSink() = default;
   virtual void write(const std::string& line) = 0;
+  virtual bool keeps(Kind kind) const { return true; }
   // Switches the host's native log on or off.
   virtual void KXLogEnable(bool on) = 0;
 };

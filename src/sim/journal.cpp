@@ -2,11 +2,43 @@
 
 namespace pilgrim::sim {
 
+namespace {
+std::size_t roundUp(std::size_t n) {
+  std::size_t p = 16;
+  while (p < n) p <<= 1;
+  return p;
+}
+}  // namespace
+
+void Journal::setLimit(std::size_t entries) { limit_ = roundUp(std::max<std::size_t>(entries, 1)); }
+
+// The slot of entry `next_`: the oldest let-go slot when the ring is full, else a grown ring,
+// else (at the limit) the oldest kept entry, dropped and counted.
+JournalEntry& Journal::slotForNext() {
+  if (next_ - first_ == ring_.size()) {
+    if (first_ < keepFrom_) {
+      ++first_;
+    } else if (ring_.size() < limit_) {
+      std::vector<JournalEntry> grown(ring_.empty() ? 16 : ring_.size() * 2);
+      for (std::size_t seq = first_; seq < next_; ++seq) {
+        grown[seq & (grown.size() - 1)] = std::move(ring_[seq & (ring_.size() - 1)]);
+      }
+      ring_ = std::move(grown);
+    } else {
+      ++first_;
+      ++dropped_;
+      droppedUpTo_ = first_;
+    }
+  }
+  return ring_[next_ & (ring_.size() - 1)];
+}
+
 const JournalEntry& Journal::add(JournalEntry e) {
-  e.seq = entries_.size();
-  entries_.push_back(std::move(e));
-  if (listener_) listener_(entries_.back());
-  return entries_.back();
+  JournalEntry& slot = slotForNext();
+  e.seq = next_++;
+  slot = std::move(e);
+  if (listener_) listener_(slot);
+  return slot;
 }
 
 void Journal::sent(std::uint32_t code, std::string letters, List values) {
@@ -27,16 +59,22 @@ void Journal::host(std::string what, List values, std::set<std::size_t> secret) 
   add(std::move(e));
 }
 
-void Journal::log(std::string line) {
-  JournalEntry e;
-  e.kind = JournalEntry::Kind::Log;
-  e.what = std::move(line);
-  add(std::move(e));
+// A log line reuses its slot's text (no allocation once the slot has held a line as long).
+void Journal::log(const std::string& line) {
+  JournalEntry& slot = slotForNext();
+  slot.kind = JournalEntry::Kind::Log;
+  slot.what.assign(line);
+  slot.code = 0;
+  slot.letters.clear();
+  slot.values.clear();
+  slot.secret.clear();
+  slot.seq = next_++;
+  if (listener_) listener_(slot);
 }
 
 std::vector<const JournalEntry*> Journal::since(std::size_t from) const {
   std::vector<const JournalEntry*> out;
-  for (std::size_t i = from; i < entries_.size(); ++i) out.push_back(&entries_[i]);
+  for (const auto& e : range(from)) out.push_back(&e);
   return out;
 }
 

@@ -1,5 +1,6 @@
 #include "sim/sim_host.h"
 #include "sim/richtext.h"
+#include "sim/utf8_check.h"
 
 #include <pugixml.hpp>
 #include <utf8.h>
@@ -761,7 +762,9 @@ std::string Network::probePush(std::uint16_t code, std::size_t most) {
   std::string letters;
   probed_ = &letters;
   probeLeft_ = most;
-  deliverPush({static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code & 0xFF)});
+  const std::uint8_t head[] = {static_cast<std::uint8_t>(code >> 8),
+                               static_cast<std::uint8_t>(code & 0xFF)};
+  deliverPush(head);
   probed_ = nullptr;
   return letters;
 }
@@ -782,15 +785,15 @@ std::string Network::readText(std::size_t lengthBytes) {
   std::size_t len = 0;
   for (std::size_t k = 0; k < lengthBytes; ++k) len = (len << 8) | buffer_[pos_++];
   if (!take(len)) return {};
-  std::string s(reinterpret_cast<const char*>(buffer_.data() + pos_), len);
+  const unsigned char* text = buffer_.data() + pos_;
   pos_ += len;
-  if (!utf8::is_valid(s.begin(), s.end())) {
+  if (!sim::utf8::valid(text, len)) {
     host_.journal().log("push text is not UTF-8; invalid bytes replaced");
     std::string fixed;
-    utf8::replace_invalid(s.begin(), s.end(), std::back_inserter(fixed));
+    ::utf8::replace_invalid(text, text + len, std::back_inserter(fixed));
     return fixed;
   }
-  return s;
+  return std::string(reinterpret_cast<const char*>(text), len);
 }
 
 std::int64_t Network::read_byte() { return readInt(1); }
@@ -800,18 +803,18 @@ std::int64_t Network::read_long() { return readInt(8); }
 std::string Network::read_string8() { return readText(1); }
 std::string Network::read_string16() { return readText(2); }
 
-void Network::deliverPush(std::vector<std::uint8_t> bytes) {
+void Network::deliverPush(std::span<const std::uint8_t> bytes) {
   // A push delivered from inside another (a handler that makes the host push) keeps the outer
   // one's place.
-  auto saved = std::move(buffer_);
+  auto saved = buffer_;
   auto savedPos = pos_;
   bool savedDelivering = delivering_, savedShort = short_;
-  buffer_ = std::move(bytes);
+  buffer_ = bytes;
   pos_ = 0;
   delivering_ = true;
   short_ = false;
   host_.entries().call("handlemoudle");
-  buffer_ = std::move(saved);
+  buffer_ = saved;
   pos_ = savedPos;
   delivering_ = savedDelivering;
   short_ = savedShort;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ class SimLog : public host::LogSink {
  public:
   explicit SimLog(Journal& j) : journal_(j) {}
   void write(const std::string& line) override { journal_.log(line); }
+  bool keeps(Kind kind) const override { return kind == Kind::Line || journal_.keepsDetail(); }
   void KXLogEnable(bool on) override { native_ = on; }
   bool nativeLogEnabled() const { return native_; }
 
@@ -356,8 +358,9 @@ class Network : public host::ScriptServiceManager {
   std::string read_string16() override;
   bool push_exhausted() const override { return short_; }
 
-  // The server pushes `bytes` (module code first): the host calls "handlemoudle".
-  void deliverPush(std::vector<std::uint8_t> bytes);
+  // The server pushes `bytes` (module code first): the host calls "handlemoudle", which reads
+  // the bytes where they are (they are not copied; they outlive the call).
+  void deliverPush(std::span<const std::uint8_t> bytes);
   // The host reports the end of a request.
   void complete(std::uint32_t code, std::int64_t status, std::int64_t reply = 0);
   bool pushWasShort() const { return short_; }
@@ -372,7 +375,7 @@ class Network : public host::ScriptServiceManager {
   std::string readText(std::size_t lengthBytes);
   Host& host_;
   CompletionHandler completion_;
-  std::vector<std::uint8_t> buffer_;
+  std::span<const std::uint8_t> buffer_;
   std::size_t pos_ = 0;
   bool delivering_ = false;
   bool short_ = false;

@@ -90,6 +90,31 @@ TEST(Scenario, PasswordsTypedIntoMaskedFieldsAndGivenToTheHostAreMasked) {
   EXPECT_NE(r.out.find("input ceshi_opener KXTextField4 ***"), std::string::npos) << r.out;
 }
 
+// `expect nowhere` covers everything since the file began, though the journal lets each step go:
+// a text is caught however many steps ago it passed, and only what passed before the line counts.
+TEST(Scenario, ExpectNowhereCoversTheWholeFileWhileTheJournalLetsStepsGo) {
+  std::string ticks;
+  for (int k = 0; k < 300; ++k) ticks += "tick\n";
+  struct Case {
+    std::string text;
+    Outcome outcome;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"push 9999 s:\"密语\"\n" + ticks + "expect nowhere \"密语\"\n", Outcome::Failed,
+       "t.scn:302: expected nowhere \"密语\" ; saw transcript: > push 9999 s:\"密语\""},
+      {"push 9999\n" + ticks + "expect nowhere \"datamodcode:9999\"\n", Outcome::Failed,
+       "saw transcript: log datamodcode:9999"},
+      {"expect nowhere \"密语\"\n" + ticks + "push 9999 s:\"密语\"\n", Outcome::Passed, ""},
+      {ticks + "expect nowhere \"密语\"\n", Outcome::Passed, ""},
+  };
+  for (const auto& c : cases) {
+    auto r = run(c.text, false, true);
+    EXPECT_EQ(r.outcome, c.outcome) << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+  }
+}
+
 TEST(Scenario, PushFieldsMayBeGroupedAndShortPushesAreLogged) {
   // A push of an unknown module code reaches the layer; its body is never read past the end.
   auto r = run("push 9999 {b:1, s:\"长安\"} w:\"长文本\"\nrawpush 2710\n");

@@ -40,6 +40,7 @@ struct SettorTest : ::testing::Test {
 };
 
 TEST_F(SettorTest, PlainKindsSetTheirWidget) {
+  h.host.journal().keepDetail(true);  // the settors' step lines
   ds().set_data_source(*form, 3, "label", Value("新"));
   EXPECT_EQ(at(3)->getString(), "新");
   EXPECT_TRUE(h.logged("[label settor]set text 新 to label 3!"));

@@ -9,17 +9,81 @@
 // - after each resume, check again that the screen and the data read before are still there.
 #pragma once
 
+#include <array>
 #include <coroutine>
+#include <cstddef>
 #include <exception>
+#include <new>
 #include <utility>
+#include <vector>
 
 namespace pilgrim {
+
+namespace detail {
+
+// Task frames come and go with every handler and every modal round trip; their memory is kept
+// for the next frame of the same size class instead of going back to the allocator each time.
+class FramePool {
+ public:
+  static constexpr std::size_t kGrain = 64, kClasses = 32, kKeep = 64;
+
+  static void* take(std::size_t n) {
+#if defined(__SANITIZE_ADDRESS__)
+    return ::operator new(n);  // every frame its own, so that a use after its end is caught
+#endif
+    FramePool* pool = get();
+    std::size_t c = (n + kGrain - 1) / kGrain;
+    if (!pool || c >= kClasses) return ::operator new(n);
+    auto& free = pool->free_[c];
+    if (free.empty()) return ::operator new(c * kGrain);
+    void* p = free.back();
+    free.pop_back();
+    return p;
+  }
+  static void give(void* p, std::size_t n) noexcept {
+#if defined(__SANITIZE_ADDRESS__)
+    return ::operator delete(p);
+#endif
+    FramePool* pool = get();
+    std::size_t c = (n + kGrain - 1) / kGrain;
+    if (!pool || c >= kClasses || pool->free_[c].size() >= kKeep) return ::operator delete(p);
+    pool->free_[c].push_back(p);  // room was reserved: this never allocates
+  }
+
+  FramePool() {
+    for (auto& f : free_) f.reserve(kKeep);
+  }
+  ~FramePool() {
+    alive() = false;
+    for (auto& f : free_) {
+      for (void* p : f) ::operator delete(p);
+    }
+  }
+
+ private:
+  static bool& alive() {
+    thread_local bool on = true;
+    return on;
+  }
+  // Null once the thread's pool is gone (a frame freed during the thread's exit).
+  static FramePool* get() {
+    if (!alive()) return nullptr;
+    thread_local FramePool pool;
+    return &pool;
+  }
+  std::array<std::vector<void*>, kClasses> free_;
+};
+
+}  // namespace detail
 
 class [[nodiscard]] Task {
  public:
   struct promise_type {
     std::exception_ptr error;
     std::coroutine_handle<> continuation;
+
+    static void* operator new(std::size_t n) { return detail::FramePool::take(n); }
+    static void operator delete(void* p, std::size_t n) noexcept { detail::FramePool::give(p, n); }
 
     Task get_return_object() {
       return Task(std::coroutine_handle<promise_type>::from_promise(*this));

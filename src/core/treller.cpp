@@ -58,10 +58,17 @@ host::EventCallback Treller::create_reg_callback(ProxyPtr proxy, Handler handler
   };
 }
 
-void Treller::spawn(ProxyPtr owner, std::function<Task()> body) {
+std::vector<Treller::Root>::iterator Treller::findRoot(std::uint64_t id) {
+  auto it = std::lower_bound(roots_.begin(), roots_.end(), id,
+                             [](const Root& r, std::uint64_t v) { return r.id < v; });
+  return it != roots_.end() && it->id == id ? it : roots_.end();
+}
+
+void Treller::spawn(ProxyPtr owner, const std::function<Task()>& body) {
   std::uint64_t id = nextRoot_++;
   trace("[treller] task {} starts for proxy {}", id, proxyNumber(owner));
-  Root& r = roots_[id];
+  Root& r = roots_.emplace_back();
+  r.id = id;
   r.owner = owner;
   r.ownerId = proxyNumber(owner);
   running_.push_back(id);
@@ -73,13 +80,13 @@ void Treller::spawn(ProxyPtr owner, std::function<Task()> body) {
     running_.pop_back();
     log_.line("[treller] task " + std::to_string(id) +
               " failed: " + errorText(std::current_exception()));
-    roots_.erase(id);
+    if (auto it = findRoot(id); it != roots_.end()) roots_.erase(it);
     return;
   }
   running_.pop_back();
-  auto it = roots_.find(id);
+  auto it = findRoot(id);
   if (it == roots_.end()) return;
-  it->second.task = std::move(t);
+  it->task = std::move(t);
   settle(id);
 }
 
@@ -89,20 +96,18 @@ bool Treller::running(std::uint64_t root) const {
 
 // After a task ran: report its end or failure and free it, or keep it while it waits.
 void Treller::settle(std::uint64_t root) {
-  auto it = roots_.find(root);
+  auto it = findRoot(root);
   if (it == roots_.end()) return;
-  Root& r = it->second;
-  if (r.task.done()) {
-    if (auto e = r.task.error()) {
+  Root& r = *it;
+  if (r.task.done() || r.dead) {
+    if (!r.task.done()) {
+      trace("[treller] task {} dropped: its screen is gone", root);
+    } else if (auto e = r.task.error()) {
       log_.line("[treller] task " + std::to_string(root) + " failed: " + errorText(e));
     } else {
       trace("[treller] task {} is dead", root);
     }
-    roots_.erase(it);
-    return;
-  }
-  if (r.dead) {
-    trace("[treller] task {} dropped: its screen is gone", root);
+    Task freed = std::move(r.task);  // freed after the table is whole again
     roots_.erase(it);
     return;
   }
@@ -129,13 +134,13 @@ Treller::WaitCall Treller::wait_call(ProxyPtr sender, ProxyPtr target, std::stri
 
 void Treller::WaitCall::await_suspend(std::coroutine_handle<> h) {
   event->corout = h;
-  auto it = treller->roots_.find(event->root);
-  if (it != treller->roots_.end()) it->second.waitingOn = proxyNumber(event->target);
-  treller->enqueue(event);
+  auto it = treller->findRoot(event->root);
+  if (it != treller->roots_.end()) it->waitingOn = proxyNumber(event->target);
+  treller->enqueue({TrellerEvent::Action::Request, event, {}});
 }
 
-void Treller::enqueue(std::shared_ptr<TrellerEvent> ev) {
-  queue_.push_back(std::move(ev));
+void Treller::enqueue(Queued q) {
+  queue_.push_back(std::move(q));
   trace("[treller] event queued, queue length {}", queue_.size());
 }
 
@@ -153,12 +158,8 @@ void Treller::ret_back(const ArgsPtr& args, Value value) {
         "once)!");
     return;
   }
-  auto ev = std::make_shared<TrellerEvent>();
-  ev->action = TrellerEvent::Action::Response;
-  ev->evt_back = std::move(mark);
-  ev->ret = std::move(value);
   args->mark.reset();
-  enqueue(std::move(ev));
+  enqueue({TrellerEvent::Action::Response, std::move(mark), std::move(value)});
 }
 
 void Treller::resumeRoot(std::uint64_t root, std::coroutine_handle<> h) {
@@ -170,12 +171,19 @@ void Treller::resumeRoot(std::uint64_t root, std::coroutine_handle<> h) {
 
 void Treller::schedule(double) {
   while (!queue_.empty()) {
-    auto ev = std::move(queue_.front());
+    Queued q = std::move(queue_.front());
     queue_.pop_front();
-    if (ev->action == TrellerEvent::Action::Request) {
+    if (q.action == TrellerEvent::Action::Request) {
+      const auto& ev = q.event;
       trace("[treller] event taken: request {}, {} left", ev->method, queue_.size());
       try {
-        ops_.call(ev->method, {Value(ev->target), Value(ev->sender.lock()), Value(ev->args)});
+        List args{Value(ev->target), Value(ev->sender.lock()), Value(ev->args)};
+        const auto* op = requestOp(ev->method);
+        if (op && *op) {
+          (*op)(args);
+        } else {
+          ops_.call(ev->method, args);  // logged as unresolved
+        }
       } catch (...) {
         log_.line("[treller] request " + ev->method +
                   " failed: " + errorText(std::current_exception()));
@@ -183,18 +191,28 @@ void Treller::schedule(double) {
       continue;
     }
     trace("[treller] event taken: response, {} left", queue_.size());
-    const auto& req = ev->evt_back;
+    const auto& req = q.event;
     if (!req || !req->corout) continue;
-    auto it = roots_.find(req->root);
-    if (it == roots_.end() || it->second.dead) {
+    auto it = findRoot(req->root);
+    if (it == roots_.end() || it->dead) {
       trace("[treller] response skipped: its task is gone");
       continue;
     }
-    it->second.waitingOn = -1;
-    req->answer = ev->ret;
+    it->waitingOn = -1;
+    req->answer = std::move(q.ret);
     trace("[treller] resume task {}", req->root);
     resumeRoot(req->root, req->corout);
   }
+}
+
+const std::function<Value(const List&)>* Treller::requestOp(const std::string& method) {
+  if (!lastOp_ || method != lastMethod_) {
+    const auto* op = ops_.find(method);
+    if (!op || !*op) return nullptr;
+    lastOp_ = op;
+    lastMethod_ = method;
+  }
+  return lastOp_;
 }
 
 void Treller::start(double interval) {
@@ -207,24 +225,28 @@ void Treller::start(double interval) {
 void Treller::dump_treller() {
   log_.line("#### event queue #### =>");
   int pos = 1;
-  for (const auto& ev : queue_) {
-    const TrellerEvent& r = ev->action == TrellerEvent::Action::Request ? *ev : *ev->evt_back;
+  for (const auto& q : queue_) {
+    const TrellerEvent& r = *q.event;
     log_.line(fmt::sprintf("#### event %d ####", pos++));
     log_.line(fmt::sprintf("action %s, sender %d, target %d, rpc method %s\n",
-                           ev->action == TrellerEvent::Action::Request ? "request" : "response",
+                           q.action == TrellerEvent::Action::Request ? "request" : "response",
                            proxyNumber(r.sender.lock()), proxyNumber(r.target), r.method));
   }
 }
 
 void Treller::forget(const Proxy& proxy) {
+  // Frames are freed once the table is whole again: freeing one may let go of the last owner of
+  // a proxy, and nothing may see the table half-edited.
+  std::vector<Task> freed;
   for (auto it = roots_.begin(); it != roots_.end();) {
-    Root& r = it->second;
+    Root& r = *it;
     if (r.ownerId == proxy.id() || r.waitingOn == proxy.id()) {
-      if (running(it->first)) {
+      if (running(r.id)) {
         r.dead = true;
         ++it;
       } else {
-        trace("[treller] task {} dropped with proxy {}", it->first, proxy.id());
+        trace("[treller] task {} dropped with proxy {}", r.id, proxy.id());
+        freed.push_back(std::move(r.task));
         it = roots_.erase(it);
       }
     } else {

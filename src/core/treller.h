@@ -21,10 +21,11 @@ namespace pilgrim {
 
 class Operations;
 
+// A request event: an operation to run for a proxy on the next tick, and the task that waits for
+// its answer. The answer travels back in a response entry of the queue and is kept here.
 struct TrellerEvent {
   enum class Action { Request, Response };
   Action action = Action::Request;
-  // request
   std::weak_ptr<Proxy> sender;
   ProxyPtr target;
   std::string method;
@@ -32,9 +33,6 @@ struct TrellerEvent {
   std::coroutine_handle<> corout;
   std::uint64_t root = 0;  // the handler task the waiting coroutine belongs to
   Value answer;
-  // response
-  std::shared_ptr<TrellerEvent> evt_back;
-  Value ret;
 };
 
 class Treller {
@@ -60,7 +58,7 @@ class Treller {
   // A missing handler gives a callback that does nothing.
   host::EventCallback create_reg_callback(ProxyPtr proxy, Handler handler);
   // Runs `body` as a new handler task owned by `owner`, at once.
-  void spawn(ProxyPtr owner, std::function<Task()> body);
+  void spawn(ProxyPtr owner, const std::function<Task()>& body);
 
   // Awaitable result of wait_call.
   struct WaitCall {
@@ -100,6 +98,7 @@ class Treller {
 
  private:
   struct Root {
+    std::uint64_t id = 0;
     Task task;
     std::weak_ptr<Proxy> owner;
     int ownerId = -1;
@@ -111,20 +110,34 @@ class Treller {
   void trace(fmt::format_string<A...> format, A&&... args) {
     if (debug_) log_.detail(format, std::forward<A>(args)...);
   }
-  void enqueue(std::shared_ptr<TrellerEvent> ev);
+  // A queue entry: a request, or the answer to one.
+  struct Queued {
+    TrellerEvent::Action action = TrellerEvent::Action::Request;
+    std::shared_ptr<TrellerEvent> event;
+    Value ret;
+  };
+  void enqueue(Queued q);
+  // Tasks by id, oldest first (ids only grow, so the order is kept by appending).
+  std::vector<Root>::iterator findRoot(std::uint64_t id);
   void resumeRoot(std::uint64_t root, std::coroutine_handle<> h);
   void settle(std::uint64_t root);
   bool running(std::uint64_t root) const;
 
+  // The operation a request names: the last one found is kept (operations are redefined in
+  // place and never removed, so what was found stays what the name means).
+  const std::function<Value(const List&)>* requestOp(const std::string& method);
+
   Logger& log_;
   Operations& ops_;
+  std::string lastMethod_;
+  const std::function<Value(const List&)>* lastOp_ = nullptr;
   host::Scheduler& scheduler_;
   int proxyid_ = 0;
   bool use_corout_ = true;
   bool debug_ = true;
   int tickEntry_ = 0;
-  std::deque<std::shared_ptr<TrellerEvent>> queue_;
-  std::map<std::uint64_t, Root> roots_;
+  std::deque<Queued> queue_;
+  std::vector<Root> roots_;
   std::vector<std::uint64_t> running_;
   std::uint64_t nextRoot_ = 1;
 };

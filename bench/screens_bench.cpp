@@ -7,6 +7,7 @@
 #include "fixtures/screens/fixture_screens.h"
 #include "core/client.h"
 #include "framework/data_source_settor.h"
+#include "framework/screen_registry.h"
 #include "framework/screens.h"
 #include "sim/sim_host.h"
 
@@ -41,6 +42,10 @@ void BM_OpenAndCloseScreenWith200WidgetsAnd50Rows(benchmark::State& state) {
                                            {"widget_button", TagDescriptor{3, "Button"}}});
   protocol->fields["data"] = benchRecords(50);
   const Value rows(protocol);
+  // The layouts are read by the first opening (not counted).
+  screens.close(screens.openForm("ceshi_bench").proxy);
+  settor.set_data_source(*screens.openForm("ceshi_bench").proxy->form, 3, "list_scroll", rows);
+  screens.close(client.get<ScreenRegistry>().find("ceshi_bench"));
   for (auto _ : state) {
     openFillCloseOnce(screens, settor, rows);
   }
@@ -54,6 +59,7 @@ void BM_OpenAndCloseScreenWith200Widgets(benchmark::State& state) {
   client.boot();
   client.treller().set_debug(false);
   auto& screens = client.get<Screens>();
+  screens.close(screens.openForm("ceshi_bench").proxy);  // the layout is read by the first opening
   for (auto _ : state) {
     screens.close(screens.openForm("ceshi_bench").proxy);
   }

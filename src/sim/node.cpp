@@ -112,28 +112,21 @@ void Node::close() {
 }
 
 NodePtr Node::cloneTree() const {
-  NodePtr n(new Node(*this));
+  auto n = std::make_shared<Node>(*this, CloneKey{});  // the properties; the tree's containers start empty
   n->parent_ = nullptr;
   n->live_ = true;
-  n->children_.clear();
-  n->rows_.clear();
-  n->pages_.clear();
-  n->bags_.clear();
-  n->tagMap_.clear();
-  n->bindings_.clear();
-  n->looks_.clear();
-  n->batch_.clear();
   n->clock_ = nullptr;
   auto has = [](const auto& list, const host::WidgetPtr& c) {
     return std::find(list.begin(), list.end(), c) != list.end();
   };
+  n->children_.reserve(children_.size());
   for (const auto& c : children_) {
     NodePtr copy = static_cast<const Node&>(*c).cloneTree();
     copy->parent_ = n.get();
     n->children_.push_back(copy);
-    if (has(rows_, c)) n->rows_.push_back(copy);
-    if (has(pages_, std::static_pointer_cast<Node>(c))) n->pages_.push_back(copy);
-    if (has(bags_, std::static_pointer_cast<Node>(c))) n->bags_.push_back(copy);
+    if (!rows_.empty() && has(rows_, c)) n->rows_.push_back(copy);
+    if (!pages_.empty() && has(pages_, std::static_pointer_cast<Node>(c))) n->pages_.push_back(copy);
+    if (!bags_.empty() && has(bags_, std::static_pointer_cast<Node>(c))) n->bags_.push_back(copy);
   }
   if (n->isForm()) n->buildTagMap();
   return n;

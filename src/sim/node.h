@@ -16,6 +16,19 @@ class Clock;
 class Node;
 using NodePtr = std::shared_ptr<Node>;
 
+// A member that a copy of its node starts without: the tree's own containers, which cloneTree
+// rebuilds, are never copied only to be thrown away.
+template <class T>
+struct NotCopied : T {
+  using T::T;
+  using T::operator=;
+  NotCopied() = default;
+  NotCopied(const NotCopied&) : T() {}
+  NotCopied(NotCopied&&) noexcept = default;
+  NotCopied& operator=(const NotCopied&) { return *this; }
+  NotCopied& operator=(NotCopied&&) noexcept = default;
+};
+
 // One registered event handler of a node.
 struct Binding {
   host::EventKind kind;
@@ -36,6 +49,13 @@ struct TextSpan {
 
 class Node : public host::Widget {
  public:
+  // The copy cloneTree makes (one allocation with its count): only a node can make the key.
+  class CloneKey {
+    CloneKey() = default;
+    friend class Node;
+  };
+  Node(const Node& o, CloneKey) : Node(o) {}
+
   Node(std::string className, std::string name = {}, int tag = -1);
   ~Node() override;
 
@@ -243,8 +263,8 @@ class Node : public host::Widget {
   int tag_;
   bool live_ = true;
   Node* parent_ = nullptr;
-  std::vector<host::WidgetPtr> children_;
-  std::map<int, std::weak_ptr<host::Widget>> tagMap_;
+  NotCopied<std::vector<host::WidgetPtr>> children_;
+  NotCopied<std::map<int, std::weak_ptr<host::Widget>>> tagMap_;
   int z_ = 0;
   host::Point pos_, anchor_{0, 0}, offset_;
   host::Size size_;
@@ -266,13 +286,13 @@ class Node : public host::Widget {
   host::Color3 placeHolderColor_;
   int maxChars_ = 0;
   std::map<int, host::Picture> states_;
-  std::map<int, host::WidgetPtr> looks_;
+  NotCopied<std::map<int, host::WidgetPtr>> looks_;
   int stateType_ = 0;
-  std::vector<Binding> bindings_;
+  NotCopied<std::vector<Binding>> bindings_;
   std::string childXml_;
-  std::vector<host::WidgetPtr> rows_;
-  std::vector<NodePtr> pages_;
-  std::vector<NodePtr> bags_;
+  NotCopied<std::vector<host::WidgetPtr>> rows_;
+  NotCopied<std::vector<NodePtr>> pages_;
+  NotCopied<std::vector<NodePtr>> bags_;
   int pageCount_ = 0;
   int selected_ = -1;
   int direction_ = 1;
@@ -280,7 +300,7 @@ class Node : public host::Widget {
   host::Size container_;
   bool checked_ = false;
   float percent_ = 0;
-  std::vector<std::weak_ptr<host::Widget>> batch_;  // WidgetBatch members
+  NotCopied<std::vector<std::weak_ptr<host::Widget>>> batch_;  // WidgetBatch members
   Clock* clock_ = nullptr;
   int scrollEntry_ = 0;  // the scheduler entry of a running scroll
 };

@@ -51,6 +51,15 @@ Value pictureValue(const std::string& actorname, int actionId, const std::string
 
 namespace {
 
+// A field of a table value where it is (no copy), or nil.
+const Value& fieldOf(const Value& v, std::string_view name) {
+  static const Value nil;
+  const Table* t = v.table_ptr();
+  if (!t) return nil;
+  auto it = t->fields.find(name);
+  return it == t->fields.end() ? nil : it->second;
+}
+
 // The form inside a tab page item, a bag item's link node: the item's first child.
 host::WidgetPtr firstChild(const host::Widget& n) {
   auto kids = n.getChildren();
@@ -83,24 +92,30 @@ void DataSourceSettor::init() {
 }
 
 void DataSourceSettor::apply(const std::string& kind, host::Widget& target, const Value& value) {
-  client_.log().detail("enter ui settor {}", kind);
   auto it = settors_.find(kind);
+  apply(it, target, value);
+}
+
+void DataSourceSettor::apply(Settors::const_iterator it, host::Widget& target, const Value& value) {
+  client_.log().detail("enter ui settor {}", it->first);
   it->second(target, value);
 }
 
 void DataSourceSettor::set_data_source(const host::Widget& node, int tag, const std::string& kind,
                                        const Value& value) {
   if (!inited_) client_.log().line("error: DataSourceSettor has not been inited!");
-  host::WidgetPtr target = client_.get<TagAllocator>().get_child_fast_search(&node, tag);
+  if (!tags_) tags_ = &client_.get<TagAllocator>();
+  host::WidgetPtr target = tags_->get_child_fast_search(&node, tag);
   if (!target) {
     client_.log().formatLog("target %d can not found", tag);
     return;
   }
-  if (!settors_.contains(kind)) {
+  auto it = settors_.find(kind);
+  if (it == settors_.end()) {
     client_.log().formatLog("ui settor %s not found", kind);
     return;
   }
-  apply(kind, *target, value);
+  apply(it, *target, value);
 }
 
 void DataSourceSettor::set_data_source2(host::Widget& node, const std::string& kind,
@@ -119,7 +134,7 @@ void DataSourceSettor::set_form(host::Widget& form, const Value& protocol) {
     client_.log().line("[form_settor error]protocol for form is nil!");
     return;
   }
-  set_cell(&form, protocol.field("desc"), protocol.field("data"));
+  set_cell(&form, fieldOf(protocol, "desc"), fieldOf(protocol, "data"));
 }
 
 void DataSourceSettor::set_cell(host::Widget* node, const Value& descriptors, const Value& record) {
@@ -133,12 +148,12 @@ void DataSourceSettor::set_cell(host::Widget* node, const Value& descriptors, co
     const Value& col = cols[j];
     const Table* t = col.table_ptr();
     if (!t || t->fields.empty()) continue;  // a placeholder column
-    auto tag = args::descriptor(col.field("tag"));
+    auto tag = args::descriptor(fieldOf(col, "tag"));
     if (!tag) {
       log.formatLog("[cell_settor error]tag of col %d is nil#", static_cast<int>(j + 1));
       return;
     }
-    std::string kind = col.field("type").as_text();
+    const std::string& kind = fieldOf(col, "type").as_text();
     const Value& v = j < values.size() ? values[j] : Value();
     if (!v.truthy()) {
       log.formatLog("[cell_settor error]data of col %d for ui(%d, %s) is nil#",
@@ -214,10 +229,11 @@ void DataSourceSettor::animatBridger(host::Widget& w, const Value& v) {
 void DataSourceSettor::widget(host::Widget& w, const Value& v) {
   if (v.is_nil()) throw std::runtime_error("[widget_settor] data cannot be nil");
   if (Table* t = v.table_ptr(); t && !t->fields.contains("effectid")) t->fields["effectid"] = Value(-1);
-  std::string actor = v.field("actorname").as_text();
-  std::string sound = v.field("sound").as_text();
-  int effect = static_cast<int>(v.field("effectid").as_int(-1));
-  Value action = v.field("actionId"), frame = v.field("frame");
+  const std::string& actor = fieldOf(v, "actorname").as_text();
+  const std::string& sound = fieldOf(v, "sound").as_text();
+  int effect = static_cast<int>(fieldOf(v, "effectid").as_int(-1));
+  const Value& action = fieldOf(v, "actionId");
+  const Value& frame = fieldOf(v, "frame");
   if (actor.empty()) return;
   if (action.is_number()) {
     auto old = w.getWidgetState(0);
@@ -275,11 +291,11 @@ void DataSourceSettor::listScroll(host::Widget& w, const Value& v) {
   auto& log = client_.log();
   std::string rowXml = w.getChildXML();
   if (rowXml.empty()) log.line("[list-scroll settor error]child xml not found!");
-  if (v.field("desc").is_nil()) return log.line("[list-scroll settor error]protocol desc is nil!");
-  if (v.field("data").is_nil()) return log.line("[list-scroll settor error]protocol data source nil!");
-  Value desc = v.field("desc"), proxy = v.field("proxy"), callback = v.field("callback");
+  if (fieldOf(v, "desc").is_nil()) return log.line("[list-scroll settor error]protocol desc is nil!");
+  if (fieldOf(v, "data").is_nil()) return log.line("[list-scroll settor error]protocol data source nil!");
+  Value desc = fieldOf(v, "desc"), proxy = fieldOf(v, "proxy"), callback = fieldOf(v, "callback");
   w.removeListNodeAll();
-  Value data = v.field("data");
+  Value data = fieldOf(v, "data");
   const List& records = data.as_list();
   for (std::size_t i = 0; i < records.size(); ++i) {
     log.detail("[list_scroll_settor]begin to set to list cell {}!", i + 1);

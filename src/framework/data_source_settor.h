@@ -27,6 +27,7 @@
 namespace pilgrim {
 
 class Client;
+class TagAllocator;
 
 // A column of a cell table.
 struct ColumnDesc {
@@ -88,7 +89,9 @@ class DataSourceSettor {
 
  private:
   using Settor = std::function<void(host::Widget&, const Value&)>;
+  using Settors = std::map<std::string, Settor, std::less<>>;
   void apply(const std::string& kind, host::Widget& target, const Value& value);
+  void apply(Settors::const_iterator it, host::Widget& target, const Value& value);
   void label(host::Widget& w, const Value& v);
   void labelBmf(host::Widget& w, const Value& v);
   void textFieldExtra(host::Widget& w, const Value& v);
@@ -107,7 +110,8 @@ class DataSourceSettor {
   host::WidgetPtr createCell(const std::string& layout);
 
   Client& client_;
-  std::map<std::string, Settor, std::less<>> settors_;
+  Settors settors_;
+  TagAllocator* tags_ = nullptr;
   bool inited_ = false;
 };
 

@@ -33,13 +33,15 @@ Task modal(Treller* t, ProxyPtr self, ProxyPtr dialog) {
 }
 
 // Start, suspend on `show`, the tick runs show, the answer, the tick resumes the task. Argument:
-// whether the scheduler's trace lines are on (they are at load; each one is a log line).
+// 0 the scheduler's trace off, 1 on (as at load; the headless host keeps no detail lines, so none
+// is formatted), 2 on and every trace line kept in the journal.
 void BM_ModalTaskRoundTrip(benchmark::State& state) {
   sim::Host host;
   Client client(host, layerModules());
   client.boot();
   Treller& t = client.treller();
   t.set_debug(state.range(0) != 0);
+  host.journal().keepDetail(state.range(0) == 2);
   auto self = t.create_proxy();
   auto dialog = t.create_proxy();
   Treller* tp = &t;
@@ -48,7 +50,7 @@ void BM_ModalTaskRoundTrip(benchmark::State& state) {
     roundTripOnce(t, self, dialog, body);
   }
 }
-BENCHMARK(BM_ModalTaskRoundTrip)->Arg(0)->Arg(1);
+BENCHMARK(BM_ModalTaskRoundTrip)->Arg(0)->Arg(1)->Arg(2);
 
 void BM_StartUp(benchmark::State& state) {
   for (auto _ : state) {

@@ -74,9 +74,9 @@ void Node::reorderChild(host::Widget& child, int zOrder) {
 host::WidgetPtr Node::getNodeByTag(int tag) const {
   if (tag == 1 && tag_ == 1) return std::const_pointer_cast<Node>(
       std::static_pointer_cast<const Node>(shared_from_this()));
-  auto it = tagMap_.find(tag);
-  if (it == tagMap_.end()) return nullptr;
-  auto n = it->second.lock();
+  const auto* found = tagMap_.find(tag);
+  if (!found) return nullptr;
+  auto n = found->lock();
   return n && n->isLive() ? n : nullptr;
 }
 
@@ -89,20 +89,46 @@ std::vector<NodePtr> Node::taggedNodes() const {
   return out;
 }
 
-void Node::updateTagMap(int tag, host::WidgetPtr node) { tagMap_[tag] = node; }
+void Node::updateTagMap(int tag, host::WidgetPtr node) { tagMap_.set(tag, node); }
 
 void Node::buildTagMap() {
-  tagMap_.clear();
   // Walk the subtree, but not into nested forms (list rows and tab pages number from 1 again).
+  std::vector<TagIndex::Entry> found;
   std::vector<Node*> stack;
   for (auto& c : children_) stack.push_back(static_cast<Node*>(c.get()));
   while (!stack.empty()) {
     Node* n = stack.back();
     stack.pop_back();
-    if (n->tag_ > 0 && !tagMap_.contains(n->tag_)) tagMap_[n->tag_] = n->weak_from_this();
+    if (n->tag_ > 0) found.emplace_back(n->tag_, n->weak_from_this());
     if (n->isForm()) continue;
     for (auto& c : n->children_) stack.push_back(static_cast<Node*>(c.get()));
   }
+  tagMap_.assign(std::move(found));
+}
+
+const std::weak_ptr<host::Widget>* TagIndex::find(int tag) const {
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), tag,
+                             [](const Entry& e, int t) { return e.first < t; });
+  return it != entries_.end() && it->first == tag ? &it->second : nullptr;
+}
+
+void TagIndex::set(int tag, std::weak_ptr<host::Widget> node) {
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), tag,
+                             [](const Entry& e, int t) { return e.first < t; });
+  if (it != entries_.end() && it->first == tag) {
+    it->second = std::move(node);
+  } else {
+    entries_.emplace(it, tag, std::move(node));
+  }
+}
+
+void TagIndex::assign(std::vector<Entry> found) {
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Entry& a, const Entry& b) { return a.first < b.first; });
+  found.erase(std::unique(found.begin(), found.end(),
+                          [](const Entry& a, const Entry& b) { return a.first == b.first; }),
+              found.end());
+  entries_ = std::move(found);
 }
 
 void Node::close() {

@@ -29,6 +29,23 @@ struct NotCopied : T {
   NotCopied& operator=(NotCopied&&) noexcept = default;
 };
 
+// A form's widgets by tag: one sorted array (built once per form, looked up by halving).
+class TagIndex {
+ public:
+  using Entry = std::pair<int, std::weak_ptr<host::Widget>>;
+  const std::weak_ptr<host::Widget>* find(int tag) const;
+  void set(int tag, std::weak_ptr<host::Widget> node);
+  // Every (tag, widget) in the order found; the first of a tag stays.
+  void assign(std::vector<Entry> found);
+  void clear() { entries_.clear(); }
+  // In tag order.
+  std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
+  std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+
+ private:
+  std::vector<Entry> entries_;
+};
+
 // One registered event handler of a node.
 struct Binding {
   host::EventKind kind;
@@ -264,7 +281,7 @@ class Node : public host::Widget {
   bool live_ = true;
   Node* parent_ = nullptr;
   NotCopied<std::vector<host::WidgetPtr>> children_;
-  NotCopied<std::map<int, std::weak_ptr<host::Widget>>> tagMap_;
+  NotCopied<TagIndex> tagMap_;
   int z_ = 0;
   host::Point pos_, anchor_{0, 0}, offset_;
   host::Size size_;

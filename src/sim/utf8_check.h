@@ -51,6 +51,14 @@ inline bool valid(const unsigned char* p, std::size_t n) {
       while (p < end && *p < 0x80) ++p;
       if (p == end) return true;
     }
+    // Runs of the common three-byte characters (E1..EC, EE, EF: no second-byte limits), as in
+    // Chinese text.
+    while (end - p >= 3 && static_cast<unsigned char>(*p - 0xE1) <= 0x0E && *p != 0xED &&
+           ((p[1] & 0xC0) | ((p[2] & 0xC0) >> 2)) == 0xA0) {
+      p += 3;
+    }
+    if (p == end) return true;
+    if (*p < 0x80) continue;
     const std::uint32_t e = detail::kLeads[*p];
     const std::size_t length = e & 0xFF;
     if (length == 0 || static_cast<std::size_t>(end - p) < length) return false;

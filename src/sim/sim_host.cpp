@@ -734,17 +734,14 @@ void Network::script_flush(std::unique_ptr<host::UiRequest> request) {
   host_.journal().sent(r->code, r->letters, r->values);
 }
 
-bool Network::take(std::size_t n) {
-  if (!delivering_ || buffer_.size() - pos_ < n) {
-    if (!short_) {
-      host_.journal().log(delivering_ ? "push short: read past the end of the push"
-                                      : "push read outside a push delivery");
-    }
-    short_ = true;
-    pos_ = buffer_.size();
-    return false;
+bool Network::readPastEnd() {
+  if (!short_) {
+    host_.journal().log(delivering_ ? "push short: read past the end of the push"
+                                    : "push read outside a push delivery");
   }
-  return true;
+  short_ = true;
+  pos_ = buffer_.size();
+  return false;
 }
 
 bool Network::probeRead(char letter) {

@@ -370,7 +370,9 @@ class Network : public host::ScriptServiceManager {
   std::size_t unread() const { return buffer_.size() - pos_; }
 
  private:
-  bool take(std::size_t n);
+  // Whether `n` more bytes are there to read; a short read is logged once and ends the push.
+  bool take(std::size_t n) { return (delivering_ && buffer_.size() - pos_ >= n) || readPastEnd(); }
+  bool readPastEnd();
   std::int64_t readInt(std::size_t n);
   std::string readText(std::size_t lengthBytes);
   Host& host_;

@@ -12,7 +12,8 @@
 #include <cstring>
 #include <span>
 
-#include "framework/client.h"
+#include "core/client.h"
+#include "fixtures/screens/fixture_screens.h"
 #include "framework/screens.h"
 #include "network/codes.h"
 #include "network/push_reader.h"
@@ -119,7 +120,7 @@ struct RewardFeature {
 
 void BM_RewardPush(benchmark::State& state) {
   sim::Host host;
-  Client client(host);
+  Client client(host, fixtures::testModules());
   client.boot();
   auto opened = client.get<Screens>().openForm("ceshi_bench");
   RewardFeature feature;

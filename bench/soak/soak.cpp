@@ -11,7 +11,8 @@
 #include <iostream>
 #include <string>
 
-#include "framework/client.h"
+#include "core/client.h"
+#include "fixtures/screens/fixture_screens.h"
 #include "framework/data_source_settor.h"
 #include "framework/screens.h"
 #include "network/codes.h"
@@ -33,7 +34,7 @@ long peakKb() {
 
 struct Soak {
   sim::Host host;
-  Client client{host};
+  Client client{host, fixtures::testModules()};
   std::size_t transcriptBytes = 0;
 
   Soak() {

@@ -106,7 +106,7 @@ struct FactionActor {
 };
 extern const std::array<FactionActor, 5> FACTION_ACTOR;
 extern const std::array<std::string_view, 6> FACTION_POSITION;  // guild position + 1
-constexpr int ROLE_STAMINA_MAX = 200;
+constexpr int ROLE_STAMINA_MAX = 120;
 
 // The enter and exit effect of a screen.
 struct EffectRow {

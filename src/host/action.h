@@ -34,8 +34,11 @@ struct Action {
                          // `values` (fractions 0-1) over the duration, apart from the node's own
                          // opacity; a duration of 0 sets the last value at once
   };
+  // How the action's progress runs over its time: evenly, or through an engine ease.
+  enum class Ease { Linear, SineIn, BackOut };
   Kind kind = Kind::Delay;
   double duration = 0;
+  Ease ease = Ease::Linear;
   Point a, b, c;
   float angle = 0, sx = 1, sy = 1, height = 0;
   int jumps = 1, times = 1, opacity = 255;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/action.h"
+#include "host/mainface.h"
 #include "host/value.h"
 #include "host/widget.h"
 
@@ -353,6 +354,8 @@ class Host {
   virtual ParticleUtils& particleUtils() = 0;
   virtual AniBridger& aniBridger() = 0;
   virtual Random& random() = 0;
+  virtual MainfaceLayer& mainface() = 0;
+  virtual XHero& xhero() = 0;
 };
 
 }  // namespace pilgrim::host

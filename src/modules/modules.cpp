@@ -6,6 +6,8 @@
 
 #include "framework/install.h"
 #include "login/install.h"
+#include "mainface/install.h"
+#include "map/install.h"
 #include "messages/install.h"
 #include "network/install.h"
 #include "role/install.h"
@@ -53,6 +55,8 @@ constexpr ModuleDef kModules[] = {
     {"upLoadeManager", &installPictureService},
     {"audionmanager", &installAudioPlayer},
     {"entrymanager", &installQuickEntries},
+    {"mfLogic", &mainface::installMainface},
+    {"WorldmapHandle", &worldmap::installWorldMap},
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},
     {"loginhandle", &login::installLoginHandle},

@@ -103,8 +103,23 @@ void begin(Inst& in, Node& n) {
   }
 }
 
+// The engine's eases: sine-in starts slowly, back-out overshoots the end a little and settles.
+double eased(Action::Ease e, double k) {
+  switch (e) {
+    case Action::Ease::SineIn: return 1 - std::cos(k * 1.5707963267948966);
+    case Action::Ease::BackOut: {
+      constexpr double s = 1.70158;
+      double t = k - 1;
+      return t * t * ((s + 1) * t + s) + 1;
+    }
+    case Action::Ease::Linear: break;
+  }
+  return k;
+}
+
 void apply(const Inst& in, Node& n, double k) {
   const Action& a = *in.a;
+  k = k >= 1 ? 1 : eased(a.ease, k);
   switch (a.kind) {
     case Kind::MoveTo: n.setPosition({lerp(in.p0.x, a.a.x, k), lerp(in.p0.y, a.a.y, k)}); break;
     case Kind::MoveBy:

@@ -16,6 +16,7 @@
 #include "host/services.h"
 #include "sim/clock.h"
 #include "sim/journal.h"
+#include "sim/mainface.h"
 #include "sim/node.h"
 
 namespace pilgrim::sim {
@@ -430,6 +431,8 @@ class Host : public host::Host {
   host::ParticleUtils& particleUtils() override { return animations_; }
   host::AniBridger& aniBridger() override { return animations_; }
   host::Random& random() override { return random_; }
+  host::MainfaceLayer& mainface() override { return mainface_; }
+  host::XHero& xhero() override { return xhero_; }
 
   Journal& journal() { return journal_; }
   const Journal& journal() const { return journal_; }
@@ -446,6 +449,9 @@ class Host : public host::Host {
   Audio& sound() { return audio_; }
   SimRandom& rng() { return random_; }
   Animations& animations() { return animations_; }
+  FaceLayer& faces() { return mainface_; }
+  // The main face, or null while the host has none.
+  Face* face() { return mainface_.face(); }
 
   // N scheduler ticks of 0.1 s.
   void tick(int n = 1) { clock_.advance(0.1 * n); }
@@ -467,6 +473,8 @@ class Host : public host::Host {
   Upload upload_{*this};
   Animations animations_{*this};
   SimRandom random_{*this};
+  FaceLayer mainface_{*this};
+  MapHero xhero_{*this};
 };
 
 // The project's layout folder, as built in.

@@ -33,11 +33,11 @@ TEST(Startup, AnEntryWhoseOperationIsNotBuiltLogsItsName) {
   Harness h;
   auto unresolved = h.client.ops().unresolved();
   auto it = std::find_if(unresolved.begin(), unresolved.end(),
-                         [](const auto& p) { return p.second == "mainface_init_com"; });
-  if (it == unresolved.end()) GTEST_SKIP() << "the main face is built";
+                         [](const auto& p) { return p.second == "mainface_touch_enter"; });
+  if (it == unresolved.end()) GTEST_SKIP() << "the icon dispatch is built";
   h.mark();
-  h.entry("_initMainface", {0, 1});
-  EXPECT_TRUE(h.logged("unresolved operation mainface_init_com"));
+  h.entry("_touchMainface", {32});
+  EXPECT_TRUE(h.logged("unresolved operation mainface_touch_enter"));
 }
 
 TEST(Startup, LoadsModulesInTheFixedOrderOnceEach) {

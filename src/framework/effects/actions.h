@@ -1,6 +1,6 @@
 // The timed actions the effects build: the shared typed builders, plus the few kinds only the
 // effects use (Bezier hops, the host's fade node, tagged and endless actions). Every move, scale,
-// rotation and fade runs linearly: the layer uses no easing.
+// rotation and fade of the effects runs linearly (only the main face eases its moves).
 #pragma once
 
 #include <functional>

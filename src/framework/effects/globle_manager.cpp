@@ -110,11 +110,8 @@ CurState GlobleManager::getCurState(std::optional<std::int64_t> iconId) const {
   CurState s;
   s.state = client_.host().game().getState();
   if (!iconId) return s;
-  Value enabled = client_.ops().call("mf_icon_flag.isable", {Value(*iconId)});
-  if (!enabled.is_nil()) s.enabled = enabled.truthy();
-  auto icon =
-      client_.ops().call("mf_share_lib.getMainFaceIcon", {Value(*iconId)}).object<host::Widget>();
-  s.iconVisible = icon && icon->isLive() && icon->isVisible();
+  if (mainface_.enabled) s.enabled = mainface_.enabled(*iconId);
+  s.iconVisible = mainface_.visible && mainface_.visible(*iconId);
   return s;
 }
 
@@ -162,9 +159,6 @@ void installGlobleManager(Client& client) {
     }
     return out;
   });
-  for (const char* name : {"mf_icon_flag.isable", "mf_share_lib.getMainFaceIcon"}) {
-    ops.refer("globleManager", name);
-  }
 }
 
 }  // namespace pilgrim

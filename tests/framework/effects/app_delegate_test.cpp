@@ -3,6 +3,7 @@
 
 #include "framework/countdown.h"
 #include "framework/effects/fighting.h"
+#include "framework/feature_hooks.h"
 #include "framework/effects/picture_service.h"
 #include "framework/feature_hooks.h"
 #include "framework/screen_registry.h"
@@ -80,7 +81,9 @@ TEST_F(AppDelegateTest, AnInvitationTakesTouchesStrictlyInsideIt) {
 }
 
 TEST_F(AppDelegateTest, ScreenResetEndsEveryCountdownAndEmptiesTheRegistryInOrder) {
-  record({"mf_action_FormColse", "ChatHandle.clear", "MowangSL_close"});
+  record({"ChatHandle.clear", "MowangSL_close"});
+  // the main face's close hook is its own (empty); watched through the hook the reset runs
+  h.client.get<FeatureHooks>().closeMainFace = [this] { calls.push_back("mf_action_FormColse"); };
   h.host.gameCore().state = 2;
   invite();
   auto& screens = h.client.get<Screens>();

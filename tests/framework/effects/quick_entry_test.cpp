@@ -198,12 +198,9 @@ TEST(GlobleManager, CurStateGivesTheGameStateAndForAnIconItsFlagAndVisibility) {
   h.host.gameCore().state = 2;
   EXPECT_EQ(h.client.ops().call("globleManager.getCurState"), Value(List{Value(2)}));
 
-  auto icon = h.host.layouts().createNode("Button");
-  h.client.ops().define("mf_icon_flag.isable", [](const List& a) -> Value {
-    return a[0].as_int() == 7 ? Value(true) : Value();
-  });
-  h.client.ops().define("mf_share_lib.getMainFaceIcon",
-                        [icon](const List&) -> Value { return Value(icon); });
+  h.client.get<GlobleManager>().setMainFaceQuery(
+      {[](std::int64_t id) { return id == 7 ? std::optional(true) : std::nullopt; },
+       [](std::int64_t id) { return id == 7; }});
   EXPECT_EQ(h.client.ops().call("globleManager.getCurState", {Value(7)}),
             Value(List{Value(2), Value(true), Value(true)}));
   CurState none = h.client.get<GlobleManager>().getCurState(8);

@@ -1,0 +1,246 @@
+#include "map/world_map.h"
+
+#include "map/install.h"
+
+#include <cmath>
+
+#include "core/client.h"
+#include "framework/effects/effects.h"
+#include "framework/effects/fighting.h"
+#include "framework/screens.h"
+#include "framework/widgets/actions.h"
+#include "network/codes.h"
+#include "network/push_reader.h"
+#include "network/response_service.h"
+
+namespace pilgrim::worldmap {
+
+namespace {
+
+constexpr const char* kScreen = "ditu_main";
+constexpr const char* kAtlas = "daditu";
+constexpr const char* kMapPicture = "img/ui_ditu.jpg";
+constexpr const char* kOverlaySkeleton = "ditu_yun";
+constexpr int kTagPanel = 2, kTagAvatar = 9, kTagOverlay = 10, kTagClose = 11, kTagPicture = 12;
+constexpr double kWalkSpeed = 120;  // points a second
+constexpr int kNormal[] = {5, 1, 11, 3, 7, 9};
+constexpr int kHighlight[] = {6, 2, 12, 4, 8, 10};
+
+void showPicture(host::Widget& w, int id) {
+  host::Picture p;
+  p.atlas = kAtlas;
+  p.id = id;
+  w.setWidgetState(0, p);
+}
+
+}  // namespace
+
+int normalPicture(int region) { return isRegion(region) ? kNormal[region - 1] : -1; }
+int highlightPicture(int region) { return isRegion(region) ? kHighlight[region - 1] : -1; }
+
+// ---------------------------------------------------------------- the handler
+
+void WorldmapHandle::getMapSvrData() {
+  PushReader in(client_.host().network());
+  WorldMapData next;
+  next.current = in.b();
+  next.target = in.b();
+  std::int64_t n = PushReader::count(in.b());
+  for (std::int64_t i = 0; i < n && !in.exhausted(); ++i) {
+    std::int64_t r = in.b();
+    if (in.exhausted()) break;
+    if (!isRegion(r)) {
+      client_.log().formatLog("world map: region %d is not on the map", static_cast<int>(r));
+      continue;
+    }
+    next.state.push_back(static_cast<int>(r));
+  }
+  if (in.exhausted()) {
+    client_.log().line("world map: the push ended early, the map stays as it was");
+    return;
+  }
+  if (!isRegion(next.current)) {
+    client_.log().formatLog("world map: region %d is not on the map",
+                            static_cast<int>(next.current));
+  }
+  if (next.target > 0 && !isRegion(next.target)) {
+    client_.log().formatLog("world map: region %d is not on the map",
+                            static_cast<int>(next.target));
+    next.target = 0;
+  }
+  data_ = next;
+  Client* c = &client_;
+  client_.get<FightingUp>().rollCloundClose([c] { c->get<WorldmapHandle>().WorldMap_Main(); });
+}
+
+void WorldmapHandle::WorldMap_Open() {
+  client_.get<ResponseService>().send(messagecode::C_UI_WORLD_MAP_OPERATE, {}, "b", {Value(-1)});
+}
+
+void WorldmapHandle::WorldMap_Main() {
+  auto screen = client_.get<Screens>().openAs<DituMainScreen>(kScreen);
+  if (!screen || !screen->form) return;
+  auto& windows = client_.host().windows();
+  windows.setTopWindow(*screen->form);
+  windows.setTopMost(*screen->form, true);
+  screen->fill(data_);
+}
+
+// ---------------------------------------------------------------- the screen
+
+void DituMainScreen::bind(Binder<DituMainScreen>& b) {
+  for (int r = 1; r <= kRegionCount; ++r) {
+    b.touch("KXWidget" + std::to_string(regionTag(r)), TouchEvent::UpInside,
+            "world_MapSelected_Event_TouchUpInside",
+            &DituMainScreen::world_MapSelected_Event_TouchUpInside);
+  }
+  b.touch("KXWidget11", TouchEvent::UpInside, "worldMap_close_Widget_Event_TouchUpInside",
+          &DituMainScreen::worldMap_close_Widget_Event_TouchUpInside);
+}
+
+host::WidgetPtr DituMainScreen::region(int r) const {
+  if (!isRegion(r) || !form) return nullptr;
+  return form->getNodeByTag(regionTag(r));
+}
+
+void DituMainScreen::fill(const WorldMapData& data) {
+  auto& h = client().host();
+  current_ = data.current;
+  lastIndex_ = isRegion(data.current) ? static_cast<int>(data.current) : 0;
+  lastTapped_ = 0;
+  if (auto pic = form->getNodeByTag(kTagPicture)) {
+    pic->removeAllChildren();
+    if (auto sprite = h.factory().createSprite(h.extension().getFilePath(kMapPicture))) {
+      pic->addChild(sprite);
+    }
+  }
+  auto avatar = form->getNodeByTag(kTagAvatar);
+  if (avatar) client().get<Effects>().changeEquip_effect(avatar, std::nullopt, 1, std::nullopt, std::nullopt,
+                                                          std::nullopt);
+  if (auto here = region(lastIndex_)) {
+    if (avatar) {
+      host::Point p = here->getPosition();
+      avatar->setPosition({p.x + 20, p.y + 20});
+    }
+    showPicture(*here, highlightPicture(lastIndex_));
+  }
+  for (int r = 1; r <= kRegionCount; ++r) {
+    if (auto b = region(r)) {
+      b->setTouchEnabled(false);
+      b->setGray(true);
+    }
+  }
+  for (int r : data.state) {
+    if (auto b = region(r)) {
+      b->setTouchEnabled(true);
+      b->setGray(false);
+    }
+  }
+  if (isRegion(data.target)) {
+    if (auto b = region(lastIndex_)) showPicture(*b, normalPicture(lastIndex_));
+    if (auto b = region(static_cast<int>(data.target))) {
+      showPicture(*b, highlightPicture(static_cast<int>(data.target)));
+    }
+    lastIndex_ = static_cast<int>(data.target);
+    walkTo(lastIndex_);
+  }
+  // Entrance: held small for a moment, then it grows to full size.
+  if (auto panel = form->getNodeByTag(kTagPanel)) {
+    panel->setScale(0.85f);
+    if (auto overlay = form->getNodeByTag(kTagOverlay)) {
+      if (auto clouds = h.skeletonPlayer().createInUI(kOverlaySkeleton, "animation", 66, 69,
+                                                      true)) {
+        overlay->addChild(clouds);
+      }
+    }
+    panel->runAction(actions::sequence({actions::delay(0.5), actions::scaleTo(1.2, 1.0f)}));
+  }
+}
+
+void DituMainScreen::world_MapSelected_Event_TouchUpInside(host::WidgetEvent ev) {
+  if (!ev.widget) return;
+  const int r = ev.widget->getTag() - 2;
+  if (!isRegion(r)) return;
+  if (auto before = region(lastTapped_)) before->setTouchEnabled(true);
+  if (auto tapped = region(r)) tapped->setTouchEnabled(false);
+  lastTapped_ = r;
+  if (r == lastIndex_) {
+    closeBehindClouds();
+    return;
+  }
+  if (auto b = region(lastIndex_)) showPicture(*b, normalPicture(lastIndex_));
+  if (auto b = region(r)) showPicture(*b, highlightPicture(r));
+  lastIndex_ = r;
+  walkTo(r);
+}
+
+void DituMainScreen::stopWalk() {
+  ++walkId_;
+  walking_ = false;
+  if (auto avatar = form ? form->getNodeByTag(kTagAvatar) : nullptr) avatar->stopAllActions();
+}
+
+void DituMainScreen::walkTo(int r) {
+  auto avatar = form->getNodeByTag(kTagAvatar);
+  auto button = region(r);
+  if (!avatar || !button) return;
+  host::Point b = button->getPosition();
+  host::Point to{b.x + 50, b.y + 50};
+  host::Point from = avatar->getPosition();
+  int action = static_cast<int>(
+      std::floor(client().host().xhero().getBigMapActionID(to.x, to.y, from.x, from.y)));
+  const bool mirrored = action <= 4;
+  if (action <= 5) action += 5;
+  client().get<Effects>().changeEquip_effect(avatar, std::nullopt, action, std::nullopt,
+                                             std::nullopt, std::nullopt);
+  if (auto player = avatar->getWidgetStateNode(0)) player->setScaleX(mirrored ? -1.0f : 1.0f);
+  const double seconds = std::hypot(to.x - from.x, to.y - from.y) / kWalkSpeed;
+  stopWalk();
+  walking_ = true;
+  const unsigned id = walkId_;
+  std::weak_ptr<DituMainScreen> weak = std::static_pointer_cast<DituMainScreen>(self());
+  avatar->runAction(actions::sequence({actions::moveTo(seconds, to), actions::call(client().guard(), [weak, id, r] {
+                                         auto me = weak.lock();
+                                         if (!me || me->walkId_ != id || !me->form) return;
+                                         me->walking_ = false;
+                                         if (r == me->current_) {
+                                           me->closeBehindClouds();
+                                           return;
+                                         }
+                                         auto& ext = me->client().host().extension();
+                                         std::int64_t part = ext.call("getDownPart", {}).as_int(0);
+                                         me->client().get<ResponseService>().send(
+                                             messagecode::C_UI_WORLD_MAP_OPERATE, {}, "bb",
+                                             {Value(r), Value(part)});
+                                       })}));
+}
+
+void DituMainScreen::closeBehindClouds() {
+  if (closing_) return;
+  closing_ = true;
+  std::weak_ptr<DituMainScreen> weak = std::static_pointer_cast<DituMainScreen>(self());
+  client().get<FightingUp>().rollCloundClose([weak] {
+    auto me = weak.lock();
+    if (!me || !me->form) return;
+    me->stopWalk();
+    me->closing_ = false;
+    me->client().get<Screens>().close(me);
+  });
+}
+
+void DituMainScreen::worldMap_close_Widget_Event_TouchUpInside(host::WidgetEvent) {
+  closeBehindClouds();
+}
+
+void installWorldMap(Client& client) {
+  client.install<WorldmapHandle>();
+  client.get<ScreenCatalogue>().install<DituMainScreen>("ditu_main");
+  auto& ops = client.ops();
+  Client* c = &client;
+  ops.define("worldmapHandle.getMapSvrData", [c](const List&) -> Value {
+    c->get<WorldmapHandle>().getMapSvrData();
+    return {};
+  });
+}
+
+}  // namespace pilgrim::worldmap

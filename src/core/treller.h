@@ -43,6 +43,18 @@ template <class F>
 struct TakesValues : std::false_type {};
 template <class R, class... A>
 struct TakesValues<R(A...)> : std::bool_constant<(!std::is_reference_v<A> && ...)> {};
+
+// Runs a member handler as a task that keeps its proxy alive while it runs or waits.
+template <class S, class R>
+Task runMember(std::shared_ptr<S> self, R (S::*member)(host::WidgetEvent), host::WidgetEvent ev) {
+  if (!self) co_return;
+  if constexpr (std::is_same_v<R, Task>) {
+    Task inner = ((*self).*member)(ev);
+    co_await inner;
+  } else {
+    ((*self).*member)(ev);
+  }
+}
 }  // namespace detail
 
 // What a widget event starts as a handler task: a plain function (or a lambda that captures
@@ -64,15 +76,14 @@ class TaskHandler {
     requires(!std::is_same_v<std::decay_t<L>, TaskHandler> && std::is_convertible_v<L, Plain> &&
              !std::is_pointer_v<std::decay_t<L>>)
   TaskHandler(L lambda) : TaskHandler(static_cast<Plain>(lambda)) {}
-  // A member function of the proxy's class S: the task runs it on the proxy (nothing happens
-  // when the proxy is not an S).
-  template <class S>
-    requires std::is_base_of_v<Proxy, S>
-  TaskHandler(Task (S::*member)(host::WidgetEvent)) {
+  // A member function of the proxy's class S, returning Task or nothing: the task runs it on the
+  // proxy (nothing happens when the proxy is not an S).
+  template <class S, class R>
+    requires std::is_base_of_v<Proxy, S> && (std::is_same_v<R, Task> || std::is_void_v<R>)
+  TaskHandler(R (S::*member)(host::WidgetEvent)) {
     if (!member) return;
     call_ = [member](ProxyPtr p, host::WidgetEvent ev) -> Task {
-      auto s = std::dynamic_pointer_cast<S>(std::move(p));
-      return s ? ((*s).*member)(ev) : Task{};
+      return detail::runMember<S, R>(std::dynamic_pointer_cast<S>(std::move(p)), member, ev);
     };
   }
   // f(values..., proxy, event): the values are copied into the task.

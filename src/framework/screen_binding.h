@@ -141,7 +141,13 @@ class Binder : public BinderBase {
   Binder& on(std::string_view widget, host::EventKind kind, int id, std::string handlerName,
              Fn fn) {
     Treller::Handler h;
-    if (!recording()) h = TaskHandler::bind(&detail::runBound<S, Fn>, fn);
+    if (!recording()) {
+      if constexpr (std::is_constructible_v<TaskHandler, Fn>) {
+        h = TaskHandler(fn);  // a member function
+      } else {
+        h = TaskHandler::bind(&detail::runBound<S, Fn>, fn);
+      }
+    }
     add(widget, kind, id, std::move(handlerName), std::move(h));
     return *this;
   }

@@ -25,7 +25,7 @@ Task modal(Treller* t, ProxyPtr self, ProxyPtr dialog) {
 
 // One round trip: out of line, so that an instruction count can take it alone.
 [[gnu::noinline]] void roundTripOnce(Treller& t, const ProxyPtr& self, const ProxyPtr& dialog,
-                                     const std::function<Task()>& body) {
+                                     const TaskStart& body) {
   t.spawn(self, body);
   t.schedule(0.1);
   t.ret_back(dialog->args, Value(1));
@@ -45,7 +45,7 @@ void BM_ModalTaskRoundTrip(benchmark::State& state) {
   auto self = t.create_proxy();
   auto dialog = t.create_proxy();
   Treller* tp = &t;
-  std::function<Task()> body = [tp, self, dialog] { return modal(tp, self, dialog); };
+  TaskStart body(&modal, tp, self, dialog);
   for (auto _ : state) {
     roundTripOnce(t, self, dialog, body);
   }

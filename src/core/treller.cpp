@@ -52,7 +52,7 @@ host::EventCallback Treller::create_reg_callback(ProxyPtr proxy, Handler handler
     auto deliver = [&] {
       ProxyPtr p = weak.lock();
       auto body = [handler, p, ev]() { return handler(p, ev); };
-      spawn(p, body);
+      startTask(p, body);
     };
     Guard(log_).run("a widget event", deliver);
   };
@@ -64,7 +64,7 @@ std::vector<Treller::Root>::iterator Treller::findRoot(std::uint64_t id) {
   return it != roots_.end() && it->id == id ? it : roots_.end();
 }
 
-void Treller::spawn(ProxyPtr owner, const std::function<Task()>& body) {
+void Treller::startTask(ProxyPtr owner, const std::function<Task()>& body) {
   std::uint64_t id = nextRoot_++;
   trace("[treller] task {} starts for proxy {}", id, proxyNumber(owner));
   Root& r = roots_.emplace_back();

@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/log.h"
@@ -35,10 +37,94 @@ struct TrellerEvent {
   Value answer;
 };
 
+namespace detail {
+// A function whose parameters are all taken by value: a coroutine of it owns its arguments.
+template <class F>
+struct TakesValues : std::false_type {};
+template <class R, class... A>
+struct TakesValues<R(A...)> : std::bool_constant<(!std::is_reference_v<A> && ...)> {};
+
+// Runs a member handler as a task that keeps its proxy alive while it runs or waits.
+template <class S, class R>
+Task runMember(std::shared_ptr<S> self, R (S::*member)(host::WidgetEvent), host::WidgetEvent ev) {
+  if (!self) co_return;
+  if constexpr (std::is_same_v<R, Task>) {
+    Task inner = ((*self).*member)(ev);
+    co_await inner;
+  } else {
+    ((*self).*member)(ev);
+  }
+}
+}  // namespace detail
+
+// What a widget event starts as a handler task: a plain function (or a lambda that captures
+// nothing), a plain function with leading values bound (`TaskHandler::bind`), or a member
+// function of the proxy's class. Never a lambda that captures: a coroutine lambda keeps its
+// captures in the lambda, not in the task, so they are gone when the task resumes after a wait.
+// The constructors refuse one at compile time; a plain function's parameters are copied into
+// the task and live as long as it does.
+class TaskHandler {
+ public:
+  using Plain = Task (*)(ProxyPtr, host::WidgetEvent);
+
+  TaskHandler() = default;
+  TaskHandler(std::nullptr_t) {}
+  TaskHandler(Plain f) {
+    if (f) call_ = f;
+  }
+  template <class L>
+    requires(!std::is_same_v<std::decay_t<L>, TaskHandler> && std::is_convertible_v<L, Plain> &&
+             !std::is_pointer_v<std::decay_t<L>>)
+  TaskHandler(L lambda) : TaskHandler(static_cast<Plain>(lambda)) {}
+  // A member function of the proxy's class S, returning Task or nothing: the task runs it on the
+  // proxy (nothing happens when the proxy is not an S).
+  template <class S, class R>
+    requires std::is_base_of_v<Proxy, S> && (std::is_same_v<R, Task> || std::is_void_v<R>)
+  TaskHandler(R (S::*member)(host::WidgetEvent)) {
+    if (!member) return;
+    call_ = [member](ProxyPtr p, host::WidgetEvent ev) -> Task {
+      return detail::runMember<S, R>(std::dynamic_pointer_cast<S>(std::move(p)), member, ev);
+    };
+  }
+  // f(values..., proxy, event): the values are copied into the task.
+  template <class F, class... V>
+    requires std::is_function_v<F> && detail::TakesValues<F>::value &&
+             std::is_same_v<std::invoke_result_t<F*, std::decay_t<V>&..., ProxyPtr, host::WidgetEvent>,
+                            Task>
+  static TaskHandler bind(F* f, V&&... values) {
+    TaskHandler h;
+    h.call_ = [f, ... bound = std::forward<V>(values)](ProxyPtr p, host::WidgetEvent ev) -> Task {
+      return f(bound..., std::move(p), ev);
+    };
+    return h;
+  }
+
+  explicit operator bool() const { return static_cast<bool>(call_); }
+  Task operator()(ProxyPtr p, host::WidgetEvent ev) const { return call_(std::move(p), ev); }
+
+ private:
+  std::function<Task(ProxyPtr, host::WidgetEvent)> call_;
+};
+
+// A prepared start of a handler task f(values...), for `Treller::spawn`: f is a plain function,
+// and each task it starts gets its own copies of the values.
+class TaskStart {
+ public:
+  template <class F, class... V>
+    requires std::is_function_v<F> && detail::TakesValues<F>::value &&
+             std::is_same_v<std::invoke_result_t<F*, std::decay_t<V>&...>, Task>
+  explicit TaskStart(F* f, V&&... values)
+      : body_([f, ... bound = std::forward<V>(values)]() -> Task { return f(bound...); }) {}
+
+ private:
+  friend class Treller;
+  std::function<Task()> body_;
+};
+
 class Treller {
  public:
   // A widget handler: runs with its proxy and the host's event values.
-  using Handler = std::function<Task(ProxyPtr, host::WidgetEvent)>;
+  using Handler = TaskHandler;
 
   Treller(Logger& log, Operations& ops, host::Scheduler& scheduler);
   ~Treller();
@@ -57,8 +143,15 @@ class Treller {
   // The callback a screen registers with a widget: each event starts a new task of the handler.
   // A missing handler gives a callback that does nothing.
   host::EventCallback create_reg_callback(ProxyPtr proxy, Handler handler);
-  // Runs `body` as a new handler task owned by `owner`, at once.
-  void spawn(ProxyPtr owner, const std::function<Task()>& body);
+  // Runs f(values...) as a new handler task owned by `owner`, at once. As for widget handlers,
+  // f is a plain function: its parameters live in the task.
+  void spawn(ProxyPtr owner, const TaskStart& prepared) { startTask(std::move(owner), prepared.body_); }
+  template <class F, class... V>
+    requires std::is_function_v<F> && detail::TakesValues<F>::value &&
+             std::is_same_v<std::invoke_result_t<F*, std::decay_t<V>&...>, Task>
+  void spawn(ProxyPtr owner, F* f, V&&... values) {
+    spawn(std::move(owner), TaskStart(f, std::forward<V>(values)...));
+  }
 
   // Awaitable result of wait_call.
   struct WaitCall {
@@ -97,6 +190,8 @@ class Treller {
   std::size_t suspended_tasks() const;
 
  private:
+  // Runs `body` as a new handler task owned by `owner`, at once.
+  void startTask(ProxyPtr owner, const std::function<Task()>& body);
   struct Root {
     std::uint64_t id = 0;
     Task task;

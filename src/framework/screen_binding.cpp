@@ -86,8 +86,7 @@ void BinderBase::operation(std::string_view widget, host::EventKind kind, int id
   if (handlerName.empty()) handlerName = opName;
   Treller::Handler h;
   if (!recording()) {
-    Client* c = client_;
-    h = [c, opName](ProxyPtr p, host::WidgetEvent ev) { return callOperation(c, opName, p, ev); };
+    h = TaskHandler::bind(&callOperation, client_, opName);
   }
   add(widget, kind, id, std::move(handlerName), std::move(h));
 }

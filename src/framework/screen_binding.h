@@ -123,6 +123,11 @@ Task runHandler(std::shared_ptr<S> self, Fn fn, host::WidgetEvent ev) {
   }
 }
 
+template <class S, class Fn>
+Task runBound(Fn fn, ProxyPtr p, host::WidgetEvent ev) {
+  return runHandler<S, Fn>(std::static_pointer_cast<S>(std::move(p)), std::move(fn), ev);
+}
+
 }  // namespace detail
 
 template <class S>
@@ -137,9 +142,11 @@ class Binder : public BinderBase {
              Fn fn) {
     Treller::Handler h;
     if (!recording()) {
-      h = [fn](ProxyPtr p, host::WidgetEvent ev) {
-        return detail::runHandler<S, Fn>(std::static_pointer_cast<S>(std::move(p)), fn, ev);
-      };
+      if constexpr (std::is_constructible_v<TaskHandler, Fn>) {
+        h = TaskHandler(fn);  // a member function
+      } else {
+        h = TaskHandler::bind(&detail::runBound<S, Fn>, fn);
+      }
     }
     add(widget, kind, id, std::move(handlerName), std::move(h));
     return *this;

@@ -219,11 +219,9 @@ void MsgboxHandle::openBox(const ConfirmRecord& record, std::function<void()> ca
                               treller.create_reg_callback(proxy, std::move(handler)));
     }
   };
-  bind(kOkTag, kOkHandler, [c](ProxyPtr p, host::WidgetEvent e) { return confirmOk(c, p, e); });
-  bind(kCancelTag, kCancelHandler,
-       [c](ProxyPtr p, host::WidgetEvent e) { return confirmCancel(c, p, e); });
-  bind(kCloseTag, kCloseHandler,
-       [c](ProxyPtr p, host::WidgetEvent e) { return confirmCancel(c, p, e); });
+  bind(kOkTag, kOkHandler, TaskHandler::bind(&confirmOk, c));
+  bind(kCancelTag, kCancelHandler, TaskHandler::bind(&confirmCancel, c));
+  bind(kCloseTag, kCloseHandler, TaskHandler::bind(&confirmCancel, c));
 
   if (auto holder = box->form->getNodeByTag(kTextTag)) {
     richtext::creatTextPicOrPlain(client_, *holder, record.desc, 22);

@@ -16,13 +16,18 @@ struct FixtureScreens {
   ProxyPtr opener, dialog;
 };
 
-inline Task openerPressed(Client* c, ProxyPtr self, ProxyPtr dialog) {
+inline Task openerPressed(Client* c, ProxyPtr dialog, ProxyPtr self, host::WidgetEvent) {
   auto args = std::make_shared<Args>(Value("sell"));
   Value answer = co_await c->treller().call(dialog, "show", self, args);
   if (!self->alive() || !answer.is_number()) co_return;
   auto req = c->host().network().produceUiReq(messagecode::C_SELL_STORE);
   req->append_integer(answer.as_int());
   c->host().network().script_flush(std::move(req));
+}
+
+inline Task answerWith(Client* c, Value v, ProxyPtr self, host::WidgetEvent) {
+  c->system().returnValue(self->args, v);
+  return {};
 }
 
 inline FixtureScreens openFixtureScreens(sim::Host& host, Client& client) {
@@ -38,16 +43,11 @@ inline FixtureScreens openFixtureScreens(sim::Host& host, Client& client) {
   ui->addChild(f.dialog->form);
   Client* c = &client;
   ProxyPtr dialog = f.dialog;
-  auto press = [c, dialog](ProxyPtr self, host::WidgetEvent) { return openerPressed(c, self, dialog); };
+  auto press = TaskHandler::bind(&openerPressed, c, dialog);
   f.opener->form->getNodeByTag(3)->registerEventHandler(
       host::EventKind::Touch, 3, "ceshi_opener_KXWidget3_Event_TouchUpInside",
       client.treller().create_reg_callback(f.opener, press));
-  auto answer = [c](Value v) {
-    return [c, v](ProxyPtr self, host::WidgetEvent) -> Task {
-      c->system().returnValue(self->args, v);
-      return {};
-    };
-  };
+  auto answer = [c](Value v) { return TaskHandler::bind(&answerWith, c, std::move(v)); };
   f.dialog->form->getNodeByTag(3)->registerEventHandler(
       host::EventKind::Touch, 3, "ceshi_dialog_KXWidget3_Event_TouchUpInside",
       client.treller().create_reg_callback(f.dialog, answer(Value(5))));

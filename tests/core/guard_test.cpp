@@ -19,6 +19,11 @@ using testing::Harness;
 
 [[noreturn]] void boom() { throw std::runtime_error("boom"); }
 
+Task throwsFirst(int* taps, ProxyPtr, host::WidgetEvent) {
+  if (++*taps == 1) boom();
+  return {};
+}
+
 TEST(Guard, AnEntryPointThatThrowsAnswersNilAndTheNextCallRuns) {
   Harness h;
   // An entry whose subsystem is not built: the test stands in for it with a failing one.
@@ -111,10 +116,7 @@ TEST(Guard, AWidgetEventWhoseHandlerThrowsEndsOnlyThatHandler) {
   int taps = 0;
   node->registerEventHandler(host::EventKind::Touch, 3, "ceshi_throwing",
                              h.client.treller().create_reg_callback(
-                                 owner, [&taps](ProxyPtr, host::WidgetEvent) -> Task {
-                                   if (++taps == 1) boom();
-                                   return {};
-                                 }));
+                                 owner, TaskHandler::bind(&throwsFirst, &taps)));
   h.mark();
   h.tap(*node);
   EXPECT_TRUE(h.logged("boom"));

@@ -434,7 +434,7 @@ TEST_F(ScreensTest, WipingAScreenFreesTheTasksThatWaitOnIt) {
   auto dialog = screens().openForm("ceshi_child").proxy;  // closes without an exit effect
   int resumed = 0;
   Client* c = &h.client;
-  h.client.treller().spawn(opener, [&] { return waitForDialog(c, opener, dialog, &resumed); });
+  h.client.treller().spawn(opener, &waitForDialog, c, opener, dialog, &resumed);
   h.tick();
   ASSERT_NE(dialog->args, nullptr);
   EXPECT_EQ(h.client.treller().suspended_tasks(), 1u);

@@ -26,7 +26,7 @@ struct ModalFixture : ::testing::Test {
   std::vector<Value> got;
   void SetUp() override {
     Client* c = &h.client;
-    t.spawn(opener, [this, c] { return Opener::openAndWait(c, opener, dialog, &got); });
+    t.spawn(opener, &Opener::openAndWait, c, opener, dialog, &got);
   }
 };
 
@@ -60,7 +60,7 @@ TEST_F(ModalFixture, ModalAnswerResumesTheOpenerOnTheNextTickOnce) {
   EXPECT_EQ(t.suspended_tasks(), 0u);
 }
 
-Task failsHalfway(int* counter) {
+Task failsHalfway(int* counter, ProxyPtr, host::WidgetEvent) {
   ++*counter;
   throw std::runtime_error("boom");
   co_return;
@@ -72,7 +72,7 @@ TEST(Treller, AFailingHandlerKeepsEarlierChangesAndTheTickRuns) {
   auto p = t.create_proxy();
   int counter = 0;
   h.mark();
-  auto cb = t.create_reg_callback(p, [&](ProxyPtr, host::WidgetEvent) { return failsHalfway(&counter); });
+  auto cb = t.create_reg_callback(p, TaskHandler::bind(&failsHalfway, &counter));
   cb({});
   EXPECT_EQ(counter, 1);
   EXPECT_TRUE(h.logged("boom"));
@@ -107,7 +107,7 @@ TEST(Treller, EventsRunInQueueOrderAndATickDrainsWhatItQueues) {
   auto dialog = t.create_proxy();
   std::vector<int> order;
   Client* c = &h.client;
-  t.spawn(self, [&] { return waitTwice(c, self, dialog, &order); });
+  t.spawn(self, &waitTwice, c, self, dialog, &order);
   h.tick();
   auto first = dialog->args;
   t.ret_back(first, Value(1));

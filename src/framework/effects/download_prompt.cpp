@@ -29,7 +29,7 @@ struct DownloadPrompts {
 };
 
 // Tells the host the choice, then closes the prompt.
-Task answerTask(Client* c, std::string hostCall, ProxyPtr proxy) {
+Task answerTask(Client* c, std::string hostCall, ProxyPtr proxy, host::WidgetEvent) {
   if (!proxy || proxy->wiped()) co_return;  // the prompt is gone
   c->host().extension().call(hostCall, {});
   c->get<Screens>().close(proxy,
@@ -38,10 +38,7 @@ Task answerTask(Client* c, std::string hostCall, ProxyPtr proxy) {
 }
 
 Treller::Handler answer(Client& client, std::string hostCall) {
-  Client* c = &client;
-  return [c, hostCall](ProxyPtr proxy, host::WidgetEvent) {
-    return answerTask(c, hostCall, std::move(proxy));
-  };
+  return TaskHandler::bind(&answerTask, &client, std::move(hostCall));
 }
 
 }  // namespace

@@ -130,17 +130,22 @@ void listviewSetChildValue(Client& client, const Columns& columns, const List& r
 
 // ---------------------------------------------------------------- pulling, bounce, arrows
 
+namespace {
+Task listDragged(std::weak_ptr<host::Widget> weakList, std::function<void(const ProxyPtr&, int)> fill,
+                 ProxyPtr p, host::WidgetEvent ev) {
+  auto l = weakList.lock();
+  if (l && islistBotoom(p.get(), ev.id, ev.x, ev.y, l->getDirection(), l.get(), "0") && fill) {
+    fill(p, 1);
+  }
+  co_return;
+}
+}  // namespace
+
 void reisitListDragEvent(Client& client, const ProxyPtr& proxy, host::Widget& list,
                          std::function<void(const ProxyPtr&, int)> fill) {
   if (list.getClassName() != "KXListViewScroll") return;
   std::weak_ptr<host::Widget> weakList = list.shared_from_this();
-  auto handler = [weakList, fill](ProxyPtr p, host::WidgetEvent ev) -> Task {
-    auto l = weakList.lock();
-    if (l && islistBotoom(p.get(), ev.id, ev.x, ev.y, l->getDirection(), l.get(), "0") && fill) {
-      fill(p, 1);
-    }
-    co_return;
-  };
+  auto handler = TaskHandler::bind(&listDragged, weakList, std::move(fill));
   for (int phase = 0; phase <= 4; ++phase) {
     list.registerEventHandler(host::EventKind::Touch, phase, "reisitListDragEvent",
                               client.treller().create_reg_callback(proxy, handler));

@@ -33,7 +33,7 @@ TEST(CountDialog, TheOpenerResumesOnTheNextTickWithTheCountOnce) {
   auto opener = h.client.treller().create_proxy();
   std::vector<Value> got;
   Client* c = &h.client;
-  h.client.treller().spawn(opener, [&] { return askCount(c, opener, goods(5), 0, &got); });
+  h.client.treller().spawn(opener, &askCount, c, opener, goods(5), 0, &got);
   auto d = h.client.get<Screens>().getselfByxml("chushou");
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(tagged(d->form, 7).getString(), "1/5");
@@ -62,7 +62,7 @@ TEST(CountDialog, StepsWrapAndCloseAnswersFalse) {
   auto opener = h.client.treller().create_proxy();
   std::vector<Value> got;
   Client* c = &h.client;
-  h.client.treller().spawn(opener, [&] { return askCount(c, opener, goods(5), 0, &got); });
+  h.client.treller().spawn(opener, &askCount, c, opener, goods(5), 0, &got);
   auto d = h.client.get<Screens>().getselfByxml("chushou");
   h.tick();
   h.tap(tagged(d->form, 10));  // minus from 1 wraps to the held count
@@ -82,7 +82,7 @@ TEST(CountDialog, TheUseDialogStepsByTheSharedRuleAndRepeatsOnALongPress) {
   auto opener = h.client.treller().create_proxy();
   std::vector<Value> got;
   Client* c = &h.client;
-  h.client.treller().spawn(opener, [&] { return askCount(c, opener, goods(7), 1, &got); });
+  h.client.treller().spawn(opener, &askCount, c, opener, goods(7), 1, &got);
   auto d = h.client.get<Screens>().getselfByxml("shiyong");
   ASSERT_NE(d, nullptr);
   h.tick();

@@ -2,6 +2,11 @@
 // types, a value that does not fit is logged and answered with nil without running anything.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+
 #include "harness.h"
 
 namespace pilgrim::testing {
@@ -130,6 +135,57 @@ TEST(TypedOperations, AValueOfTheWrongTypeOrAMissingOneIsLoggedAndAnsweredWithNi
   // Nothing ran: the first refused value stops the call.
   EXPECT_EQ(t.counter().total, 0);
   EXPECT_EQ(t.counter().last, "");
+}
+
+}  // namespace
+}  // namespace pilgrim::testing
+
+namespace pilgrim::testing {
+namespace {
+
+// Every name the layer's code calls is defined, or referred by a table when its module installs
+// (so that `pilgrim-sim --unresolved` lists it). The calls with a name in the code are read from
+// the sources; calls by a table's names are the tables' own refers.
+TEST(NamedOperations, EveryNameTheCodeCallsIsDefinedOrReferredAtStartUp) {
+  Harness h;
+  const Operations& ops = h.client.ops();
+  const std::filesystem::path src =
+      std::filesystem::path(PILGRIM_SCENARIO_DIR).parent_path().parent_path() / "src";
+  ASSERT_TRUE(std::filesystem::is_directory(src)) << src;
+  const std::regex literal(R"(ops(?:\(\)|_)?\s*\.\s*call\(\s*"([^"]+)\")");
+  const std::regex constant(R"(ops(?:\(\)|_)?\s*\.\s*call\(\s*(k\w+))");
+  const std::regex definition(R"(constexpr const char\* (k\w+) = "([^"]+)\")");
+  int calls = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
+    const auto ext = entry.path().extension();
+    if (ext != ".cpp" && ext != ".h") continue;
+    std::ifstream in(entry.path());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::map<std::string, std::string> constants;
+    for (std::sregex_iterator it(text.begin(), text.end(), definition), end; it != end; ++it) {
+      constants[(*it)[1]] = (*it)[2];
+    }
+    auto check = [&](const std::string& name) {
+      ++calls;
+      EXPECT_TRUE(ops.has(name) || ops.referred(name))
+          << entry.path().filename().string() << " calls " << name
+          << ", which nothing defines and no table refers";
+    };
+    for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {
+      check((*it)[1]);
+    }
+    for (std::sregex_iterator it(text.begin(), text.end(), constant), end; it != end; ++it) {
+      auto c = constants.find((*it)[1]);
+      if (c == constants.end()) {
+        ADD_FAILURE() << entry.path().filename().string() << " calls by " << (*it)[1]
+                      << ", a name this check cannot read";
+      } else {
+        check(c->second);
+      }
+    }
+  }
+  EXPECT_GT(calls, 20) << "the sources were read";
+  EXPECT_TRUE(ops.unreferredCalls().empty());
 }
 
 }  // namespace

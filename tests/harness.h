@@ -21,6 +21,13 @@ class Harness {
     if (boot) client.boot();
     mark();
   }
+  // Every name the layer called without a definition is one a table referred when its module
+  // installed, so that `pilgrim-sim --unresolved` lists it.
+  ~Harness() {
+    for (const auto& name : client.ops().unreferredCalls()) {
+      ADD_FAILURE() << "called " << name << ", which nothing defines and no table refers";
+    }
+  }
 
   sim::Host host;
   Client client;

@@ -163,6 +163,10 @@ class Session {
       }
     }
     if (finish_) finish_(host_, client_);
+    // A call by a name that no table refers is one that --unresolved cannot list.
+    for (const auto& name : client_.ops().unreferredCalls()) {
+      fail("every name called to be defined or referred", "a call of " + name);
+    }
     return failures_ ? Outcome::Failed : Outcome::Passed;
   }
 

@@ -132,4 +132,9 @@ class Client {
   friend struct Startup;
 };
 
+template <class T>
+T& Operations::feature() {
+  return client_->get<T>();
+}
+
 }  // namespace pilgrim

@@ -226,7 +226,7 @@ Client::Client(host::Host& host, ModuleTable modules)
       modules_(modules),
       log_(host.log()),
       guard_(log_),
-      ops_(log_),
+      ops_(log_, this),
       treller_(log_, ops_, host.scheduler()),
       system_(std::make_unique<System>(*this)) {
   moduleNames_.reserve(modules_.size());

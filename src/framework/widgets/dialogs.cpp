@@ -317,7 +317,6 @@ std::shared_ptr<ChakanMenuScreen> Dialogs::popMenuForm(const ProxyPtr& parent, c
     list->insertNodeByIndex(row, list->getListNodeCount());
     lists::setBtnBackground(row->getNodeByTag(2).get(), e->normal, e->pressed, e->atlas);
   }
-  c.ops().refer("player-info", "whichTips_Beseleced_Event_TouchUpInside");
   list->setBounceable(false);
   list->RefreshLayout();
   auto& game = c.host().game();
@@ -431,6 +430,8 @@ void installDialogs(Client& client) {
                            "stopGuideScriptAnycase"}) {
     ops.refer("tools", name);
   }
+  // The menu's actions belong to the player-info screens.
+  ops.refer("player-info", "whichTips_Beseleced_Event_TouchUpInside");
 }
 
 }  // namespace pilgrim

@@ -429,9 +429,12 @@ Value Accounts::journalValue(const host::AccountPassword& pwd) const {
 
 void Accounts::editAccount(const std::string& oldName, const host::AccountPassword& oldPwd,
                            const std::string& name, const host::AccountPassword& pwd) {
+  std::set<std::size_t> secret;
+  if (!oldPwd.isSaved()) secret.insert(1);
+  if (!pwd.isSaved()) secret.insert(3);
   host_.journal().host("ScriptLib.editAccount",
                        {Value(oldName), journalValue(oldPwd), Value(name), journalValue(pwd)},
-                       {1, 3});
+                       std::move(secret));
   std::string kept = resolve(oldName, oldPwd);
   std::string next = resolve(oldName, pwd);
   for (auto& s : store_) {
@@ -466,7 +469,10 @@ bool Accounts::numAndchar(const std::string& text) const {
 }
 
 void Accounts::login(const std::string& name, const host::AccountPassword& pwd, int kind) {
-  host_.journal().host("ScriptLib.login", {Value(name), journalValue(pwd), Value(kind)}, {1});
+  std::set<std::size_t> secret;
+  if (!pwd.isSaved()) secret.insert(1);
+  host_.journal().host("ScriptLib.login", {Value(name), journalValue(pwd), Value(kind)},
+                       std::move(secret));
   // The library keeps the accounts used to log in or register as saved accounts: a new one
   // goes last, a saved one keeps its place and notes the server.
   add(name, resolve(name, pwd), targetServer_);

@@ -58,6 +58,8 @@ constexpr ModuleDef kModules[] = {
     {"loginhandle", &login::installLoginHandle},
     {"msgboxroll", &installRollMessages},
     {"regist", &installRegist},
+    {"linshi_ceshiyong_data", &installTestMessageBox},
+    {"suibian_fun", &installEmptyTestForm},
 };
 }  // namespace
 

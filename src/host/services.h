@@ -103,6 +103,8 @@ class UiTrellFactory {
   // A nine-slice sprite of the picture at `path`: `inset` of every side stays as drawn and the
   // centre stretches to the widget's size. Null when the file cannot be made into a picture.
   virtual WidgetPtr createScale9Sprite(const std::string& path, float inset) = 0;
+  // The decoded text of a base64-encoded packaged file, or nothing when it cannot be read.
+  virtual std::optional<std::string> DecryptBase64File(const std::string& path) = 0;
   // A multi-line text input holding `text`, in a font and size.
   virtual WidgetPtr createMultiLineTextInput(const std::string& text, const std::string& font,
                                              float size) = 0;

@@ -60,6 +60,7 @@ constexpr ModuleDef kModules[] = {
     {"regist", &installRegist},
     {"linshi_ceshiyong_data", &installTestMessageBox},
     {"suibian_fun", &installEmptyTestForm},
+    {"quickenter", &installQuickEnter},
 };
 }  // namespace
 

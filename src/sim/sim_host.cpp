@@ -215,6 +215,13 @@ host::WidgetPtr Factory::createScale9Sprite(const std::string& path, float inset
   return n;
 }
 
+std::optional<std::string> Factory::DecryptBase64File(const std::string& path) {
+  host_.journal().host("UiTrellFactory.DecryptBase64File", {Value(path)});
+  auto it = encodedFiles.find(path);
+  if (it == encodedFiles.end()) return std::nullopt;
+  return it->second;
+}
+
 host::WidgetPtr Factory::createMultiLineTextInput(const std::string& text, const std::string& font,
                                                   float size) {
   auto n = std::make_shared<Node>("MultiLineTextInput");

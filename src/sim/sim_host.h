@@ -51,6 +51,9 @@ class Factory : public host::UiTrellFactory {
   host::WidgetPtr createScale9Sprite(const std::string& path, float inset) override;
   host::WidgetPtr createMultiLineTextInput(const std::string& text, const std::string& font,
                                            float size) override;
+  std::optional<std::string> DecryptBase64File(const std::string& path) override;
+  // What DecryptBase64File gives for a path (tests set it); any other path gives nothing.
+  std::map<std::string, std::string> encodedFiles;
   host::Size spriteSize{96, 96};
   std::set<std::string> brokenPictures;
 

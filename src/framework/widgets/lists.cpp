@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/client.h"
+#include "framework/data_source_settor.h"
 #include "host/action.h"
 #include "framework/screen_binding.h"
 #include "framework/tag_allocator.h"
@@ -780,10 +781,7 @@ void regsitdrag(Client& client, const ProxyPtr& proxy, host::Widget& widget,
 
 Value produceWidgetValue(const std::string& sheet, int actionId, const std::string& sound,
                          int effectId) {
-  return Value::table({{"actorname", Value(sheet)},
-                       {"actionId", Value(actionId)},
-                       {"sound", Value(sound)},
-                       {"effectid", Value(effectId)}});
+  return pictureValue(sheet, actionId, sound, effectId);
 }
 
 // ---------------------------------------------------------------- geometry

@@ -265,6 +265,8 @@ class AudioManage {
   virtual void playEffect(const std::string& name) = 0;
   virtual void playMusic(const std::string& name) = 0;
   virtual void stopMusic() = 0;
+  // A sound of an animation frame, by sound id, played as a scene effect.
+  virtual void playSceneEffect(int soundId) = 0;
   virtual void pauseMusic() = 0;
   virtual void resumeMusic() = 0;
   virtual bool isMusicPlay() const = 0;
@@ -327,6 +329,24 @@ class AniBridger {
   virtual void setRepeatCount(Widget& bridge, int count) = 0;
 };
 
+// What an animation player's current frame carries (`Frame`): whether it is a key frame, whether
+// the animation has played to its end, the frame's sound (-1 none) and its effect ids.
+class Frame {
+ public:
+  virtual ~Frame() = default;
+  virtual bool isKeyFrame(const Widget& player) const = 0;
+  virtual bool isPlayEnd(const Widget& player) const = 0;
+  virtual int getFrameSound(const Widget& player) const = 0;
+  virtual std::vector<int> getFrameEffect(const Widget& player) const = 0;
+};
+
+// Afterimages of an animation (`AnimGhost`): a node that trails the player.
+class AnimGhost {
+ public:
+  virtual ~AnimGhost() = default;
+  virtual WidgetPtr create(Widget& player, int alpha, int interval, int time) = 0;
+};
+
 class Random {
  public:
   virtual ~Random() = default;
@@ -354,6 +374,8 @@ class Host {
   virtual SkeletonPlayer& skeletonPlayer() = 0;
   virtual ParticleUtils& particleUtils() = 0;
   virtual AniBridger& aniBridger() = 0;
+  virtual Frame& frame() = 0;
+  virtual AnimGhost& animGhost() = 0;
   virtual Random& random() = 0;
 };
 

@@ -544,6 +544,10 @@ void Audio::stopMusic() {
   host_.journal().host("AudioManage.stopMusic");
 }
 
+void Audio::playSceneEffect(int soundId) {
+  host_.journal().host("AudioManage.playSceneEffect", {Value(soundId)});
+}
+
 void Audio::pauseMusic() {
   playing_ = false;
   host_.journal().host("AudioManage.pauseMusic");
@@ -658,6 +662,15 @@ host::Size Animations::getCurRectSize(const host::Widget& bridge) const {
   if (!pic) return frameSize;
   auto it = frames.find(pic->atlas + "/" + std::to_string(pic->id));
   return it == frames.end() ? frameSize : it->second;
+}
+
+host::WidgetPtr Animations::create(host::Widget& player, int alpha, int interval, int time) {
+  host_.journal().host("AnimGhost.create",
+                       {Value(player.getName()), Value(alpha), Value(interval), Value(time)});
+  auto n = std::make_shared<Node>("AnimGhost", player.getName());
+  n->setOpacity(alpha);
+  n->setClock(&host_.clock());
+  return n;
 }
 
 void Animations::setRepeatCount(host::Widget& bridge, int count) {

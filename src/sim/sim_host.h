@@ -254,6 +254,7 @@ class Audio : public host::AudioManage {
   void playEffect(const std::string& name) override;
   void playMusic(const std::string& name) override;
   void stopMusic() override;
+  void playSceneEffect(int soundId) override;
   void pauseMusic() override;
   void resumeMusic() override;
   bool isMusicPlay() const override { return playing_; }
@@ -282,7 +283,9 @@ class Upload : public host::UploadMgr {
 class Animations : public host::AnimationPlayer,
                    public host::SkeletonPlayer,
                    public host::ParticleUtils,
-                   public host::AniBridger {
+                   public host::AniBridger,
+                   public host::Frame,
+                   public host::AnimGhost {
  public:
   explicit Animations(Host& host) : host_(host) {}
   void setStaticBlendFunc(int src, int dst) override;
@@ -303,6 +306,21 @@ class Animations : public host::AnimationPlayer,
   host::Size getCurRectSize(const host::Widget& bridge) const override;
   void setRepeatCount(host::Widget& bridge, int count) override;
 
+  // What a player's current frame carries; tests say it (`frameOf`), else a plain frame.
+  struct FrameInfo {
+    bool key = false, end = false;
+    int sound = -1;
+    std::vector<int> effects;
+  };
+  std::function<FrameInfo(const host::Widget&)> frameOf;
+  bool isKeyFrame(const host::Widget& player) const override { return info(player).key; }
+  bool isPlayEnd(const host::Widget& player) const override { return info(player).end; }
+  int getFrameSound(const host::Widget& player) const override { return info(player).sound; }
+  std::vector<int> getFrameEffect(const host::Widget& player) const override {
+    return info(player).effects;
+  }
+  host::WidgetPtr create(host::Widget& player, int alpha, int interval, int time) override;
+
   // Length of a skeleton's animation, by "skeleton/animation"; 1 s when not given.
   std::map<std::string, double> lengths;
   // How long a particle plays before it reports that it is done.
@@ -312,6 +330,9 @@ class Animations : public host::AnimationPlayer,
   host::Size frameSize{120, 160};
 
  private:
+  FrameInfo info(const host::Widget& player) const {
+    return frameOf ? frameOf(player) : FrameInfo{};
+  }
   Host& host_;
 };
 
@@ -432,6 +453,8 @@ class Host : public host::Host {
   host::SkeletonPlayer& skeletonPlayer() override { return animations_; }
   host::ParticleUtils& particleUtils() override { return animations_; }
   host::AniBridger& aniBridger() override { return animations_; }
+  host::Frame& frame() override { return animations_; }
+  host::AnimGhost& animGhost() override { return animations_; }
   host::Random& random() override { return random_; }
 
   Journal& journal() { return journal_; }

@@ -39,6 +39,7 @@ constexpr ModuleDef kModules[] = {
     {"effects", &installEffectOps},
     {"effects", &installFighting},
     {"effects", &installEffectForms},
+    {"frameTools", &installFrameTools},
     {"UIManager", &installUiManager},
     {"denglu2_data", &login::installLoginScreens},
     {"guanli_data", &login::installAccountScreen},

@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "framework/client.h"
+#include "core/client.h"
+#include "framework/install.h"
 #include "framework/tag_allocator.h"
 #include "framework/widgets/lists.h"
 #include "host/action.h"
@@ -253,5 +254,10 @@ void FrameTool::tick() {
   }
 }
 
+
+void installFrameTools(Client& client) {
+  // frameTool's members are reached from C++; nothing in the running game registers a player.
+  client.install<FrameTool>();
+}
 
 }  // namespace pilgrim

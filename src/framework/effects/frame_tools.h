@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/proxy.h"
+#include "core/proxy.h"
 #include "host/widget.h"
 
 namespace pilgrim {

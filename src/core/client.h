@@ -87,6 +87,8 @@ class Client {
   const std::vector<std::string>& loadedModules() const { return loaded_; }
   // Loads one module by name (lower-cased); a second load of the same name does nothing.
   void require(const std::string& name);
+  // Forgets a loaded module (by its lower-case name) and loads it again.
+  void reload(const std::string& name);
   // The module search path that start-up extends (empty on Android).
   const std::vector<std::string>& searchPath() const { return searchPath_; }
 

@@ -257,6 +257,14 @@ void Client::require(const std::string& raw) {
   }
 }
 
+void Client::reload(const std::string& raw) {
+  std::string name = raw;
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::erase(loaded_, name);
+  require(name);
+}
+
 void Client::boot() {
   if (booted_) return;
   booted_ = true;

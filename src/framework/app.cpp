@@ -489,6 +489,17 @@ host::WidgetPtr App::cloneAni(const host::Widget& widget, int state) {
   return client_.host().aniBridger().create(pic->id, pic->atlas);
 }
 
+std::optional<std::string> App::decrypt(const std::string& path) {
+  auto text = client_.host().factory().DecryptBase64File(path);
+  if (!text) {
+    client_.log().line("decrypt: " + path + " could not be decoded");
+    return std::nullopt;
+  }
+  // What a packaged file holds may be a key or a setting: its size, never its text.
+  client_.log().formatLog("decrypt: %s decoded, %d bytes", path, static_cast<int>(text->size()));
+  return text;
+}
+
 void App::setFrame(float width, float height) { client_.host().windows().setFrameSize(width, height); }
 
 }  // namespace pilgrim

@@ -111,6 +111,9 @@ class App {
                                 std::string_view kind, float x, float y, bool loop);
   host::WidgetPtr cloneAni(const host::Widget& widget, int state);
   void setFrame(float width, float height);
+  // `decrypt`: has the UI factory decode a base64 file and logs that it did, with the decoded
+  // length; the decoded text itself never reaches the log. The text, or nothing.
+  std::optional<std::string> decrypt(const std::string& path);
 
  private:
   host::WidgetPtr findList(const host::Widget& root, const TagDescriptor& list,

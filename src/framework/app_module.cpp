@@ -44,6 +44,10 @@ void installApp(Client& client) {
       return Value(two ? app().getChild2(*root, *d) : app().getChild(*root, *d));
     };
   };
+  ops.define("App.decrypt", [app](const List& a) -> Value {
+    auto text = app().decrypt(args::text(a, 0));
+    return text ? Value(*text) : Value();
+  });
   ops.define("App.getChild2", lookup(true));
   ops.define("App.getChild", lookup(false));
   ops.define("App.CreateForm", [app](const List& a) -> Value {

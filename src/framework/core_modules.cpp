@@ -9,6 +9,8 @@
 namespace pilgrim {
 
 void installPublicVar(Client& client) {
+  // The dungeon chapters, empty until the dungeon feature fills them.
+  client.install<GameCopyData>();
   auto& game = client.host().game();
   client.scriptScaleX = game.getGameScreenScaleX();
   client.scriptScaleY = game.getGameScreenScaleY();

@@ -66,6 +66,8 @@ inline constexpr const char* text_picture = "text_picture";
 inline constexpr const char* widget = "widget";
 inline constexpr const char* widget_button = "widget_button";
 }  // namespace ui_type
+// `ui_raw_type`: an empty table; nothing fills it.
+inline const std::map<std::string, std::string, std::less<>> ui_raw_type{};
 
 class DataSourceSettor {
  public:

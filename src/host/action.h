@@ -33,6 +33,9 @@ struct Action {
     FadeThrough,         // the host's fade node: what the node and its subtree draw runs through
                          // `values` (fractions 0-1) over the duration, apart from the node's own
                          // opacity; a duration of 0 sets the last value at once
+    Ripple,              // a grid ripple of what the node draws: centre a, radius, waves (times),
+                         // amplitude, grid of grid.width x grid.height cells
+    StopGrid,            // instant: the node draws without its grid again
   };
   // How the action's progress runs over its time: evenly, or through an engine ease.
   enum class Ease { Linear, SineIn, BackOut };
@@ -46,6 +49,8 @@ struct Action {
   std::function<void()> fn;
   std::vector<std::shared_ptr<const Action>> children;
   std::vector<float> values;  // FadeThrough
+  float radius = 0, amplitude = 0;  // Ripple
+  Size grid;                        // Ripple
   int tag = 0;                // a tag set on the outermost action, to find or stop it
 };
 

@@ -104,6 +104,8 @@ class UiTrellFactory {
   // A nine-slice sprite of the picture at `path`: `inset` of every side stays as drawn and the
   // centre stretches to the widget's size. Null when the file cannot be made into a picture.
   virtual WidgetPtr createScale9Sprite(const std::string& path, float inset) = 0;
+  // The decoded text of a base64-encoded packaged file, or nothing when it cannot be read.
+  virtual std::optional<std::string> DecryptBase64File(const std::string& path) = 0;
   // A multi-line text input holding `text`, in a font and size.
   virtual WidgetPtr createMultiLineTextInput(const std::string& text, const std::string& font,
                                              float size) = 0;
@@ -264,6 +266,8 @@ class AudioManage {
   virtual void playEffect(const std::string& name) = 0;
   virtual void playMusic(const std::string& name) = 0;
   virtual void stopMusic() = 0;
+  // A sound of an animation frame, by sound id, played as a scene effect.
+  virtual void playSceneEffect(int soundId) = 0;
   virtual void pauseMusic() = 0;
   virtual void resumeMusic() = 0;
   virtual bool isMusicPlay() const = 0;
@@ -326,6 +330,24 @@ class AniBridger {
   virtual void setRepeatCount(Widget& bridge, int count) = 0;
 };
 
+// What an animation player's current frame carries (`Frame`): whether it is a key frame, whether
+// the animation has played to its end, the frame's sound (-1 none) and its effect ids.
+class Frame {
+ public:
+  virtual ~Frame() = default;
+  virtual bool isKeyFrame(const Widget& player) const = 0;
+  virtual bool isPlayEnd(const Widget& player) const = 0;
+  virtual int getFrameSound(const Widget& player) const = 0;
+  virtual std::vector<int> getFrameEffect(const Widget& player) const = 0;
+};
+
+// Afterimages of an animation (`AnimGhost`): a node that trails the player.
+class AnimGhost {
+ public:
+  virtual ~AnimGhost() = default;
+  virtual WidgetPtr create(Widget& player, int alpha, int interval, int time) = 0;
+};
+
 class Random {
  public:
   virtual ~Random() = default;
@@ -353,6 +375,8 @@ class Host {
   virtual SkeletonPlayer& skeletonPlayer() = 0;
   virtual ParticleUtils& particleUtils() = 0;
   virtual AniBridger& aniBridger() = 0;
+  virtual Frame& frame() = 0;
+  virtual AnimGhost& animGhost() = 0;
   virtual Random& random() = 0;
   virtual MainfaceLayer& mainface() = 0;
   virtual XHero& xhero() = 0;

@@ -222,6 +222,10 @@ class Widget : public Object, public std::enable_shared_from_this<Widget> {
   virtual void setCurrentSelectedIndex(int index) = 0;
   virtual std::shared_ptr<Widget> getNodeById(int id) const = 0;
 
+  // lists: the scroll bar that follows the list
+  virtual void setScrollbar(std::shared_ptr<Widget> bar) = 0;
+  virtual std::shared_ptr<Widget> getScrollbar() const = 0;
+
   // check boxes and scroll bars
   virtual bool isChecked() const = 0;
   virtual void setChecked(bool c) = 0;

@@ -426,14 +426,77 @@ void LoginScreens::registzhanghao() {
   screen->typed = Credentials{};
 }
 
+// ============================================================================ bianji
+
+class EditScreen : public Screen {
+ public:
+  using Screen::Screen;
+
+  static void bind(Binder<EditScreen>& b) {
+    b.touch("KXWidget3", TouchEvent::UpInside, "bianjiBackEvent", &EditScreen::onBack);
+    b.touch("KXWidget10", TouchEvent::UpInside, "loadInTheGameregister", &EditScreen::onConfirm);
+  }
+
+  host::WidgetPtr at(int tag) const { return ui::byTag(form, tag); }
+  std::shared_ptr<Proxy> self() { return std::static_pointer_cast<Proxy>(shared_from_this()); }
+
+  Credentials typed;
+
+  void onBack(host::WidgetEvent) {
+    auto& c = client();
+    c.get<Screens>().close(self());
+    c.get<LoginScreens>().acountManage();
+  }
+  // The account keeps its name; the library is asked to change the password it keeps for it.
+  void onConfirm(host::WidgetEvent) {
+    typed.name = typed.old_name;
+    if (auto f = at(6)) typed.pwd = Password::typed(f->getString());
+    if (auto f = at(9)) typed.surePwd = Password::typed(f->getString());
+    client().get<LoginHandle>().registOrAltercheckAccount(1, self(), typed);
+  }
+};
+
+void LoginScreens::editAccounts(const std::string& name) {
+  auto& c = client_;
+  auto& h = c.get<LoginHandle>();
+  h.init();
+  std::string account = name;
+  if (account.empty()) {
+    const SavedAccount* first = h.getAccountsByIndex(1);
+    if (!first) return;
+    account = first->name;
+  }
+  auto screen = c.get<Screens>().openAs<EditScreen>("bianji");
+  if (!screen) return;
+  loinBgAction(c, screen->at(2), false);
+  screen->typed = Credentials{};
+  screen->typed.old_name = account;
+  screen->typed.old_pwd = Password::saved();
+  for (int tag : {6, 9}) {
+    auto f = screen->at(tag);
+    if (!f) continue;
+    f->setFontSize(kInputFontSize);
+    f->enablePassword(true);
+    f->setColorSpaceHolder(kPlaceholderColor);
+    f->setPlaceHolder(tag == 6 ? "点击输入密码" : "请再次输入密码");
+    f->setMaxCharCount(kInputMaxChars);
+    f->setString("");
+  }
+}
+
 void installAccountScreen(Client& client) {
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<AccountScreen>("guanli");
   screens.form("denglu_liebiao3");
+  screens.install<EditScreen>("bianji");
   Client* c = &client;
   client.ops().refer("login", "tool.popMakeSureForm");
   client.ops().define("acountManage", [c](const List&) -> Value {
     c->get<LoginScreens>().acountManage();
+    return {};
+  });
+  client.ops().define("editAccounts", [c](const List& a) -> Value {
+    c->get<LoginScreens>().editAccounts(!a.empty() && a[0].is_text() ? a[0].as_text() : std::string());
     return {};
   });
 }

@@ -29,6 +29,9 @@ class LoginScreens {
   void yunhaiSeversList(bool withPanelEffect);
   void acountManage();
   void registzhanghao();
+  // The account edit form "bianji": a new password, typed twice, for the saved account `name`
+  // (saved account 1 when none is given). Nothing in the login road opens it.
+  void editAccounts(const std::string& name = {});
   void xzjs_Main();
   void loadRoleMain();
 

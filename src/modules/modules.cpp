@@ -41,6 +41,7 @@ constexpr ModuleDef kModules[] = {
     {"effects", &installEffectOps},
     {"effects", &installFighting},
     {"effects", &installEffectForms},
+    {"frameTools", &installFrameTools},
     {"UIManager", &installUiManager},
     {"denglu2_data", &login::installLoginScreens},
     {"guanli_data", &login::installAccountScreen},
@@ -62,6 +63,9 @@ constexpr ModuleDef kModules[] = {
     {"loginhandle", &login::installLoginHandle},
     {"msgboxroll", &installRollMessages},
     {"regist", &installRegist},
+    {"linshi_ceshiyong_data", &installTestMessageBox},
+    {"suibian_fun", &installEmptyTestForm},
+    {"quickenter", &installQuickEnter},
 };
 }  // namespace
 

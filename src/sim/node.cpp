@@ -253,8 +253,14 @@ bool Node::tapSpan(std::size_t span) {
 void Node::fire(host::EventKind kind, int id, host::WidgetEvent ev) {
   // A closed widget is off the screen: no finger can reach it.
   if (!live_) return;
-  // No finger reaches a hidden widget or one that takes no touches.
-  if (kind == host::EventKind::Touch && touchBlocked(*this)) return;
+  // No finger reaches a hidden widget or one that takes no touches. A touch that began on the
+  // widget goes on reaching it until it ends, as an engine keeps a claimed touch with its
+  // widget (a drag that hides what it lifted still gets its moves and its release).
+  if (kind == host::EventKind::Touch) {
+    if (touchBlocked(*this) && !(touching_ && live_ && id != 0)) return;
+    if (id == 0) touching_ = true;
+    if (id == 3 || id == 4) touching_ = false;
+  }
   const Binding* b = binding(kind, id);
   if (!b || !b->callback) return;
   ev.kind = kind;

@@ -205,6 +205,8 @@ class Node : public host::Widget {
   void setCurrentSelectedIndex(int index) override;
   host::WidgetPtr getNodeById(int id) const override;
 
+  void setScrollbar(host::WidgetPtr bar) override { scrollbar_ = bar; }
+  host::WidgetPtr getScrollbar() const override { return scrollbar_.lock(); }
   bool isChecked() const override { return checked_; }
   void setChecked(bool c) override { checked_ = c; }
   float getPercentage() const override { return percent_; }
@@ -293,6 +295,8 @@ class Node : public host::Widget {
   host::Size inputArea_;
   float inset_ = 0;
   std::function<void(int)> linkHandler_;
+  std::weak_ptr<host::Widget> scrollbar_;
+  bool touching_ = false;  // a touch began on the widget and has not ended
   int opacity_ = 255;
   host::Color3 color_;
   std::string text_, font_, prefix_;

@@ -215,6 +215,13 @@ host::WidgetPtr Factory::createScale9Sprite(const std::string& path, float inset
   return n;
 }
 
+std::optional<std::string> Factory::DecryptBase64File(const std::string& path) {
+  host_.journal().host("UiTrellFactory.DecryptBase64File", {Value(path)});
+  auto it = encodedFiles.find(path);
+  if (it == encodedFiles.end()) return std::nullopt;
+  return it->second;
+}
+
 host::WidgetPtr Factory::createMultiLineTextInput(const std::string& text, const std::string& font,
                                                   float size) {
   auto n = std::make_shared<Node>("MultiLineTextInput");
@@ -429,9 +436,12 @@ Value Accounts::journalValue(const host::AccountPassword& pwd) const {
 
 void Accounts::editAccount(const std::string& oldName, const host::AccountPassword& oldPwd,
                            const std::string& name, const host::AccountPassword& pwd) {
+  std::set<std::size_t> secret;
+  if (!oldPwd.isSaved()) secret.insert(1);
+  if (!pwd.isSaved()) secret.insert(3);
   host_.journal().host("ScriptLib.editAccount",
                        {Value(oldName), journalValue(oldPwd), Value(name), journalValue(pwd)},
-                       {1, 3});
+                       std::move(secret));
   std::string kept = resolve(oldName, oldPwd);
   std::string next = resolve(oldName, pwd);
   for (auto& s : store_) {
@@ -466,7 +476,10 @@ bool Accounts::numAndchar(const std::string& text) const {
 }
 
 void Accounts::login(const std::string& name, const host::AccountPassword& pwd, int kind) {
-  host_.journal().host("ScriptLib.login", {Value(name), journalValue(pwd), Value(kind)}, {1});
+  std::set<std::size_t> secret;
+  if (!pwd.isSaved()) secret.insert(1);
+  host_.journal().host("ScriptLib.login", {Value(name), journalValue(pwd), Value(kind)},
+                       std::move(secret));
   // The library keeps the accounts used to log in or register as saved accounts: a new one
   // goes last, a saved one keeps its place and notes the server.
   add(name, resolve(name, pwd), targetServer_);
@@ -529,6 +542,10 @@ void Audio::playMusic(const std::string& name) {
 void Audio::stopMusic() {
   playing_ = false;
   host_.journal().host("AudioManage.stopMusic");
+}
+
+void Audio::playSceneEffect(int soundId) {
+  host_.journal().host("AudioManage.playSceneEffect", {Value(soundId)});
 }
 
 void Audio::pauseMusic() {
@@ -645,6 +662,15 @@ host::Size Animations::getCurRectSize(const host::Widget& bridge) const {
   if (!pic) return frameSize;
   auto it = frames.find(pic->atlas + "/" + std::to_string(pic->id));
   return it == frames.end() ? frameSize : it->second;
+}
+
+host::WidgetPtr Animations::create(host::Widget& player, int alpha, int interval, int time) {
+  host_.journal().host("AnimGhost.create",
+                       {Value(player.getName()), Value(alpha), Value(interval), Value(time)});
+  auto n = std::make_shared<Node>("AnimGhost", player.getName());
+  n->setOpacity(alpha);
+  n->setClock(&host_.clock());
+  return n;
 }
 
 void Animations::setRepeatCount(host::Widget& bridge, int count) {

@@ -52,6 +52,9 @@ class Factory : public host::UiTrellFactory {
   host::WidgetPtr createScale9Sprite(const std::string& path, float inset) override;
   host::WidgetPtr createMultiLineTextInput(const std::string& text, const std::string& font,
                                            float size) override;
+  std::optional<std::string> DecryptBase64File(const std::string& path) override;
+  // What DecryptBase64File gives for a path (tests set it); any other path gives nothing.
+  std::map<std::string, std::string> encodedFiles;
   host::Size spriteSize{96, 96};
   std::set<std::string> brokenPictures;
 
@@ -252,6 +255,7 @@ class Audio : public host::AudioManage {
   void playEffect(const std::string& name) override;
   void playMusic(const std::string& name) override;
   void stopMusic() override;
+  void playSceneEffect(int soundId) override;
   void pauseMusic() override;
   void resumeMusic() override;
   bool isMusicPlay() const override { return playing_; }
@@ -280,7 +284,9 @@ class Upload : public host::UploadMgr {
 class Animations : public host::AnimationPlayer,
                    public host::SkeletonPlayer,
                    public host::ParticleUtils,
-                   public host::AniBridger {
+                   public host::AniBridger,
+                   public host::Frame,
+                   public host::AnimGhost {
  public:
   explicit Animations(Host& host) : host_(host) {}
   void setStaticBlendFunc(int src, int dst) override;
@@ -301,6 +307,21 @@ class Animations : public host::AnimationPlayer,
   host::Size getCurRectSize(const host::Widget& bridge) const override;
   void setRepeatCount(host::Widget& bridge, int count) override;
 
+  // What a player's current frame carries; tests say it (`frameOf`), else a plain frame.
+  struct FrameInfo {
+    bool key = false, end = false;
+    int sound = -1;
+    std::vector<int> effects;
+  };
+  std::function<FrameInfo(const host::Widget&)> frameOf;
+  bool isKeyFrame(const host::Widget& player) const override { return info(player).key; }
+  bool isPlayEnd(const host::Widget& player) const override { return info(player).end; }
+  int getFrameSound(const host::Widget& player) const override { return info(player).sound; }
+  std::vector<int> getFrameEffect(const host::Widget& player) const override {
+    return info(player).effects;
+  }
+  host::WidgetPtr create(host::Widget& player, int alpha, int interval, int time) override;
+
   // Length of a skeleton's animation, by "skeleton/animation"; 1 s when not given.
   std::map<std::string, double> lengths;
   // How long a particle plays before it reports that it is done.
@@ -310,6 +331,9 @@ class Animations : public host::AnimationPlayer,
   host::Size frameSize{120, 160};
 
  private:
+  FrameInfo info(const host::Widget& player) const {
+    return frameOf ? frameOf(player) : FrameInfo{};
+  }
   Host& host_;
 };
 
@@ -430,6 +454,8 @@ class Host : public host::Host {
   host::SkeletonPlayer& skeletonPlayer() override { return animations_; }
   host::ParticleUtils& particleUtils() override { return animations_; }
   host::AniBridger& aniBridger() override { return animations_; }
+  host::Frame& frame() override { return animations_; }
+  host::AnimGhost& animGhost() override { return animations_; }
   host::Random& random() override { return random_; }
   host::MainfaceLayer& mainface() override { return mainface_; }
   host::XHero& xhero() override { return xhero_; }

@@ -413,6 +413,18 @@ TEST_F(SettorTest, LetterboxBarsSlideInAndOut) {
   EXPECT_TRUE(app().showMovieSide(10, 1, Rgba{}, "X").empty());
 }
 
+TEST_F(SettorTest, TheDecrypterLogsThatItDecodedAFileButNeverWhatItHolds) {
+  h.host.layouts().encodedFiles["/sim/package/cfg.dat"] = "key=Zm9vYmFy";
+  h.mark();
+  auto text = app().decrypt("/sim/package/cfg.dat");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(*text, "key=Zm9vYmFy");
+  EXPECT_TRUE(h.logged("decrypt: /sim/package/cfg.dat decoded, 12 bytes"));
+  for (const auto& l : h.logs()) EXPECT_EQ(l.find("Zm9vYmFy"), std::string::npos) << l;
+  EXPECT_FALSE(app().decrypt("/sim/package/none.dat"));
+  EXPECT_TRUE(h.logged("decrypt: /sim/package/none.dat could not be decoded"));
+}
+
 TEST_F(SettorTest, AnimationNodes) {
   auto ske = app().createAni("houzi", "idle", "ske", 10, 20, true);
   ASSERT_NE(ske, nullptr);
@@ -420,6 +432,10 @@ TEST_F(SettorTest, AnimationNodes) {
   auto ani = app().createAni("ui", "7", "ani");
   ASSERT_NE(ani, nullptr);
   EXPECT_EQ(ani->getWidgetState(0)->id, 7);
+  EXPECT_TRUE(h.hostCalls("AniBridger.setRepeatCount").empty()) << "no count given";
+  app().createAni("ui", "7", "ani", 0, 0, false, 3);
+  ASSERT_EQ(h.hostCalls("AniBridger.setRepeatCount").size(), 1u);
+  EXPECT_EQ(h.hostCalls("AniBridger.setRepeatCount")[0]->values[1], Value(3));
   EXPECT_EQ(app().createAni("ui", "7", "other"), nullptr);
   auto local = app().playAniLocal(at(2), "ui", "8", "ani", 1, 2, false);
   EXPECT_EQ(local->getParent(), at(2).get());

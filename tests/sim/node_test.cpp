@@ -67,3 +67,64 @@ TEST(Node, AClosedWidgetTakesNoEvents) {
 
 }  // namespace
 }  // namespace pilgrim::sim
+
+namespace pilgrim::sim {
+namespace {
+
+TEST(TouchGate, NoTouchReachesAHiddenWidgetOrOneThatTakesNone) {
+  auto make = [] {
+    auto parent = std::make_shared<Node>("Widget", "parent");
+    auto child = std::make_shared<Node>("Widget", "child");
+    parent->addChild(child);
+    return std::pair{parent, child};
+  };
+  struct Case {
+    const char* what;
+    void (*change)(Node& parent, Node& child);
+    const char* parentBlocked;
+    const char* childBlocked;
+  };
+  const Case cases[] = {
+      {"nothing changed", [](Node&, Node&) {}, nullptr, nullptr},
+      {"the parent hidden", [](Node& p, Node&) { p.setVisible(false); }, "hidden", "hidden"},
+      {"the child hidden", [](Node&, Node& c) { c.setVisible(false); }, nullptr, "hidden"},
+      {"the parent takes no touches", [](Node& p, Node&) { p.setTouchEnabled(false); },
+       "takes no touches", nullptr},
+      {"the parent's own picture hidden", [](Node& p, Node&) { p.setVisibleSelf(false); },
+       nullptr, nullptr},
+      {"the parent closed", [](Node& p, Node&) { p.release(); }, "takes no touches",
+       "takes no touches"},
+  };
+  for (const auto& c : cases) {
+    auto [parent, child] = make();
+    c.change(*parent, *child);
+    auto same = [](const char* a, const char* b) {
+      return (a == nullptr) == (b == nullptr) && (!a || std::string(a) == b);
+    };
+    EXPECT_TRUE(same(touchBlocked(*parent), c.parentBlocked)) << c.what;
+    EXPECT_TRUE(same(touchBlocked(*child), c.childBlocked)) << c.what;
+  }
+}
+
+TEST(TouchGate, ABlockedWidgetGetsNoEventButATouchItClaimedGoesOn) {
+  auto n = std::make_shared<Node>("Widget", "w");
+  std::vector<int> got;
+  for (int id : {0, 1, 3, 5}) {
+    n->registerEventHandler(host::EventKind::Touch, id, "h",
+                            [&got](const host::WidgetEvent& e) { got.push_back(e.id); });
+  }
+  n->setVisible(false);
+  n->fire(host::EventKind::Touch, 5);
+  n->fire(host::EventKind::Touch, 0);
+  EXPECT_TRUE(got.empty());
+  n->setVisible(true);
+  n->fire(host::EventKind::Touch, 0);
+  n->setVisible(false);  // hidden while the finger is down
+  n->fire(host::EventKind::Touch, 1);
+  n->fire(host::EventKind::Touch, 3);
+  n->fire(host::EventKind::Touch, 3);
+  EXPECT_EQ(got, (std::vector<int>{0, 1, 3})) << "the touch ended: the next one is refused";
+}
+
+}  // namespace
+}  // namespace pilgrim::sim

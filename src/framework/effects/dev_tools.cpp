@@ -5,7 +5,11 @@
 
 #include <cmath>
 
+#include <istream>
+
 #include "core/client.h"
+#include "framework/screen_binding.h"
+#include "framework/screens.h"
 
 namespace pilgrim {
 
@@ -64,6 +68,101 @@ void TimerCount::clearTimer(double start) {
 
 RoleOpenTimer::RoleOpenTimer(Client& client) : timer(client.host().scheduler(), client.log(), 0) {}
 
+// ---------------------------------------------------------------- CDTimer
+
+CDTimer::CDTimer(const host::Scheduler& clock, double total) : clock_(clock) {
+  totalCDTime = curCDTime = total;
+  originTime = static_cast<double>(clock_.time());
+}
+
+void CDTimer::refreshCD() {
+  if (curCDTime <= 0) return;
+  curCDTime = totalCDTime - (static_cast<double>(clock_.time()) - originTime);
+}
+
+double CDTimer::getTime() {
+  refreshCD();
+  return curCDTime;
+}
+
+std::string CDTimer::getTimeStr() { return getTimeFormatStr(getTime()); }
+
+void CDTimer::setCDTime(double total) {
+  totalCDTime = curCDTime = total;
+  if (curCDTime > 0) originTime = static_cast<double>(clock_.time());
+}
+
+void CDTimer::resetTimer() {
+  curCDTime = totalCDTime;
+  originTime = static_cast<double>(clock_.time());
+}
+
+// ---------------------------------------------------------------- console, reload, test forms
+
+std::optional<std::string> read_code(std::istream& in) {
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty()) return line;
+  }
+  return std::nullopt;
+}
+
+void reload(Client& client, const std::string& module) { client.reload(module); }
+
+void reloadFileList(Client& client) {
+  client.log().line("Reload File [TTTest]");
+  reload(client, "TTTest");
+  for (const char* name : ReloadFiles) {
+    client.log().line(std::string("Reload File [") + name + "]");
+    reload(client, name);
+  }
+}
+
+namespace {
+
+// The test message box: a text and a close button.
+class TestMessageBox : public Screen {
+ public:
+  using Screen::Screen;
+  static void bind(Binder<TestMessageBox>& b) {
+    b.touch("KXWidget5", TouchEvent::UpInside, "linshi_ceshiyong_KXWidget5_Event_TouchUpInside",
+            &TestMessageBox::onClose);
+  }
+  void onClose(host::WidgetEvent) {
+    client().get<Screens>().close(std::static_pointer_cast<Proxy>(shared_from_this()));
+  }
+};
+
+// The empty test form: one rich-text node; it binds nothing.
+class EmptyTestForm : public Screen {
+ public:
+  using Screen::Screen;
+  static void bind(Binder<EmptyTestForm>&) {}
+};
+
+}  // namespace
+
+void MsgBoxMain(Client& client, const Value& value) {
+  auto opened = client.get<Screens>().openForm("linshi_ceshiyong");
+  if (!opened.proxy || !opened.proxy->form) return;
+  if (auto label = opened.proxy->form->getNodeByTag(4)) label->setString(value.to_display());
+}
+
+void installTestMessageBox(Client& client) {
+  client.get<ScreenCatalogue>().install<TestMessageBox>("linshi_ceshiyong");
+  Client* c = &client;
+  client.ops().define("MsgBoxMain", [c](const List& a) -> Value {
+    MsgBoxMain(*c, a.empty() ? Value() : a[0]);
+    return {};
+  });
+}
+
+void installEmptyTestForm(Client& client) {
+  client.get<ScreenCatalogue>().install<EmptyTestForm>("suibian");
+  // The one handler of the empty form; no widget uses it.
+  client.ops().define("KXWidget1_Widget_Event_TouchUpInside", [](const List&) -> Value { return {}; });
+}
+
 void installDevTools(Client& client) {
   client.install<RoleOpenTimer>();
   auto& ops = client.ops();
@@ -74,6 +173,17 @@ void installDevTools(Client& client) {
              [secondsOf](const List& a) -> Value { return getTimeLogStr(secondsOf(a)); });
   ops.define("getTimeLogStrInMs",
              [secondsOf](const List& a) -> Value { return getTimeLogStrInMs(secondsOf(a)); });
+  Client* c = &client;
+  ops.define("reload", [c](const List& a) -> Value {
+    if (!a.empty() && a[0].is_text()) reload(*c, a[0].as_text());
+    return {};
+  });
+  ops.define("reloadFileList", [c](const List&) -> Value {
+    reloadFileList(*c);
+    return {};
+  });
+  // Kept where the layer names it; it does nothing.
+  ops.define("setBGVisible", [](const List&) -> Value { return {}; });
 }
 
 }  // namespace pilgrim

@@ -112,6 +112,32 @@ void EntryManager::quickEntry(const Value& idValue, const List& values) {
   client_.ops().call(row.opener, args);
 }
 
+void quickEnterForm(Client& client, int kind, std::function<void()> callback) {
+  if (kind >= QuickEnterGroup::QuicK_Enter_qianghua &&
+      kind <= QuickEnterGroup::QuicK_Enter_xiangqian) {
+    Client* c = &client;
+    callback = [c, kind] { c->ops().call("Strength_Open", {Value(kind)}); };
+  }
+  client.get<ResponseService>().send(messagecode::C_UI_CLICKBESTRONGBUTTON, std::move(callback),
+                                     "b", {Value(kind)});
+}
+
+// The module of quickEnterForm; nothing loads it at start-up or calls it.
+void installQuickEnter(Client& client) {
+  Client* c = &client;
+  client.ops().define("QuickEnter.quickEnterForm", [c](const List& a) -> Value {
+    int kind = a.empty() ? 0 : static_cast<int>(a[0].as_int());
+    std::function<void()> cb;
+    if (a.size() > 1 && a[1].is_function()) {
+      Value f = a[1];
+      cb = [f] { f.call(); };
+    }
+    quickEnterForm(*c, kind, std::move(cb));
+    return {};
+  });
+  client.ops().refer("quickenter", "Strength_Open");
+}
+
 void installQuickEntries(Client& client) {
   client.install<EntryManager>();
   for (std::size_t id = 1; id < kQuickEntries.size(); ++id) {

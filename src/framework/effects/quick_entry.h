@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -42,5 +43,18 @@ class EntryManager {
  private:
   Client& client_;
 };
+
+// `QuickEnterGroup`: the become-stronger kinds of `quickEnterForm`.
+namespace QuickEnterGroup {
+inline constexpr int QuicK_Enter_qianghua = 0;   // strengthen
+inline constexpr int QuicK_Enter_shengxing = 1;  // star-up
+inline constexpr int QuicK_Enter_xiangqian = 2;  // inlay
+inline constexpr int QuicK_Enter_qiling = 3;
+}  // namespace QuickEnterGroup
+
+// `QuickEnter.quickEnterForm(kind, callback)`: asks the server's advice for a become-stronger
+// kind (C_UI_CLICKBESTRONGBUTTON "b" kind); when it answers, kinds 0-2 open the equipment forge
+// on tab 0-2 (`Strength_Open`) and kind 3 runs the caller's callback.
+void quickEnterForm(Client& client, int kind, std::function<void()> callback = {});
 
 }  // namespace pilgrim

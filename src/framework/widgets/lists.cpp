@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/client.h"
+#include "framework/data_source_settor.h"
+#include "host/action.h"
 #include "framework/screen_binding.h"
 #include "framework/tag_allocator.h"
 
@@ -355,6 +358,435 @@ void setBtnGray(host::Widget* widget, bool grey) {
 
 void setBtnGray2(Client& client, const host::Widget& form, const TagDescriptor& desc, bool grey) {
   setBtnGray(child(client, form, desc).get(), grey);
+}
+
+// ---------------------------------------------------------------- members few screens call
+
+host::WidgetPtr getFrontAniForGray(Client& client, const host::Widget& form,
+                                   const TagDescriptor& desc) {
+  host::WidgetPtr w = child(client, form, desc);
+  if (!w) return nullptr;
+  auto look = getStateType(*w, 0);
+  if (!look) return nullptr;
+  return look->node ? look->node : w;
+}
+
+void setTablepageItemBack(Client& client, const host::Widget& form, const TagDescriptor& tab,
+                          int page, int normalAction, std::optional<int> selectedAction) {
+  host::WidgetPtr tabs = child(client, form, tab);
+  if (!tabs) return;
+  host::WidgetPtr item = tabs->getPageItem(page);
+  if (!item) return;
+  // The item's animation bridges, in drawing order.
+  std::vector<host::Widget*> bridges;
+  std::function<void(host::Widget&)> find = [&](host::Widget& n) {
+    for (const auto& c : n.getChildren()) {
+      const std::string& cls = c->getClassName();
+      if (cls == "AnimatBridger" || cls == "AniBridger") bridges.push_back(c.get());
+      find(*c);
+    }
+  };
+  find(*item);
+  auto show = [](host::Widget* b, int action) {
+    host::Picture p = b->getWidgetState(0).value_or(host::Picture{});
+    p.id = action;
+    b->setWidgetState(0, p);
+  };
+  if (!bridges.empty()) show(bridges[0], normalAction);
+  if (selectedAction && bridges.size() > 1) show(bridges[1], *selectedAction);
+}
+
+void setListCellLabelColor(Client& client, const host::Widget& list, int index,
+                           const std::vector<std::pair<TagDescriptor, int>>& colours) {
+  host::WidgetPtr row = getNodeByIndex(list, index);
+  if (!row) return;
+  for (const auto& [desc, rgb] : colours) {
+    if (auto label = child(client, *row, desc)) {
+      label->setColor({(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF});
+    }
+  }
+}
+
+void setContorlPro(Client& client, const host::Widget& form, const TagDescriptor& desc,
+                   const std::vector<List>& properties) {
+  host::WidgetPtr w = child(client, form, desc);
+  if (!w) return;
+  const bool label = isLabelClass(w->getClassName());
+  auto arg = [](const List& p, std::size_t i) { return i < p.size() ? p[i] : Value(); };
+  for (const List& p : properties) {
+    const std::string letter = arg(p, 0).as_text();
+    if (label) {
+      if (letter == "c") {
+        auto rgb = arg(p, 1).as_int(0xFFFFFF);
+        w->setColor({static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                     static_cast<int>(rgb & 0xFF)});
+      } else if (letter == "s") {
+        w->setFontSize(static_cast<float>(arg(p, 1).as_number(0)));
+      } else if (letter == "t") {
+        w->setString(arg(p, 1).to_display());
+      }
+    } else if (letter == "v") {
+      w->setVisible(arg(p, 1).truthy());
+    } else if (letter == "b") {
+      Value sheet = arg(p, 3);
+      setBtnBackground(w.get(), static_cast<int>(arg(p, 1).as_int(-1)),
+                       static_cast<int>(arg(p, 2).as_int(-1)),
+                       sheet.is_text() ? sheet.as_text() : std::string("ui"));
+    } else if (letter == "g") {
+      setBtnGray(w.get(), arg(p, 1).is_nil() || arg(p, 1).truthy());
+    }
+    // "e" and other letters: nothing.
+  }
+}
+
+void boundSrollToList(Client& client, const host::Widget& form, const TagDescriptor& list,
+                      const TagDescriptor& scrollbar) {
+  host::WidgetPtr l = child(client, form, list), bar = child(client, form, scrollbar);
+  if (l && bar) l->setScrollbar(bar);
+}
+
+std::optional<bool> disposeList1(Client& client, Proxy& proxy, const host::Widget& form,
+                                 int index, const std::string& key, const TagDescriptor& list,
+                                 const StatePair& pair, const TagDescriptor& desc) {
+  host::WidgetPtr l = child(client, form, list);
+  if (!l) return std::nullopt;
+  host::WidgetPtr row = getNodeByIndex(*l, index);
+  if (!row) return std::nullopt;
+  const std::string k = key.empty() ? "_last_selected" : key;
+  if (auto w = child(client, *row, desc)) setControlValue2(client, *w, pair.select_state);
+  bool other = false;
+  auto it = proxy.fields.find(k);
+  if (it != proxy.fields.end()) {
+    auto last = it->second.object<host::Widget>();
+    if (last && last != row) {
+      if (auto w = child(client, *last, desc)) setControlValue2(client, *w, pair.normal_state);
+      other = true;
+    }
+  }
+  proxy.fields[k] = Value(row);
+  return other;
+}
+
+namespace {
+
+// The timed fill's state: the rows made so far, by row number.
+struct TimedRows : Object {
+  std::vector<host::WidgetPtr> rows;
+};
+
+}  // namespace
+
+void listviewSetChild2(Client& client, const ProxyPtr& proxy, const Columns& columns,
+                       const List& records, host::Widget& list, const std::string& cell,
+                       const std::string& key, double delay, const PerCell& perCell,
+                       std::function<void()> done, bool skip) {
+  if (!proxy || cell.empty() || columns.empty()) return;
+  const int n = static_cast<int>(columns.size());
+  const int needed = ceilDiv(static_cast<int>(records.size()), n);
+  auto cache = proxy->fields[key].object<TimedRows>();
+  if (!cache) {
+    cache = std::make_shared<TimedRows>();
+    proxy->fields[key] = Value(cache);
+  }
+  // A list that was emptied, or whose first row is not the one kept, starts over.
+  if (list.getListNodeCount() == 0) {
+    cache->rows.clear();
+  } else if (cache->rows.empty() || list.getNodeByIndex(0) != cache->rows.front()) {
+    cache->rows.clear();
+    list.removeListNodeAll();
+  }
+  while (static_cast<int>(cache->rows.size()) > needed) {
+    list.removeNode(static_cast<int>(cache->rows.size()) - 1);
+    cache->rows.pop_back();
+  }
+  const ScreenBinding* binding = client.get<ScreenCatalogue>().find(cell);
+  Client* c = &client;
+  std::weak_ptr<Proxy> weak = proxy;
+  auto listRef = std::static_pointer_cast<host::Widget>(list.shared_from_this());
+  std::weak_ptr<host::Widget> weakList = listRef;
+  auto fillRow = [c, weak, weakList, cache, columns, records, cell, binding, perCell, skip,
+                  n](int r) {
+    auto p = weak.lock();
+    auto l = weakList.lock();
+    if (!p || !l || !l->isLive()) return;
+    host::WidgetPtr row;
+    if (r <= static_cast<int>(cache->rows.size())) {
+      row = cache->rows[static_cast<std::size_t>(r - 1)];
+    } else {
+      row = c->host().factory().CreateLightUI("xml/" + cell + ".xml");
+      if (!row) return;
+      if (binding && binding->registerScript) binding->registerScript(*c, row, p);
+      l->insertNodeByIndex(row, r - 1);
+      cache->rows.push_back(row);
+    }
+    l->reorderChild(*row, r);
+    l->RefreshLayout();
+    for (int col = 0; col < n; ++col) {
+      const std::size_t i = static_cast<std::size_t>((r - 1) * n + col);
+      const Column& column = columns[static_cast<std::size_t>(col)];
+      const bool has = i < records.size();
+      if (has && !skip) setbtnsValuebytype(*c, *row, column.widgets, records[i].as_list());
+      if (column.hidbtn) {
+        if (auto h = child(*c, *row, *column.hidbtn)) h->setVisible(has);
+      }
+    }
+    if (perCell) {
+      for (int col = 0; col < n; ++col) {
+        const std::size_t i = static_cast<std::size_t>((r - 1) * n + col);
+        if (i < records.size()) perCell(row, columns[static_cast<std::size_t>(col)], records[i], skip, r - 1);
+      }
+    }
+  };
+  std::vector<std::shared_ptr<const host::Action>> steps;
+  for (int r = 1; r <= needed; ++r) {
+    auto call = std::make_shared<host::Action>();
+    call->kind = host::Action::Kind::Call;
+    call->fn = [fillRow, r] { fillRow(r); };
+    steps.push_back(call);
+    if (delay > 0) {
+      auto wait = std::make_shared<host::Action>();
+      wait->kind = host::Action::Kind::Delay;
+      wait->duration = delay;
+      steps.push_back(wait);
+    }
+  }
+  if (done) {
+    auto call = std::make_shared<host::Action>();
+    call->kind = host::Action::Kind::Call;
+    call->fn = std::move(done);
+    steps.push_back(call);
+  }
+  if (steps.empty()) return;
+  auto seq = std::make_shared<host::Action>();
+  seq->kind = host::Action::Kind::Sequence;
+  seq->children = std::move(steps);
+  list.runAction(seq);
+}
+
+// ---------------------------------------------------------------- bag cells and page points
+
+void set_backpackcell(host::Widget& widget, const Value& picture) {
+  host::Picture p;
+  p.atlas = picture.field("actorname").as_text();
+  p.id = static_cast<int>(picture.field("actionId").as_int(0));
+  p.effectid = 1;
+  widget.setWidgetState(0, p);
+}
+
+namespace {
+
+// The items of bag `bag` of a page view, in order.
+std::vector<host::WidgetPtr> bagItems(const host::Widget& pageView, int bag) {
+  host::WidgetPtr b = pageView.getNodeById(bag);
+  return b ? b->getChildren() : std::vector<host::WidgetPtr>{};
+}
+
+// The cell form an item links to (its first child), or the item itself.
+host::WidgetPtr linkNode(const host::WidgetPtr& item) {
+  auto children = item->getChildren();
+  return children.empty() ? item : children.front();
+}
+
+}  // namespace
+
+void set2BackPackCell(Client& client, const host::Widget& form, const TagDescriptor& pageView,
+                      const Columns& columns, const List& records) {
+  host::WidgetPtr view = child(client, form, pageView);
+  if (!view || columns.empty()) return;
+  const Column& column = columns.front();
+  auto items = bagItems(*view, 0);
+  for (std::size_t i = 0; i < items.size() && i < records.size(); ++i) {
+    host::WidgetPtr cell = linkNode(items[i]);
+    const List& values = records[i].as_list();
+    for (std::size_t k = 0; k < column.widgets.size(); ++k) {
+      host::WidgetPtr w = child(client, *cell, column.widgets[k]);
+      if (!w) continue;
+      Value v = k < values.size() ? values[k] : Value();
+      if (isLabelClass(w->getClassName())) {
+        w->setString(v.is_nil() ? std::string() : v.to_display());
+        continue;
+      }
+      // A picture without an action, and a widget without a value, show the empty picture.
+      if (v.is_nil() || (v.is_table() && v.field("actionId").as_int(-1) < 0)) {
+        v = Value::table({{"actionId", Value(0)}, {"actorname", Value("kongde")}});
+      }
+      setControlValue2(client, *w, v);
+    }
+  }
+}
+
+void packagesetScale(Client& client, const host::Widget& form, const TagDescriptor& pageView,
+                     const Columns& columns, const List& records, int pageId, float sx,
+                     std::optional<float> sy) {
+  host::WidgetPtr view = child(client, form, pageView);
+  if (!view || columns.empty()) return;
+  auto items = bagItems(*view, pageId);
+  for (std::size_t i = 0; i < items.size() && i < records.size(); ++i) {
+    host::WidgetPtr cell = linkNode(items[i]);
+    for (const auto& desc : columns.front().widgets) {
+      if (desc.className != "Widget") continue;
+      host::WidgetPtr w = child(client, *cell, desc);
+      if (!w) continue;
+      auto look = getStateType(*w, 0);
+      if (!look) continue;
+      host::Widget& player = look->node ? *look->node : *w;
+      player.setScaleX(sx);
+      player.setScaleY(sy.value_or(sx));
+    }
+  }
+}
+
+namespace {
+constexpr int kPointSize = 20;
+constexpr int kPointCurrent = 202, kPointOther = 201;
+}  // namespace
+
+void initPointList(Client& client, const host::Widget& form, const TagDescriptor& list, int n) {
+  host::WidgetPtr l = child(client, form, list);
+  if (!l || n < 0) return;
+  l->setContentSize({static_cast<float>(n * kPointSize), static_cast<float>(kPointSize)});
+  if (host::Widget* parent = l->getParent()) {
+    float x = std::floor((parent->getContentSize().width - static_cast<float>(n * kPointSize)) / 2);
+    l->setPosition({x, l->getPosition().y});
+  }
+  l->setBounceable(false);
+  // The rows would come from the point columns and records of the exchange screen, which no
+  // module defines: the fill is left with nothing to fill.
+}
+
+void setPointByPage(Client& client, Proxy& proxy, const host::Widget& form,
+                    const TagDescriptor& list, int index) {
+  host::WidgetPtr l = child(client, form, list);
+  if (!l) return;
+  host::WidgetPtr row = getNodeByIndex(*l, index);
+  if (!row) return;
+  int last = static_cast<int>(proxy.fields["last_point"].as_int(0));
+  if (last != index) {
+    if (host::WidgetPtr old = getNodeByIndex(*l, last)) {
+      host::Picture p;
+      p.atlas = "ui";
+      p.id = kPointOther;
+      p.effectid = 2;
+      p.sound = "abc.mp3";
+      old->setWidgetState(0, p);
+    }
+  }
+  host::Picture current;
+  current.atlas = "ui";
+  current.id = kPointCurrent;
+  row->setWidgetState(0, current);
+  proxy.fields["last_point"] = Value(index);
+}
+
+// ---------------------------------------------------------------- drag and drop
+
+namespace {
+
+struct DragState {
+  host::Point start, offset;
+  host::WidgetPtr copy;
+  bool dragging = false;
+};
+
+bool holds(const host::Widget& node, host::Point p) {
+  host::Point a = node.convertToWorldSpace({0, 0});
+  host::Size s = node.getContentSize();
+  host::Point b = node.convertToWorldSpace({s.width, s.height});
+  return p.x >= std::min(a.x, b.x) && p.x <= std::max(a.x, b.x) && p.y >= std::min(a.y, b.y) &&
+         p.y <= std::max(a.y, b.y);
+}
+
+}  // namespace
+
+void regsitdrag(Client& client, const ProxyPtr& proxy, host::Widget& widget,
+                std::vector<host::WidgetPtr> targets, DragCallback callback, Value extra) {
+  if (!proxy || !callback) return;
+  auto state = std::make_shared<DragState>();
+  Client* c = &client;
+  std::weak_ptr<Proxy> weak = proxy;
+  auto self = std::static_pointer_cast<host::Widget>(widget.shared_from_this());
+  std::weak_ptr<host::Widget> weakWidget = self;
+  auto shared = std::make_shared<std::vector<host::WidgetPtr>>(std::move(targets));
+  auto endDrag = [state, weakWidget] {
+    if (state->copy) state->copy->removeFromParent();
+    state->copy.reset();
+    state->dragging = false;
+    if (auto w = weakWidget.lock()) w->setVisible(true);
+  };
+  auto handler = [c, weak, weakWidget, state, shared, callback, extra,
+                  endDrag](const host::WidgetEvent& ev) {
+    auto p = weak.lock();
+    auto w = weakWidget.lock();
+    if (!p || !w) return;
+    host::Point at{ev.x, ev.y};
+    auto ask = [&](int index, int event, bool flag) {
+      return callback(p, at.x, at.y, *shared, index, extra, event, flag);
+    };
+    switch (ev.id) {
+      case 0:
+        state->start = at;
+        break;
+      case 6: {
+        if (ask(1, 6, true) == std::optional<bool>(false)) return;
+        auto pic = w->getWidgetState(0);
+        if (!pic || !p->form) return;
+        host::WidgetPtr copy = c->host().factory().createNode("Widget");
+        copy->setWidgetState(0, *pic);
+        copy->setContentSize(w->getContentSize());
+        copy->setScale(1.2f);
+        host::Point corner = w->convertToWorldSpace({0, 0});
+        host::Point formOrigin = p->form->convertToWorldSpace({0, 0});
+        copy->setPosition({corner.x - formOrigin.x, corner.y - formOrigin.y});
+        p->form->addChild(copy);
+        state->offset = {at.x - corner.x, at.y - corner.y};
+        state->copy = copy;
+        state->dragging = true;
+        w->setVisible(false);
+        break;
+      }
+      case 1:
+      case 2:
+        if (state->dragging && state->copy && p->form) {
+          host::Point formOrigin = p->form->convertToWorldSpace({0, 0});
+          state->copy->setPosition(
+              {at.x - state->offset.x - formOrigin.x, at.y - state->offset.y - formOrigin.y});
+        }
+        ask(0, ev.id, false);
+        if (ev.id == 2) {
+          for (std::size_t i = 0; i < shared->size(); ++i) {
+            if ((*shared)[i] && holds(*(*shared)[i], at)) ask(static_cast<int>(i + 1), 2, true);
+          }
+        }
+        break;
+      case 3: {
+        if (state->dragging) {
+          endDrag();
+          ask(0, 3, false);
+          break;
+        }
+        float dx = at.x - state->start.x, dy = at.y - state->start.y;
+        if (dx * dx + dy * dy <= 16) ask(0, 3, true);
+        break;
+      }
+      case 4:
+        endDrag();
+        for (std::size_t i = 0; i < shared->size(); ++i) {
+          bool in = (*shared)[i] && holds(*(*shared)[i], at);
+          ask(in ? static_cast<int>(i + 1) : 0, 4, in);
+        }
+        break;
+      default:
+        break;
+    }
+  };
+  for (int id : {0, 1, 2, 3, 4, 6}) {
+    widget.registerEventHandler(host::EventKind::Touch, id, "regsitdrag", handler);
+  }
+}
+
+Value produceWidgetValue(const std::string& sheet, int actionId, const std::string& sound,
+                         int effectId) {
+  return pictureValue(sheet, actionId, sound, effectId);
 }
 
 // ---------------------------------------------------------------- geometry

@@ -110,6 +110,70 @@ void setBtnBackground(host::Widget* widget, int normal, int pressed, const std::
 void setBtnGray(host::Widget* widget, bool grey = true);
 void setBtnGray2(Client& client, const host::Widget& form, const TagDescriptor& desc, bool grey = true);
 
+// `getFrontAniForGray`: what plays the state 0 picture of the descriptor's widget (its look
+// node, or the widget itself when the state is a picture); null without a picture.
+host::WidgetPtr getFrontAniForGray(Client& client, const host::Widget& form,
+                                   const TagDescriptor& desc);
+// `setTablepageItemBack`: the first (and, when given, the second) animation bridge of tab item
+// `page` shows the normal (selected) action of its sheet.
+void setTablepageItemBack(Client& client, const host::Widget& form, const TagDescriptor& tab,
+                          int page, int normalAction, std::optional<int> selectedAction = {});
+// `setListCellLabelColor`: colours the labels of row `index` (0xRRGGBB each).
+void setListCellLabelColor(Client& client, const host::Widget& list, int index,
+                           const std::vector<std::pair<TagDescriptor, int>>& colours);
+// `setContorlPro`: properties {letter, a, b, c} of the descriptor's widget: for a label "c"
+// colour a, "s" font size a, "t" text a; for a widget "v" visible a, "b" setBtnBackground(a, b,
+// c), "g" setBtnGray(a), "e" nothing.
+void setContorlPro(Client& client, const host::Widget& form, const TagDescriptor& desc,
+                   const std::vector<List>& properties);
+// `boundSrollToList`: the scroll bar follows the list.
+void boundSrollToList(Client& client, const host::Widget& form, const TagDescriptor& list,
+                      const TagDescriptor& scrollbar);
+// `disposeList1`: `disposeList` for a list found by descriptor in a form, without the test for
+// a freed row.
+std::optional<bool> disposeList1(Client& client, Proxy& proxy, const host::Widget& form,
+                                 int index, const std::string& key, const TagDescriptor& list,
+                                 const StatePair& pair, const TagDescriptor& desc = {2, "Widget"});
+// `listviewSetChild2`: fills the rows one after another, `delay` seconds apart, keeping the row
+// forms in proxy[key]; `done` runs after the last row.
+void listviewSetChild2(Client& client, const ProxyPtr& proxy, const Columns& columns,
+                       const List& records, host::Widget& list, const std::string& cell,
+                       const std::string& key, double delay = 0, const PerCell& perCell = {},
+                       std::function<void()> done = {}, bool skip = false);
+
+// Bag cells of page views.
+// `set_backpackcell`: state 0 of the widget shows the picture value {actorname, actionId}.
+void set_backpackcell(host::Widget& widget, const Value& picture);
+// `set2BackPackCell`: item i of the page view's first bag gets record i; pictures without an
+// action and widgets without a value show the empty picture {0, "kongde"}, labels "".
+void set2BackPackCell(Client& client, const host::Widget& form, const TagDescriptor& pageView,
+                      const Columns& columns, const List& records);
+// `packagesetScale`: scales the state 0 players of the Widget columns of the first #records
+// items of bag `pageId`.
+void packagesetScale(Client& client, const host::Widget& form, const TagDescriptor& pageView,
+                     const Columns& columns, const List& records, int pageId, float sx,
+                     std::optional<float> sy = {});
+
+// Page points: a row of n points of 20 x 20, centred in the parent; 202 the current, 201 others.
+void initPointList(Client& client, const host::Widget& form, const TagDescriptor& list, int n);
+void setPointByPage(Client& client, Proxy& proxy, const host::Widget& form,
+                    const TagDescriptor& list, int index);
+
+// `regsitdrag`: drag and drop of a widget's picture onto targets. The callback gets (proxy, x,
+// y, targets, index, extra, event, flag): a long press (6) asks it first and false refuses the
+// drag; drags (1, 2) report the event, 2 also each target under the finger (index from 1, true);
+// a release inside (3) ends a drag (0, false) or is a tap (0, true) after at most 4 points; a
+// release outside (4) reports each target, (index, true) under the finger and (0, false) not.
+using DragCallback = std::function<std::optional<bool>(
+    const ProxyPtr&, float, float, const std::vector<host::WidgetPtr>&, int, const Value&, int,
+    bool)>;
+void regsitdrag(Client& client, const ProxyPtr& proxy, host::Widget& widget,
+                std::vector<host::WidgetPtr> targets, DragCallback callback, Value extra = {});
+
+// `produceWidgetValue`: a picture value {actorname, actionId, sound, effectid}.
+Value produceWidgetValue(const std::string& sheet, int actionId, const std::string& sound = {},
+                         int effectId = -1);
+
 // Geometry.
 void setCenterPosition(host::Widget& node, std::optional<float> fx, std::optional<float> fy);
 void setNodeAnchorPoint(host::Widget& node, std::optional<float> ax, std::optional<float> ay);

@@ -1,5 +1,8 @@
 #include "framework/effects/dev_tools.h"
 
+#include <sstream>
+
+#include "framework/screen_registry.h"
 #include "harness.h"
 
 namespace pilgrim {
@@ -44,6 +47,60 @@ TEST(TimerCount, LogsEachStepAndTheRunningTotalOnTheHostClock) {
 
   t.clearTimer(5);
   EXPECT_EQ(t.getTimeStr(), "5000ms");
+}
+
+TEST(CDTimer, CountsDownOnTheWallClockAndStaysAtZero) {
+  testing::Harness h;
+  CDTimer cd(h.host.scheduler(), 90);
+  EXPECT_EQ(cd.getTimeStr(), "00:01:30");
+  h.wait(30);
+  EXPECT_DOUBLE_EQ(cd.getTime(), 60);
+  EXPECT_FALSE(cd.isCDOK());
+  h.wait(61);
+  EXPECT_LE(cd.getTime(), 0);
+  EXPECT_TRUE(cd.isCDOK());
+  h.wait(5);
+  EXPECT_DOUBLE_EQ(cd.getTime(), -1) << "once run out it stays where it was";
+  cd.resetTimer();
+  h.wait(10);
+  EXPECT_DOUBLE_EQ(cd.getTime(), 80);
+  cd.setCDTime(20);
+  h.wait(5);
+  EXPECT_EQ(cd.getTimeStr(), "00:00:15");
+  cd.clearCDTimer();
+  EXPECT_TRUE(cd.isCDOK());
+  cd.setStartTime(static_cast<double>(h.host.scheduler().time()));
+  cd.setCDTime(0);
+  h.wait(3);
+  EXPECT_DOUBLE_EQ(cd.getTime(), 0) << "a total of 0 never starts";
+}
+
+TEST(DeveloperTools, TheConsoleReaderReloadAndTheTestForms) {
+  std::istringstream in("\n\nprint(1)\nnext\n");
+  EXPECT_EQ(read_code(in), "print(1)");
+  EXPECT_EQ(read_code(in), "next");
+  EXPECT_EQ(read_code(in), std::nullopt);
+  EXPECT_EQ(Widget_Event::Widget_Event_TouchDownUp_NoDrag, 5);
+  EXPECT_EQ(Text_Field_Extra_Event::KX_TextField_IME_Event_DeleteBackward, 1);
+
+  testing::Harness h;
+  // A reload defines the module's operations again.
+  h.client.ops().define("getTimeFormatStr", [](const List&) -> Value { return Value("x"); });
+  h.client.ops().call("reloadFileList");
+  EXPECT_EQ(h.client.ops().call("getTimeFormatStr", {Value(61)}), Value("00:01:01"));
+  EXPECT_TRUE(h.logged("Reload File [TTTest]"));
+  EXPECT_TRUE(h.logged("Reload File [entrymanager]"));
+  EXPECT_EQ(std::count(h.client.loadedModules().begin(), h.client.loadedModules().end(), "tttest"),
+            1);
+
+  h.client.ops().call("MsgBoxMain", {Value(42)});
+  auto box = h.client.get<ScreenRegistry>().find("linshi_ceshiyong");
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->form->getNodeByTag(4)->getString(), "42");
+  h.tap(static_cast<sim::Node&>(*box->form->getNodeByTag(5)));
+  h.wait(1);
+  EXPECT_FALSE(h.client.get<ScreenRegistry>().find("linshi_ceshiyong"));
+  EXPECT_TRUE(h.client.ops().has("KXWidget1_Widget_Event_TouchUpInside"));
 }
 
 }  // namespace

@@ -167,6 +167,15 @@ TEST_F(PictureEffectsTest, FiguresAndActorsAsWidgetLooks) {
   EXPECT_EQ(dress[0]->values[3], Value(5));
   EXPECT_EQ(dress[0]->values[4], Value(2));
   EXPECT_EQ(h.hostCalls("CGame.initGameParticleSuitWithTable").size(), 1u);
+  // A hero without a wing look (the host has no property 37): the wing is -1, not wing 0.
+  h.host.gameCore().hero.props.erase(37);
+  h.host.gameCore().hero.props.erase(18);
+  h.mark();
+  fx().changeEquip_effect(w, std::nullopt, 7, std::nullopt, std::nullopt, std::nullopt);
+  auto bare = h.hostCalls("CGame.changeEquipSystem");
+  ASSERT_EQ(bare.size(), 1u);
+  EXPECT_EQ(bare[0]->values[1], Value(0)) << "no weapon glow";
+  EXPECT_EQ(bare[0]->values[3], Value(-1)) << "no wing";
 
   auto pic = fx().SetAnimationPicture(w, "npc_12", 4);
   EXPECT_EQ(pic.actor, "npc_12");

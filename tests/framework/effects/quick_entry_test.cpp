@@ -116,6 +116,37 @@ TEST_F(QuickEntryTest, NegativeIdsAskForTheBecomeStrongerAdvice) {
   EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(QuickEntryTest, QuickEnterFormAsksTheAdviceThenOpensTheForgeTabOrRunsTheCallback) {
+  record({"Strength_Open"});
+  struct Case {
+    int kind;
+    std::optional<int> tab;  // the forge tab opened, or none (the caller's callback runs)
+  };
+  for (Case c : {Case{QuickEnterGroup::QuicK_Enter_qianghua, 0},
+                 Case{QuickEnterGroup::QuicK_Enter_shengxing, 1},
+                 Case{QuickEnterGroup::QuicK_Enter_xiangqian, 2},
+                 Case{QuickEnterGroup::QuicK_Enter_qiling, std::nullopt}}) {
+    calls.clear();
+    h.mark();
+    bool ran = false;
+    quickEnterForm(h.client, c.kind, [&] { ran = true; });
+    auto sent = h.sent(messagecode::C_UI_CLICKBESTRONGBUTTON);
+    ASSERT_EQ(sent.size(), 1u) << c.kind;
+    EXPECT_EQ(sent[0]->letters, "b");
+    EXPECT_EQ(sent[0]->values, List{Value(c.kind)});
+    EXPECT_TRUE(calls.empty()) << "nothing opens before the answer";
+    h.complete(messagecode::C_UI_CLICKBESTRONGBUTTON);
+    if (c.tab) {
+      ASSERT_EQ(calls.size(), 1u) << c.kind;
+      EXPECT_EQ(calls[0].args, List{Value(*c.tab)});
+      EXPECT_FALSE(ran) << "the forge takes the caller's place";
+    } else {
+      EXPECT_TRUE(calls.empty());
+      EXPECT_TRUE(ran);
+    }
+  }
+}
+
 TEST_F(QuickEntryTest, EveryRowNamesItsOpenerForTheUnresolvedList) {
   auto unresolved = h.client.ops().unresolved();
   auto listed = [&](const std::string& name) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <tuple>
+
+#include "framework/screens.h"
 #include "harness.h"
 
 namespace pilgrim {
@@ -196,6 +200,178 @@ TEST(Geometry, CentringAnchorsAndWorldRectangles) {
   EXPECT_FLOAT_EQ(lists::getNodeSize(*n).w, 200);
   EXPECT_TRUE(lists::table_is_empty(Value(std::make_shared<Table>())));
   EXPECT_FALSE(lists::table_is_empty(Value::table({{"a", Value(1)}})));
+}
+
+TEST(ListFill, TheTimedFillAddsOneRowADelayApartThenCallsDone) {
+  ListFixture f;
+  bool done = false;
+  std::vector<int> perCell;
+  lists::listviewSetChild2(
+      f.h.client, f.proxy, f.one, records(3), *f.list, "chakan_liebiao0", "_timed", 0.5,
+      [&](const host::WidgetPtr&, const lists::Column&, const Value&, bool, int row) {
+        perCell.push_back(row);
+      },
+      [&] { done = true; });
+  f.h.wait(0.1);
+  EXPECT_EQ(f.list->getListNodeCount(), 1);
+  EXPECT_EQ(f.picture(0), 1);
+  f.h.wait(0.5);
+  EXPECT_EQ(f.list->getListNodeCount(), 2);
+  EXPECT_FALSE(done);
+  f.h.wait(1);
+  EXPECT_EQ(f.list->getListNodeCount(), 3);
+  EXPECT_EQ(f.picture(2), 3);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(perCell, (std::vector<int>{0, 1, 2}));
+  // Again with one record: the kept rows are reused and the surplus goes at once.
+  auto first = f.list->getNodeByIndex(0);
+  lists::listviewSetChild2(f.h.client, f.proxy, f.one, records(1), *f.list, "chakan_liebiao0",
+                           "_timed");
+  f.h.wait(0.1);
+  EXPECT_EQ(f.list->getListNodeCount(), 1);
+  EXPECT_EQ(f.list->getNodeByIndex(0), first);
+}
+
+TEST(RowSelection, TheFormVariantFindsTheListByDescriptor) {
+  ListFixture f;
+  lists::listviewSetChild(f.h.client, f.proxy, f.one, records(3), *f.list, "chakan_liebiao0");
+  lists::StatePair pair{pic(50), pic(51)};
+  TagDescriptor listDesc{8, "KXListViewScroll"};
+  EXPECT_EQ(lists::disposeList1(f.h.client, *f.proxy, *f.form, 0, "k", listDesc, pair), false);
+  EXPECT_EQ(f.picture(0), 51);
+  EXPECT_EQ(lists::disposeList1(f.h.client, *f.proxy, *f.form, 2, "k", listDesc, pair), true);
+  EXPECT_EQ(f.picture(0), 50);
+  EXPECT_EQ(f.picture(2), 51);
+  EXPECT_EQ(lists::disposeList1(f.h.client, *f.proxy, *f.form, 7, "k", listDesc, pair),
+            std::nullopt);
+}
+
+TEST(WidgetValues, PropertyListsColoursAndThePicturePlayer) {
+  Harness h;
+  auto form = h.host.factory().CreateLightUI("xml/ceshi_settor.xml");
+  auto label = form->getNodeByTag(3), widget = form->getNodeByTag(10);
+  lists::setContorlPro(h.client, *form, {3, "Label"},
+                       {List{Value("c"), Value(0xFF8000)}, List{Value("s"), Value(24)},
+                        List{Value("t"), Value("新")}, List{Value("v"), Value(false)}});
+  EXPECT_EQ(label->getColor(), (host::Color3{255, 128, 0}));
+  EXPECT_FLOAT_EQ(label->getFontSize(), 24);
+  EXPECT_EQ(label->getString(), "新");
+  EXPECT_TRUE(label->isVisible()) << "a label takes no visibility letter";
+  lists::setContorlPro(h.client, *form, {10, "Widget"},
+                       {List{Value("b"), Value(7), Value(8), Value("land")},
+                        List{Value("g"), Value(true)}, List{Value("e")}, List{Value("v"), Value(false)}});
+  EXPECT_EQ(widget->getWidgetState(1)->id, 8);
+  EXPECT_EQ(widget->getWidgetState(0)->atlas, "land");
+  EXPECT_TRUE(widget->isGray());
+  EXPECT_FALSE(widget->isVisible());
+  EXPECT_EQ(lists::getFrontAniForGray(h.client, *form, {10, "Widget"}), widget);
+  EXPECT_EQ(lists::getFrontAniForGray(h.client, *form, {2, "Widget"}), nullptr) << "no picture";
+  lists::boundSrollToList(h.client, *form, {12, "KXListViewScroll"}, {7, "Scrollbar"});
+  EXPECT_EQ(form->getNodeByTag(12)->getScrollbar(), form->getNodeByTag(7));
+  Value made = lists::produceWidgetValue("ui", 5, "a.mp3", 2);
+  EXPECT_EQ(made.field("actorname"), Value("ui"));
+  EXPECT_EQ(made.field("actionId"), Value(5));
+  EXPECT_EQ(made.field("sound"), Value("a.mp3"));
+  EXPECT_EQ(made.field("effectid"), Value(2));
+}
+
+TEST(BagCells, EmptyPicturesLabelsAndScales) {
+  Harness h;
+  auto form = h.host.factory().CreateLightUI("xml/ceshi_settor.xml");
+  auto view = form->getNodeByTag(14);
+  lists::Columns cols{lists::Column{{{2, "Label"}, {3, "Widget"}}, std::nullopt}};
+  List recs{Value(List{Value("甲"), pic(9)}),
+            Value(List{Value(), Value::table({{"actorname", Value("chakan")}})}),
+            Value(List{Value("丙")})};
+  lists::set2BackPackCell(h.client, *form, {14, "KXPageView"}, cols, recs);
+  auto cell = [&](int i) { return view->getNodeById(0)->getChildren()[static_cast<std::size_t>(i)]->getChildren()[0]; };
+  EXPECT_EQ(cell(0)->getNodeByTag(2)->getString(), "甲");
+  EXPECT_EQ(cell(0)->getNodeByTag(3)->getWidgetState(0)->id, 9);
+  EXPECT_EQ(cell(1)->getNodeByTag(2)->getString(), "");
+  for (int i : {1, 2}) {
+    EXPECT_EQ(cell(i)->getNodeByTag(3)->getWidgetState(0)->atlas, "kongde") << i;
+    EXPECT_EQ(cell(i)->getNodeByTag(3)->getWidgetState(0)->id, 0) << i;
+  }
+  lists::packagesetScale(h.client, *form, {14, "KXPageView"}, cols, recs, 0, 0.5f);
+  EXPECT_FLOAT_EQ(cell(0)->getNodeByTag(3)->getScaleY(), 0.5f);
+  EXPECT_FLOAT_EQ(cell(3)->getNodeByTag(3)->getScaleX(), 1) << "only the first #records items";
+  auto w = h.host.factory().createNode("Widget");
+  lists::set_backpackcell(*w, pic(4));
+  EXPECT_EQ(w->getWidgetState(0)->id, 4);
+}
+
+TEST(PagePoints, TheCurrentPointAndTheOneItLeft) {
+  ListFixture f;
+  lists::listviewSetChild(f.h.client, f.proxy, f.one, records(3), *f.list, "chakan_liebiao0");
+  TagDescriptor listDesc{8, "KXListViewScroll"};
+  lists::setPointByPage(f.h.client, *f.proxy, *f.form, listDesc, 2);
+  EXPECT_EQ(f.list->getNodeByIndex(2)->getWidgetState(0)->id, 202);
+  auto left = f.list->getNodeByIndex(0)->getWidgetState(0);
+  EXPECT_EQ(left->id, 201) << "the first point was the current one";
+  EXPECT_EQ(left->sound, "abc.mp3");
+  EXPECT_EQ(left->effectid, 2);
+  lists::setPointByPage(f.h.client, *f.proxy, *f.form, listDesc, 1);
+  EXPECT_EQ(f.list->getNodeByIndex(2)->getWidgetState(0)->id, 201);
+  auto parentWidth = f.list->getParent()->getContentSize().width;
+  lists::initPointList(f.h.client, *f.form, listDesc, 5);
+  EXPECT_EQ(f.list->getContentSize(), (host::Size{100, 20}));
+  EXPECT_FLOAT_EQ(f.list->getPosition().x, std::floor((parentWidth - 100) / 2));
+  EXPECT_FALSE(f.list->isBounceable());
+}
+
+TEST(DragAndDrop, ALongPressLiftsACopyThatFollowsAndDropsOnATarget) {
+  Harness h;
+  auto opened = h.client.get<Screens>().openForm("ceshi_main");
+  ASSERT_TRUE(opened.proxy);
+  auto form = opened.proxy->form;
+  auto piece = std::static_pointer_cast<sim::Node>(h.host.factory().createNode("Widget"));
+  piece->setContentSize({50, 50});
+  piece->setPosition({100, 100});
+  host::Picture p;
+  p.atlas = "ui";
+  p.id = 12;
+  piece->setWidgetState(0, p);
+  form->addChild(piece);
+  auto target = h.host.factory().createNode("Widget");
+  target->setContentSize({100, 100});
+  target->setPosition({400, 100});
+  form->addChild(target);
+  using Report = std::tuple<int, int, bool>;  // index, event, flag
+  std::vector<Report> seen;
+  bool allow = true;
+  lists::regsitdrag(h.client, opened.proxy, *piece, {target},
+                    [&](const ProxyPtr&, float, float, const std::vector<host::WidgetPtr>&, int i,
+                        const Value&, int ev, bool flag) -> std::optional<bool> {
+                      seen.emplace_back(i, ev, flag);
+                      return allow;
+                    });
+  auto touch = [&](int id, float x, float y) {
+    host::WidgetEvent ev;
+    ev.x = x;
+    ev.y = y;
+    piece->fire(host::EventKind::Touch, id, ev);
+  };
+  // A tap: pressed and let go in place.
+  touch(0, 110, 110);
+  touch(3, 112, 111);
+  EXPECT_EQ(seen, (std::vector<Report>{{0, 3, true}}));
+  seen.clear();
+  touch(0, 110, 110);
+  touch(6, 110, 110);
+  EXPECT_FALSE(piece->isVisible());
+  host::WidgetPtr copy = form->getChildren().back();
+  EXPECT_EQ(copy->getWidgetState(0)->id, 12);
+  EXPECT_FLOAT_EQ(copy->getScaleX(), 1.2f);
+  touch(2, 450, 150);
+  EXPECT_EQ(copy->getPosition(), (host::Point{440, 140})) << "the finger keeps its offset";
+  touch(4, 450, 150);
+  EXPECT_EQ(seen, (std::vector<Report>{{1, 6, true}, {0, 2, false}, {1, 2, true}, {1, 4, true}}));
+  EXPECT_TRUE(piece->isVisible());
+  EXPECT_EQ(copy->getParent(), nullptr);
+  // A long press the callback refuses lifts nothing.
+  allow = false;
+  touch(6, 110, 110);
+  EXPECT_TRUE(piece->isVisible());
 }
 
 }  // namespace

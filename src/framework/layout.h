@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/proxy.h"
+#include "core/proxy.h"
 #include "host/widget.h"
 
 namespace pilgrim {

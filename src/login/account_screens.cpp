@@ -8,6 +8,9 @@
 #include "framework/widgets/richtext.h"
 #include "login/login_handle.h"
 #include "login/login_screens.h"
+#include "framework/formats.h"
+#include "framework/widgets/actions.h"
+#include "framework/widgets/lists.h"
 #include "login/ui_util.h"
 
 namespace pilgrim::login {
@@ -126,9 +129,9 @@ class AccountScreen : public Screen {
   void movePanel(double seconds, host::Point to, std::function<void()> after = {}) {
     auto p = panel();
     if (!p) return;
-    std::vector<ui::ActionPtr> steps{ui::moveTo(seconds, to)};
-    if (after) steps.push_back(ui::call(client().guard(), std::move(after)));
-    p->runAction(ui::sequence(std::move(steps)));
+    std::vector<host::ActionPtr> steps{actions::moveTo(seconds, to)};
+    if (after) steps.push_back(actions::call(client().guard(), std::move(after)));
+    p->runAction(actions::sequence(std::move(steps)));
   }
 };
 

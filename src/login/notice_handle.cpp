@@ -10,6 +10,9 @@
 #include "framework/screen_registry.h"
 #include "core/system.h"
 #include "framework/widgets/richtext.h"
+#include "framework/formats.h"
+#include "framework/widgets/actions.h"
+#include "framework/widgets/lists.h"
 #include "login/ui_util.h"
 #include "network/codes.h"
 #include "network/push_reader.h"
@@ -168,9 +171,9 @@ void NoticeHandle::FormMoveAction(const host::WidgetPtr& form, host::Point from,
                                   std::function<void()> done) {
   if (!form) return;
   form->setPosition(from);
-  std::vector<ui::ActionPtr> steps{ui::moveTo(kSlide, to)};
-  if (done) steps.push_back(ui::call(client_.guard(), std::move(done)));
-  form->runAction(ui::sequence(std::move(steps)));
+  std::vector<host::ActionPtr> steps{actions::moveTo(kSlide, to)};
+  if (done) steps.push_back(actions::call(client_.guard(), std::move(done)));
+  form->runAction(actions::sequence(std::move(steps)));
 }
 
 InvitePopupPtr NoticeHandle::qiecuoyaoqing_Open(const InvitePtr& record) {
@@ -209,11 +212,11 @@ InvitePopupPtr NoticeHandle::qiecuoyaoqing_Open(const InvitePtr& record) {
   client_.ops().call("tool.formToTop");
   if (auto name = popup->form->getNodeByTag(5)) {
     name->setString(record->name);
-    name->setColor(ui::rgb(record->namecolor));
+    name->setColor(formats::ConvertRGB(record->namecolor));
   }
   if (auto text = popup->form->getNodeByTag(6)) text->setString("邀请您切磋");
   std::weak_ptr<InvitePopup> weak = popup;
-  popup->form->runAction(ui::sequence({ui::delay(kInviteWait), ui::call(client_.guard(), [c, weak] {
+  popup->form->runAction(actions::sequence({actions::delay(kInviteWait), actions::call(client_.guard(), [c, weak] {
                                          if (auto s = weak.lock()) c->get<NoticeHandle>().formclose(s);
                                        })}));
   FormMoveAction(popup->form, popup->ccp1, popup->ccp2);
@@ -350,11 +353,11 @@ void NoticeHandle::showRecord(int q) {
   }
   std::weak_ptr<Banner> weak = banner;
   Client* c = &client_;
-  auto rebuild = ui::call(client_.guard(), [c, q, weak] {
+  auto rebuild = actions::call(client_.guard(), [c, q, weak] {
     if (auto b = weak.lock()) c->get<NoticeHandle>().build(q, b, true);
   });
   if (banner->roll) {
-    banner->roll->runAction(ui::sequence({ui::fadeTo(0.5, 0), ui::delay(0.5), rebuild}));
+    banner->roll->runAction(actions::sequence({actions::fadeTo(0.5, 0), actions::delay(0.5), rebuild}));
   } else {
     build(q, banner, true);
   }
@@ -414,14 +417,14 @@ void NoticeHandle::build(int q, const BannerPtr& banner, bool replacement) {
   if (!replacement) {
     banner->form->setScale(2);
     banner->form->setVisible(true);
-    banner->form->runAction(ui::sequence({ui::scaleTo(0.2, 1), ui::call(client_.guard(), [c, weak] {
+    banner->form->runAction(actions::sequence({actions::scaleTo(0.2, 1), actions::call(client_.guard(), [c, weak] {
                                             if (auto b = weak.lock()) c->get<NoticeHandle>().hold(b);
                                           })}));
     return;
   }
   banner->form->setVisible(true);
   banner->roll->setOpacity(0);
-  banner->roll->runAction(ui::sequence({ui::fadeTo(0.5, 255), ui::delay(0.5), ui::call(client_.guard(), [c, weak] {
+  banner->roll->runAction(actions::sequence({actions::fadeTo(0.5, 255), actions::delay(0.5), actions::call(client_.guard(), [c, weak] {
                                           if (auto b = weak.lock()) c->get<NoticeHandle>().hold(b);
                                         })}));
 }
@@ -450,12 +453,12 @@ void NoticeHandle::startScroll(const BannerPtr& banner) {
   Client* c = &client_;
   std::weak_ptr<Banner> weak = banner;
   const double T = banner->skeletime;
-  banner->roll->runAction(ui::sequence(
-      {ui::delay(T), ui::show(), ui::moveTo(banner->delaytime, {endX, y}), ui::call(client_.guard(), [c, weak, T] {
+  banner->roll->runAction(actions::sequence(
+      {actions::delay(T), actions::show(), actions::moveTo(banner->delaytime, {endX, y}), actions::call(client_.guard(), [c, weak, T] {
          auto b = weak.lock();
          if (b && b->Skele) c->host().skeletonPlayer().setTime(*b->Skele, T, -1);
        }),
-       ui::delay(T), ui::call(client_.guard(), [c, weak] {
+       actions::delay(T), actions::call(client_.guard(), [c, weak] {
          if (auto b = weak.lock()) c->get<NoticeHandle>().removeBanner(kTop, b);
        })}));
 }
@@ -464,20 +467,20 @@ void NoticeHandle::hold(const BannerPtr& banner) {
   if (!banner->roll) return;
   Client* c = &client_;
   std::weak_ptr<Banner> weak = banner;
-  auto replaceable = ui::call(client_.guard(), [weak] {
+  auto replaceable = actions::call(client_.guard(), [weak] {
     if (auto b = weak.lock()) b->cannext = true;
   });
-  auto fade = ui::call(client_.guard(), [weak] {
+  auto fade = actions::call(client_.guard(), [weak] {
     auto b = weak.lock();
     if (!b) return;
     b->cannext = false;
-    if (b->form) b->form->runAction(ui::fadeTo(0.5, 0));
+    if (b->form) b->form->runAction(actions::fadeTo(0.5, 0));
   });
-  auto remove = ui::call(client_.guard(), [c, weak] {
+  auto remove = actions::call(client_.guard(), [c, weak] {
     if (auto b = weak.lock()) c->get<NoticeHandle>().removeBanner(kCentre, b);
   });
-  banner->roll->runAction(ui::tagged(
-      ui::sequence({ui::delay(3), replaceable, ui::delay(4), fade, ui::delay(0.5), remove}),
+  banner->roll->runAction(actions::tagged(
+      actions::sequence({actions::delay(3), replaceable, actions::delay(4), fade, actions::delay(0.5), remove}),
       kHoldTag));
 }
 

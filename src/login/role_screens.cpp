@@ -8,6 +8,9 @@
 #include "framework/screens.h"
 #include "login/login_handle.h"
 #include "login/login_screens.h"
+#include "framework/formats.h"
+#include "framework/widgets/actions.h"
+#include "framework/widgets/lists.h"
 #include "login/ui_util.h"
 #include "network/codes.h"
 #include "network/response_service.h"
@@ -75,7 +78,7 @@ void RoleChoiceScreen::fill() {
                  const RoleRecord& r = roles[static_cast<std::size_t>(k)];
                  if (auto l = row->getNodeByTag(8)) {
                    l->setString(r.heroName);
-                   l->setColor(ui::rgb(r.namecolor));
+                   l->setColor(formats::ConvertRGB(r.namecolor));
                  }
                  if (auto l = row->getNodeByTag(7)) l->setString(r.heroSchool);
                  if (auto l = row->getNodeByTag(6)) l->setString(std::to_string(r.heroLevel) + "级");
@@ -175,12 +178,12 @@ void RoleCreateScreen::placeParticles() {
   if (!figure) return;
   auto& c = client();
   const auto& s = schoolChoice(selected);
-  ui::removeChildByTag(*figure, kParticleTag);
-  if (auto p = ui::playParticle(c, *figure, s.particle, figure->getContentSize().width / 2, 0))
+  lists::removeChildrenByTag(*figure, kParticleTag);
+  if (auto p = actions::playParticle(c, *figure, s.particle, figure->getContentSize().width / 2, 0))
     p->setTag(kParticleTag);
-  ui::removeChildByTag(*figure, kSecondParticleTag);
+  lists::removeChildrenByTag(*figure, kSecondParticleTag);
   if (s.secondParticle >= 0) {
-    if (auto p = ui::playParticle(c, *figure, s.secondParticle, s.secondX, s.secondY))
+    if (auto p = actions::playParticle(c, *figure, s.secondParticle, s.secondX, s.secondY))
       p->setTag(kSecondParticleTag);
   }
 }
@@ -208,26 +211,26 @@ void RoleCreateScreen::onSchool(host::WidgetEvent ev) {
   getNameRandom();
   std::weak_ptr<RoleCreateScreen> weak =
       std::static_pointer_cast<RoleCreateScreen>(shared_from_this());
-  auto first = ui::call(client().guard(), [weak] {
+  auto first = actions::call(client().guard(), [weak] {
     auto s = weak.lock();
     if (!s || !s->alive()) return;
     s->setPlateAndFigure();
     if (auto plate = s->at(19)) plate->setVisible(false);
     if (auto figure = s->at(7)) {
       figure->setOpacity(0);
-      figure->runAction(ui::fadeTo(0.2, 255));
+      figure->runAction(actions::fadeTo(0.2, 255));
     }
   });
-  auto second = ui::call(client().guard(), [weak] {
+  auto second = actions::call(client().guard(), [weak] {
     auto s = weak.lock();
     if (!s || !s->alive()) return;
     if (auto plate = s->at(19)) {
       plate->setVisible(true);
       plate->setOpacity(0);
-      plate->runAction(ui::fadeTo(0.2, 255));
+      plate->runAction(actions::fadeTo(0.2, 255));
     }
   });
-  form->runAction(ui::sequence({first, ui::delay(0.3), second}));
+  form->runAction(actions::sequence({first, actions::delay(0.3), second}));
   placeParticles();
 }
 
@@ -260,8 +263,8 @@ void RoleCreateScreen::setUp() {
     if (auto first = names().first()) minput->setString(*first);
   }
   placeParticles();
-  form->setOpacity(ui::opacity(0.5));
-  form->runAction(ui::fadeTo(0.5, 255));
+  form->setOpacity(actions::opacity(0.5));
+  form->runAction(actions::fadeTo(0.5, 255));
 }
 
 void LoginScreens::loadRoleMain() {

@@ -7,13 +7,15 @@
 #include "framework/countdown.h"
 #include "framework/feature_hooks.h"
 #include "framework/screen_binding.h"
+#include "framework/screens.h"
+#include "layouts/zhujiemiantishi.h"
+#include "layouts/zhujiemiantishi2.h"
 #include "framework/screen_registry.h"
 #include "core/system.h"
 #include "framework/widgets/richtext.h"
 #include "framework/formats.h"
 #include "framework/widgets/actions.h"
 #include "framework/widgets/lists.h"
-#include "login/ui_util.h"
 #include "network/codes.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"
@@ -23,6 +25,8 @@ namespace pilgrim::login {
 namespace {
 
 constexpr int kTop = 0, kCentre = 1;
+using Top = layouts::zhujiemiantishi;
+using Centre = layouts::zhujiemiantishi2;
 constexpr int kHoldTag = -1001;
 constexpr double kInviteWait = 15;
 constexpr double kSlide = 0.2;
@@ -43,20 +47,6 @@ Value inviteValue(const InviteRecord& r) {
                        {"namecolor", Value(r.namecolor)},
                        {"faction", Value(r.faction)},
                        {"level", Value(r.level)}});
-}
-
-// A popup button's task: the answer with a closer of this popup.
-Task answerTask(ProxyPtr p, host::WidgetEvent, int choice) {
-  auto popup = std::dynamic_pointer_cast<InvitePopup>(p);
-  if (!popup || !popup->yaoq) co_return;
-  auto& c = popup->client();
-  std::weak_ptr<InvitePopup> weak = popup;
-  Client* cp = &c;
-  auto closer = [cp, weak] {
-    if (auto s = weak.lock()) cp->get<NoticeHandle>().formclose(s);
-  };
-  c.get<NoticeHandle>().manageinvite(closer, popup->yaoq->name, 0, choice);
-  co_return;
 }
 
 }  // namespace
@@ -176,50 +166,62 @@ void NoticeHandle::FormMoveAction(const host::WidgetPtr& form, host::Point from,
   form->runAction(actions::sequence(std::move(steps)));
 }
 
+void InvitePopup::bind(Binder<InvitePopup, Layout>& b) {
+  b.touch(Layout::KXWidget41, TouchEvent::UpInside, "qiecuoyaoqing_KXWidget41_Event_TouchUpInside",
+          &InvitePopup::onAccept);
+  b.touch(Layout::KXWidget42, TouchEvent::UpInside, "qiecuoyaoqing_KXWidget42_Event_TouchUpInside",
+          &InvitePopup::onDecline);
+}
+
+// The answer, with a closer of this popup.
+void InvitePopup::answer(int choice) {
+  if (!yaoq) return;
+  auto& c = client();
+  std::weak_ptr<InvitePopup> weak = self();
+  Client* cp = &c;
+  auto closer = [cp, weak] {
+    if (auto s = weak.lock()) cp->get<NoticeHandle>().formclose(s);
+  };
+  c.get<NoticeHandle>().manageinvite(closer, yaoq->name, 0, choice);
+}
+
+void InvitePopup::onOpen(const InvitePtr& record) {
+  auto& c = client();
+  xmlName = std::string(Layout::name);
+  if (auto layer = c.host().windows().getUiRoot()) layer->addChild(form);
+  size = form->getContentSize();
+  const float x = (1280 - size.width) / 2;
+  ccp1 = {x, 720};
+  ccp2 = {x, 720 - size.height + 2};
+  yaoq = record;
+  c.ops().call("tool.formToTop");
+  if (auto name = w(Layout::KXLabel43)) {
+    name->setString(record->name);
+    name->setColor(formats::ConvertRGB(record->namecolor));
+  }
+  if (auto text = w(Layout::KXLabel54)) text->setString("邀请您切磋");
+  std::weak_ptr<InvitePopup> weak = self();
+  Client* cp = &c;
+  form->runAction(actions::sequence({actions::delay(kInviteWait), actions::call(c.guard(), [cp, weak] {
+                                       if (auto s = weak.lock()) cp->get<NoticeHandle>().formclose(s);
+                                     })}));
+  c.get<NoticeHandle>().FormMoveAction(form, ccp1, ccp2);
+}
+
 InvitePopupPtr NoticeHandle::qiecuoyaoqing_Open(const InvitePtr& record) {
+  // Made and bound as a screen is, but not registered as one, with no sound or effect.
+  const ScreenBinding* binding = client_.get<ScreenCatalogue>().find(InvitePopup::Layout::name);
   Client* c = &client_;
   auto proxy = client_.system().openForm(
       "xml/qiecuoyaoqing.xml",
       [c]() -> ProxyPtr { return c->treller().create_proxy_as<InvitePopup>(*c); },
-      [c](Proxy& p) {
-        auto self = p.shared_from_this();
-        auto& tr = c->treller();
-        if (auto accept = p.form->getNodeByTag(3)) {
-          accept->registerEventHandler(
-              host::EventKind::Touch, 3, "qiecuoyaoqing_KXWidget41_Event_TouchUpInside",
-              tr.create_reg_callback(self, [](ProxyPtr pp, host::WidgetEvent ev) {
-                return answerTask(std::move(pp), ev, 0);
-              }));
-        }
-        if (auto decline = p.form->getNodeByTag(4)) {
-          decline->registerEventHandler(
-              host::EventKind::Touch, 3, "qiecuoyaoqing_KXWidget42_Event_TouchUpInside",
-              tr.create_reg_callback(self, [](ProxyPtr pp, host::WidgetEvent ev) {
-                return answerTask(std::move(pp), ev, 1);
-              }));
-        }
+      [c, binding](Proxy& p) {
+        if (binding && binding->registerScript) binding->registerScript(*c, p.form, p.shared_from_this());
       });
   auto popup = std::dynamic_pointer_cast<InvitePopup>(proxy);
   if (!popup) return nullptr;
-  popup->xmlName = "qiecuoyaoqing";
-  if (auto layer = client_.host().windows().getUiRoot()) layer->addChild(popup->form);
   inviteroll_f_.push_back(popup);
-  popup->size = popup->form->getContentSize();
-  const float x = (1280 - popup->size.width) / 2;
-  popup->ccp1 = {x, 720};
-  popup->ccp2 = {x, 720 - popup->size.height + 2};
-  popup->yaoq = record;
-  client_.ops().call("tool.formToTop");
-  if (auto name = popup->form->getNodeByTag(5)) {
-    name->setString(record->name);
-    name->setColor(formats::ConvertRGB(record->namecolor));
-  }
-  if (auto text = popup->form->getNodeByTag(6)) text->setString("邀请您切磋");
-  std::weak_ptr<InvitePopup> weak = popup;
-  popup->form->runAction(actions::sequence({actions::delay(kInviteWait), actions::call(client_.guard(), [c, weak] {
-                                         if (auto s = weak.lock()) c->get<NoticeHandle>().formclose(s);
-                                       })}));
-  FormMoveAction(popup->form, popup->ccp1, popup->ccp2);
+  popup->onOpen(record);
   return popup;
 }
 
@@ -314,7 +316,7 @@ void NoticeHandle::showRecord(int q) {
   bool replacement = false;
   if (q == kTop) {
     banner = std::make_shared<Banner>();
-    banner->form = client_.host().factory().CreateLightUI("xml/zhujiemiantishi.xml");
+    banner->form = makeForm(client_, Top::name);
     if (!banner->form) {
       queue_[q].pop_front();
       return;
@@ -326,22 +328,22 @@ void NoticeHandle::showRecord(int q) {
       windows.setTopWindow(*map->form);
       windows.setTopMost(*map->form, true);
     }
-    banner->Widget = banner->form->getNodeByTag(4);
-    banner->ScrollView = banner->form->getNodeByTag(3);
-    banner->Widget2 = banner->form->getNodeByTag(2);
+    banner->Widget = widgetIn(banner->form, Top::KXWidget22);
+    banner->ScrollView = widgetIn(banner->form, Top::KXScrollView5);
+    banner->Widget2 = widgetIn(banner->form, Top::KXWidget4);
     shown_[q].push_back(banner);
   } else if (!shown_[q].empty()) {
     banner = shown_[q].front();
     replacement = true;
   } else {
     banner = std::make_shared<Banner>();
-    banner->form = client_.host().factory().CreateLightUI("xml/zhujiemiantishi2.xml");
+    banner->form = makeForm(client_, Centre::name);
     if (!banner->form) {
       queue_[q].pop_front();
       return;
     }
     layer->addChild(banner->form, kCentreZOrder);
-    banner->Widget = banner->form->getNodeByTag(2);
+    banner->Widget = widgetIn(banner->form, Centre::KXWidget20);
     shown_[q].push_back(banner);
   }
   if (banner->Widget) banner->widgetSize = banner->Widget->getContentSize();
@@ -517,7 +519,7 @@ void NoticeHandle::sendmsg(int route) {
 void installNotices(Client& client) {
   client.install<NoticeHandle>();
   auto& screens = client.get<ScreenCatalogue>();
-  screens.form("qiecuoyaoqing");
+  screens.install<InvitePopup>();
   screens.form("zhujiemiantishi");
   screens.form("zhujiemiantishi2");
   Client* c = &client;

@@ -76,6 +76,26 @@ struct EventBinding {
   std::string handlerName;
 };
 
+// What every open of a layout shares, made when the layout is first bound: each event with its
+// widget's tag in the form (0: the layout lacks the widget), its handler name and its handler.
+// An open only attaches it to the live widgets.
+struct PreparedEvent {
+  std::string widget;
+  int tag = 0;
+  host::EventKind kind = host::EventKind::Touch;
+  int id = 0;
+  std::string handlerName;
+  Treller::Handler handler;
+};
+struct PreparedBinding {
+  std::string screen;
+  std::vector<PreparedEvent> events;
+};
+// Registers every prepared event on the widget of its tag in `form`, for `proxy`; gives the
+// widgets the form lacks (each logged).
+std::vector<std::string> attachBinding(Client& client, const PreparedBinding& binding,
+                                       const host::WidgetPtr& form, const ProxyPtr& proxy);
+
 class BinderBase {
  public:
   // Live: wires the events of `form`'s widgets to `proxy`. Without a form: only records.
@@ -90,6 +110,12 @@ class BinderBase {
   const ProxyPtr& proxy() const { return proxy_; }
   // The generated name `<screen>_<widget>_Event_<suffix>`.
   std::string generatedName(std::string_view widget, host::EventKind kind, int id) const;
+
+  // Records into `out` instead of binding: the tags are read from the tag table once.
+  void prepareInto(PreparedBinding& out) {
+    prepare_ = &out;
+    out.screen = screen_;
+  }
 
   // Binds a global operation of the layer as the handler (`close`, `ClickOutSide_CloseForm`);
   // it gets (proxy, x, y, widget) for widget events, (proxy, index) for the others.
@@ -108,6 +134,7 @@ class BinderBase {
   const TagTable* tags_;
   std::vector<EventBinding> declared_;
   std::vector<std::string> missing_;
+  PreparedBinding* prepare_ = nullptr;
 };
 
 namespace detail {
@@ -297,10 +324,17 @@ ScreenBinding makeScreenBinding(std::string name) {
       return widgets;
     }
     if (!form) return std::vector<std::string>{};
-    auto& tags = c.get<TagAllocator>().tagTable(name, *form);
-    B live(&c, name, form, screen, &tags);
-    S::bind(live);
-    return live.missing();
+    // Prepared once per layout and client; each open attaches it.
+    static const char kind = 0;
+    auto& tags = c.get<TagAllocator>();
+    const auto& prepared = tags.prepared<PreparedBinding>(&kind, name, [&] {
+      PreparedBinding out;
+      B prep(&c, name, form, nullptr, &tags.tagTable(name, *form));
+      prep.prepareInto(out);
+      S::bind(prep);
+      return out;
+    });
+    return attachBinding(c, prepared, form, screen);
   };
   return b;
 }

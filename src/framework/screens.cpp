@@ -52,7 +52,7 @@ Screens::Opened Screens::openForm(const std::string& name, OpenOptions options) 
     init = [c, binding, name](Proxy& proxy) {
       ProxyPtr self = proxy.shared_from_this();
       binding->registerScript(*c, proxy.form, self);
-      proxy.TagList = c->get<TagAllocator>().tagTable(name, *proxy.form);
+      proxy.TagList = c->get<TagAllocator>().sharedTagTable(name, *proxy.form);
     };
   }
   ProxyPtr proxy = client_.system().openForm(layoutPath(name), make, init);

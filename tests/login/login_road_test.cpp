@@ -149,6 +149,30 @@ TEST_F(LoginRoad, TheServerLineShowsTheChosenServerAndItsState) {
   for (auto& c : at(layouts::denglu2::KXWidget155)->getChildren()) EXPECT_NE(c->getTag(), 100);
 }
 
+// The login road's state tells its screens of a new list; a screen that has closed is not drawn.
+TEST_F(LoginRoad, ANewListRedrawsTheOpenLoginScreensOnly) {
+  h.entry("fm_MainOpen");
+  serverList(3);
+  tap(layouts::denglu2::KXWidget155);
+  ASSERT_TRUE(open("fuwuqi2"));
+  EXPECT_EQ(node(layouts::fuwuqi2::ListScroll74).getListNodeCount(), 1);
+  serverList(6);  // the list grows while both screens are open
+  EXPECT_EQ(node(layouts::fuwuqi2::ListScroll74).getListNodeCount(), 2);
+  EXPECT_EQ(at(layouts::denglu2::KXLabel157)->getString(), "区1");
+
+  auto closedLabel = at(layouts::denglu2::KXLabel157);
+  tap(layouts::fuwuqi2::KXWidget70);
+  tap(layouts::denglu2::KXWidget55);  // away to account management
+  ASSERT_FALSE(open("denglu2"));
+  h.mark();
+  h.host.servers().servers = {{7, "花果山", 2, 0, {}}};
+  h.entry("callbackServerList");
+  ASSERT_EQ(handle().serverdata()->chosen()->name, "花果山");
+  EXPECT_EQ(closedLabel->getString(), "区1") << "a closed screen is not drawn";
+  EXPECT_EQ(requestsForList(), 0);
+  EXPECT_EQ(handle().changes.followers(), 0u);
+}
+
 TEST_F(LoginRoad, ASecondOpeningWithAListShowsItAndAsksAtOnce) {
   h.entry("fm_MainOpen");
   serverList(3);

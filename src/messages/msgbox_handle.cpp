@@ -7,6 +7,7 @@
 #include "framework/screens.h"
 #include "core/system.h"
 #include "framework/widgets/dialogs.h"
+#include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
 #include "network/codes.h"
 #include "network/push_reader.h"
@@ -213,30 +214,24 @@ void MsgboxHandle::openBox(const ConfirmRecord& record, std::function<void()> ca
   client_.get<Effects>().formSlightComeIn(proxy, kBoxLayout, Function{});
 
   auto& treller = client_.treller();
-  auto bind = [&](int tag, const char* name, Treller::Handler handler) {
-    if (auto w = box->form->getNodeByTag(tag)) {
+  auto bind = [&](const WidgetName<Box>& tag, const char* name, Treller::Handler handler) {
+    if (auto w = widgetIn(box->form, tag)) {
       w->registerEventHandler(host::EventKind::Touch, 3, name,
                               treller.create_reg_callback(proxy, std::move(handler)));
     }
   };
-  bind(kOkTag, kOkHandler, [c](ProxyPtr p, host::WidgetEvent e) { return confirmOk(c, p, e); });
-  bind(kCancelTag, kCancelHandler,
+  bind(Box::KXWidget3, kOkHandler, [c](ProxyPtr p, host::WidgetEvent e) { return confirmOk(c, p, e); });
+  bind(Box::KXWidget5, kCancelHandler,
        [c](ProxyPtr p, host::WidgetEvent e) { return confirmCancel(c, p, e); });
-  bind(kCloseTag, kCloseHandler,
+  bind(Box::KXWidget324, kCloseHandler,
        [c](ProxyPtr p, host::WidgetEvent e) { return confirmCancel(c, p, e); });
 
-  if (auto holder = box->form->getNodeByTag(kTextTag)) {
+  if (auto holder = widgetIn(box->form, Box::KXWidget351)) {
     richtext::creatTextPicOrPlain(client_, *holder, record.desc, 22);
   }
   box->callback = std::move(callback);
-  if (auto ok = box->form->getNodeByTag(kOkTag)) {
-    host::Picture normal, pressed;
-    normal.atlas = pressed.atlas = "buttontpz";
-    normal.id = 299;
-    pressed.id = 300;
-    ok->setWidgetState(0, normal);
-    ok->setWidgetState(1, pressed);
-  }
+  // no press effect on the box's OK
+  lists::setBtnBackground(widgetIn(box->form, Box::KXWidget3).get(), 299, 300, "buttontpz", -1);
 }
 
 void installMsgboxHandle(Client& client) {

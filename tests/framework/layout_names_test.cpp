@@ -85,7 +85,8 @@ TEST(LayoutNames, EveryWidgetABindingNamesIsAConstantOfItsLayout) {
       for (const auto& w : layout.widgets) names.insert(std::string(w.name));
     }
   }
-  for (const auto& b : h.client.get<ScreenCatalogue>().all()) {
+  for (const auto& binding : h.client.get<ScreenCatalogue>().all()) {
+    const ScreenBinding& b = *binding;
     auto it = byLayout.find(b.name);
     ASSERT_NE(it, byLayout.end()) << b.name;
     for (const auto& w : b.widgets) {

@@ -4,9 +4,10 @@
 #
 # The layers and what each links are read from the `pilgrim_layer(library folder links...)` lines
 # of CMakeLists.txt, in their order: a library may link only libraries declared above it, so the
-# feature libraries form a chain without cycles. Three folders are fixed: `host` (the platform
-# interfaces, below everything), `modules` (the module table, above everything) and `sim` (the
-# headless host, which sees only `host`).
+# feature libraries form a chain without cycles. Four folders are fixed: `host` (the platform
+# interfaces, below everything), `layouts` (the widget names generated from the layouts, reached by
+# linking pilgrim_layouts), `modules` (the module table, above everything) and `sim` (the headless
+# host, which sees only `host`).
 #
 #   scripts/check-layers.sh [root]     (root defaults to the repository; a test passes a fixture)
 set -euo pipefail
@@ -16,6 +17,8 @@ cmake_file=$root/CMakeLists.txt
 declare -A folder_of allowed
 folder_of[pilgrim_host]=host
 allowed[host]="host"
+folder_of[pilgrim_layouts]=layouts
+allowed[layouts]="layouts"
 allowed[sim]="host sim"
 order=()
 status=0
@@ -50,7 +53,7 @@ done < <(sed -n 's/^[[:space:]]*pilgrim_layer(\([^)]*\)).*/\1/p' "$cmake_file")
 
 # The module table sits above every layer.
 top=" modules "
-for f in host "${order[@]}"; do top="$top$f "; done
+for f in host layouts "${order[@]}"; do top="$top$f "; done
 allowed[modules]=$top
 
 # Every folder of src/ belongs to a layer.

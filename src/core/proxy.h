@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,35 @@ struct TagDescriptor {
   int tag = 0;
   std::string className;
   friend bool operator==(const TagDescriptor&, const TagDescriptor&) = default;
+};
+
+// The tag table of a layout (`<screen>_tag`): widget name to descriptor; the root under the
+// layout's own name as {1, "WidgetForm"}.
+using TagTable = std::map<std::string, TagDescriptor, std::less<>>;
+
+// A proxy's view of its layout's tag table: every open of a layout shares the one table.
+class TagList {
+ public:
+  TagList() = default;
+  TagList(std::shared_ptr<const TagTable> table) : table_(std::move(table)) {}
+  const TagDescriptor& at(std::string_view name) const {
+    if (table_) {
+      if (auto it = table_->find(name); it != table_->end()) return it->second;
+    }
+    throw std::out_of_range("no widget " + std::string(name) + " in the tag table");
+  }
+  const TagDescriptor* find(std::string_view name) const {
+    if (!table_) return nullptr;
+    auto it = table_->find(name);
+    return it == table_->end() ? nullptr : &it->second;
+  }
+  std::size_t size() const { return table_ ? table_->size() : 0; }
+  bool empty() const { return size() == 0; }
+  void clear() { table_.reset(); }
+  const TagTable* table() const { return table_.get(); }
+
+ private:
+  std::shared_ptr<const TagTable> table_;
 };
 
 // The argument table of a proxy call. While a task waits on it, it carries the waiting request
@@ -43,7 +74,7 @@ class Proxy : public Object, public std::enable_shared_from_this<Proxy> {
   int id() const { return id_; }
 
   host::WidgetPtr form;
-  std::map<std::string, TagDescriptor, std::less<>> TagList;
+  pilgrim::TagList TagList;
   std::string xmlName;                                 // _XML_NAME_IS_
   std::map<std::string, std::int64_t, std::less<>> countdownIds;  // _COUNTDOWN_IDS
   std::function<void()> exitFun;                       // _COLSE_EXITFUN

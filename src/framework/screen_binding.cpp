@@ -45,6 +45,14 @@ std::string BinderBase::generatedName(std::string_view widget, host::EventKind k
 
 void BinderBase::add(std::string_view widget, host::EventKind kind, int id,
                      std::string handlerName, Treller::Handler handler) {
+  if (prepare_) {
+    PreparedEvent ev{std::string(widget), 0, kind, id, std::move(handlerName), std::move(handler)};
+    if (tags_) {
+      if (auto it = tags_->find(widget); it != tags_->end()) ev.tag = it->second.tag;
+    }
+    prepare_->events.push_back(std::move(ev));
+    return;
+  }
   declared_.push_back(EventBinding{std::string(widget), kind, id, handlerName});
   if (recording()) return;
   host::WidgetPtr node;
@@ -61,6 +69,25 @@ void BinderBase::add(std::string_view widget, host::EventKind kind, int id,
   }
   node->registerEventHandler(kind, id, handlerName,
                              client_->treller().create_reg_callback(proxy_, std::move(handler)));
+}
+
+std::vector<std::string> attachBinding(Client& client, const PreparedBinding& binding,
+                                       const host::WidgetPtr& form, const ProxyPtr& proxy) {
+  std::vector<std::string> missing;
+  if (!form) return missing;
+  auto& treller = client.treller();
+  for (const PreparedEvent& ev : binding.events) {
+    host::WidgetPtr node = ev.tag > 0 ? form->getNodeByTag(ev.tag) : nullptr;
+    if (!node) {
+      missing.push_back(ev.widget);
+      client.log().formatLog("[binding] %s: widget %s not found, %s not bound", binding.screen,
+                             ev.widget, ev.handlerName);
+      continue;
+    }
+    node->registerEventHandler(ev.kind, ev.id, ev.handlerName,
+                               treller.create_reg_callback(proxy, ev.handler));
+  }
+  return missing;
 }
 
 namespace {
@@ -117,7 +144,7 @@ ProxyPtr initScreenForm(Client& client, const std::string& layout, const host::W
   if (!b || !form) return nullptr;
   ProxyPtr proxy = b->make ? b->make(client) : client.treller().create_proxy_as<Screen>(client);
   proxy->form = form;
-  proxy->TagList = client.get<TagAllocator>().tagTable(layout, *form);
+  proxy->TagList = client.get<TagAllocator>().sharedTagTable(layout, *form);
   if (b->registerScript) b->registerScript(client, form, proxy);
   return proxy;
 }

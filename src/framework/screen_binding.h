@@ -31,6 +31,7 @@
 
 #include "core/client.h"
 #include "core/proxy.h"
+#include "framework/layout.h"
 #include "framework/tag_allocator.h"
 #include "core/task.h"
 #include "core/treller.h"
@@ -75,6 +76,26 @@ struct EventBinding {
   std::string handlerName;
 };
 
+// What every open of a layout shares, made when the layout is first bound: each event with its
+// widget's tag in the form (0: the layout lacks the widget), its handler name and its handler.
+// An open only attaches it to the live widgets.
+struct PreparedEvent {
+  std::string widget;
+  int tag = 0;
+  host::EventKind kind = host::EventKind::Touch;
+  int id = 0;
+  std::string handlerName;
+  Treller::Handler handler;
+};
+struct PreparedBinding {
+  std::string screen;
+  std::vector<PreparedEvent> events;
+};
+// Registers every prepared event on the widget of its tag in `form`, for `proxy`; gives the
+// widgets the form lacks (each logged).
+std::vector<std::string> attachBinding(Client& client, const PreparedBinding& binding,
+                                       const host::WidgetPtr& form, const ProxyPtr& proxy);
+
 class BinderBase {
  public:
   // Live: wires the events of `form`'s widgets to `proxy`. Without a form: only records.
@@ -89,6 +110,12 @@ class BinderBase {
   const ProxyPtr& proxy() const { return proxy_; }
   // The generated name `<screen>_<widget>_Event_<suffix>`.
   std::string generatedName(std::string_view widget, host::EventKind kind, int id) const;
+
+  // Records into `out` instead of binding: the tags are read from the tag table once.
+  void prepareInto(PreparedBinding& out) {
+    prepare_ = &out;
+    out.screen = screen_;
+  }
 
   // Binds a global operation of the layer as the handler (`close`, `ClickOutSide_CloseForm`);
   // it gets (proxy, x, y, widget) for widget events, (proxy, index) for the others.
@@ -107,6 +134,7 @@ class BinderBase {
   const TagTable* tags_;
   std::vector<EventBinding> declared_;
   std::vector<std::string> missing_;
+  PreparedBinding* prepare_ = nullptr;
 };
 
 namespace detail {
@@ -130,10 +158,53 @@ Task runBound(Fn fn, ProxyPtr p, host::WidgetEvent ev) {
 
 }  // namespace detail
 
+// The layout a screen class names (`using Layout = layouts::<name>`), or void.
+template <class S, class = void>
+struct LayoutOfT {
+  using type = void;
+};
 template <class S>
+struct LayoutOfT<S, std::void_t<typename S::Layout>> {
+  using type = typename S::Layout;
+};
+template <class S>
+using LayoutOf = typename LayoutOfT<S>::type;
+
+// Binds the widgets of one form of layout L (void: any) to handlers of S. The widgets are named
+// by the layout's generated constants, so a widget the layout lacks does not build.
+template <class S, class L = void>
 class Binder : public BinderBase {
+  template <class W>
+  static constexpr bool ofLayout = std::is_void_v<L> || std::is_same_v<W, L>;
+
  public:
   using BinderBase::BinderBase;
+
+  template <class W, class Fn>
+    requires ofLayout<W>
+  Binder& touch(const WidgetName<W>& widget, TouchEvent ev, std::string handlerName, Fn fn) {
+    return touch(widget.name, ev, std::move(handlerName), fn);
+  }
+  template <class W, class Fn>
+    requires ofLayout<W>
+  Binder& touch(const WidgetName<W>& widget, TouchEvent ev, Fn fn) {
+    return touch(widget.name, ev, fn);
+  }
+  template <class W, class Fn>
+    requires ofLayout<W>
+  Binder& listIndex(const WidgetName<W>& list, std::string handlerName, Fn fn) {
+    return listIndex(list.name, std::move(handlerName), fn);
+  }
+  template <class W, class Fn>
+    requires ofLayout<W>
+  Binder& textField(const WidgetName<W>& field, TextEvent ev, std::string handlerName, Fn fn) {
+    return textField(field.name, ev, std::move(handlerName), fn);
+  }
+  template <class W>
+    requires ofLayout<W>
+  Binder& touchOp(const WidgetName<W>& widget, TouchEvent ev, std::string opName) {
+    return touchOp(widget.name, ev, std::move(opName));
+  }
 
   // Any event with an explicit handler name. `fn` is a member function (or a callable taking
   // S& and the event) that returns Task or nothing.
@@ -225,12 +296,25 @@ std::vector<std::string> bindForm(Client& client, const std::string& layout,
   return live.missing();
 }
 
-// The binding of screen class S: `S::bind(Binder<S>&)` wires its events.
+// A form of row layout L bound to `owner`'s handlers (see above).
+template <class S, class L, class BindFn>
+std::vector<std::string> bindForm(Client& client, const FormOf<L>& form,
+                                  const std::shared_ptr<S>& owner, BindFn bindFn) {
+  if (!form) return {};
+  const std::string layout(L::name);
+  auto& tags = client.get<TagAllocator>().tagTable(layout, *form.form());
+  Binder<S, L> live(&client, layout, form.form(), owner, &tags);
+  bindFn(live);
+  return live.missing();
+}
+
+// The binding of screen class S: `S::bind(Binder<S, S::Layout>&)` wires its events.
 template <class S>
 ScreenBinding makeScreenBinding(std::string name) {
+  using B = Binder<S, LayoutOf<S>>;
   ScreenBinding b;
   b.name = name;
-  Binder<S> dry(nullptr, name, nullptr, nullptr, nullptr);
+  B dry(nullptr, name, nullptr, nullptr, nullptr);
   S::bind(dry);
   b.events = dry.declared();
   for (const auto& e : b.events) {
@@ -246,9 +330,25 @@ ScreenBinding makeScreenBinding(std::string name) {
       c.log().formatLog("[binding] %s: the proxy is not of the screen's class", name);
       return widgets;
     }
-    return bindForm<S>(c, name, form, screen, [](Binder<S>& live) { S::bind(live); });
+    if (!form) return std::vector<std::string>{};
+    // Prepared once per layout and client; each open attaches it.
+    static const char kind = 0;
+    auto& tags = c.get<TagAllocator>();
+    const auto& prepared = tags.prepared<PreparedBinding>(&kind, name, [&] {
+      PreparedBinding out;
+      B prep(&c, name, form, nullptr, &tags.tagTable(name, *form));
+      prep.prepareInto(out);
+      S::bind(prep);
+      return out;
+    });
+    return attachBinding(c, prepared, form, screen);
   };
   return b;
+}
+// The binding of a screen class that names its layout.
+template <class S>
+ScreenBinding makeScreenBinding() {
+  return makeScreenBinding<S>(std::string(S::Layout::name));
 }
 
 // `<screen>_init(form)`: a proxy of the layout's screen class for a form the layer did not open
@@ -270,6 +370,11 @@ class ScreenCatalogue {
     static const auto declared = std::make_shared<const ScreenBinding>(makeScreenBinding<S>(layout));
     add(declared->name == layout ? declared
                                  : std::make_shared<const ScreenBinding>(makeScreenBinding<S>(layout)));
+  }
+  // The screen class S of the layout it names (`using Layout = layouts::<name>`).
+  template <class S>
+  void install() {
+    install<S>(std::string(S::Layout::name));
   }
   // A layout with no screen class of its own (list rows, tab pages, child forms bound by their
   // owner, screens that bind nothing).

@@ -18,6 +18,13 @@ namespace {
 std::string layoutPath(const std::string& name) { return "xml/" + name + ".xml"; }
 }  // namespace
 
+host::WidgetPtr makeForm(Client& client, std::string_view layout) {
+  const std::string path = layoutPath(std::string(layout));
+  host::WidgetPtr form = client.host().factory().CreateLightUI(path);
+  if (!form) client.log().formatLog("Create ui with xml %s error!", path);
+  return form;
+}
+
 Screens::Opened Screens::openForm(const std::string& name, OpenOptions options) {
   auto& ops = client_.ops();
   auto& registry = client_.get<ScreenRegistry>();
@@ -45,7 +52,7 @@ Screens::Opened Screens::openForm(const std::string& name, OpenOptions options) 
     init = [c, binding, name](Proxy& proxy) {
       ProxyPtr self = proxy.shared_from_this();
       binding->registerScript(*c, proxy.form, self);
-      proxy.TagList = c->get<TagAllocator>().tagTable(name, *proxy.form);
+      proxy.TagList = c->get<TagAllocator>().sharedTagTable(name, *proxy.form);
     };
   }
   ProxyPtr proxy = client_.system().openForm(layoutPath(name), make, init);
@@ -80,11 +87,8 @@ ProxyPtr Screens::getselfByxml(std::string_view name) const {
 host::WidgetPtr Screens::addChildForm(const ProxyPtr& owner, const std::string& childName,
                                       const RegisterFn& registerFn,
                                       const host::WidgetPtr& parent) {
-  host::WidgetPtr child = client_.host().factory().CreateLightUI(layoutPath(childName));
-  if (!child) {
-    client_.log().formatLog("Create ui with xml %s error!", layoutPath(childName));
-    return nullptr;
-  }
+  host::WidgetPtr child = makeForm(client_, childName);
+  if (!child) return nullptr;
   if (registerFn) registerFn(child, owner);
   host::WidgetPtr host = parent ? parent : (owner ? owner->form : nullptr);
   if (host) host->addChild(child);

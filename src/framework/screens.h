@@ -17,12 +17,21 @@
 #include <string_view>
 
 #include "core/proxy.h"
+#include "framework/layout.h"
 #include "host/value.h"
 #include "host/widget.h"
 
 namespace pilgrim {
 
 class Client;
+
+// `makeForm`: a form of "xml/<layout>.xml" made for the layer's own use (a list row, a child form,
+// a popup's panel), not opened as a screen; null, and a log line, when it cannot be made.
+host::WidgetPtr makeForm(Client& client, std::string_view layout);
+template <class L>
+FormOf<L> makeForm(Client& client) {
+  return FormOf<L>(makeForm(client, L::name));
+}
 
 class Screens {
  public:

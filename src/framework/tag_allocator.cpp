@@ -149,9 +149,12 @@ TagTable buildTagTable(const std::string& layout, const host::Widget& form) {
   return table;
 }
 
-const TagTable& TagAllocator::tagTable(const std::string& layout, const host::Widget& form) {
+const std::shared_ptr<const TagTable>& TagAllocator::sharedTagTable(const std::string& layout,
+                                                                    const host::Widget& form) {
   auto it = tables_.find(layout);
-  if (it == tables_.end()) it = tables_.emplace(layout, buildTagTable(layout, form)).first;
+  if (it == tables_.end()) {
+    it = tables_.emplace(layout, std::make_shared<const TagTable>(buildTagTable(layout, form))).first;
+  }
   return it->second;
 }
 

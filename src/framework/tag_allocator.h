@@ -16,9 +16,6 @@ namespace pilgrim {
 
 class Client;
 
-// The tag table of a layout (`<screen>_tag`): widget name to descriptor; the root under the
-// layout's own name as {1, "WidgetForm"}.
-using TagTable = std::map<std::string, TagDescriptor, std::less<>>;
 
 // The nearest form around `node` (the node itself when its tag is 1), or null.
 host::Widget* enclosingForm(const host::Widget* node);
@@ -62,8 +59,23 @@ class TagAllocator {
   int allocate_one_global_tag();
   void deallocate_global_tag(int tag);
 
-  // The tag table of a layout, built from one of its forms the first time it is asked for.
-  const TagTable& tagTable(const std::string& layout, const host::Widget& form);
+  // The tag table of a layout, built from one of its forms the first time it is asked for and
+  // shared by every open of the layout after.
+  const TagTable& tagTable(const std::string& layout, const host::Widget& form) {
+    return *sharedTagTable(layout, form);
+  }
+  const std::shared_ptr<const TagTable>& sharedTagTable(const std::string& layout,
+                                                        const host::Widget& form);
+  // What a layout's binding shares between its opens, made the first time it binds a form.
+  // `kind` tells apart the bindings of one layout (a screen class, a row binding).
+  template <class T, class Make>
+  const T& prepared(const void* kind, std::string_view layout, Make make) {
+    auto& byLayout = prepared_[kind];
+    auto it = byLayout.find(layout);
+    if (it == byLayout.end())
+      it = byLayout.emplace(std::string(layout), std::make_shared<const T>(make())).first;
+    return *static_cast<const T*>(it->second.get());
+  }
 
  private:
   void shiftTags(const host::WidgetPtr& form, int delta);
@@ -71,7 +83,8 @@ class TagAllocator {
   std::map<std::weak_ptr<host::Widget>, int, std::owner_less<>> ui_tag;  // form -> slot
   std::map<int, bool> sign_allocated;        // slot -> taken
   std::map<int, bool> global_tagid;          // tag -> taken
-  std::map<std::string, TagTable, std::less<>> tables_;
+  std::map<std::string, std::shared_ptr<const TagTable>, std::less<>> tables_;
+  std::map<const void*, std::map<std::string, std::shared_ptr<const void>, std::less<>>> prepared_;
 };
 
 // The tag table of a form's own layout, read off the form: every named widget with a tag, not

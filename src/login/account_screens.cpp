@@ -3,12 +3,16 @@
 
 #include "core/client.h"
 #include "login/install.h"
-#include "framework/screen_binding.h"
-#include "framework/screens.h"
+#include "framework/screen_base.h"
 #include "framework/widgets/richtext.h"
 #include "login/login_handle.h"
 #include "login/login_screens.h"
-#include "login/ui_util.h"
+#include "framework/formats.h"
+#include "framework/widgets/actions.h"
+#include "framework/widgets/lists.h"
+#include "layouts/denglu_liebiao3.h"
+#include "layouts/guanli.h"
+#include "layouts/zhuce.h"
 
 namespace pilgrim::login {
 
@@ -44,30 +48,39 @@ Password passwordOf(const host::Widget& field) {
 
 // ============================================================================ guanli
 
-class AccountScreen : public Screen {
+class AccountScreen : public ScreenOf<AccountScreen, layouts::guanli> {
  public:
-  using Screen::Screen;
+  using ScreenOf::ScreenOf;
+  using Row = layouts::denglu_liebiao3;
+  // Asked for while open, the screen fills again.
+  static constexpr bool kFillOpenInstance = true;
 
-  static void bind(Binder<AccountScreen>& b) {
-    b.touch("KXWidget35", TouchEvent::UpInside, "guanliClose", &AccountScreen::onBack);
-    b.touch("KXWidget37", TouchEvent::UpInside, "loadInTheGame", &AccountScreen::onLogin);
-    b.touch("KXWidget172", TouchEvent::UpInside, "xialaAccount_guanli",
+  static void bind(Binder<AccountScreen, Layout>& b) {
+    b.touch(Layout::KXWidget35, TouchEvent::UpInside, "guanliClose", &AccountScreen::onBack);
+    b.touch(Layout::KXWidget37, TouchEvent::UpInside, "loadInTheGame", &AccountScreen::onLogin);
+    b.touch(Layout::KXWidget172, TouchEvent::UpInside, "xialaAccount_guanli",
             &AccountScreen::onDropButton);
-    b.touch("KXWidget123", TouchEvent::UpInside, "registAccount", &AccountScreen::onRegister);
-    b.textField("ChatInput45", TextEvent::ReturnDetach, "inputAccount",
+    b.touch(Layout::KXWidget123, TouchEvent::UpInside, "registAccount",
+            &AccountScreen::onRegister);
+    b.textField(Layout::ChatInput45, TextEvent::ReturnDetach, "inputAccount",
                 &AccountScreen::onAccountReturn);
-    b.textField("ChatInput55", TextEvent::ReturnDetach, "inputPassword",
+    b.textField(Layout::ChatInput55, TextEvent::ReturnDetach, "inputPassword",
                 &AccountScreen::onPasswordReturn);
-    b.listIndex("ListScroll34", "historyAccountsBeUsed_Selected_guanli",
+    b.listIndex(Layout::ListScroll34, "historyAccountsBeUsed_Selected_guanli",
                 &AccountScreen::onListIndex);
   }
+  static void bindRow(Binder<AccountScreen, Row>& b) {
+    b.touch(Row::KXWidget223, TouchEvent::DownUpNoDrag, "useHistoryAccount_Landing",
+            &AccountScreen::onRow);
+    b.touch(Row::KXWidget35, TouchEvent::UpInside, "deleteHistoryAccounts_guanli",
+            &AccountScreen::onDelete);
+  }
 
-  host::WidgetPtr at(int tag) const { return ui::byTag(form, tag); }
-  host::WidgetPtr accountnode() const { return at(7); }
-  host::WidgetPtr passwordnode() const { return at(12); }
-  host::WidgetPtr dropButton() const { return at(9); }
-  host::WidgetPtr panel() const { return at(17); }
-  host::WidgetPtr list() const { return at(18); }
+  host::WidgetPtr accountnode() const { return w(Layout::ChatInput45); }
+  host::WidgetPtr passwordnode() const { return w(Layout::ChatInput55); }
+  host::WidgetPtr dropButton() const { return w(Layout::KXWidget172); }
+  host::WidgetPtr panel() const { return w(Layout::KXWidget33); }
+  host::WidgetPtr list() const { return w(Layout::ListScroll34); }
 
   std::string name;
   Password pwd;
@@ -75,13 +88,11 @@ class AccountScreen : public Screen {
   AccountRows Historyaccounts;
 
   bool& listOpen() { return client().get<LoginScreens>().state().dropListOpen; }
-  std::shared_ptr<AccountScreen> self() {
-    return std::static_pointer_cast<AccountScreen>(shared_from_this());
-  }
   void setPasswordEnabled(bool on) {
     if (auto p = passwordnode()) p->setEnabled(on);
   }
 
+  void onOpen();
   void setUp();
   void fillInputs();
   void bindList();
@@ -89,7 +100,7 @@ class AccountScreen : public Screen {
 
   void onBack(host::WidgetEvent) {
     auto& c = client();
-    c.get<Screens>().close(self());
+    close();
     c.get<LoginScreens>().yunhaiLandIn(true);
   }
   void onLogin(host::WidgetEvent) {
@@ -97,7 +108,7 @@ class AccountScreen : public Screen {
   }
   void onRegister(host::WidgetEvent) {
     auto& c = client();
-    c.get<Screens>().close(self());
+    close();
     c.get<LoginScreens>().registzhanghao();
   }
   void onAccountReturn(host::WidgetEvent) {
@@ -118,7 +129,7 @@ class AccountScreen : public Screen {
   // The row the tapped widget stands in (the list's own report when the widget is not in one).
   int tappedRow(const host::WidgetEvent& ev) {
     if (auto l = list()) {
-      int row = ui::rowOf(*l, ev.widget);
+      int row = lists::rowOf(*l, ev.widget);
       if (row >= 0) history_index = row;
     }
     return history_index;
@@ -126,31 +137,50 @@ class AccountScreen : public Screen {
   void movePanel(double seconds, host::Point to, std::function<void()> after = {}) {
     auto p = panel();
     if (!p) return;
-    std::vector<ui::ActionPtr> steps{ui::moveTo(seconds, to)};
-    if (after) steps.push_back(ui::call(client().guard(), std::move(after)));
-    p->runAction(ui::sequence(std::move(steps)));
+    std::vector<host::ActionPtr> steps{actions::moveTo(seconds, to)};
+    if (after) steps.push_back(actions::call(client().guard(), std::move(after)));
+    p->runAction(actions::sequence(std::move(steps)));
   }
 };
 
+void AccountScreen::onOpen() {
+  auto& c = client();
+  loinBgAction(c, w(Layout::KXWidget560), false);
+  auto& h = c.get<LoginHandle>();
+  h.init();
+  Historyaccounts = h.apateHistoryAccountsListDatasource();
+  setUp();
+  fillInputs();
+  bindList();
+}
+
+namespace {
+// The drop button's looks: open (68) and closed (69), without the press effect.
+void setDropLook(const host::WidgetPtr& b, int picture) {
+  lists::setBtnBackground(b.get(), picture, picture, "land", -1);
+}
+}  // namespace
+
 void AccountScreen::setUp() {
-  for (int tag : {16, 18}) {
-    if (auto w = at(tag)) w->setBounceable(false);
+  for (const auto& name : {Layout::KXScrollView32, Layout::ListScroll34}) {
+    if (auto s = w(name)) s->setBounceable(false);
   }
-  if (auto w = at(16)) w->setTouchEnabled(false);
-  if (auto w = at(14)) w->setPosition({-156, -151});
-  if (auto w = at(15)) w->setPosition({1436, -151});
-  if (auto g = at(5)) {
+  if (auto s = w(Layout::KXScrollView32)) s->setTouchEnabled(false);
+  auto left = w(Layout::KXWidget122), right = w(Layout::KXWidget123);
+  if (left) left->setPosition({-156, -151});
+  if (right) right->setPosition({1436, -151});
+  if (auto g = w(Layout::KXWidget43)) {
     g->setPosition({382, 800});
-    inputFieldIn(client().guard(), g, 355, 375, at(14), nullptr);
+    inputFieldIn(client().guard(), g, 355, 375, left, nullptr);
   }
-  if (auto g = at(10)) {
+  if (auto g = w(Layout::KXWidget53)) {
     g->setPosition({382, 720});
-    inputFieldIn(client().guard(), g, 255, 275, nullptr, at(15));
+    inputFieldIn(client().guard(), g, 255, 275, nullptr, right);
   }
-  downAreaup(at(4));
+  downAreaup(w(Layout::KXWidget37));
   if (auto b = dropButton()) {
     if (!Historyaccounts.rows.empty()) {
-      ui::setBtnBackground(*b, "land", 69);
+      setDropLook(b, 69);
       listOpen() = false;
     } else {
       b->setVisible(false);
@@ -213,16 +243,10 @@ void AccountScreen::bindList() {
   auto& c = client();
   auto me = self();
   const auto& rows = Historyaccounts.rows;
-  ui::fillRows(c, *l, "denglu_liebiao3", static_cast<int>(rows.size()),
-               [&](const host::WidgetPtr& row, int i) {
-                 bindForm(c, "denglu_liebiao3", row, me, [](Binder<AccountScreen>& b) {
-                   b.touch("KXWidget223", TouchEvent::DownUpNoDrag, "useHistoryAccount_Landing",
-                           &AccountScreen::onRow);
-                   b.touch("KXWidget35", TouchEvent::UpInside, "deleteHistoryAccounts_guanli",
-                           &AccountScreen::onDelete);
-                 });
-                 if (auto label = row->getNodeByTag(3)) label->setString(rows[i].name);
-               });
+  lists::fillRows<Row>(c, *l, static_cast<int>(rows.size()), [&](const FormOf<Row>& row, int i) {
+    bindForm(c, row, me, &AccountScreen::bindRow);
+    if (auto label = row.w(Row::KXLabel224)) label->setString(rows[i].name);
+  });
   if (!rows.empty()) return;
   if (auto b = dropButton()) b->setVisible(false);
   if (auto p = panel()) p->setVisible(false);
@@ -244,12 +268,12 @@ void AccountScreen::onDropButton(host::WidgetEvent) {
   bindList();
   auto b = dropButton();
   if (!listOpen()) {
-    if (b) ui::setBtnBackground(*b, "land", 68);
+    if (b) setDropLook(b, 68);
     movePanel(0.2, {0, 0});
     listOpen() = true;
     setPasswordEnabled(false);
   } else {
-    if (b) ui::setBtnBackground(*b, "land", 69);
+    if (b) setDropLook(b, 69);
     movePanel(0.3, {0, 170});
     setPasswordEnabled(true);
     listOpen() = false;
@@ -269,7 +293,7 @@ void AccountScreen::onRow(host::WidgetEvent ev) {
   const bool saved = account && account->name == chosen.name && account->hasPassword;
   showAccount(chosen.name, saved);
   if (auto p = panel()) p->setVisible(false);
-  if (auto b = dropButton()) ui::setBtnBackground(*b, "land", 69);
+  if (auto b = dropButton()) setDropLook(b, 69);
   listOpen() = false;
   name = chosen.name;
   pwd = saved ? Password::saved() : Password::typed("");
@@ -317,50 +341,39 @@ void AccountScreen::onDelete(host::WidgetEvent ev) {
                                         Value(), Value(onClose)});
 }
 
-void LoginScreens::acountManage() {
-  auto& c = client_;
-  auto screen = c.get<Screens>().openAs<AccountScreen>("guanli");
-  if (!screen) return;
-  loinBgAction(c, screen->at(2), false);
-  auto& h = c.get<LoginHandle>();
-  h.init();
-  screen->Historyaccounts = h.apateHistoryAccountsListDatasource();
-  screen->setUp();
-  screen->fillInputs();
-  screen->bindList();
-}
+void LoginScreens::acountManage() { AccountScreen::open(client_); }
 
 // ============================================================================ zhuce
 
-class RegisterScreen : public Screen {
+class RegisterScreen : public ScreenOf<RegisterScreen, layouts::zhuce> {
  public:
-  using Screen::Screen;
+  using ScreenOf::ScreenOf;
+  static constexpr bool kFillOpenInstance = true;
 
-  static void bind(Binder<RegisterScreen>& b) {
-    b.touch("KXWidget5", TouchEvent::UpInside, "registBackEvent", &RegisterScreen::onBack);
-    b.touch("KXWidget6", TouchEvent::UpInside, "quickRgistms", &RegisterScreen::onQuick);
-    b.touch("KXWidget19", TouchEvent::UpInside, "loadInTheGameregister",
+  static void bind(Binder<RegisterScreen, Layout>& b) {
+    b.touch(Layout::KXWidget5, TouchEvent::UpInside, "registBackEvent", &RegisterScreen::onBack);
+    b.touch(Layout::KXWidget6, TouchEvent::UpInside, "quickRgistms", &RegisterScreen::onQuick);
+    b.touch(Layout::KXWidget19, TouchEvent::UpInside, "loadInTheGameregister",
             &RegisterScreen::onRegister);
-    b.textField("ChatInput9", TextEvent::ReturnDetach, "inputAccount",
+    b.textField(Layout::ChatInput9, TextEvent::ReturnDetach, "inputAccount",
                 &RegisterScreen::onAccountReturn);
-    b.textField("ChatInput28", TextEvent::ReturnDetach, "inputPassword",
+    b.textField(Layout::ChatInput28, TextEvent::ReturnDetach, "inputPassword",
                 &RegisterScreen::onPasswordReturn);
-    b.textField("ChatInput29", TextEvent::ReturnDetach, "inputPasswordTwo",
+    b.textField(Layout::ChatInput29, TextEvent::ReturnDetach, "inputPasswordTwo",
                 &RegisterScreen::onSureReturn);
   }
 
-  host::WidgetPtr at(int tag) const { return ui::byTag(form, tag); }
-  host::WidgetPtr filed1() const { return at(7); }
-  host::WidgetPtr filed2() const { return at(11); }
-  host::WidgetPtr filed3() const { return at(15); }
+  host::WidgetPtr filed1() const { return w(Layout::ChatInput9); }
+  host::WidgetPtr filed2() const { return w(Layout::ChatInput28); }
+  host::WidgetPtr filed3() const { return w(Layout::ChatInput29); }
 
   Credentials typed;
 
-  std::shared_ptr<Proxy> self() { return std::static_pointer_cast<Proxy>(shared_from_this()); }
+  void onOpen();
 
   void onBack(host::WidgetEvent) {
     auto& c = client();
-    c.get<Screens>().close(self());
+    close();
     c.get<LoginScreens>().acountManage();
   }
   void onQuick(host::WidgetEvent) {
@@ -391,39 +404,40 @@ class RegisterScreen : public Screen {
   }
 };
 
-void LoginScreens::registzhanghao() {
-  auto& c = client_;
-  auto screen = c.get<Screens>().openAs<RegisterScreen>("zhuce");
-  if (!screen) return;
-  auto quick = screen->at(4);
+void LoginScreens::registzhanghao() { RegisterScreen::open(client_); }
+
+void RegisterScreen::onOpen() {
+  auto& c = client();
+  auto quick = w(Layout::KXWidget6);
   if (quick) quick->setPosition({1436, -151});
-  downAreaup(screen->at(17));
+  downAreaup(w(Layout::KXWidget19));
   struct Row {
-    int tag;
+    Layout::W group;
     float startY, y1, y2;
   };
-  for (const Row& r : {Row{5, 920, 425, 475}, Row{9, 820, 325, 375}, Row{13, 720, 225, 275}}) {
-    auto g = screen->at(r.tag);
+  for (const Row& r : {Row{Layout::KXWidget7, 920, 425, 475}, Row{Layout::KXWidget13, 820, 325, 375},
+                       Row{Layout::KXWidget16, 720, 225, 275}}) {
+    auto g = w(r.group);
     if (!g) continue;
     g->setPosition({382, r.startY});
-    inputFieldIn(c.guard(), g, r.y1, r.y2, nullptr, r.tag == 13 ? quick : nullptr);
+    inputFieldIn(c.guard(), g, r.y1, r.y2, nullptr, r.group.tag == Layout::KXWidget16.tag ? quick : nullptr);
   }
-  loinBgAction(c, screen->at(2), false);
+  loinBgAction(c, w(Layout::KXWidget74), false);
   struct Field {
     host::WidgetPtr node;
     const char* placeholder;
   };
-  for (const Field& f : {Field{screen->filed1(), "点击输入账号"}, Field{screen->filed2(), "点击输入密码"},
-                         Field{screen->filed3(), "请再次输入密码"}}) {
+  for (const Field& f : {Field{filed1(), "点击输入账号"}, Field{filed2(), "点击输入密码"},
+                         Field{filed3(), "请再次输入密码"}}) {
     if (!f.node) continue;
     f.node->setFontSize(kInputFontSize);
-    if (f.node != screen->filed1()) f.node->enablePassword(true);
+    if (f.node != filed1()) f.node->enablePassword(true);
     f.node->setColorSpaceHolder(kPlaceholderColor);
     f.node->setPlaceHolder(f.placeholder);
     f.node->setMaxCharCount(kInputMaxChars);
     f.node->setString("");
   }
-  screen->typed = Credentials{};
+  typed = Credentials{};
 }
 
 // ============================================================================ bianji
@@ -486,7 +500,7 @@ void LoginScreens::editAccounts(const std::string& name) {
 
 void installAccountScreen(Client& client) {
   auto& screens = client.get<ScreenCatalogue>();
-  screens.install<AccountScreen>("guanli");
+  screens.install<AccountScreen>();
   screens.form("denglu_liebiao3");
   screens.install<EditScreen>("bianji");
   Client* c = &client;
@@ -503,7 +517,7 @@ void installAccountScreen(Client& client) {
 
 void installRegistration(Client& client) {
   auto& screens = client.get<ScreenCatalogue>();
-  screens.install<RegisterScreen>("zhuce");
+  screens.install<RegisterScreen>();
   Client* c = &client;
   client.ops().define("registzhanghao", [c](const List&) -> Value {
     c->get<LoginScreens>().registzhanghao();

@@ -177,6 +177,5 @@ struct SchoolChoice {
   float secondX, secondY;
 };
 const SchoolChoice& schoolChoice(int index);  // 1-4; out of range gives school 1
-inline constexpr int kSchoolButtonTags[4] = {11, 13, 15, 17};
 
 }  // namespace pilgrim::login

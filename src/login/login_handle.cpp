@@ -185,7 +185,7 @@ void LoginHandle::reqSuccess() {
   }
   serverdata_ = std::move(*data);
   pages_ = buildPages(*serverdata_);
-  client_.get<LoginScreens>().serverListChanged();
+  changes.notify(LoginChange::ServerList);
 }
 
 const ServerRecord* LoginHandle::getCurServer() {
@@ -206,6 +206,7 @@ bool LoginHandle::chooseServer(int position) {
     return false;
   }
   serverdata_->recommendindex = position + 1;
+  changes.notify(LoginChange::ChosenServer);
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/proxy.h"
+#include "framework/changes.h"
 #include "login/login_data.h"
 
 namespace pilgrim {
@@ -46,6 +47,12 @@ struct Credentials {
   Password surePwd;
   std::string old_name;
   Password old_pwd;
+};
+
+// What changed in the login road's state, for the screens that show it.
+enum class LoginChange {
+  ServerList,    // a new server list (the chosen server and the pages with it)
+  ChosenServer,  // another server chosen
 };
 
 class LoginHandle {
@@ -98,6 +105,9 @@ class LoginHandle {
 
   // A callback that closes `screen` when the screen is still open.
   EntryCallback closerOf(const ProxyPtr& screen);
+
+  // The screens that show this state follow it.
+  Changes<LoginChange> changes;
 
  private:
   void refuse(std::string_view text);

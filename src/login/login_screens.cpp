@@ -7,11 +7,16 @@
 #include "framework/audio_player.h"
 #include "core/client.h"
 #include "framework/countdown.h"
-#include "framework/screen_binding.h"
-#include "framework/screens.h"
+#include "framework/formats.h"
+#include "framework/screen_base.h"
+#include "framework/widgets/actions.h"
+#include "framework/widgets/lists.h"
+#include "layouts/denglu2.h"
+#include "layouts/denglu_liebiao1.h"
+#include "layouts/denglu_liebiao2.h"
+#include "layouts/fuwuqi2.h"
 #include "framework/widgets/richtext.h"
 #include "login/login_handle.h"
-#include "login/ui_util.h"
 #include "network/codes.h"
 #include "network/response_service.h"
 
@@ -42,7 +47,7 @@ void playBackgroundParticles(Client& c, host::Widget& bg) {
                                      {346, 38, 51},    {404, 213, -184}, {14, 293, 56},
                                      {520, 478, 71}};
   for (const auto& p : kParticles) {
-    ui::playParticle(c, bg, p.id, static_cast<float>(640 + p.dx), static_cast<float>(360 - p.dy));
+    actions::playParticle(c, bg, p.id, static_cast<float>(640 + p.dx), static_cast<float>(360 - p.dy));
   }
 }
 
@@ -75,7 +80,7 @@ void loinBgAction(Client& c, const host::WidgetPtr& bg, bool fullOpening) {
     bg->setScale(1280.0f / 1512.0f);
     std::weak_ptr<host::Widget> weak = bg;
     Client* cp = &c;
-    bg->runAction(ui::sequence({ui::scaleTo(3, 1.1f), ui::call(c.guard(), [cp, weak] {
+    bg->runAction(actions::sequence({actions::scaleTo(3, 1.1f), actions::call(c.guard(), [cp, weak] {
                                   auto b = weak.lock();
                                   if (!b || !b->isLive()) return;
                                   // The login music went quiet meanwhile (another app, a call):
@@ -97,9 +102,9 @@ void downAreaup(const host::WidgetPtr& w) {
   if (!w) return;
   w->setPosition({509, -70});
   w->setScale(1.2f);
-  w->runAction(ui::sequence({ui::moveTo(0.3, {509, 125}),
-                             ui::spawn({ui::moveTo(0.2, {553, 105}), ui::scaleTo(0.2, 0.8f)}),
-                             ui::spawn({ui::moveTo(0.2, {531, 95}), ui::scaleTo(0.2, 1.0f)})}));
+  w->runAction(actions::sequence({actions::moveTo(0.3, {509, 125}),
+                             actions::spawn({actions::moveTo(0.2, {553, 105}), actions::scaleTo(0.2, 0.8f)}),
+                             actions::spawn({actions::moveTo(0.2, {531, 95}), actions::scaleTo(0.2, 1.0f)})}));
 }
 
 // inputFieldIn: an input group slides in, then the corner widgets come in.
@@ -107,34 +112,41 @@ void inputFieldIn(const Guard& guard, const host::WidgetPtr& group, float y1, fl
                   const host::WidgetPtr& right) {
   if (!group) return;
   std::weak_ptr<host::Widget> l = left, r = right;
-  group->runAction(ui::sequence({ui::moveTo(0.3, {443, y1}), ui::moveTo(0.2, {443, y2}),
-                                 ui::call(guard, [l, r] {
-                                   if (auto w = l.lock()) w->runAction(ui::moveTo(0.15, {30, 30}));
+  group->runAction(actions::sequence({actions::moveTo(0.3, {443, y1}), actions::moveTo(0.2, {443, y2}),
+                                 actions::call(guard, [l, r] {
+                                   if (auto w = l.lock()) w->runAction(actions::moveTo(0.15, {30, 30}));
                                    if (auto w = r.lock())
-                                     w->runAction(ui::moveTo(0.15, {1160, 30}));
+                                     w->runAction(actions::moveTo(0.15, {1160, 30}));
                                  })}));
 }
 
 // ============================================================================ denglu2
 
-class LoginScreen : public Screen {
+class LoginScreen : public ScreenOf<LoginScreen, layouts::denglu2> {
  public:
-  using Screen::Screen;
+  using ScreenOf::ScreenOf;
+  // A way back to the login screen fills the open one again.
+  static constexpr bool kFillOpenInstance = true;
 
-  static void bind(Binder<LoginScreen>& b) {
-    b.touch("KXWidget155", TouchEvent::UpInside, "SeversSelected_Event_TouchUpInside",
+  static void bind(Binder<LoginScreen, Layout>& b) {
+    b.touch(Layout::KXWidget155, TouchEvent::UpInside, "SeversSelected_Event_TouchUpInside",
             &LoginScreen::onServerArea);
-    b.touch("KXWidget54", TouchEvent::UpInside, "landInGame_Widget_Event_TouchUpInside",
+    b.touch(Layout::KXWidget54, TouchEvent::UpInside, "landInGame_Widget_Event_TouchUpInside",
             &LoginScreen::onEnter);
-    b.touch("KXWidget55", TouchEvent::UpInside, "setAcount", &LoginScreen::onAccount);
+    b.touch(Layout::KXWidget55, TouchEvent::UpInside, "setAcount", &LoginScreen::onAccount);
   }
 
-  host::WidgetPtr at(int tag) const { return ui::byTag(form, tag); }
-  host::WidgetPtr background() const { return at(2); }
-  host::WidgetPtr serverArea() const { return at(3); }
-  host::WidgetPtr accountButton() const { return at(13); }
+  host::WidgetPtr background() const { return w(Layout::KXWidget52); }
+  host::WidgetPtr serverArea() const { return w(Layout::KXWidget155); }
+  host::WidgetPtr accountButton() const { return w(Layout::KXWidget55); }
 
   bool isbgaction = false;
+
+  // `keep`: a way back from another login screen (no full opening).
+  void onOpen(bool keep);
+  void redraw(const LoginChange&) { setRecommmendContent(); }
+  // Everything but the background shows or hides (while the server select is open).
+  void showWidgets(bool visible);
 
   void setRecommmendContent();
   void startOrnament();
@@ -146,26 +158,73 @@ class LoginScreen : public Screen {
   void onEnter(host::WidgetEvent) {
     auto& c = client();
     c.host().scriptLib().closeSockConn();
-    auto self = std::static_pointer_cast<Proxy>(shared_from_this());
-    handle(c).startGame(handle(c).closerOf(self), 0);
+    handle(c).startGame(handle(c).closerOf(self()), 0);
   }
   void onAccount(host::WidgetEvent) {
     auto& c = client();
-    c.get<Screens>().close(std::static_pointer_cast<Proxy>(shared_from_this()));
+    close();
     c.host().scriptLib().closeSockConn();
     c.get<LoginScreens>().acountManage();
   }
 };
+void LoginScreen::onOpen(bool keep) {
+  auto& c = client();
+  auto& state = c.get<LoginScreens>().state();
+  state.loginScreen = self();
+  follow(handle(c).changes);
+  if (auto b = accountButton()) b->setVisible(ownAccounts(c));
+  if (!keep) {
+    isbgaction = true;
+    if (!state.firstOpening) handle(c).reqSeverlist();
+  }
+  state.firstOpening = false;
+
+  auto bg = background();
+  if (bg) setBackgroundPicture(c, *bg);
+  loinBgAction(c, bg, isbgaction);
+  if (isbgaction) {
+    if (auto clouds = w(Layout::KXWidget56)) {
+      if (auto anim = c.host().skeletonPlayer().createInUI("dengluyun", "kai", 0, 0, false)) {
+        auto s = clouds->getContentSize();
+        anim->setPosition({s.width / 2, s.height / 2});
+        clouds->addChild(anim);
+      }
+    }
+  }
+  if (auto orn = w(Layout::KXWidget57)) orn->stopAllActions();
+  for (const auto& name : {Layout::KXWidget41, Layout::KXWidget48, Layout::KXWidget50}) {
+    if (auto lamp = w(name))
+      lamp->setWidgetStateNode(0, c.host().aniBridger().create(0, "cjdtxh"));
+  }
+  startLogo();
+  startOrnament();
+  setRecommmendContent();
+
+  // While the screen is open the server list is asked for again every 30 s; the countdown is
+  // the screen's, so its teardown ends it.
+  Client* cp = &c;
+  int id = c.get<Countdowns>().countDownStart(
+      [cp](double) { cp->get<LoginHandle>().reqSeverlist(); }, kServerListInterval);
+  countdownIds["serverlist"] = id;
+}
+
+void LoginScreen::showWidgets(bool visible) {
+  for (const auto& child : form->getChildren()) {
+    if (child->getTag() != Layout::KXWidget52.tag) child->setVisible(visible);
+  }
+  if (auto area = serverArea()) area->setVisible(visible);
+  if (auto b = accountButton()) b->setVisible(visible && ownAccounts(client()));
+}
 
 void LoginScreen::setRecommmendContent() {
   auto area = serverArea();
   if (!area) return;
   auto& c = client();
-  auto l1 = at(4), l2 = at(5), l3 = at(6);
+  auto l1 = w(Layout::KXLabel156), l2 = w(Layout::KXLabel157), l3 = w(Layout::KXLabel158);
   for (const auto& l : {l1, l2, l3}) {
     if (l) l->setString("");
   }
-  ui::removeChildByTag(*area, kFetchingTextTag);
+  lists::removeChildrenByTag(*area, kFetchingTextTag);
   const auto& data = handle(c).serverdata();
   const ServerRecord* chosen = data ? data->chosen() : nullptr;
   if (!chosen) {
@@ -177,7 +236,7 @@ void LoginScreen::setRecommmendContent() {
   auto write = [](const host::WidgetPtr& l, const std::string& text, int color) {
     if (!l) return;
     l->setString(text);
-    l->setColor(ui::rgb(color));
+    l->setColor(formats::ConvertRGB(color));
     l->setFontSize(20);
   };
   write(l1, "点击换区", 0xFFFFFF);
@@ -191,30 +250,31 @@ void LoginScreen::setRecommmendContent() {
 
 // The flying ornament: pass A from P3 to P4, then pass B from P1 to P2, for ever.
 void LoginScreen::startOrnament() {
-  auto orn = at(7);
+  auto orn = w(Layout::KXWidget57);
   if (!orn) return;
   std::weak_ptr<host::Widget> weak = orn;
   const Guard& guard = client().guard();
   auto pass = [weak, guard](host::Point from, host::Point to, bool tilted) {
-    auto place = ui::call(guard, [weak, from, tilted] {
+    auto place = actions::call(guard, [weak, from, tilted] {
       auto w = weak.lock();
       if (!w) return;
       anchorAtCentre(*w);
       w->setPosition(from);
       if (tilted) w->setRotation(-30);
     });
-    std::vector<ui::ActionPtr> path{place, ui::moveTo(10, to)};
-    if (tilted) path.push_back(ui::rotateTo(0, 0));
-    path.push_back(ui::delay(5));
-    auto fade = ui::sequence({ui::fadeTo(0, 0), ui::fadeTo(2, 255), ui::delay(6), ui::fadeTo(2, 0)});
-    return ui::spawn({ui::sequence(std::move(path)), fade});
+    std::vector<host::ActionPtr> path{place, actions::moveTo(10, to)};
+    if (tilted) path.push_back(actions::rotateTo(0, 0));
+    path.push_back(actions::delay(5));
+    auto fade = actions::sequence({actions::fadeTo(0, 0), actions::fadeTo(2, 255),
+                                   actions::delay(6), actions::fadeTo(2, 0)});
+    return actions::spawn({actions::sequence(std::move(path)), fade});
   };
-  orn->runAction(ui::repeatForever(ui::sequence({pass({1247, 261}, {27, 627}, false),
-                                                 pass({1247, 642}, {-50, 321}, true)})));
+  orn->runAction(actions::repeatForever(actions::sequence(
+      {pass({1247, 261}, {27, 627}, false), pass({1247, 642}, {-50, 321}, true)})));
 }
 
 void LoginScreen::startLogo() {
-  auto holder = at(11);
+  auto holder = w(Layout::KXWidget53);
   if (!holder) return;
   auto& c = client();
   auto logo = c.host().skeletonPlayer().createInUI("denglulogo", "animation", 0, 0, false);
@@ -224,39 +284,55 @@ void LoginScreen::startLogo() {
   holder->addChild(logo);
   std::weak_ptr<host::Widget> weak = holder;
   Client* cp = &c;
-  holder->runAction(ui::sequence({ui::delay(c.host().skeletonPlayer().getDuration(*logo)),
-                                  ui::call(c.guard(), [cp, weak] {
+  holder->runAction(actions::sequence({actions::delay(c.host().skeletonPlayer().getDuration(*logo)),
+                                  actions::call(c.guard(), [cp, weak] {
                                     auto h = weak.lock();
                                     if (!h || !h->isLive()) return;
                                     auto sz = h->getContentSize();
                                     float y = 2 * sz.height / 3 - 10;
-                                    ui::playParticle(*cp, *h, 618, sz.width / 2 - 72, y);
-                                    ui::playParticle(*cp, *h, 618, 2 * sz.width / 3, y);
+                                    actions::playParticle(*cp, *h, 618, sz.width / 2 - 72, y);
+                                    actions::playParticle(*cp, *h, 618, 2 * sz.width / 3, y);
                                   })}));
 }
 
 // ============================================================================ fuwuqi2
 
-class ServerSelectScreen : public Screen {
+class ServerSelectScreen : public ScreenOf<ServerSelectScreen, layouts::fuwuqi2> {
  public:
-  using Screen::Screen;
+  using ScreenOf::ScreenOf;
+  using PageRow = layouts::denglu_liebiao1;
+  using GridRow = layouts::denglu_liebiao2;
 
-  static void bind(Binder<ServerSelectScreen>& b) {
-    b.listIndex("ListScroll74", "fuwuqi2_ListScroll74_Event_IndexSelected",
+  static void bind(Binder<ServerSelectScreen, Layout>& b) {
+    b.listIndex(Layout::ListScroll74, "fuwuqi2_ListScroll74_Event_IndexSelected",
                 &ServerSelectScreen::onGridIndex);
-    b.listIndex("ListScroll77", "fuwuqi2_ListScroll77_Event_IndexSelected",
+    b.listIndex(Layout::ListScroll77, "fuwuqi2_ListScroll77_Event_IndexSelected",
                 &ServerSelectScreen::onPageIndex);
-    b.touch("KXWidget80", TouchEvent::UpInside, "fuwuqi2_KXWidget80_Event_TouchUpInside",
+    b.touch(Layout::KXWidget80, TouchEvent::UpInside, "fuwuqi2_KXWidget80_Event_TouchUpInside",
             &ServerSelectScreen::onLastLogin);
-    b.touch("KXWidget70", TouchEvent::UpInside, "fuwuqi2_KXWidget70_Event_TouchUpInside",
+    b.touch(Layout::KXWidget70, TouchEvent::UpInside, "fuwuqi2_KXWidget70_Event_TouchUpInside",
             &ServerSelectScreen::onClose);
   }
-
-  host::WidgetPtr at(int tag) const { return ui::byTag(form, tag); }
+  static void bindPageRow(Binder<ServerSelectScreen, PageRow>& b) {
+    b.touch(PageRow::KXWidget92, TouchEvent::UpInside, "territorySelectedButton_Event",
+            &ServerSelectScreen::onPageRow);
+  }
+  static void bindGridRow(Binder<ServerSelectScreen, GridRow>& b) {
+    for (const auto& cell : kCells) {
+      b.touch(cell.button, TouchEvent::DownUpNoDrag,
+              "denglu_liebiao2_KXWidget101_Event_TouchDownUp_NoDrag", &ServerSelectScreen::onCell);
+    }
+  }
 
   std::optional<int> qujian_selected;
   int zu_selected = 0, ge_selected = 0;
   int ls_qujian_selected = 0, ls_zu_selected = 0;
+
+  // `withPanelEffect`: the panel pops in once the form has faded in.
+  void onOpen(bool withPanelEffect);
+  void redraw(const LoginChange& what) {
+    if (what == LoginChange::ServerList) fuwuqi_init();
+  }
 
   void fuwuqi_init();
   void fillPages();
@@ -266,8 +342,8 @@ class ServerSelectScreen : public Screen {
   void onGridIndex(host::WidgetEvent ev) { ls_zu_selected = ev.index; }
   void onPageIndex(host::WidgetEvent ev) { ls_qujian_selected = ev.index; }
   void onPageRow(host::WidgetEvent ev) {
-    if (auto list = at(15)) {
-      int row = ui::rowOf(*list, ev.widget);
+    if (auto list = w(Layout::ListScroll77)) {
+      int row = lists::rowOf(*list, ev.widget);
       if (row >= 0) ls_qujian_selected = row;
     }
     if (qujian_selected && ls_qujian_selected == *qujian_selected) return;
@@ -278,14 +354,16 @@ class ServerSelectScreen : public Screen {
     fillGrid();
   }
   void onCell(host::WidgetEvent ev) {
-    if (auto list = at(6)) {
-      int row = ui::rowOf(*list, ev.widget);
+    if (auto list = w(Layout::ListScroll74)) {
+      int row = lists::rowOf(*list, ev.widget);
       if (row >= 0) ls_zu_selected = row;
     }
     zu_selected = ls_zu_selected;
-    int tag = ev.widget ? ev.widget->getTag() : 0;
-    if (tag != 2 && tag != 5 && tag != 8 && tag != 11) return;
-    ge_selected = (tag - 2) / 3;
+    const int tag = ev.widget ? ev.widget->getTag() : 0;
+    const auto cell = std::find_if(std::begin(kCells), std::end(kCells),
+                                   [tag](const Cell& c) { return c.button.tag == tag; });
+    if (cell == std::end(kCells)) return;
+    ge_selected = static_cast<int>(cell - std::begin(kCells));
     choose(kServersPerPage * qujian_selected.value_or(0) + kServersPerRow * zu_selected +
            ge_selected);
   }
@@ -294,14 +372,23 @@ class ServerSelectScreen : public Screen {
     if (!p.index1 || !p.index2) return;
     choose(kServersPerPage * *p.index1 + *p.index2);
   }
-  void onClose(host::WidgetEvent) {
-    client().get<Screens>().close(std::static_pointer_cast<Proxy>(shared_from_this()));
-  }
+  void onClose(host::WidgetEvent) { close(); }
 
  private:
+  // The four server cells of a grid row: button, name label, state picture.
+  struct Cell {
+    layouts::denglu_liebiao2::W button, name, state;
+  };
+  static constexpr Cell kCells[kServersPerRow] = {
+      {GridRow::KXWidget101, GridRow::KXLabel103, GridRow::KXWidget105},
+      {GridRow::KXWidget365, GridRow::KXLabel367, GridRow::KXWidget369},
+      {GridRow::KXWidget375, GridRow::KXLabel377, GridRow::KXWidget379},
+      {GridRow::KXWidget370, GridRow::KXLabel372, GridRow::KXWidget374},
+  };
+
   void choose(int position) {
     auto& c = client();
-    c.get<Screens>().close(std::static_pointer_cast<Proxy>(shared_from_this()));
+    close();
     c.get<LoginScreens>().chooseServer(position);
   }
 };
@@ -312,16 +399,41 @@ void writeCell(const host::WidgetPtr& button, const host::WidgetPtr& label,
                const host::WidgetPtr& statePic, const ServerRecord& r) {
   if (button) {
     button->setVisible(true);
-    ui::setPicture(*button, "land", r.state == 5 ? 27 : 25);
+    lists::setPicture(button.get(), "land", r.state == 5 ? 27 : 25);
   }
   if (label) label->setString(r.name);
   if (statePic) {
     int pic = statePicture(r.state);
     statePic->setVisible(pic >= 0);
-    if (pic >= 0) ui::setPicture(*statePic, "land", pic);
+    if (pic >= 0) lists::setPicture(statePic.get(), "land", pic);
   }
 }
 }  // namespace
+
+void ServerSelectScreen::onOpen(bool withPanelEffect) {
+  auto& c = client();
+  follow(handle(c).changes);
+  if (auto grid = w(Layout::ListScroll74)) grid->setBounceable(false);
+  fuwuqi_init();
+  if (!withPanelEffect) return;
+  auto panel = w(Layout::KXWidget74);
+  if (!panel) return;
+  // The panel leaves the form while the form fades in, then pops in.
+  int z = panel->getZOrder();
+  panel->removeFromParent();
+  form->setOpacity(0);
+  std::weak_ptr<host::Widget> weakForm = form;
+  Client* cp = &c;
+  std::weak_ptr<Proxy> weakScreen = shared_from_this();
+  form->runAction(actions::sequence(
+      {actions::fadeTo(0.3, 255), actions::call(c.guard(), [cp, weakForm, weakScreen, panel, z] {
+         auto f = weakForm.lock();
+         auto s = weakScreen.lock();
+         if (!f || !f->isLive() || !s) return;
+         f->addChild(panel, z);
+         cp->ops().call("effect.SmallFormAppear", {Value(s), Value("fuwuqi2"), Value(panel)});
+       })}));
+}
 
 void ServerSelectScreen::fuwuqi_init() {
   const auto& pages = handle(client()).fuwuqis_data();
@@ -338,25 +450,22 @@ void ServerSelectScreen::fuwuqi_init() {
 }
 
 void ServerSelectScreen::fillPages() {
-  auto list = at(15);
+  auto list = w(Layout::ListScroll77);
   if (!list) return;
   auto& c = client();
   const auto& pages = handle(c).fuwuqis_data().pages;
-  auto self = std::static_pointer_cast<ServerSelectScreen>(shared_from_this());
-  ui::fillRows(c, *list, "denglu_liebiao1", static_cast<int>(pages.size()),
-               [&](const host::WidgetPtr& row, int i) {
-                 bindForm(c, "denglu_liebiao1", row, self, [](Binder<ServerSelectScreen>& b) {
-                   b.touch("KXWidget92", TouchEvent::UpInside, "territorySelectedButton_Event",
-                           &ServerSelectScreen::onPageRow);
-                 });
-                 if (auto name = row->getNodeByTag(3)) name->setString(pages[i].name);
-                 if (auto button = row->getNodeByTag(2))
-                   ui::setPicture(*button, "land", i == qujian_selected.value_or(0) ? 39 : 38);
-               });
+  auto me = self();
+  lists::fillRows<PageRow>(c, *list, static_cast<int>(pages.size()),
+                           [&](const FormOf<PageRow>& row, int i) {
+                             bindForm(c, row, me, &ServerSelectScreen::bindPageRow);
+                             if (auto name = row.w(PageRow::KXLabel94)) name->setString(pages[i].name);
+                             lists::setPicture(row.w(PageRow::KXWidget92).get(), "land",
+                                               i == qujian_selected.value_or(0) ? 39 : 38);
+                           });
 }
 
 void ServerSelectScreen::fillGrid() {
-  auto list = at(6);
+  auto list = w(Layout::ListScroll74);
   if (!list) return;
   auto& c = client();
   const auto& pages = handle(c).fuwuqis_data().pages;
@@ -367,21 +476,15 @@ void ServerSelectScreen::fillGrid() {
   }
   const auto& items = pages[page].items;
   const int rows = (static_cast<int>(items.size()) + kServersPerRow - 1) / kServersPerRow;
-  auto self = std::static_pointer_cast<ServerSelectScreen>(shared_from_this());
-  ui::fillRows(c, *list, "denglu_liebiao2", rows, [&](const host::WidgetPtr& row, int r) {
-    bindForm(c, "denglu_liebiao2", row, self, [](Binder<ServerSelectScreen>& b) {
-      for (const char* cell : {"KXWidget101", "KXWidget365", "KXWidget375", "KXWidget370"}) {
-        b.touch(cell, TouchEvent::DownUpNoDrag,
-                "denglu_liebiao2_KXWidget101_Event_TouchDownUp_NoDrag",
-                &ServerSelectScreen::onCell);
-      }
-    });
+  auto me = self();
+  lists::fillRows<GridRow>(c, *list, rows, [&](const FormOf<GridRow>& row, int r) {
+    bindForm(c, row, me, &ServerSelectScreen::bindGridRow);
     for (int k = 0; k < kServersPerRow; ++k) {
-      const int base = 2 + 3 * k;
-      auto button = row->getNodeByTag(base);
+      const Cell& cell = kCells[k];
+      auto button = row.w(cell.button);
       const std::size_t at = static_cast<std::size_t>(r * kServersPerRow + k);
       if (at < items.size()) {
-        writeCell(button, row->getNodeByTag(base + 1), row->getNodeByTag(base + 2), items[at]);
+        writeCell(button, row.w(cell.name), row.w(cell.state), items[at]);
       } else if (button) {
         button->setVisible(false);
       }
@@ -390,7 +493,7 @@ void ServerSelectScreen::fillGrid() {
 }
 
 void ServerSelectScreen::writeLastLogin() {
-  auto button = at(10), name = at(11), statePic = at(12);
+  auto button = w(Layout::KXWidget80), name = w(Layout::KXLabel82), statePic = w(Layout::KXWidget84);
   const auto& p = handle(client()).fuwuqis_data();
   const ServerRecord* last = nullptr;
   if (p.index1 && p.index2 && *p.index1 < static_cast<int>(p.pages.size())) {
@@ -410,7 +513,7 @@ void ServerSelectScreen::writeLastLogin() {
   if (button) {
     button->setVisibleSelf(false);
     button->setTouchEnabled(false);
-    ui::setPicture(*button, "land", 25);
+    lists::setPicture(button.get(), "land", 25);
   }
   if (name) name->setString("无");
   if (statePic) statePic->setVisible(false);
@@ -422,7 +525,7 @@ LoginScreens::LoginScreens(Client& client) : client_(client), state_(std::make_u
 LoginScreens::~LoginScreens() = default;
 
 namespace {
-std::shared_ptr<LoginScreen> openLoginScreen(Client& c, const std::weak_ptr<Proxy>& weak) {
+std::shared_ptr<LoginScreen> openLoginScreen(const std::weak_ptr<Proxy>& weak) {
   auto p = std::dynamic_pointer_cast<LoginScreen>(weak.lock());
   if (!p || p->wiped() || !p->alive()) return nullptr;
   return p;
@@ -436,103 +539,24 @@ void LoginScreens::yunhaiLandIn(bool keep) {
     c.get<AudioPlayer>().playId(kLoginMusic);
   }
   handle(c).init();
-  if (auto old = openLoginScreen(c, state_->loginScreen)) c.get<Screens>().close(old);
-  auto screen = c.get<Screens>().openAs<LoginScreen>("denglu2");
-  if (!screen) return;
-  state_->loginScreen = screen;
-  if (auto b = screen->accountButton()) b->setVisible(ownAccounts(c));
-  if (!keep) {
-    screen->isbgaction = true;
-    if (!state_->firstOpening) handle(c).reqSeverlist();
-  }
-  state_->firstOpening = false;
-
-  auto bg = screen->background();
-  if (bg) setBackgroundPicture(c, *bg);
-  loinBgAction(c, bg, screen->isbgaction);
-  if (screen->isbgaction) {
-    if (auto clouds = screen->at(14)) {
-      if (auto anim = c.host().skeletonPlayer().createInUI("dengluyun", "kai", 0, 0, false)) {
-        auto s = clouds->getContentSize();
-        anim->setPosition({s.width / 2, s.height / 2});
-        clouds->addChild(anim);
-      }
-    }
-  }
-  if (auto orn = screen->at(7)) orn->stopAllActions();
-  for (int tag : {8, 9, 10}) {
-    if (auto w = screen->at(tag)) w->setWidgetStateNode(0, c.host().aniBridger().create(0, "cjdtxh"));
-  }
-  screen->startLogo();
-  screen->startOrnament();
-  screen->setRecommmendContent();
-
-  // While the screen is open the server list is asked for again every 30 s; the countdown is
-  // the screen's, so its teardown ends it.
-  Client* cp = &c;
-  int id = c.get<Countdowns>().countDownStart(
-      [cp](double) { cp->get<LoginHandle>().reqSeverlist(); }, kServerListInterval);
-  screen->countdownIds["serverlist"] = id;
+  if (auto old = openLoginScreen(state_->loginScreen)) old->close();
+  LoginScreen::open(c, keep);
 }
 
-void LoginScreens::serverListChanged() {
-  auto& c = client_;
-  if (auto select = c.get<Screens>().getselfAs<ServerSelectScreen>("fuwuqi2");
-      select && select->alive()) {
-    select->fuwuqi_init();
-  }
-  if (auto login = c.get<Screens>().getselfAs<LoginScreen>("denglu2"); login && login->alive()) {
-    login->setRecommmendContent();
-  }
-}
-
-void LoginScreens::chooseServer(int position) {
-  if (!handle(client_).chooseServer(position)) return;
-  if (auto login = openLoginScreen(client_, state_->loginScreen)) login->setRecommmendContent();
-}
+void LoginScreens::chooseServer(int position) { handle(client_).chooseServer(position); }
 
 void LoginScreens::showLoginWidgets(bool visible) {
-  auto login = openLoginScreen(client_, state_->loginScreen);
-  if (!login) return;
-  for (const auto& child : login->form->getChildren()) {
-    if (child->getTag() != 2) child->setVisible(visible);
-  }
-  if (auto area = login->serverArea()) area->setVisible(visible);
-  if (auto b = login->accountButton()) b->setVisible(visible && ownAccounts(client_));
+  if (auto login = openLoginScreen(state_->loginScreen)) login->showWidgets(visible);
 }
 
 void LoginScreens::yunhaiSeversList(bool withPanelEffect) {
-  auto& c = client_;
   showLoginWidgets(false);
   Screens::OpenOptions options;
   LoginScreens* self = this;
   options.onClose = [self] { self->showLoginWidgets(true); };
-  auto screen = c.get<Screens>().openAs<ServerSelectScreen>("fuwuqi2", std::move(options));
-  if (!screen) {
+  if (!ServerSelectScreen::openWith(client_, std::move(options), withPanelEffect)) {
     showLoginWidgets(true);
-    return;
   }
-  if (auto grid = screen->at(6)) grid->setBounceable(false);
-  screen->fuwuqi_init();
-  if (!withPanelEffect) return;
-  auto panel = screen->at(3);
-  if (!panel) return;
-  // The panel leaves the form while the form fades in, then pops in.
-  int z = panel->getZOrder();
-  panel->removeFromParent();
-  auto form = screen->form;
-  form->setOpacity(0);
-  std::weak_ptr<host::Widget> weakForm = form;
-  Client* cp = &c;
-  std::weak_ptr<Proxy> weakScreen = std::static_pointer_cast<Proxy>(screen);
-  form->runAction(ui::sequence({ui::fadeTo(0.3, 255), ui::call(c.guard(), [cp, weakForm, weakScreen, panel, z] {
-                                  auto f = weakForm.lock();
-                                  auto s = weakScreen.lock();
-                                  if (!f || !f->isLive() || !s) return;
-                                  f->addChild(panel, z);
-                                  cp->ops().call("effect.SmallFormAppear",
-                                                 {Value(s), Value("fuwuqi2"), Value(panel)});
-                                })}));
 }
 
 // acountManage, registzhanghao, xzjs_Main and loadRoleMain live with their screens.
@@ -542,8 +566,8 @@ void LoginScreens::yunhaiSeversList(bool withPanelEffect) {
 void installLoginScreens(Client& client) {
   client.install<LoginScreens>();
   auto& screens = client.get<ScreenCatalogue>();
-  screens.install<LoginScreen>("denglu2");
-  screens.install<ServerSelectScreen>("fuwuqi2");
+  screens.install<LoginScreen>();
+  screens.install<ServerSelectScreen>();
   screens.form("denglu_liebiao1");
   screens.form("denglu_liebiao2");
   Client* c = &client;

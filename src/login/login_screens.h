@@ -21,8 +21,6 @@ class LoginScreens {
   // yunhaiLandIn: opens the login screen; `keep` (a way back from another login screen) skips
   // the data reset, the music and the full opening.
   void yunhaiLandIn(bool keep);
-  // A new server list: refreshes the open login and server-select screens.
-  void serverListChanged();
   // denglu_updateTargetSever
   void chooseServer(int position);
   void showLoginWidgets(bool visible);

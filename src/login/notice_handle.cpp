@@ -7,10 +7,15 @@
 #include "framework/countdown.h"
 #include "framework/feature_hooks.h"
 #include "framework/screen_binding.h"
+#include "framework/screens.h"
+#include "layouts/zhujiemiantishi.h"
+#include "layouts/zhujiemiantishi2.h"
 #include "framework/screen_registry.h"
 #include "core/system.h"
 #include "framework/widgets/richtext.h"
-#include "login/ui_util.h"
+#include "framework/formats.h"
+#include "framework/widgets/actions.h"
+#include "framework/widgets/lists.h"
 #include "network/codes.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"
@@ -20,6 +25,8 @@ namespace pilgrim::login {
 namespace {
 
 constexpr int kTop = 0, kCentre = 1;
+using Top = layouts::zhujiemiantishi;
+using Centre = layouts::zhujiemiantishi2;
 constexpr int kHoldTag = -1001;
 constexpr double kInviteWait = 15;
 constexpr double kSlide = 0.2;
@@ -40,20 +47,6 @@ Value inviteValue(const InviteRecord& r) {
                        {"namecolor", Value(r.namecolor)},
                        {"faction", Value(r.faction)},
                        {"level", Value(r.level)}});
-}
-
-// A popup button's task: the answer with a closer of this popup.
-Task answerTask(ProxyPtr p, host::WidgetEvent, int choice) {
-  auto popup = std::dynamic_pointer_cast<InvitePopup>(p);
-  if (!popup || !popup->yaoq) co_return;
-  auto& c = popup->client();
-  std::weak_ptr<InvitePopup> weak = popup;
-  Client* cp = &c;
-  auto closer = [cp, weak] {
-    if (auto s = weak.lock()) cp->get<NoticeHandle>().formclose(s);
-  };
-  c.get<NoticeHandle>().manageinvite(closer, popup->yaoq->name, 0, choice);
-  co_return;
 }
 
 }  // namespace
@@ -168,55 +161,67 @@ void NoticeHandle::FormMoveAction(const host::WidgetPtr& form, host::Point from,
                                   std::function<void()> done) {
   if (!form) return;
   form->setPosition(from);
-  std::vector<ui::ActionPtr> steps{ui::moveTo(kSlide, to)};
-  if (done) steps.push_back(ui::call(client_.guard(), std::move(done)));
-  form->runAction(ui::sequence(std::move(steps)));
+  std::vector<host::ActionPtr> steps{actions::moveTo(kSlide, to)};
+  if (done) steps.push_back(actions::call(client_.guard(), std::move(done)));
+  form->runAction(actions::sequence(std::move(steps)));
+}
+
+void InvitePopup::bind(Binder<InvitePopup, Layout>& b) {
+  b.touch(Layout::KXWidget41, TouchEvent::UpInside, "qiecuoyaoqing_KXWidget41_Event_TouchUpInside",
+          &InvitePopup::onAccept);
+  b.touch(Layout::KXWidget42, TouchEvent::UpInside, "qiecuoyaoqing_KXWidget42_Event_TouchUpInside",
+          &InvitePopup::onDecline);
+}
+
+// The answer, with a closer of this popup.
+void InvitePopup::answer(int choice) {
+  if (!yaoq) return;
+  auto& c = client();
+  std::weak_ptr<InvitePopup> weak = self();
+  Client* cp = &c;
+  auto closer = [cp, weak] {
+    if (auto s = weak.lock()) cp->get<NoticeHandle>().formclose(s);
+  };
+  c.get<NoticeHandle>().manageinvite(closer, yaoq->name, 0, choice);
+}
+
+void InvitePopup::onOpen(const InvitePtr& record) {
+  auto& c = client();
+  xmlName = std::string(Layout::name);
+  if (auto layer = c.host().windows().getUiRoot()) layer->addChild(form);
+  size = form->getContentSize();
+  const float x = (1280 - size.width) / 2;
+  ccp1 = {x, 720};
+  ccp2 = {x, 720 - size.height + 2};
+  yaoq = record;
+  c.ops().call("tool.formToTop");
+  if (auto name = w(Layout::KXLabel43)) {
+    name->setString(record->name);
+    name->setColor(formats::ConvertRGB(record->namecolor));
+  }
+  if (auto text = w(Layout::KXLabel54)) text->setString("邀请您切磋");
+  std::weak_ptr<InvitePopup> weak = self();
+  Client* cp = &c;
+  form->runAction(actions::sequence({actions::delay(kInviteWait), actions::call(c.guard(), [cp, weak] {
+                                       if (auto s = weak.lock()) cp->get<NoticeHandle>().formclose(s);
+                                     })}));
+  c.get<NoticeHandle>().FormMoveAction(form, ccp1, ccp2);
 }
 
 InvitePopupPtr NoticeHandle::qiecuoyaoqing_Open(const InvitePtr& record) {
+  // Made and bound as a screen is, but not registered as one, with no sound or effect.
+  const ScreenBinding* binding = client_.get<ScreenCatalogue>().find(InvitePopup::Layout::name);
   Client* c = &client_;
   auto proxy = client_.system().openForm(
       "xml/qiecuoyaoqing.xml",
       [c]() -> ProxyPtr { return c->treller().create_proxy_as<InvitePopup>(*c); },
-      [c](Proxy& p) {
-        auto self = p.shared_from_this();
-        auto& tr = c->treller();
-        if (auto accept = p.form->getNodeByTag(3)) {
-          accept->registerEventHandler(
-              host::EventKind::Touch, 3, "qiecuoyaoqing_KXWidget41_Event_TouchUpInside",
-              tr.create_reg_callback(self, [](ProxyPtr pp, host::WidgetEvent ev) {
-                return answerTask(std::move(pp), ev, 0);
-              }));
-        }
-        if (auto decline = p.form->getNodeByTag(4)) {
-          decline->registerEventHandler(
-              host::EventKind::Touch, 3, "qiecuoyaoqing_KXWidget42_Event_TouchUpInside",
-              tr.create_reg_callback(self, [](ProxyPtr pp, host::WidgetEvent ev) {
-                return answerTask(std::move(pp), ev, 1);
-              }));
-        }
+      [c, binding](Proxy& p) {
+        if (binding && binding->registerScript) binding->registerScript(*c, p.form, p.shared_from_this());
       });
   auto popup = std::dynamic_pointer_cast<InvitePopup>(proxy);
   if (!popup) return nullptr;
-  popup->xmlName = "qiecuoyaoqing";
-  if (auto layer = client_.host().windows().getUiRoot()) layer->addChild(popup->form);
   inviteroll_f_.push_back(popup);
-  popup->size = popup->form->getContentSize();
-  const float x = (1280 - popup->size.width) / 2;
-  popup->ccp1 = {x, 720};
-  popup->ccp2 = {x, 720 - popup->size.height + 2};
-  popup->yaoq = record;
-  client_.ops().call("tool.formToTop");
-  if (auto name = popup->form->getNodeByTag(5)) {
-    name->setString(record->name);
-    name->setColor(ui::rgb(record->namecolor));
-  }
-  if (auto text = popup->form->getNodeByTag(6)) text->setString("邀请您切磋");
-  std::weak_ptr<InvitePopup> weak = popup;
-  popup->form->runAction(ui::sequence({ui::delay(kInviteWait), ui::call(client_.guard(), [c, weak] {
-                                         if (auto s = weak.lock()) c->get<NoticeHandle>().formclose(s);
-                                       })}));
-  FormMoveAction(popup->form, popup->ccp1, popup->ccp2);
+  popup->onOpen(record);
   return popup;
 }
 
@@ -311,7 +316,7 @@ void NoticeHandle::showRecord(int q) {
   bool replacement = false;
   if (q == kTop) {
     banner = std::make_shared<Banner>();
-    banner->form = client_.host().factory().CreateLightUI("xml/zhujiemiantishi.xml");
+    banner->form = makeForm(client_, Top::name);
     if (!banner->form) {
       queue_[q].pop_front();
       return;
@@ -323,22 +328,22 @@ void NoticeHandle::showRecord(int q) {
       windows.setTopWindow(*map->form);
       windows.setTopMost(*map->form, true);
     }
-    banner->Widget = banner->form->getNodeByTag(4);
-    banner->ScrollView = banner->form->getNodeByTag(3);
-    banner->Widget2 = banner->form->getNodeByTag(2);
+    banner->Widget = widgetIn(banner->form, Top::KXWidget22);
+    banner->ScrollView = widgetIn(banner->form, Top::KXScrollView5);
+    banner->Widget2 = widgetIn(banner->form, Top::KXWidget4);
     shown_[q].push_back(banner);
   } else if (!shown_[q].empty()) {
     banner = shown_[q].front();
     replacement = true;
   } else {
     banner = std::make_shared<Banner>();
-    banner->form = client_.host().factory().CreateLightUI("xml/zhujiemiantishi2.xml");
+    banner->form = makeForm(client_, Centre::name);
     if (!banner->form) {
       queue_[q].pop_front();
       return;
     }
     layer->addChild(banner->form, kCentreZOrder);
-    banner->Widget = banner->form->getNodeByTag(2);
+    banner->Widget = widgetIn(banner->form, Centre::KXWidget20);
     shown_[q].push_back(banner);
   }
   if (banner->Widget) banner->widgetSize = banner->Widget->getContentSize();
@@ -350,11 +355,11 @@ void NoticeHandle::showRecord(int q) {
   }
   std::weak_ptr<Banner> weak = banner;
   Client* c = &client_;
-  auto rebuild = ui::call(client_.guard(), [c, q, weak] {
+  auto rebuild = actions::call(client_.guard(), [c, q, weak] {
     if (auto b = weak.lock()) c->get<NoticeHandle>().build(q, b, true);
   });
   if (banner->roll) {
-    banner->roll->runAction(ui::sequence({ui::fadeTo(0.5, 0), ui::delay(0.5), rebuild}));
+    banner->roll->runAction(actions::sequence({actions::fadeTo(0.5, 0), actions::delay(0.5), rebuild}));
   } else {
     build(q, banner, true);
   }
@@ -414,14 +419,14 @@ void NoticeHandle::build(int q, const BannerPtr& banner, bool replacement) {
   if (!replacement) {
     banner->form->setScale(2);
     banner->form->setVisible(true);
-    banner->form->runAction(ui::sequence({ui::scaleTo(0.2, 1), ui::call(client_.guard(), [c, weak] {
+    banner->form->runAction(actions::sequence({actions::scaleTo(0.2, 1), actions::call(client_.guard(), [c, weak] {
                                             if (auto b = weak.lock()) c->get<NoticeHandle>().hold(b);
                                           })}));
     return;
   }
   banner->form->setVisible(true);
   banner->roll->setOpacity(0);
-  banner->roll->runAction(ui::sequence({ui::fadeTo(0.5, 255), ui::delay(0.5), ui::call(client_.guard(), [c, weak] {
+  banner->roll->runAction(actions::sequence({actions::fadeTo(0.5, 255), actions::delay(0.5), actions::call(client_.guard(), [c, weak] {
                                           if (auto b = weak.lock()) c->get<NoticeHandle>().hold(b);
                                         })}));
 }
@@ -450,12 +455,12 @@ void NoticeHandle::startScroll(const BannerPtr& banner) {
   Client* c = &client_;
   std::weak_ptr<Banner> weak = banner;
   const double T = banner->skeletime;
-  banner->roll->runAction(ui::sequence(
-      {ui::delay(T), ui::show(), ui::moveTo(banner->delaytime, {endX, y}), ui::call(client_.guard(), [c, weak, T] {
+  banner->roll->runAction(actions::sequence(
+      {actions::delay(T), actions::show(), actions::moveTo(banner->delaytime, {endX, y}), actions::call(client_.guard(), [c, weak, T] {
          auto b = weak.lock();
          if (b && b->Skele) c->host().skeletonPlayer().setTime(*b->Skele, T, -1);
        }),
-       ui::delay(T), ui::call(client_.guard(), [c, weak] {
+       actions::delay(T), actions::call(client_.guard(), [c, weak] {
          if (auto b = weak.lock()) c->get<NoticeHandle>().removeBanner(kTop, b);
        })}));
 }
@@ -464,20 +469,20 @@ void NoticeHandle::hold(const BannerPtr& banner) {
   if (!banner->roll) return;
   Client* c = &client_;
   std::weak_ptr<Banner> weak = banner;
-  auto replaceable = ui::call(client_.guard(), [weak] {
+  auto replaceable = actions::call(client_.guard(), [weak] {
     if (auto b = weak.lock()) b->cannext = true;
   });
-  auto fade = ui::call(client_.guard(), [weak] {
+  auto fade = actions::call(client_.guard(), [weak] {
     auto b = weak.lock();
     if (!b) return;
     b->cannext = false;
-    if (b->form) b->form->runAction(ui::fadeTo(0.5, 0));
+    if (b->form) b->form->runAction(actions::fadeTo(0.5, 0));
   });
-  auto remove = ui::call(client_.guard(), [c, weak] {
+  auto remove = actions::call(client_.guard(), [c, weak] {
     if (auto b = weak.lock()) c->get<NoticeHandle>().removeBanner(kCentre, b);
   });
-  banner->roll->runAction(ui::tagged(
-      ui::sequence({ui::delay(3), replaceable, ui::delay(4), fade, ui::delay(0.5), remove}),
+  banner->roll->runAction(actions::tagged(
+      actions::sequence({actions::delay(3), replaceable, actions::delay(4), fade, actions::delay(0.5), remove}),
       kHoldTag));
 }
 
@@ -514,7 +519,7 @@ void NoticeHandle::sendmsg(int route) {
 void installNotices(Client& client) {
   client.install<NoticeHandle>();
   auto& screens = client.get<ScreenCatalogue>();
-  screens.form("qiecuoyaoqing");
+  screens.install<InvitePopup>();
   screens.form("zhujiemiantishi");
   screens.form("zhujiemiantishi2");
   Client* c = &client;

@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "core/proxy.h"
+#include "framework/screen_base.h"
+#include "framework/screen_base.h"
+#include "layouts/qiecuoyaoqing.h"
 #include "host/value.h"
 #include "host/widget.h"
 
@@ -44,19 +47,26 @@ struct NoticeRecord {
 };
 
 // The duel invitation popup (`qiecuoyaoqing`); the guild and marriage popups have the same
-// fields in their own subsystems.
-class InvitePopup : public Proxy {
+// fields in their own subsystems. It is not a screen of the open-screen registry: it slides in
+// over whatever is open and leaves on its own.
+class InvitePopup : public ScreenOf<InvitePopup, layouts::qiecuoyaoqing> {
  public:
-  InvitePopup(int id, Client& client) : Proxy(id), client_(&client) {}
-  Client& client() const { return *client_; }
+  using ScreenOf::ScreenOf;
+
+  static void bind(Binder<InvitePopup, Layout>& b);
 
   host::Size size;
   host::Point ccp1, ccp2;  // hidden (above the top edge) and shown positions
   InvitePtr yaoq;
   bool closing = false;
 
+  // Fills a new popup with its invitation.
+  void onOpen(const InvitePtr& record);
+
  private:
-  Client* client_;
+  void onAccept(host::WidgetEvent) { answer(0); }
+  void onDecline(host::WidgetEvent) { answer(1); }
+  void answer(int choice);
 };
 using InvitePopupPtr = std::shared_ptr<InvitePopup>;
 

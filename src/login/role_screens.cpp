@@ -4,11 +4,15 @@
 #include "core/client.h"
 #include "login/install.h"
 #include "framework/effects/picture_service.h"
-#include "framework/screen_binding.h"
-#include "framework/screens.h"
+#include "framework/screen_base.h"
 #include "login/login_handle.h"
 #include "login/login_screens.h"
-#include "login/ui_util.h"
+#include "framework/formats.h"
+#include "framework/widgets/actions.h"
+#include "framework/widgets/lists.h"
+#include "layouts/denglu_xuanjiang.h"
+#include "layouts/xzjs.h"
+#include "layouts/xzjs_liebiao.h"
 #include "network/codes.h"
 #include "network/response_service.h"
 
@@ -25,30 +29,37 @@ constexpr int kNameMaxChars = 6;
 
 // ============================================================================ xzjs
 
-class RoleChoiceScreen : public Screen {
+class RoleChoiceScreen : public ScreenOf<RoleChoiceScreen, layouts::xzjs> {
  public:
-  using Screen::Screen;
+  using ScreenOf::ScreenOf;
+  using Row = layouts::xzjs_liebiao;
 
-  static void bind(Binder<RoleChoiceScreen>& b) {
-    b.touch("xzjs", TouchEvent::DownUpNoDrag, "xzjs_close", &RoleChoiceScreen::onOutside);
-    b.listIndex("ListScroll322", "xzjs_ListScroll322_Event_IndexSelected",
+  static void bind(Binder<RoleChoiceScreen, Layout>& b) {
+    b.touch(Layout::form, TouchEvent::DownUpNoDrag, "xzjs_close", &RoleChoiceScreen::onOutside);
+    b.listIndex(Layout::ListScroll322, "xzjs_ListScroll322_Event_IndexSelected",
                 &RoleChoiceScreen::onListIndex);
   }
-
-  host::WidgetPtr at(int tag) const { return ui::byTag(form, tag); }
+  static void bindRow(Binder<RoleChoiceScreen, Row>& b) {
+    b.touch(Row::KXWidget321, TouchEvent::DownUpNoDrag,
+            "xzjs_KXWidget321_Event_TouchDownUp_NoDrag", &RoleChoiceScreen::onRow);
+  }
 
   int ls_index_selected = 0;
   int index_selected = 0;
 
+  // An open role choice is not drawn again.
+  void onOpen() {
+    widget = w(Layout::KXWidget303);
+    fill();
+  }
   void fill();
   void onOutside(host::WidgetEvent ev) {
-    client().get<Screens>().ClickOutSide_CloseForm(
-        std::static_pointer_cast<Proxy>(shared_from_this()), ev.x, ev.y);
+    client().get<Screens>().ClickOutSide_CloseForm(shared_from_this(), ev.x, ev.y);
   }
   void onListIndex(host::WidgetEvent ev) { ls_index_selected = ev.index; }
   void onRow(host::WidgetEvent ev) {
-    if (auto list = at(4)) {
-      int row = ui::rowOf(*list, ev.widget);
+    if (auto list = w(Layout::ListScroll322)) {
+      int row = lists::rowOf(*list, ev.widget);
       if (row >= 0) ls_index_selected = row;
     }
     index_selected = ls_index_selected;
@@ -61,72 +72,64 @@ class RoleChoiceScreen : public Screen {
 
 void RoleChoiceScreen::fill() {
   auto& c = client();
-  if (auto title = at(3)) title->setString("请选择在该服务器登录的角色");
-  auto list = at(4);
+  if (auto title = w(Layout::KXLabel304)) title->setString("请选择在该服务器登录的角色");
+  auto list = w(Layout::ListScroll322);
   if (!list) return;
   const auto roles = c.get<LoginHandle>().xzjsChangeHero();
-  auto self = std::static_pointer_cast<RoleChoiceScreen>(shared_from_this());
-  ui::fillRows(c, *list, "xzjs_liebiao", static_cast<int>(roles.size()),
-               [&](const host::WidgetPtr& row, int k) {
-                 bindForm(c, "xzjs_liebiao", row, self, [](Binder<RoleChoiceScreen>& b) {
-                   b.touch("KXWidget321", TouchEvent::DownUpNoDrag,
-                           "xzjs_KXWidget321_Event_TouchDownUp_NoDrag", &RoleChoiceScreen::onRow);
-                 });
-                 const RoleRecord& r = roles[static_cast<std::size_t>(k)];
-                 if (auto l = row->getNodeByTag(8)) {
-                   l->setString(r.heroName);
-                   l->setColor(ui::rgb(r.namecolor));
-                 }
-                 if (auto l = row->getNodeByTag(7)) l->setString(r.heroSchool);
-                 if (auto l = row->getNodeByTag(6)) l->setString(std::to_string(r.heroLevel) + "级");
-                 if (auto portrait = row->getNodeByTag(3)) {
-                   c.get<UpLoadManager>().addNodePic(Value(r.heroPic), portrait, "xzjs");
-                 }
-                 auto badge = row->getNodeByTag(4);
-                 auto vip = row->getNodeByTag(5);
-                 if (badge) ui::setPicture(*badge, "ui", r.heroVIP == 0 ? 126 : 125);
-                 if (vip) vip->setString(r.heroVIP == 0 ? std::string() : std::to_string(r.heroVIP));
-               });
+  auto me = self();
+  lists::fillRows<Row>(c, *list, static_cast<int>(roles.size()), [&](const FormOf<Row>& row, int k) {
+    bindForm(c, row, me, &RoleChoiceScreen::bindRow);
+    const RoleRecord& r = roles[static_cast<std::size_t>(k)];
+    if (auto l = row.w(Row::KXLabel575)) {
+      l->setString(r.heroName);
+      l->setColor(formats::ConvertRGB(r.namecolor));
+    }
+    if (auto l = row.w(Row::KXLabel573)) l->setString(r.heroSchool);
+    if (auto l = row.w(Row::KXLabel571)) l->setString(std::to_string(r.heroLevel) + "级");
+    if (auto portrait = row.w(Row::KXWidget425)) {
+      c.get<UpLoadManager>().addNodePic(Value(r.heroPic), portrait, "xzjs");
+    }
+    lists::setPicture(row.w(Row::KXWidget426).get(), "ui", r.heroVIP == 0 ? 126 : 125);
+    if (auto vip = row.w(Row::KXBMPLabel528))
+      vip->setString(r.heroVIP == 0 ? std::string() : std::to_string(r.heroVIP));
+  });
 }
 
-void LoginScreens::xzjs_Main() {
-  auto opened = client_.get<Screens>().openForm("xzjs");
-  if (!opened || !opened.created) return;  // an open role choice is not redrawn
-  auto screen = std::dynamic_pointer_cast<RoleChoiceScreen>(opened.proxy);
-  if (!screen) return;
-  screen->widget = screen->at(2);
-  screen->fill();
-}
+void LoginScreens::xzjs_Main() { RoleChoiceScreen::open(client_); }
 
 // ============================================================================ denglu_xuanjiang
 
-class RoleCreateScreen : public Screen {
+class RoleCreateScreen : public ScreenOf<RoleCreateScreen, layouts::denglu_xuanjiang> {
  public:
-  using Screen::Screen;
+  using ScreenOf::ScreenOf;
+  // The school buttons, school 1 first.
+  static constexpr Layout::W kSchoolButtons[4] = {Layout::KXWidget61, Layout::KXWidget65,
+                                                  Layout::KXWidget67, Layout::KXWidget69};
 
-  static void bind(Binder<RoleCreateScreen>& b) {
-    b.touch("KXWidget108", TouchEvent::UpInside,
+  static void bind(Binder<RoleCreateScreen, Layout>& b) {
+    b.touch(Layout::KXWidget108, TouchEvent::UpInside,
             "denglu_xuanjiang_KXWidget108_Event_TouchUpInside", &RoleCreateScreen::onBack);
-    b.touch("KXWidget110", TouchEvent::UpInside, "game_RoleLanding_Event_TouchUpInside",
+    b.touch(Layout::KXWidget110, TouchEvent::UpInside, "game_RoleLanding_Event_TouchUpInside",
             &RoleCreateScreen::onEnter);
-    b.touch("KXWidget116", TouchEvent::UpInside, "getNameRandom",
+    b.touch(Layout::KXWidget116, TouchEvent::UpInside, "getNameRandom",
             &RoleCreateScreen::onRandomName);
-    for (const char* button : {"KXWidget61", "KXWidget65", "KXWidget67", "KXWidget69"}) {
+    for (const auto& button : kSchoolButtons) {
       b.touch(button, TouchEvent::UpInside, "denglu_xuanjiang_KXWidget61_Event_TouchUpInside",
               &RoleCreateScreen::onSchool);
     }
   }
 
-  host::WidgetPtr at(int tag) const { return ui::byTag(form, tag); }
   host::WidgetPtr schoolButton(int school) const {
-    return at(kSchoolButtonTags[static_cast<std::size_t>(std::clamp(school, 1, 4) - 1)]);
+    return w(kSchoolButtons[static_cast<std::size_t>(std::clamp(school, 1, 4) - 1)]);
   }
+  host::WidgetPtr plate() const { return w(Layout::KXWidget19); }
+  host::WidgetPtr figure() const { return w(Layout::KXWidget141); }
 
   int selected = 1;
   std::optional<int> last_selected;
   host::WidgetPtr minput;
 
-  void setUp();
+  void onOpen();
   void drawButtons();
   void setPlateAndFigure();
   void placeParticles();
@@ -134,7 +137,7 @@ class RoleCreateScreen : public Screen {
 
   void onBack(host::WidgetEvent) {
     auto& c = client();
-    c.get<Screens>().close(std::static_pointer_cast<Proxy>(shared_from_this()));
+    close();
     c.get<LoginScreens>().yunhaiLandIn(true);
   }
   void onEnter(host::WidgetEvent) {
@@ -154,15 +157,15 @@ class RoleCreateScreen : public Screen {
 void RoleCreateScreen::drawButtons() {
   if (last_selected) {
     if (auto b = schoolButton(*last_selected))
-      ui::setPicture(*b, "land", schoolChoice(*last_selected).normalPicture);
+      lists::setPicture(b.get(), "land", schoolChoice(*last_selected).normalPicture);
   }
-  if (auto b = schoolButton(selected)) ui::setPicture(*b, "land", schoolChoice(selected).selectedPicture);
+  lists::setPicture(schoolButton(selected).get(), "land", schoolChoice(selected).selectedPicture);
 }
 
 void RoleCreateScreen::setPlateAndFigure() {
   const auto& s = schoolChoice(selected);
-  if (auto plate = at(19)) ui::setPicture(*plate, "xrjm", s.plate);
-  if (auto figure = at(7)) {
+  lists::setPicture(plate().get(), "xrjm", s.plate);
+  if (auto figure = this->figure()) {
     if (auto skel = client().host().skeletonPlayer().createInUI(std::string(s.skeleton), "animation", 0, 0, true)) {
       skel->setPosition({0, static_cast<float>(s.figureY)});
       figure->setWidgetStateNode(0, skel);
@@ -171,16 +174,16 @@ void RoleCreateScreen::setPlateAndFigure() {
 }
 
 void RoleCreateScreen::placeParticles() {
-  auto figure = at(7);
+  auto figure = this->figure();
   if (!figure) return;
   auto& c = client();
   const auto& s = schoolChoice(selected);
-  ui::removeChildByTag(*figure, kParticleTag);
-  if (auto p = ui::playParticle(c, *figure, s.particle, figure->getContentSize().width / 2, 0))
+  lists::removeChildrenByTag(*figure, kParticleTag);
+  if (auto p = actions::playParticle(c, *figure, s.particle, figure->getContentSize().width / 2, 0))
     p->setTag(kParticleTag);
-  ui::removeChildByTag(*figure, kSecondParticleTag);
+  lists::removeChildrenByTag(*figure, kSecondParticleTag);
   if (s.secondParticle >= 0) {
-    if (auto p = ui::playParticle(c, *figure, s.secondParticle, s.secondX, s.secondY))
+    if (auto p = actions::playParticle(c, *figure, s.secondParticle, s.secondX, s.secondY))
       p->setTag(kSecondParticleTag);
   }
 }
@@ -199,43 +202,43 @@ void RoleCreateScreen::onSchool(host::WidgetEvent ev) {
   int index = 1;
   const int tag = ev.widget ? ev.widget->getTag() : 0;
   for (int k = 0; k < 4; ++k) {
-    if (kSchoolButtonTags[k] == tag) index = k + 1;
+    if (kSchoolButtons[k].tag == tag) index = k + 1;
   }
   if (index == selected) return;
   last_selected = selected;
   selected = index;
   drawButtons();
   getNameRandom();
-  std::weak_ptr<RoleCreateScreen> weak =
-      std::static_pointer_cast<RoleCreateScreen>(shared_from_this());
-  auto first = ui::call(client().guard(), [weak] {
+  std::weak_ptr<RoleCreateScreen> weak = self();
+  auto first = actions::call(client().guard(), [weak] {
     auto s = weak.lock();
     if (!s || !s->alive()) return;
     s->setPlateAndFigure();
-    if (auto plate = s->at(19)) plate->setVisible(false);
-    if (auto figure = s->at(7)) {
+    if (auto plate = s->plate()) plate->setVisible(false);
+    if (auto figure = s->figure()) {
       figure->setOpacity(0);
-      figure->runAction(ui::fadeTo(0.2, 255));
+      figure->runAction(actions::fadeTo(0.2, 255));
     }
   });
-  auto second = ui::call(client().guard(), [weak] {
+  auto second = actions::call(client().guard(), [weak] {
     auto s = weak.lock();
     if (!s || !s->alive()) return;
-    if (auto plate = s->at(19)) {
+    if (auto plate = s->plate()) {
       plate->setVisible(true);
       plate->setOpacity(0);
-      plate->runAction(ui::fadeTo(0.2, 255));
+      plate->runAction(actions::fadeTo(0.2, 255));
     }
   });
-  form->runAction(ui::sequence({first, ui::delay(0.3), second}));
+  form->runAction(actions::sequence({first, actions::delay(0.3), second}));
   placeParticles();
 }
 
-void RoleCreateScreen::setUp() {
+void RoleCreateScreen::onOpen() {
   auto& c = client();
-  if (auto w = at(4)) ui::setPicture(*w, "xrjm", 6);
-  if (auto holder = at(10)) minput = c.host().factory().createMultiLineTextInput("", "Arial", 26);
-  if (auto holder = at(10); holder && minput) {
+  lists::setPicture(w(Layout::KXWidget18).get(), "xrjm", 6);
+  auto holder = w(Layout::KXWidget239);
+  if (holder) minput = c.host().factory().createMultiLineTextInput("", "Arial", 26);
+  if (holder && minput) {
     auto size = holder->getContentSize();
     minput->setContentSize(size);
     minput->setInputArea(size);
@@ -253,28 +256,26 @@ void RoleCreateScreen::setUp() {
   rng.next(1, 4);
   selected = static_cast<int>(rng.next(1, 4));
   last_selected.reset();
-  loinBgAction(c, at(2), false);
+  loinBgAction(c, w(Layout::KXWidget73), false);
   drawButtons();
   setPlateAndFigure();
   if (minput) {
     if (auto first = names().first()) minput->setString(*first);
   }
   placeParticles();
-  form->setOpacity(ui::opacity(0.5));
-  form->runAction(ui::fadeTo(0.5, 255));
+  form->setOpacity(actions::opacity(0.5));
+  form->runAction(actions::fadeTo(0.5, 255));
 }
 
 void LoginScreens::loadRoleMain() {
-  auto& screens = client_.get<Screens>();
-  if (auto open = screens.getselfByxml("denglu_xuanjiang"); open && open->alive()) return;
-  auto screen = screens.openAs<RoleCreateScreen>("denglu_xuanjiang");
-  if (!screen) return;
-  screen->setUp();
+  if (auto open = client_.get<Screens>().getselfByxml("denglu_xuanjiang"); open && open->alive())
+    return;
+  RoleCreateScreen::open(client_);
 }
 
 void installRoleChoice(Client& client) {
   auto& screens = client.get<ScreenCatalogue>();
-  screens.install<RoleChoiceScreen>("xzjs");
+  screens.install<RoleChoiceScreen>();
   screens.form("xzjs_liebiao");
   Client* c = &client;
   client.ops().define("xzjs_Main", [c](const List&) -> Value {
@@ -285,7 +286,7 @@ void installRoleChoice(Client& client) {
 
 void installRoleCreation(Client& client) {
   auto& screens = client.get<ScreenCatalogue>();
-  screens.install<RoleCreateScreen>("denglu_xuanjiang");
+  screens.install<RoleCreateScreen>();
   Client* c = &client;
   client.ops().define("loadRoleMain", [c](const List&) -> Value {
     c->get<LoginScreens>().loadRoleMain();

@@ -7,6 +7,7 @@
 #include "framework/screens.h"
 #include "core/system.h"
 #include "framework/widgets/dialogs.h"
+#include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
 #include "network/codes.h"
 #include "network/push_reader.h"
@@ -213,28 +214,22 @@ void MsgboxHandle::openBox(const ConfirmRecord& record, std::function<void()> ca
   client_.get<Effects>().formSlightComeIn(proxy, kBoxLayout, Function{});
 
   auto& treller = client_.treller();
-  auto bind = [&](int tag, const char* name, Treller::Handler handler) {
-    if (auto w = box->form->getNodeByTag(tag)) {
+  auto bind = [&](const WidgetName<Box>& tag, const char* name, Treller::Handler handler) {
+    if (auto w = widgetIn(box->form, tag)) {
       w->registerEventHandler(host::EventKind::Touch, 3, name,
                               treller.create_reg_callback(proxy, std::move(handler)));
     }
   };
-  bind(kOkTag, kOkHandler, TaskHandler::bind(&confirmOk, c));
-  bind(kCancelTag, kCancelHandler, TaskHandler::bind(&confirmCancel, c));
-  bind(kCloseTag, kCloseHandler, TaskHandler::bind(&confirmCancel, c));
+  bind(Box::KXWidget3, kOkHandler, TaskHandler::bind(&confirmOk, c));
+  bind(Box::KXWidget5, kCancelHandler, TaskHandler::bind(&confirmCancel, c));
+  bind(Box::KXWidget324, kCloseHandler, TaskHandler::bind(&confirmCancel, c));
 
-  if (auto holder = box->form->getNodeByTag(kTextTag)) {
+  if (auto holder = widgetIn(box->form, Box::KXWidget351)) {
     richtext::creatTextPicOrPlain(client_, *holder, record.desc, 22);
   }
   box->callback = std::move(callback);
-  if (auto ok = box->form->getNodeByTag(kOkTag)) {
-    host::Picture normal, pressed;
-    normal.atlas = pressed.atlas = "buttontpz";
-    normal.id = 299;
-    pressed.id = 300;
-    ok->setWidgetState(0, normal);
-    ok->setWidgetState(1, pressed);
-  }
+  // no press effect on the box's OK
+  lists::setBtnBackground(widgetIn(box->form, Box::KXWidget3).get(), 299, 300, "buttontpz", -1);
 }
 
 void installMsgboxHandle(Client& client) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "layouts/querenjiemian.h"
 #include "core/proxy.h"
 #include "network/handle_base.h"
 
@@ -50,8 +51,10 @@ class MsgboxHandle : public HandleBase {
   // The request of the on-the-spot question (UI_TYPE_NORMAL_QUESTION).
   static constexpr std::uint32_t kNormalQuestionRequest = 655652;  // 0x000A0124
   // Layout of the confirm box and the widgets it uses.
+  using Box = layouts::querenjiemian;
   static constexpr const char* kBoxLayout = "querenjiemian";
-  static constexpr int kOkTag = 4, kCancelTag = 5, kTextTag = 6, kCloseTag = 7;
+  static constexpr int kOkTag = Box::KXWidget3.tag, kCancelTag = Box::KXWidget5.tag,
+                       kTextTag = Box::KXWidget351.tag, kCloseTag = Box::KXWidget324.tag;
 
   explicit MsgboxHandle(Client& client) : HandleBase(client) {}
 

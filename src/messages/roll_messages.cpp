@@ -1,4 +1,7 @@
 #include "messages/roll_messages.h"
+
+#include "framework/screens.h"
+#include "layouts/fudongtishi.h"
 #include "messages/install.h"
 
 #include <algorithm>
@@ -219,17 +222,14 @@ void RollMessages::showStep(int ch) {
     }
   }
 
-  s->form = client_.host().factory().CreateLightUI(std::string("xml/") + kLayout + ".xml");
+  s->form = makeForm(client_, layouts::fudongtishi::name);
   c.queue.pop_front();
-  if (!s->form) {
-    client_.log().formatLog("Create ui with xml %s error!", std::string("xml/") + kLayout + ".xml");
-    return;
-  }
+  if (!s->form) return;
   rollLayer()->addChild(s->form);
   c.shown.push_back(s);
   s->form->setContentSize({0, 0});
   s->form->setVisible(false);
-  s->mover = s->form->getNodeByTag(2);
+  s->mover = widgetIn(s->form, layouts::fudongtishi::KXWidget2);
   if (!s->mover) {
     remove(ch, s.get());
     return;

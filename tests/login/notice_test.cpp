@@ -3,11 +3,14 @@
 
 #include "framework/constants.h"
 #include "harness.h"
+#include "layouts/qiecuoyaoqing.h"
 #include "login/notice_handle.h"
 #include "network/codes.h"
 
 namespace pilgrim::login {
 namespace {
+
+using Popup = layouts::qiecuoyaoqing;
 
 using testing::Harness;
 
@@ -52,8 +55,8 @@ TEST_F(Notices, ADuelInvitationInTheWorldSlidesInAndAnAnswerClosesItOnce) {
   ASSERT_TRUE(p);
   auto s = h.sounds();
   EXPECT_NE(std::find(s.begin(), s.end(), "gth"), s.end());
-  EXPECT_EQ(p->getNodeByTag(5)->getString(), "牛魔王");
-  EXPECT_EQ(p->getNodeByTag(6)->getString(), "邀请您切磋");
+  EXPECT_EQ(widgetIn(p, Popup::KXLabel43)->getString(), "牛魔王");
+  EXPECT_EQ(widgetIn(p, Popup::KXLabel54)->getString(), "邀请您切磋");
   EXPECT_EQ(p->getPosition().y, 720);
   h.wait(0.3);
   EXPECT_EQ(p->getPosition().y, 720 - p->getContentSize().height + 2);
@@ -61,7 +64,7 @@ TEST_F(Notices, ADuelInvitationInTheWorldSlidesInAndAnAnswerClosesItOnce) {
   // Touches inside the popup belong to the layer.
   EXPECT_EQ(h.client.ops().call("isTransmitEvent", {Value(640), Value(700)}), Value(1));
   h.mark();
-  h.tap(static_cast<sim::Node&>(*p->getNodeByTag(3)));
+  h.tap(static_cast<sim::Node&>(*widgetIn(p, Popup::KXWidget41)));
   auto sent = h.sent(messagecode::C_UI_Ally_PK_DEAL_INVITATION);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0]->values, (List{Value("牛魔王"), Value(0), Value(0)}));

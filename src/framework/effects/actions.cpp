@@ -32,19 +32,4 @@ ActionPtr fadeThrough(double seconds, std::vector<float> fractions) {
   return a;
 }
 
-ActionPtr removeSelf() { return make(Kind::RemoveSelf); }
-
-ActionPtr repeatForever(ActionPtr child) {
-  auto a = make(Kind::RepeatForever);
-  if (child) a->children.push_back(std::move(child));
-  return a;
-}
-
-ActionPtr tagged(ActionPtr action, int tag) {
-  if (!action) return action;
-  auto copy = std::make_shared<host::Action>(*action);
-  copy->tag = tag;
-  return copy;
-}
-
 }  // namespace pilgrim::fx

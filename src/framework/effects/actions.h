@@ -18,18 +18,17 @@ using actions::call;
 using actions::delay;
 using actions::moveBy;
 using actions::moveTo;
+using actions::removeSelf;
+using actions::repeatForever;
 using actions::rotateBy;
 using actions::scaleTo;
 using actions::sequence;
 using actions::spawn;
+using actions::tagged;
 
 // A Bezier move relative to the start: two control points, then the end point.
 ActionPtr bezierBy(double seconds, Point control1, Point control2, Point end);
 // The host's fade node: what the node draws runs through the fractions (0-1) over the time.
 ActionPtr fadeThrough(double seconds, std::vector<float> fractions);
-ActionPtr removeSelf();
-ActionPtr repeatForever(ActionPtr child);
-// The same action with a tag on it (found and stopped by that tag).
-ActionPtr tagged(ActionPtr action, int tag);
 
 }  // namespace pilgrim::fx

@@ -13,11 +13,13 @@
 #include "framework/tag_allocator.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
+#include "layouts/querenjiemian.h"
 
 namespace pilgrim {
 
 namespace {
 
+using Prompt = layouts::querenjiemian;
 constexpr const char* kLayout = "querenjiemian";
 constexpr const char* kText = "您当前处于非wifi网络环境，继续使用可能产生流量。是否继续下载？";
 constexpr int kTextSize = 22;
@@ -50,18 +52,12 @@ void DownLoadSetting(Client& client) {
   proxy->xmlName = kLayout;
   client.get<DownloadPrompts>().showing.push_back(proxy);
   host::WidgetPtr form = proxy->form;
-  auto& tags = client.get<TagAllocator>();
-  const TagTable& table = tags.tagTable(kLayout, *form);
-  auto byName = [&](const std::string& name) -> host::WidgetPtr {
-    auto it = table.find(name);
-    return it == table.end() ? nullptr : tags.get_child_bydesc(form.get(), it->second);
-  };
   auto& treller = client.treller();
-  if (auto ok = byName("KXWidget3")) {
+  if (auto ok = widgetIn(form, Prompt::KXWidget3)) {
     ok->registerEventHandler(host::EventKind::Touch, 3, "DownLoadSetting_Sure",
                              treller.create_reg_callback(proxy, answer(client, "zipDownDialogOK")));
   }
-  host::WidgetPtr cancel = byName("KXWidget5");
+  host::WidgetPtr cancel = widgetIn(form, Prompt::KXWidget5);
   if (cancel) {
     cancel->registerEventHandler(
         host::EventKind::Touch, 3, "DownLoadSetting_Cancel",
@@ -69,10 +65,10 @@ void DownLoadSetting(Client& client) {
   }
   client.get<AudioPlayer>().playId(1);
   client.get<Effects>().formSlightComeIn(proxy, kLayout, {});
-  if (auto holder = byName("KXWidget351")) {
+  if (auto holder = widgetIn(form, Prompt::KXWidget351)) {
     richtext::creatTextPicOrPlain(client, *holder, kText, kTextSize);
   }
-  if (auto closeButton = byName("KXWidget324")) closeButton->setVisible(false);
+  if (auto closeButton = widgetIn(form, Prompt::KXWidget324)) closeButton->setVisible(false);
   lists::setBtnBackground(cancel.get(), 27, 28, "buttontpz");
 }
 

@@ -11,10 +11,15 @@
 #include "framework/countdown.h"
 #include "framework/effects/actions.h"
 #include "core/value_args.h"
+#include "framework/screens.h"
+#include "layouts/kong.h"
+#include "layouts/zhandouli.h"
 
 namespace pilgrim {
 
 namespace {
+
+using RiseForm = layouts::zhandouli;
 
 // Skeleton assets: the enter-battle burst, the power rise and the clouds.
 constexpr const char* kBattleSkeleton = "jinruzhandou";
@@ -40,7 +45,7 @@ void FightingUp::openGoinBattlePlayer() {
   if (!roll) return;
   // A second overlay replaces the first: the host removes only one.
   if (overlay_) goinBattlePlayerOver();
-  host::WidgetPtr form = client_.host().factory().CreateLightUI("xml/kong.xml");
+  host::WidgetPtr form = makeForm(client_, layouts::kong::name);
   if (!form) return;
   roll->addChild(form);
   overlay_ = form;
@@ -76,11 +81,11 @@ void FightingUp::SkeleActionByFighting(std::int64_t oldPower, std::int64_t newPo
   if (oldPower >= newPower) return;
   fightingUpClear();
   host::WidgetPtr roll = rollLayer();
-  host::WidgetPtr form = client_.host().factory().CreateLightUI("xml/zhandouli.xml");
+  host::WidgetPtr form = makeForm(client_, RiseForm::name);
   if (!roll || !form) return;
   roll->addChild(form);
   rise_.form = form;
-  rise_.btn = form->getNodeByTag(2);
+  rise_.btn = widgetIn(form, RiseForm::KXWidget1);
   unsigned generation = ++riseGeneration_;
   host::WidgetPtr player =
       client_.host().skeletonPlayer().createInUI(kRiseSkeleton, "zhanlitisheng", 0, 0, false);
@@ -90,7 +95,7 @@ void FightingUp::SkeleActionByFighting(std::int64_t oldPower, std::int64_t newPo
     rise_.btn->addChild(player, -201);
     length = client_.host().skeletonPlayer().getDuration(*player);
   }
-  if (host::WidgetPtr number = form->getNodeByTag(3)) number->setString("");
+  if (host::WidgetPtr number = widgetIn(form, RiseForm::KXBMPLabel3)) number->setString("");
   form->runAction(fx::sequence(
       {fx::delay(0.1 * length), fx::call(client_.guard(), [this, oldPower, newPower, player, length, generation] {
          startCounting(oldPower, newPower, player, length, generation);
@@ -110,7 +115,7 @@ void FightingUp::startCounting(std::int64_t oldPower, std::int64_t newPower, hos
   auto tick = [this, count, weakForm, player, length, generation](double) {
     host::WidgetPtr form = weakForm.lock();
     if (generation != riseGeneration_ || !form) return;
-    host::WidgetPtr number = form->getNodeByTag(3);
+    host::WidgetPtr number = widgetIn(form, RiseForm::KXBMPLabel3);
     bool finished = false;
     if (count->value + count->step > count->target) {
       if (count->value == count->target) {

@@ -10,6 +10,8 @@
 #include "framework/tag_allocator.h"
 #include "framework/widgets/actions.h"
 #include "framework/widgets/lists.h"
+#include "framework/screens.h"
+#include "layouts/lingquxiaoguo.h"
 
 namespace pilgrim {
 
@@ -20,7 +22,7 @@ constexpr int kSuccessSound = 24;
 // What the particle player is handed beside a particle (the host's own use of it).
 constexpr int kParticleValue = 1000;
 constexpr host::Point kBag{1250, 50};
-constexpr int kTagFrame = 2, kTagIcon = 3, kTagCount = 4;
+using Fly = layouts::lingquxiaoguo;
 
 }  // namespace
 
@@ -59,12 +61,12 @@ void Effects::floatUp(const std::vector<host::WidgetPtr>& sources,
     const auto& item = items[i];
     host::WidgetPtr source = i < sources.size() ? sources[i] : nullptr;
     if (!item || !source) continue;
-    host::WidgetPtr form = client_.host().factory().CreateLightUI("xml/lingquxiaoguo.xml");
+    host::WidgetPtr form = makeForm(client_, Fly::name);
     if (!form) continue;
     roll->addChild(form);
-    host::WidgetPtr frame = form->getNodeByTag(kTagFrame);
-    host::WidgetPtr icon = form->getNodeByTag(kTagIcon);
-    host::WidgetPtr count = form->getNodeByTag(kTagCount);
+    host::WidgetPtr frame = widgetIn(form, Fly::KXWidget154);
+    host::WidgetPtr icon = widgetIn(form, Fly::KXWidget155);
+    host::WidgetPtr count = widgetIn(form, Fly::KXLabel156);
     if (!frame) continue;
     lists::setControlValue2(client_, *frame, item->frame);
     if (icon) lists::setControlValue2(client_, *icon, item->icon);

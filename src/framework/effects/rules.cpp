@@ -37,8 +37,6 @@ const std::array<RuleTopic, 22> kRuleTopics{{
 
 namespace {
 
-constexpr const char* kPopup = "guize";
-constexpr int kTagTitle = 4, kTagList = 5;
 constexpr float kTextInset = 26;
 
 }  // namespace
@@ -69,17 +67,16 @@ void Rules::getEventRuleMode() {
   }
 }
 
-void Rules::CommonRules_Main(const GameRuleText& rule) {
-  auto opened = client_.get<Screens>().openForm(kPopup);
-  if (!opened || !opened.created) return;
-  host::WidgetPtr form = opened.proxy->form;
-  if (auto title = form->getNodeByTag(kTagTitle)) title->setString(rule.title);
-  host::WidgetPtr list = form->getNodeByTag(kTagList);
+void Rules::CommonRules_Main(const GameRuleText& rule) { GuizeScreen::open(client_, rule); }
+
+void GuizeScreen::onOpen(const GameRuleText& rule) {
+  if (auto title = w(Layout::KXLabel536)) title->setString(rule.title);
+  host::WidgetPtr list = w(Layout::ListScroll8);
   if (!list) return;
   list->setDirection(1);
   float width = list->getContentSize().width;
   host::WidgetPtr text =
-      client_.host().factory().CreateUtf8Text(rule.desc, true, width - kTextInset);
+      client().host().factory().CreateUtf8Text(rule.desc, true, width - kTextInset);
   if (!text) return;
   float height = text->getContentSize().height;
   text->setContentSize({width, height});
@@ -88,20 +85,18 @@ void Rules::CommonRules_Main(const GameRuleText& rule) {
   list->RefreshLayout();
 }
 
-void GuizeScreen::bind(Binder<GuizeScreen>& b) {
-  b.touch("KXWidget12", TouchEvent::UpInside, "CommonRules_closeEvent",
+void GuizeScreen::bind(Binder<GuizeScreen, Layout>& b) {
+  b.touch(Layout::KXWidget12, TouchEvent::UpInside, "CommonRules_closeEvent",
           &GuizeScreen::CommonRules_closeEvent);
 }
 
-void GuizeScreen::CommonRules_closeEvent(host::WidgetEvent) {
-  client().get<Screens>().close(self());
-}
+void GuizeScreen::CommonRules_closeEvent(host::WidgetEvent) { close(); }
 
 
 void installRules(Client& client) {
   client.install<Rules>();
   auto& screens = client.get<ScreenCatalogue>();
-  screens.install<GuizeScreen>("guize");
+  screens.install<GuizeScreen>();
   auto& ops = client.ops();
   Client* c = &client;
   ops.define("getEventRule", [c](const List& a) -> Value {

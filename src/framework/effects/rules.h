@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "framework/screen_binding.h"
+#include "framework/screen_base.h"
+#include "layouts/guize.h"
 
 namespace pilgrim {
 
@@ -45,10 +46,12 @@ class Rules {
   Client& client_;
 };
 
-class GuizeScreen : public Screen {
+class GuizeScreen : public ScreenOf<GuizeScreen, layouts::guize> {
  public:
-  using Screen::Screen;
-  static void bind(Binder<GuizeScreen>& b);
+  using ScreenOf::ScreenOf;
+  static void bind(Binder<GuizeScreen, Layout>& b);
+  // Shows the rule's title and text.
+  void onOpen(const GameRuleText& rule);
 
  private:
   void CommonRules_closeEvent(host::WidgetEvent ev);

@@ -231,7 +231,34 @@ ActionPtr fadeTo(double seconds, int opacity) {
   return a;
 }
 
+ActionPtr rotateTo(double seconds, float degrees) {
+  auto a = make(Kind::RotateTo, seconds);
+  a->angle = degrees;
+  return a;
+}
+
 ActionPtr delay(double seconds) { return make(Kind::Delay, seconds); }
+
+ActionPtr show() { return make(Kind::Show); }
+ActionPtr hide() { return make(Kind::Hide); }
+ActionPtr removeSelf() { return make(Kind::RemoveSelf); }
+
+ActionPtr repeatForever(ActionPtr child) {
+  auto a = make(Kind::RepeatForever);
+  if (child) a->children.push_back(std::move(child));
+  return a;
+}
+
+ActionPtr tagged(ActionPtr action, int tag) {
+  if (!action) return action;
+  auto copy = std::make_shared<host::Action>(*action);
+  copy->tag = tag;
+  return copy;
+}
+
+host::WidgetPtr playParticle(Client& client, host::Widget& parent, int id, float x, float y) {
+  return client.host().particleUtils().playParticleWithId(id, &parent, x, y);
+}
 
 ActionPtr call(const Guard& guard, std::function<void()> fn) {
   auto a = make(Kind::Call);

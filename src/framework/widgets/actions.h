@@ -49,10 +49,24 @@ host::ActionPtr moveBy(double seconds, host::Point d);
 host::ActionPtr scaleTo(double seconds, float sx, float sy);
 host::ActionPtr scaleTo(double seconds, float s);
 host::ActionPtr rotateBy(double seconds, float degrees);
+host::ActionPtr rotateTo(double seconds, float degrees);
 host::ActionPtr fadeTo(double seconds, int opacity);
 host::ActionPtr delay(double seconds);
 // Runs `fn` when the sequence reaches it, under the host boundary's guard.
 host::ActionPtr call(const Guard& guard, std::function<void()> fn);
+host::ActionPtr show();
+host::ActionPtr hide();
+host::ActionPtr removeSelf();
+host::ActionPtr repeatForever(host::ActionPtr child);
+// The same action with a tag on it (found and stopped by that tag).
+host::ActionPtr tagged(host::ActionPtr action, int tag);
+
+// An opacity given as a fraction (0-1) of full.
+inline int opacity(double fraction) { return static_cast<int>(fraction * 255 + 0.5); }
+
+// `playParticle`: the particle of `id` played in `parent` at (x, y); null when the host has none
+// of that id.
+host::WidgetPtr playParticle(Client& client, host::Widget& parent, int id, float x, float y);
 
 // A point of a spec: {x, y} or a table with x and y.
 std::optional<host::Point> pointOf(const Value& v);

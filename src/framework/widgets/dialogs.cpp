@@ -1,4 +1,8 @@
 #include "framework/widgets/dialogs.h"
+#include "layouts/chakan_liebiao0.h"
+#include "layouts/chakan_main.h"
+#include "layouts/querenjiemian.h"
+#include "layouts/tips.h"
 #include "framework/install.h"
 
 #include <algorithm>
@@ -19,13 +23,20 @@ constexpr const char* kConfirm = "querenjiemian";
 constexpr const char* kMenu = "chakan_main";
 constexpr const char* kMenuRow = "chakan_liebiao0";
 
+using Confirm = layouts::querenjiemian;
+using Tips = layouts::tips;
+using Menu = layouts::chakan_main;
+using MenuRow = layouts::chakan_liebiao0;
 // Tags of the confirm dialog's layout.
-constexpr int kTagOk = 4, kTagCancel = 5, kTagText = 6, kTagClose = 7;
+constexpr int kTagOk = Confirm::KXWidget3.tag, kTagCancel = Confirm::KXWidget5.tag,
+              kTagText = Confirm::KXWidget351.tag, kTagClose = Confirm::KXWidget324.tag;
 // Tags of the tips layout.
-constexpr int kTipsBox = 2, kTipsTitle = 3;
+constexpr int kTipsBox = Tips::KXWidget1.tag, kTipsTitle = Tips::KXLabel2.tag;
 // Tags of the menu layout.
-constexpr int kMenuPanel = 2, kMenuNameRow = 3, kMenuName = 4, kMenuLevelRow = 5,
-              kMenuLevel = 6, kMenuListFrame = 7, kMenuList = 8;
+constexpr int kMenuPanel = Menu::KXWidget5.tag, kMenuNameRow = Menu::KXWidget6.tag,
+              kMenuName = Menu::KXLabel38.tag, kMenuLevelRow = Menu::KXWidget8.tag,
+              kMenuLevel = Menu::KXLabel40.tag, kMenuListFrame = Menu::KXWidget131.tag,
+              kMenuList = Menu::ListScroll35.tag;
 
 // Tips geometry in design space.
 constexpr float kTipsMargin = 14, kTipsMinWidth = 300, kTipsOffset = 50, kTipsInset = 20;
@@ -54,9 +65,9 @@ const MenuEntry* menuEntry(int id) {
 void MakeSureScreen::bind(Binder<MakeSureScreen>& b) {
   auto ok = [](MakeSureScreen& d, host::WidgetEvent) { d.Make_Sure_Ok(); };
   auto cancel = [](MakeSureScreen& d, host::WidgetEvent) { d.Make_Sure_cancel(); };
-  b.touch("KXWidget3", TouchEvent::UpInside, "Make_Sure_Ok", ok);
-  b.touch("KXWidget5", TouchEvent::UpInside, "Make_Sure_cancel", cancel);
-  b.touch("KXWidget324", TouchEvent::UpInside, "Make_Sure_cancel", cancel);
+  b.touch(Confirm::KXWidget3, TouchEvent::UpInside, "Make_Sure_Ok", ok);
+  b.touch(Confirm::KXWidget5, TouchEvent::UpInside, "Make_Sure_cancel", cancel);
+  b.touch(Confirm::KXWidget324, TouchEvent::UpInside, "Make_Sure_cancel", cancel);
 }
 
 void MakeSureScreen::Make_Sure_Ok() {
@@ -192,14 +203,11 @@ void Dialogs::popTipsForm(const ProxyPtr& proxy, const std::string& title,
   host::WidgetPtr form = proxy->fields["_tipsform"].object<host::Widget>();
   if (form && !form->isLive()) form.reset();
   if (!form) {
-    form = c.host().factory().CreateLightUI("xml/tips.xml");
-    if (!form) {
-      c.log().formatLog("Create ui with xml %s error!", "xml/tips.xml");
-      return;
-    }
+    form = makeForm(c, Tips::name);
+    if (!form) return;
     Dialogs* self = this;
     bindForm<Proxy>(c, "tips", form, proxy, [self](Binder<Proxy>& b) {
-      b.touch("tips", TouchEvent::UpInside, "tips_close",
+      b.touch(Tips::form, TouchEvent::UpInside, "tips_close",
               [self](Proxy& p, host::WidgetEvent) { self->tips_close(p); });
     });
     proxy->form->addChild(form);
@@ -258,8 +266,8 @@ void Dialogs::tips_close(Proxy& proxy) {
 // ---------------------------------------------------------------- player action menu
 
 void ChakanMenuScreen::bind(Binder<ChakanMenuScreen>& b) {
-  b.touchOp("chakan_main", TouchEvent::UpInside, "ClickOutSide_CloseForm");
-  b.listIndex("ListScroll35", "ViewMetail_KXListView_Event_IndexSelected",
+  b.touchOp(Menu::form, TouchEvent::UpInside, "ClickOutSide_CloseForm");
+  b.listIndex(Menu::ListScroll35, "ViewMetail_KXListView_Event_IndexSelected",
               [](ChakanMenuScreen& m, host::WidgetEvent ev) { m.index = ev.index; });
 }
 
@@ -305,17 +313,17 @@ std::shared_ptr<ChakanMenuScreen> Dialogs::popMenuForm(const ProxyPtr& parent, c
     const MenuEntry* e = menuEntry(id);
     if (!e) continue;
     menu->_MENU.push_back(*e);
-    host::WidgetPtr row = c.host().factory().CreateLightUI(std::string("xml/") + kMenuRow + ".xml");
+    host::WidgetPtr row = makeForm(c, MenuRow::name);
     if (!row) break;
     bindForm<ChakanMenuScreen>(c, kMenuRow, row, menu, [cp](Binder<ChakanMenuScreen>& b) {
-      b.touch("KXWidget37", TouchEvent::UpInside, "whichTips_Beseleced_Event_TouchUpInside",
+      b.touch(MenuRow::KXWidget37, TouchEvent::UpInside, "whichTips_Beseleced_Event_TouchUpInside",
               [cp](ChakanMenuScreen& m, host::WidgetEvent) {
                 // The actions belong to the player-info screens.
                 cp->ops().call("whichTips_Beseleced_Event_TouchUpInside", {Value(m.self())});
               });
     });
     list->insertNodeByIndex(row, list->getListNodeCount());
-    lists::setBtnBackground(row->getNodeByTag(2).get(), e->normal, e->pressed, e->atlas);
+    lists::setBtnBackground(widgetIn(row, MenuRow::KXWidget37).get(), e->normal, e->pressed, e->atlas);
   }
   list->setBounceable(false);
   list->RefreshLayout();

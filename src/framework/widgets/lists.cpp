@@ -8,6 +8,7 @@
 #include "framework/data_source_settor.h"
 #include "host/action.h"
 #include "framework/screen_binding.h"
+#include "framework/screens.h"
 #include "framework/tag_allocator.h"
 
 namespace pilgrim::lists {
@@ -80,11 +81,8 @@ void listviewSetChild(Client& client, const ProxyPtr& proxy, const Columns& colu
     }
     host::WidgetPtr row;
     if (list.getListNodeCount() < r) {
-      row = client.host().factory().CreateLightUI("xml/" + cell + ".xml");
-      if (!row) {
-        client.log().formatLog("Create ui with xml %s error!", "xml/" + cell + ".xml");
-        break;
-      }
+      row = makeForm(client, cell);
+      if (!row) break;
       if (binding && binding->registerScript) binding->registerScript(client, row, proxy);
       list.insertNodeByIndex(row, r - 1);
     } else {
@@ -336,15 +334,61 @@ std::optional<StateLook> getStateType(const host::Widget& widget, int state) {
   return StateLook{0, nullptr};
 }
 
+// ---------------------------------------------------------------- rows
+
+void fillRows(Client& client, host::Widget& list, const std::string& rowLayout, int count,
+              const std::function<void(const host::WidgetPtr&, int)>& fill) {
+  list.removeListNodeAll();
+  for (int i = 0; i < count; ++i) {
+    auto row = makeForm(client, rowLayout);
+    if (!row) return;
+    fill(row, i);
+    list.addNode(row);
+  }
+  list.RefreshLayout();
+}
+
+int rowOf(const host::Widget& list, const host::Widget* node) {
+  for (; node; node = node->getParent()) {
+    for (int i = 0; i < list.getListNodeCount(); ++i) {
+      if (list.getNodeByIndex(i).get() == node) return i;
+    }
+  }
+  return -1;
+}
+
+void removeChildrenByTag(host::Widget& node, int tag) {
+  for (;;) {
+    host::WidgetPtr found;
+    for (const auto& c : node.getChildren()) {
+      if (c->getTag() == tag) {
+        found = c;
+        break;
+      }
+    }
+    if (!found) return;
+    node.removeChild(*found);
+  }
+}
+
 // ---------------------------------------------------------------- buttons
 
-void setBtnBackground(host::Widget* widget, int normal, int pressed, const std::string& sheet) {
+void setPicture(host::Widget* widget, const std::string& sheet, int id) {
+  if (!widget) return;
+  host::Picture p;
+  p.atlas = sheet;
+  p.id = id;
+  widget->setWidgetState(0, p);
+}
+
+void setBtnBackground(host::Widget* widget, int normal, int pressed, const std::string& sheet,
+                      int effect) {
   if (!widget) return;
   auto look = [&](int id) {
     host::Picture p;
     p.atlas = sheet.empty() ? "ui" : sheet;
     p.id = id;
-    p.effectid = 1;
+    p.effectid = effect;
     return p;
   };
   if (normal >= 0) widget->setWidgetState(0, look(normal));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/proxy.h"
+#include "framework/layout.h"
 #include "host/value.h"
 #include "host/widget.h"
 
@@ -105,8 +106,25 @@ struct StateLook {
 };
 std::optional<StateLook> getStateType(const host::Widget& widget, int state);
 
-// Button looks.
-void setBtnBackground(host::Widget* widget, int normal, int pressed, const std::string& sheet = "ui");
+// `fillRows`: replaces the rows of `list` with `count` rows of the row layout, each made once
+// and filled by fill(row, i) before it joins the list. A row that cannot be made ends the fill.
+void fillRows(Client& client, host::Widget& list, const std::string& rowLayout, int count,
+              const std::function<void(const host::WidgetPtr&, int)>& fill);
+template <class RowL, class Fill>
+void fillRows(Client& client, host::Widget& list, int count, Fill fill) {
+  fillRows(client, list, std::string(RowL::name), count,
+           [&fill](const host::WidgetPtr& row, int i) { fill(FormOf<RowL>(row), i); });
+}
+// The 0-based row of `list` whose form holds `node`, or -1.
+int rowOf(const host::Widget& list, const host::Widget* node);
+// Removes every direct child of `node` with that tag.
+void removeChildrenByTag(host::Widget& node, int tag);
+
+// Button looks. `effect` is the pressed look's effect (1: the host's press effect, -1: none).
+void setBtnBackground(host::Widget* widget, int normal, int pressed, const std::string& sheet = "ui",
+                      int effect = 1);
+// State 0 of the widget shows picture `id` of `sheet`.
+void setPicture(host::Widget* widget, const std::string& sheet, int id);
 void setBtnGray(host::Widget* widget, bool grey = true);
 void setBtnGray2(Client& client, const host::Widget& form, const TagDescriptor& desc, bool grey = true);
 

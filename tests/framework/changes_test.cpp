@@ -1,0 +1,52 @@
+// A feature's state tells the screens that follow it what changed: each follower once, in the
+// order they followed, never one that is torn down.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/changes.h"
+
+namespace pilgrim {
+namespace {
+
+enum class What { A, B };
+
+TEST(Changes, FollowersRedrawInOrderOnceEachAndATornDownScreenIsDropped) {
+  Changes<What> changes;
+  std::vector<std::string> drawn;
+  auto first = std::make_shared<Proxy>(1), second = std::make_shared<Proxy>(2);
+  auto follow = [&](const ProxyPtr& p, std::string name) {
+    changes.follow(p, [&drawn, name](Proxy&, const What& w) {
+      drawn.push_back(name + (w == What::A ? "A" : "B"));
+    });
+  };
+  follow(first, "1");
+  follow(second, "2");
+  follow(first, "again");  // a screen follows once
+  changes.notify(What::A);
+  EXPECT_EQ(drawn, (std::vector<std::string>{"1A", "2A"}));
+
+  first->wipe();
+  changes.notify(What::B);
+  EXPECT_EQ(drawn, (std::vector<std::string>{"1A", "2A", "2B"}));
+  EXPECT_EQ(changes.followers(), 1u);
+
+  second.reset();  // gone altogether
+  changes.notify(What::A);
+  EXPECT_EQ(drawn.size(), 3u);
+  EXPECT_EQ(changes.followers(), 0u);
+}
+
+TEST(Changes, ARedrawThatClosesAnotherFollowerDoesNotDrawIt) {
+  Changes<What> changes;
+  auto a = std::make_shared<Proxy>(1), b = std::make_shared<Proxy>(2);
+  int drawnB = 0;
+  changes.follow(a, [b](Proxy&, const What&) { b->wipe(); });
+  changes.follow(b, [&drawnB](Proxy&, const What&) { ++drawnB; });
+  changes.notify(What::A);
+  EXPECT_EQ(drawnB, 0);
+}
+
+}  // namespace
+}  // namespace pilgrim

@@ -49,6 +49,8 @@ TEST(Journal, KeptEntriesGrowInOrderUpToTheLimitAndThenAreCounted) {
   EXPECT_EQ(j.since(90).size(), 10u);
 }
 
+Task endsAtOnce() { co_return; }
+
 // The scheduler's trace and the settors' steps are detail lines: a host that does not keep them
 // is never handed one; one that does gets each line, formatted.
 TEST(Journal, DetailLinesReachOnlyAJournalThatKeepsThem) {
@@ -58,7 +60,7 @@ TEST(Journal, DetailLinesReachOnlyAJournalThatKeepsThem) {
     h.mark();
     Treller& t = h.client.treller();
     auto self = t.create_proxy();
-    t.spawn(self, [&]() -> Task { co_return; });
+    t.spawn(self, &endsAtOnce);
     bool traced = false;
     for (const auto& l : h.logs()) traced |= l.rfind("[treller] task ", 0) == 0;
     EXPECT_EQ(traced, keep);

@@ -451,7 +451,7 @@ class EditScreen : public Screen {
     b.touch("KXWidget10", TouchEvent::UpInside, "loadInTheGameregister", &EditScreen::onConfirm);
   }
 
-  host::WidgetPtr at(int tag) const { return ui::byTag(form, tag); }
+  host::WidgetPtr at(int tag) const { return form ? form->getNodeByTag(tag) : nullptr; }
   std::shared_ptr<Proxy> self() { return std::static_pointer_cast<Proxy>(shared_from_this()); }
 
   Credentials typed;

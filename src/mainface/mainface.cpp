@@ -191,6 +191,24 @@ void Mainface::finishFlying() {
 
 // ---------------------------------------------------------------- folding and opening
 
+// The icons of both bar groups that fold and open with the toggle: enabled, shown in this scene
+// (a record seen for the first time counts as shown), and not the one flying in.
+template <class F>
+void Mainface::forEachFoldingIcon(F&& f) {
+  for (Group g : {Group::Rows, Group::Cols}) {
+    for (int row : groupRows(g)) {
+      const IconRow* r = iconRow(row);
+      if (!r) continue;
+      auto it = flags_.find(r->idx);
+      if (it == flags_.end()) continue;
+      IconFlag& flag = it->second;
+      if (!flag.isScene) flag.isScene = true;
+      if (!flag.isable || !*flag.isScene || r->idx == addIcon_) continue;
+      if (auto ic = icon(r->idx)) f(ic);
+    }
+  }
+}
+
 void Mainface::mf_icon_contractIcons(bool immediate) {
   auto& ops = client_.ops();
   if (ops.call("isGuideByMainface").truthy()) {
@@ -204,27 +222,16 @@ void Mainface::mf_icon_contractIcons(bool immediate) {
     t = homeOf(*toggle);
     toggle->stopAllActions();
   }
-  for (Group g : {Group::Rows, Group::Cols}) {
-    for (int row : groupRows(g)) {
-      const IconRow* r = iconRow(row);
-      if (!r) continue;
-      auto it = flags_.find(r->idx);
-      if (it == flags_.end()) continue;
-      IconFlag& f = it->second;
-      if (!f.isScene) f.isScene = true;
-      if (!f.isable || !*f.isScene || r->idx == addIcon_) continue;
-      auto ic = icon(r->idx);
-      if (!ic) continue;
-      ic->stopAllActions();
-      if (immediate) {
-        ic->setPosition(t);
-        ic->setVisible(false);
-      } else {
-        ic->runAction(actions::sequence(
-            {eased(actions::moveTo(kBarMoveSeconds, t), host::Action::Ease::SineIn), hide()}));
-      }
+  forEachFoldingIcon([&](const host::MainFaceIconPtr& ic) {
+    ic->stopAllActions();
+    if (immediate) {
+      ic->setPosition(t);
+      ic->setVisible(false);
+    } else {
+      ic->runAction(actions::sequence(
+          {eased(actions::moveTo(kBarMoveSeconds, t), host::Action::Ease::SineIn), hide()}));
     }
-  }
+  });
   if (immediate || !toggle) {
     if (toggle) toggle->setRotation(0);
     groups_.scaleState = MfState::MF_CONTRACT_OVER;
@@ -239,29 +246,18 @@ void Mainface::mf_icon_contractIcons(bool immediate) {
 void Mainface::mf_icon_extendIcons(bool immediate) {
   auto toggle = icon(groups_.scaleIdx);
   if (toggle) toggle->stopAllActions();
-  for (Group g : {Group::Rows, Group::Cols}) {
-    for (int row : groupRows(g)) {
-      const IconRow* r = iconRow(row);
-      if (!r) continue;
-      auto it = flags_.find(r->idx);
-      if (it == flags_.end()) continue;
-      IconFlag& f = it->second;
-      if (!f.isScene) f.isScene = true;
-      if (!f.isable || !*f.isScene || r->idx == addIcon_) continue;
-      auto ic = icon(r->idx);
-      if (!ic) continue;
-      // Both groups stop what runs first: a fold still running would hide the icon at the
-      // toggle after it came home.
-      ic->stopAllActions();
-      ic->setVisible(true);
-      if (immediate) {
-        ic->setPosition(homeOf(*ic));
-      } else {
-        ic->runAction(
-            eased(actions::moveTo(kBarMoveSeconds, homeOf(*ic)), host::Action::Ease::BackOut));
-      }
+  forEachFoldingIcon([&](const host::MainFaceIconPtr& ic) {
+    // Both groups stop what runs first: a fold still running would hide the icon at the
+    // toggle after it came home.
+    ic->stopAllActions();
+    ic->setVisible(true);
+    if (immediate) {
+      ic->setPosition(homeOf(*ic));
+    } else {
+      ic->runAction(
+          eased(actions::moveTo(kBarMoveSeconds, homeOf(*ic)), host::Action::Ease::BackOut));
     }
-  }
+  });
   if (immediate || !toggle) {
     if (toggle) toggle->setRotation(225);
     groups_.scaleState = MfState::MF_EXTEND_OVER;

@@ -88,6 +88,8 @@ class Mainface {
   // ----- offered to other features
   void mf_icon_extendIcons(bool immediate);
   void mf_icon_contractIcons(bool immediate);
+  template <class F>
+  void forEachFoldingIcon(F&& f);
   // The chat icon's badge: 1 sets it, -1 clears it, other modes do nothing.
   void mf_icon_UIset(std::int64_t mode);
   void mf_action_FormOpen() {}

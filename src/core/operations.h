@@ -5,9 +5,9 @@
 //
 // A feature defines its operations when it is installed, one typed line each:
 //
-//   ops.bind("msgBoxRoll_main", &RollMessages::msgBoxRoll_main);   // a member of a feature
-//   ops.bind("getTimeFormatStr", &devtools::getTimeFormatStr);      // a plain function
-//   ops.bind("isTransmitRollHintEvent", [] { return -1; });         // a small typed lambda
+//   ops.bind("msgBoxRoll_battleSpeed", &RollMessages::msgBoxRoll_battleSpeed);  // a member
+//   ops.bind("isTransmitRollHintEvent", [] { return -1; });                   // a small lambda
+//   ops.bind(name, &function);                                                // a plain function
 //
 // The call's values are converted by the parameter types (see `typed::Conv`): a value of the
 // wrong type, or a missing one, is logged and the call answers nil without running anything;
@@ -193,7 +193,7 @@ struct Param {
   static Held&& pass(Held& h) { return std::move(h); }
 };
 template <class T>
-  requires std::is_base_of_v<Object, T>
+requires std::is_base_of_v<Object, T>
 struct Param<T&> {
   using Held = std::shared_ptr<T>;
   static std::string wanted() { return "an object of its kind"; }
@@ -204,19 +204,29 @@ struct Param<T&> {
   static T& pass(Held& h) { return *h; }
 };
 
+// A text parameter taken as a view is held as a text for the call.
+template <>
+struct Param<std::string_view> {
+  using Held = std::string;
+  static std::string wanted() { return Conv<std::string>::wanted(); }
+  static bool take(const Value& v, Held& out) { return Conv<std::string>::take(v, out); }
+  static std::string_view pass(const Held& h) { return h; }
+};
+
 // Logs a value that a parameter cannot take.
 void refuse(Logger& log, std::string_view op, std::size_t index, const Value* given,
             const std::string& wanted);
 
 template <class... P, std::size_t... I>
-bool takeAll(Logger& log, std::string_view op, const List& a,
-             std::tuple<typename Param<P>::Held...>& held, std::index_sequence<I...>) {
+bool takeAll([[maybe_unused]] Logger& log, [[maybe_unused]] std::string_view op,
+             [[maybe_unused]] const List& a,
+             [[maybe_unused]] std::tuple<typename Param<P>::Held...>& held,
+             std::index_sequence<I...>) {
   static const Value nil;
   bool ok = true;
   // Stops at the first value that does not fit.
   ((ok = ok && (Param<P>::take(I < a.size() ? a[I] : nil, std::get<I>(held)) ||
-                (refuse(log, op, I, I < a.size() ? &a[I] : nullptr, Param<P>::wanted()),
-                 false))),
+                (refuse(log, op, I, I < a.size() ? &a[I] : nullptr, Param<P>::wanted()), false))),
    ...);
   return ok;
 }
@@ -278,7 +288,7 @@ class Operations {
   }
   // A small callable with typed parameters (no `auto` parameters).
   template <class F>
-    requires std::is_class_v<F>
+  requires std::is_class_v<F>
   void bind(const std::string& name, F fn) {
     define(name, typed::Signature<F>::adapt(log_, name, std::move(fn)));
   }

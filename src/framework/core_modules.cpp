@@ -5,6 +5,7 @@
 #include "framework/install.h"
 #include "framework/constants.h"
 #include "core/system.h"
+#include "framework/ui_manager.h"
 
 namespace pilgrim {
 
@@ -24,37 +25,28 @@ void installPublicVar(Client& client) {
 void installModalShow(Client& client) {
   // show: the receiving end of a modal call; the dialog keeps the argument table so that its
   // buttons can answer it.
-  client.ops().define("show", [](const List& a) -> Value {
-    auto proxy = a.empty() ? nullptr : a[0].object<Proxy>();
-    auto args = a.size() > 2 ? a[2].object<Args>() : nullptr;
-    if (proxy) proxy->args = args;
-    return {};
+  client.ops().bind("show", [](ProxyPtr proxy, const Value& sender, std::shared_ptr<Args> args) {
+    if (proxy) proxy->args = std::move(args);
   });
 }
 
 void installRegist(Client& client) {
   auto& ops = client.ops();
   Client* c = &client;
-  ops.define("ExitGameRunSetParamforScript", [c](const List& a) -> Value {
-    c->log().line(a.empty() ? std::string() : a[0].to_display());
+  ops.bind("ExitGameRunSetParamforScript", [c](const Value& why) {
+    c->log().line(why.is_nil() ? std::string() : why.to_display());
     c->ops().call("ChatHandle.clear");
-    return {};
   });
   ops.refer("framework", "ChatHandle.clear");
-  ops.define("fmloading_Main", [c](const List&) -> Value {
-    return c->ops().call("UIManager.removeAllUI");
-  });
-  ops.refer("framework", "UIManager.removeAllUI");
-  ops.define("scriptGameRunInside", [c](const List&) -> Value {
+  ops.bind("fmloading_Main", &UIManager::removeAllUI);
+  ops.bind("scriptGameRunInside", [c] {
     return c->ops().call("Guide.dispatchPauseEvent", {Value("EventID_StateChange")});
   });
   ops.refer("framework", "Guide.dispatchPauseEvent");
-  ops.define("script_pauseByExitGameRun", [](const List&) -> Value { return {}; });
-  ops.define("prepareLoadUiXml", [c](const List& a) -> Value {
-    if (!a.empty() && a[0].is_number() && a[0].as_int() == 1) {
-      c->host().factory().loadUI_XML("xml/juese.xml");
-    }
-    return {};
+  ops.bind("script_pauseByExitGameRun", [] {});
+  // 1: the role screen's layout is read ahead of its first opening.
+  ops.bind("prepareLoadUiXml", [c](const Value& which) {
+    if (which.is_number() && which.as_int() == 1) c->host().factory().loadUI_XML("xml/juese.xml");
   });
 }
 

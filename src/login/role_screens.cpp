@@ -277,21 +277,11 @@ void installRoleChoice(Client& client) {
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<RoleChoiceScreen>();
   screens.form("xzjs_liebiao");
-  Client* c = &client;
-  client.ops().define("xzjs_Main", [c](const List&) -> Value {
-    c->get<LoginScreens>().xzjs_Main();
-    return {};
-  });
 }
 
 void installRoleCreation(Client& client) {
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<RoleCreateScreen>();
-  Client* c = &client;
-  client.ops().define("loadRoleMain", [c](const List&) -> Value {
-    c->get<LoginScreens>().loadRoleMain();
-    return {};
-  });
 }
 
 }  // namespace pilgrim::login

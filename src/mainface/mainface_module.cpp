@@ -43,30 +43,6 @@ void installMainface(Client& client) {
     mf().mf_net_jjhd();
     return {};
   });
-  ops.define("mf_icon_extendIcons", [mf](const List& a) -> Value {
-    mf().mf_icon_extendIcons(args::at(a, 0).truthy());
-    return {};
-  });
-  ops.define("mf_icon_contractIcons", [mf](const List& a) -> Value {
-    mf().mf_icon_contractIcons(args::at(a, 0).truthy());
-    return {};
-  });
-  ops.define("mf_icon_UIset", [mf, integer](const List& a) -> Value {
-    mf().mf_icon_UIset(integer(a, 0, 0));
-    return {};
-  });
-  ops.define("mf_action_FormOpen", [mf](const List&) -> Value {
-    mf().mf_action_FormOpen();
-    return {};
-  });
-  ops.define("mf_action_FormColse", [mf](const List&) -> Value {
-    mf().mf_action_FormColse();
-    return {};
-  });
-  ops.define("_SEND_VOICE_TEXT", [mf](const List& a) -> Value {
-    mf()._SEND_VOICE_TEXT(args::text(a, 0));
-    return {};
-  });
   // The game-state query asks the main face about its icons.
   client.get<GlobleManager>().setMainFaceQuery(
       {[mf](std::int64_t id) -> std::optional<bool> {

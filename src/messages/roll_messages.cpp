@@ -336,24 +336,15 @@ void installRollMessages(Client& client) {
   auto& hooks = client.get<FeatureHooks>();
   hooks.floatText = [c](const std::string& text) { c->get<RollMessages>().msgBoxRoll_main(text); };
   hooks.clearFloats = [c] { c->get<RollMessages>().ExitGame_RollMsg(); };
-  ops.define("msgBoxRoll_main", [c](const List& a) -> Value {
-    if (a.empty() || a[0].is_nil()) return {};
-    int style = a.size() > 1 && a[1].is_number() ? static_cast<int>(a[1].as_int()) : 0;
-    c->get<RollMessages>().msgBoxRoll_main(RollMessages::itemsOf(a[0]), style);
-    return {};
+  // msgBoxRoll_main(text or items, style): nil floats nothing.
+  ops.bind("msgBoxRoll_main", [c](const Value& items, std::optional<int> style) {
+    if (!items.is_nil()) {
+      c->get<RollMessages>().msgBoxRoll_main(RollMessages::itemsOf(items), style.value_or(0));
+    }
   });
-  ops.define("msgBoxRoll_battleSpeed", [c](const List& a) -> Value {
-    c->get<RollMessages>().msgBoxRoll_battleSpeed(a.empty() ? Value() : a[0]);
-    return {};
-  });
-  ops.define("Close_RollMsg", [c](const List&) -> Value {
-    c->get<RollMessages>().Close_RollMsg();
-    return {};
-  });
-  ops.define("ExitGame_RollMsg", [c](const List&) -> Value {
-    c->get<RollMessages>().ExitGame_RollMsg();
-    return {};
-  });
+  ops.bind("msgBoxRoll_battleSpeed", &RollMessages::msgBoxRoll_battleSpeed);
+  // The role, equipment and gift screens end the floating messages when they close.
+  hooks.closeRollMessages = [c] { c->get<RollMessages>().Close_RollMsg(); };
   // The roll layer is taken once, when the module loads.
   c->get<RollMessages>();
 }

@@ -74,11 +74,7 @@ void DownLoadSetting(Client& client) {
 
 void installDownloadPrompt(Client& client) {
   client.install<DownloadPrompts>();
-  Client* c = &client;
-  client.ops().define("DownLoadSetting", [c](const List&) -> Value {
-    DownLoadSetting(*c);
-    return {};
-  });
+  client.ops().bind("DownLoadSetting", [c = &client] { DownLoadSetting(*c); });
 }
 
 }  // namespace pilgrim

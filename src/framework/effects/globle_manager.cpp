@@ -125,40 +125,14 @@ void installGlobleManager(Client& client) {
   client.install<GlobleManager>();
   auto& ops = client.ops();
   Client* c = &client;
-  auto gm = [c]() -> GlobleManager& { return c->get<GlobleManager>(); };
-  using args::at;
-  ops.define("globleManager.quickentry", [gm](const List& a) -> Value {
+  // quickentry(proxy, mode, id, values...): the values go on to the opener as they come.
+  ops.define("globleManager.quickentry", [c](const List& a) -> Value {
     List values(a.size() > 3 ? a.begin() + 3 : a.end(), a.end());
-    gm().quickentry(args::proxy(a, 0), at(a, 1), at(a, 2), values);
+    c->get<GlobleManager>().quickentry(args::proxy(a, 0), args::at(a, 1), args::at(a, 2), values);
     return {};
   });
-  ops.define("get705Mode", [gm](const List&) -> Value {
-    gm().get705Mode();
-    return {};
-  });
-  ops.define("globleManager.petsOrdered", [gm](const List&) -> Value {
-    List ids;
-    for (auto id : gm().petsOrdered()) ids.emplace_back(id);
-    return ids;
-  });
-  ops.define("globleManager.plusEvent", [gm](const List& a) -> Value {
-    gm().plusEvent(at(a, 0).as_int(0), at(a, 1));
-    return {};
-  });
-  ops.define("globleManager.entryGamemddcode", [gm](const List& a) -> Value {
-    gm().entryGamemddcode(at(a, 0).as_int(-1));
-    return {};
-  });
-  ops.define("globleManager.getCurState", [gm](const List& a) -> Value {
-    Value icon = at(a, 0);
-    CurState s = gm().getCurState(icon.is_number() ? std::optional(icon.as_int()) : std::nullopt);
-    List out{Value(s.state)};
-    if (icon.is_number()) {
-      out.push_back(s.enabled ? Value(*s.enabled) : Value());
-      out.push_back(Value(s.iconVisible.value_or(false)));
-    }
-    return out;
-  });
+  ops.bind("get705Mode", &GlobleManager::get705Mode);
+  ops.bind("globleManager.entryGamemddcode", &GlobleManager::entryGamemddcode);
 }
 
 }  // namespace pilgrim

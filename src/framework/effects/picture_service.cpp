@@ -171,42 +171,10 @@ std::size_t UpLoadManager::pendingCount(const std::string& screen) const {
 
 void installPictureService(Client& client) {
   client.install<UpLoadManager>();
-  auto& ops = client.ops();
-  Client* c = &client;
-  auto svc = [c]() -> UpLoadManager& { return c->get<UpLoadManager>(); };
-  using args::at;
-  // addNodePic(name, widget, screen, useDefault, url): useDefault nil counts as true.
-  ops.define("upLoadManager.addNodePic", [svc](const List& a) -> Value {
-    svc().addNodePic(at(a, 0), args::widget(a, 1), args::text(a, 2),
-                     at(a, 3).is_nil() || at(a, 3).truthy(), args::text(a, 4));
-    return {};
-  });
-  ops.define("upLoadManager.downFileByName", [svc](const List& a) -> Value {
-    svc().downFileByName(args::text(a, 0));
-    return {};
-  });
-  ops.define("upLoadManager.clearNeedDowFileNameByXmlName", [svc](const List& a) -> Value {
-    svc().clearNeedDowFileNameByXmlName(args::text(a, 0));
-    return {};
-  });
-  ops.define("upLoadManager.clearAllNeedDownFileName", [svc](const List&) -> Value {
-    svc().clearAllNeedDownFileName();
-    return {};
-  });
-  ops.define("upLoadManager.init", [](const List&) -> Value { return {}; });
-  ops.define("upLoadManager.postFile", [](const List&) -> Value { return {}; });
-  ops.define("updateHeadPic", [svc](const List&) -> Value {
-    svc().updateHeadPic();
-    return {};
-  });
   // The host's answer to a download: (name, ok), ok 0 or false a failure.
-  ops.define("downFileSucess", [svc](const List& a) -> Value {
-    const Value& ok = at(a, 1);
-    svc().downFileSucess(args::text(a, 0), ok.is_bool() ? ok.as_bool() : ok.as_int(0));
-    return {};
+  client.ops().bind("downFileSucess", [c = &client](const std::string& name, const Value& ok) {
+    c->get<UpLoadManager>().downFileSucess(name, ok.is_bool() ? ok.as_bool() : ok.as_int(0));
   });
-  ops.define("uploadShowProgress", [](const List&) -> Value { return {}; });
-  ops.define("uploadSucess", [](const List&) -> Value { return {}; });
 }
 
 }  // namespace pilgrim

@@ -31,7 +31,6 @@ constexpr const char* kBoxAwardsData = "box_awards_data";
 constexpr const char* kTavernMoney = "addTavernMoneyAndGold";
 constexpr const char* kCardsMark = "cardsMarkOrnot";
 constexpr const char* kRecharge = "Recharge_Main";
-constexpr const char* kParticle = "effect.Particle_effect";
 
 constexpr const char* kAtlas = "jiuguan";
 // Open-again button for one chest (normal, pressed) and for more; the cost icon; the cell glow.
@@ -436,7 +435,7 @@ void ChestRewards::fillCell(host::Widget& cell, const ChestReward& r) {
     }
     lists::setControlValue2(client_, *icon, pic);
     if (r.particle) {
-      client_.ops().call(kParticle, {Value(*r.particle), Value(icon), Value(0.6), Value(0.6)});
+      client_.get<Effects>().Particle_effect(static_cast<int>(*r.particle), icon, 0.6f, 0.6f);
     }
   }
   if (auto count = at(kCount)) count->setString(formats::ReturnNumStrByNum(r.num.value_or(1), 1, 1));
@@ -793,65 +792,11 @@ void installChestRewards(Client& client) {
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<ChestRewardScreen>("jiuiguan_tanchu");
   screens.install<HeroRevealScreen>("jiuguan_07");
-  auto& ops = client.ops();
-  Client* c = &client;
-  ops.define("boxAwardsMain", [c](const List& a) -> Value {
-    std::optional<int> count;
-    if (auto n = args::integer(a, 1)) count = static_cast<int>(*n);
-    auto p = c->get<ChestRewards>().boxAwardsMain(args::at(a, 0), count,
-                                                  static_cast<int>(args::integer(a, 2).value_or(0)),
-                                                  static_cast<int>(args::integer(a, 3).value_or(0)));
-    return p ? Value(std::static_pointer_cast<Proxy>(p)) : Value();
-  });
-  // A touch handler of cell i, called as bound handlers are: (proxy, x, y).
-  ops.define("Jiuguan_ViewEquiptemp", [c](const List& a) -> Value {
-    auto handler = c->get<ChestRewards>().Jiuguan_ViewEquiptemp(
-        args::proxy(a, 0), static_cast<int>(args::integer(a, 1).value_or(0)));
-    return Value(Function([handler](const List& b) -> Value {
-      auto p = args::proxy(b, 0);
-      if (!p) return {};
-      host::WidgetEvent ev;
-      ev.id = static_cast<int>(TouchEvent::Down);
-      ev.x = static_cast<float>(args::number(b, 1).value_or(0));
-      ev.y = static_cast<float>(args::number(b, 2).value_or(0));
-      handler(*p, ev);
-      return {};
-    }));
-  });
-  ops.define("jiuguan_tankuang2_registerScript", [c](const List& a) -> Value {
-    c->get<ChestRewards>().jiuguan_tankuang2_registerScript(args::widget(a, 0), args::proxy(a, 1));
-    return {};
-  });
-  ops.define("adjustPositionForAward", [c](const List& a) -> Value {
-    auto p = std::dynamic_pointer_cast<ChestRewardScreen>(args::proxy(a, 0));
-    c->get<ChestRewards>().adjustPositionForAward(
-        p, static_cast<int>(args::integer(a, 2).value_or(0)),
-        args::number(a, 3).value_or(ChestRewards::kSettle));
-    return {};
-  });
-  ops.define("cardSkeletonAnimation", [c](const List& a) -> Value {
-    auto r = c->get<ChestRewards>().cardSkeletonAnimation(HeroCard::from(args::at(a, 0)),
-                                                          args::integer(a, 1).value_or(0) == 1);
-    return r ? Value(std::static_pointer_cast<Proxy>(r)) : Value();
-  });
-  ops.define("jiuguantanchu_open_Widget_Event_TouchUpInside", [c](const List& a) -> Value {
-    if (auto p = std::dynamic_pointer_cast<ChestRewardScreen>(args::proxy(a, 0)))
-      c->get<ChestRewards>().jiuguantanchu_open(*p);
-    return {};
-  });
-  ops.define("Openbox_awards_Widget_Event_TouchUpInside", [c](const List& a) -> Value {
-    if (auto p = std::dynamic_pointer_cast<ChestRewardScreen>(args::proxy(a, 0)))
-      c->get<ChestRewards>().Openbox_awards(*p);
-    return {};
-  });
-  ops.define("fabaoAwardsClose_Widget_Event_TouchUpInside", [c](const List& a) -> Value {
-    if (auto r = std::dynamic_pointer_cast<HeroRevealScreen>(args::proxy(a, 0)))
-      c->get<ChestRewards>().fabaoAwardsClose(*r);
-    return {};
-  });
+  // The guide waits for the reveal; the tavern holds the chest prices, opens chests and keeps the
+  // collection marks; the recharge screen takes the player who lacks the price.
   for (const char* name : {kSetEffectWait, kEndEffectWait, kGuideEvent, kOpenChest, kTavernData,
-                           kBoxAwardsData, kTavernMoney, kCardsMark, kRecharge, kParticle}) {
-    ops.refer("jiuiguan_tanchu", name);
+                           kBoxAwardsData, kTavernMoney, kCardsMark, kRecharge}) {
+    client.ops().refer("jiuiguan_tanchu", name);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "framework/batch_tools.h"
 #include "core/client.h"
+#include "framework/effects/effects.h"
 #include "framework/constants.h"
 #include "framework/feature_hooks.h"
 #include "framework/countdown.h"
@@ -52,7 +53,7 @@ host::Color3 nameColourOf(const Value& record) {
 void particleOn(Client& c, const host::WidgetPtr& icon, const Value& particle) {
   if (icon && particle.is_number()) {
     // The effect takes the particle id first, then the node.
-    c.ops().call("effect.Particle_effect", {particle, Value(icon)});
+    c.get<Effects>().Particle_effect(static_cast<int>(particle.as_int()), icon);
   }
 }
 
@@ -523,25 +524,10 @@ void installTooltips(Client& client) {
   screens.install<WingTooltipScreen>("zhuangbeichakan2");
   screens.install<SellCountScreen>("chushou");
   screens.install<UseCountScreen>("shiyong");
-  auto& ops = client.ops();
-  Client* c = &client;
-  auto arg = [](const List& a, std::size_t i) { return i < a.size() ? a[i] : Value(); };
-  ops.define("tool.ViewGoodDetails", [c, arg](const List& a) -> Value {
-    c->get<Tooltips>().ViewGoodDetails(arg(a, 0));
-    return {};
-  });
-  ops.define("tool.ViewEquipDetails", [c, arg](const List& a) -> Value {
-    c->get<Tooltips>().ViewEquipDetails(arg(a, 0), arg(a, 1).truthy(), arg(a, 2).object<Proxy>());
-    return {};
-  });
-  ops.define("tool.ViewWingDetails", [c, arg](const List& a) -> Value {
-    c->get<Tooltips>().ViewWingDetails(arg(a, 0), static_cast<int>(arg(a, 1).as_int(0)),
-                                       arg(a, 2).truthy());
-    return {};
-  });
-  for (const char* name : {"RolePackHandle.refreshCell",
-                           "EquipDetails_Strengthen", "Wing_PutOnOrOff", "Wing_Selloff"}) {
-    ops.refer("tools", name);
+  // The bag redraws a cell; the equipment and wing buttons belong to the role and wing screens.
+  for (const char* name :
+       {"RolePackHandle.refreshCell", "EquipDetails_Strengthen", "Wing_PutOnOrOff", "Wing_Selloff"}) {
+    client.ops().refer("tools", name);
   }
 }
 

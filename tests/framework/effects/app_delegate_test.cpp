@@ -56,10 +56,10 @@ TEST_F(AppDelegateTest, TouchesGoToTheWorldUnlessAScreenBlocksThem) {
   EXPECT_EQ(entry("isTransmitEvent", {Value(10), Value(10)}), Value(1)) << "a blocking screen";
 
   // the loudspeaker banner lets touches through: counted as non-blocking
-  h.client.ops().call("AppDelegate.retain");
+  h.client.get<AppDelegate>().retain();
   EXPECT_EQ(entry("isTransmitEvent", {Value(10), Value(10)}), Value(-1));
-  h.client.ops().call("AppDelegate.subtract");
-  h.client.ops().call("AppDelegate.subtract");
+  h.client.get<AppDelegate>().subtract();
+  h.client.get<AppDelegate>().subtract();
   EXPECT_EQ(h.client.get<AppDelegate>().counter(), 0) << "never below 0";
 
   EXPECT_EQ(entry("isTransmitRollHintEvent", {Value(10), Value(10)}), Value(-1));

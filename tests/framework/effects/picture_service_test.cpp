@@ -62,7 +62,7 @@ TEST_F(PictureServiceTest, MissingAvatarShowsPlaceholderAndIsFetchedOnceThenShow
   EXPECT_FALSE(svc().inFlight("a.png"));
   EXPECT_EQ(shown(w1), placeholder);
 
-  h.client.ops().call("updateHeadPic");
+  svc().updateHeadPic();
   EXPECT_EQ(shown(w1), avatarA);
   EXPECT_EQ(shown(w2), avatarA);
   EXPECT_EQ(svc().pendingCount("haoyou_main"), 0u);
@@ -135,7 +135,7 @@ TEST_F(PictureServiceTest, PendingListsShrinkByWidgetScreenAndReset) {
 
   svc().addNodePic(Value("d.png"), widget(), "a");
   svc().addNodePic(Value("e.png"), widget(), "b");
-  h.client.ops().call("upLoadManager.clearAllNeedDownFileName");
+  svc().clearAllNeedDownFileName();
   EXPECT_EQ(svc().pendingCount("a") + svc().pendingCount("b"), 0u);
 }
 

@@ -653,21 +653,5 @@ TEST(ChestReward, AChestRequestWithoutAReplyChangesNothing) {
   EXPECT_TRUE(f.h.sounds().empty());
 }
 
-TEST(ChestReward, OperationsByNameReachThePopupAndTheReveal) {
-  ChestFixture f;
-  auto& ops = f.h.client.ops();
-  Value p = ops.call("boxAwardsMain", {Value(rewards(2)), Value(2), Value(1), Value(0), Value()});
-  auto popup = p.object<ChestRewardScreen>();
-  ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(popup->boxNum, 2);
-  Value r = ops.call("cardSkeletonAnimation",
-                     {Value(List{Value("wukong"), Value("孙悟空")}), Value(0)});
-  auto reveal = r.object<HeroRevealScreen>();
-  ASSERT_NE(reveal, nullptr);
-  EXPECT_FALSE(reveal->isbacfun);
-  ops.call("fabaoAwardsClose_Widget_Event_TouchUpInside", {r});
-  EXPECT_FALSE(f.reveal());
-}
-
 }  // namespace
 }  // namespace pilgrim

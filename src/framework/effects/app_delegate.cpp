@@ -102,7 +102,7 @@ void installAppDelegate(Client& client) {
   ops.bind("changeGameAccount", &AppDelegate::changeGameAccount);
   ops.bind("getSvrID", [c](const Value& id) { c->get<AppDelegate>().serverId = id; });
   for (const char* name :
-       {"mf_action_FormColse", "ChatHandle.clear", "MowangSL_close", "RoleHandle.InitBackpackData",
+       {"ChatHandle.clear", "MowangSL_close",
         "activity_Data.clear", "finaceCar_mind.clear", "Faction_data.clear", "GiftLoad.clear",
         "stopGuideScript", "ChatHandle.initChatQueques", "exitGameLand", "MoWangSL_F"}) {
     ops.refer("AppDelegate", name);

@@ -80,6 +80,19 @@ Screens::Opened Screens::openForm(const std::string& name, OpenOptions options) 
   return {proxy, true};
 }
 
+ProxyPtr Screens::openFormNamed(const std::string& name, std::function<void()> onClose,
+                                std::optional<int> reopen, std::optional<int> soundId,
+                                const Value& afterShown) {
+  OpenOptions o;
+  o.onClose = std::move(onClose);
+  o.reopen = reopen.value_or(0) == 1;
+  o.soundId = soundId.value_or(1);
+  if (afterShown.is_function()) {
+    o.afterShown = [afterShown](const List& l) { return afterShown.call(l); };
+  }
+  return openForm(name, std::move(o)).proxy;
+}
+
 ProxyPtr Screens::getselfByxml(std::string_view name) const {
   return client_.get<ScreenRegistry>().find(name);
 }

@@ -21,31 +21,10 @@ void installScreenTools(Client& client) {
   client.install<ScreenRegistry>();
   client.install<FeatureHooks>();
   client.install<Screens>();
-  Client* c = &client;
   auto& ops = client.ops();
-
-  // tool.openForm(name, onClose, reopen, soundId, afterShown) -> the proxy (new or open), or nil.
-  ops.bind("tool.openForm",
-           [c](const std::string& name, std::function<void()> onClose, std::optional<int> reopen,
-               std::optional<int> soundId, const Value& afterShown) {
-             Screens::OpenOptions o;
-             o.onClose = std::move(onClose);
-             o.reopen = reopen.value_or(0) == 1;
-             o.soundId = soundId.value_or(1);
-             if (afterShown.is_function()) {
-               o.afterShown = [afterShown](const List& l) { return afterShown.call(l); };
-             }
-             return c->get<Screens>().openForm(name, std::move(o)).proxy;
-           });
-  // close(proxy, x, y, widget, after): a button's handler.
-  ops.bind("close", [c](ProxyPtr proxy, const Value& x, const Value& y, const Value& widget,
-                        std::function<void()> after) {
-    c->get<Screens>().close(proxy, std::move(after));
-  });
-  ops.bind("ClickOutSide_CloseForm",
-           [c](ProxyPtr proxy, std::optional<float> x, std::optional<float> y) {
-             c->get<Screens>().ClickOutSide_CloseForm(proxy, x.value_or(0), y.value_or(0));
-           });
+  ops.bind("tool.openForm", &Screens::openFormNamed);
+  ops.bind("close", &Screens::closeTapped);
+  ops.bind("ClickOutSide_CloseForm", &Screens::ClickOutSide_CloseForm);
 }
 
 void installUiManager(Client& client) {

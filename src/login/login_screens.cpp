@@ -534,7 +534,8 @@ std::shared_ptr<LoginScreen> openLoginScreen(const std::weak_ptr<Proxy>& weak) {
 }
 }  // namespace
 
-void LoginScreens::yunhaiLandIn(bool keep) {
+void LoginScreens::yunhaiLandIn(std::optional<bool> keepGiven) {
+  const bool keep = keepGiven.value_or(false);
   auto& c = client_;
   if (!keep) {
     c.get<AppDelegate>().clearAllScriptTable();
@@ -572,10 +573,7 @@ void installLoginScreens(Client& client) {
   screens.install<ServerSelectScreen>();
   screens.form("denglu_liebiao1");
   screens.form("denglu_liebiao2");
-  // yunhaiLandIn(keep): the login screen; keep true leaves the layer's state and music as they are.
-  client.ops().bind("yunhaiLandIn", [c = &client](const Value& keep) {
-    c->get<LoginScreens>().yunhaiLandIn(keep.truthy());
-  });
+  client.ops().bind("yunhaiLandIn", &LoginScreens::yunhaiLandIn);
 }
 
 }  // namespace pilgrim::login

@@ -538,10 +538,7 @@ void installNotices(Client& client) {
   ops.bind("noticeHandle.getmsgData", &NoticeHandle::getmsgData);
   ops.bind("noticeHandle.getnoticeData", &NoticeHandle::getnoticeData);
   ops.bind("noticeHandle.AnimationFlowers", &NoticeHandle::AnimationFlowers);
-  // noticeRoll_main_text(text): the host's scrolling notice.
-  ops.bind("noticeRoll_main_text", [c](const Value& text) {
-    c->get<NoticeHandle>().noticeRoll_main_text(text.is_nil() ? std::string() : text.to_display());
-  });
+  ops.bind("noticeRoll_main_text", &NoticeHandle::noticeRoll_main_text);
   // New screens open below the first top banner.
   hooks.topBanner = [c]() -> host::WidgetPtr {
     const auto& banners = c->get<NoticeHandle>().noticeroll_widget();

@@ -132,6 +132,10 @@ void RollMessages::msgBoxRoll_main(const std::string& text, int style) {
   msgBoxRoll_main(std::vector<RollItem>{std::move(item)}, style);
 }
 
+void RollMessages::msgBoxRoll_entry(const Value& items, std::optional<int> style) {
+  if (!items.is_nil()) msgBoxRoll_main(itemsOf(items), style.value_or(0));
+}
+
 void RollMessages::msgBoxRoll_main(std::vector<RollItem> items, int style) {
   if (items.empty()) return;
   int ch = channelOf(style);
@@ -336,12 +340,7 @@ void installRollMessages(Client& client) {
   auto& hooks = client.get<FeatureHooks>();
   hooks.floatText = [c](const std::string& text) { c->get<RollMessages>().msgBoxRoll_main(text); };
   hooks.clearFloats = [c] { c->get<RollMessages>().ExitGame_RollMsg(); };
-  // msgBoxRoll_main(text or items, style): nil floats nothing.
-  ops.bind("msgBoxRoll_main", [c](const Value& items, std::optional<int> style) {
-    if (!items.is_nil()) {
-      c->get<RollMessages>().msgBoxRoll_main(RollMessages::itemsOf(items), style.value_or(0));
-    }
-  });
+  ops.bind("msgBoxRoll_main", &RollMessages::msgBoxRoll_entry);
   ops.bind("msgBoxRoll_battleSpeed", &RollMessages::msgBoxRoll_battleSpeed);
   // The role, equipment and gift screens end the floating messages when they close.
   hooks.closeRollMessages = [c] { c->get<RollMessages>().Close_RollMsg(); };

@@ -91,16 +91,12 @@ void AppDelegate::changeGameAccount() { client_.ops().call("exitGameLand"); }
 void installAppDelegate(Client& client) {
   client.install<AppDelegate>();
   auto& ops = client.ops();
-  Client* c = &client;
-  // isTransmitEvent(x, y): 1 when a touch at (x, y) falls on one of the layer's popups.
-  ops.bind("isTransmitEvent", [c](std::optional<float> x, std::optional<float> y) {
-    return c->get<AppDelegate>().isTransmitEvent(x.value_or(0), y.value_or(0));
-  });
-  ops.bind("isTransmitRollHintEvent", [] { return -1; });
+  ops.bind("isTransmitEvent", &AppDelegate::isTransmitEvent);
+  ops.bind("isTransmitRollHintEvent", &AppDelegate::isTransmitRollHintEvent);
   ops.bind("clearSpecialChildCountToZero", &AppDelegate::clearSpecialChildCountToZero);
   ops.bind("AppDelegate_clearAllScriptTable", &AppDelegate::clearAllScriptTable);
   ops.bind("changeGameAccount", &AppDelegate::changeGameAccount);
-  ops.bind("getSvrID", [c](const Value& id) { c->get<AppDelegate>().serverId = id; });
+  ops.bind("getSvrID", &AppDelegate::getSvrID);
   for (const char* name :
        {"ChatHandle.clear", "MowangSL_close",
         "activity_Data.clear", "finaceCar_mind.clear", "Faction_data.clear", "GiftLoad.clear",

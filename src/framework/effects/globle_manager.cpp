@@ -24,7 +24,7 @@ constexpr int kPartnerInLineup = 22;  // PartnerPropertyId: 1 = in the lineup
 }  // namespace
 
 void GlobleManager::quickentry(const ProxyPtr& proxy, const Value& mode, const Value& id,
-                               const List& values) {
+                               const typed::Rest& rest) {
   std::int64_t m = mode.is_nil() ? 0 : mode.as_int(-1);
   if (m != 0 && m != 1) return;
   if (m == 1) {
@@ -36,7 +36,7 @@ void GlobleManager::quickentry(const ProxyPtr& proxy, const Value& mode, const V
     for (const auto& p : closing) client_.get<Screens>().close(p);
   }
   Client* c = &client_;
-  auto jump = [c, id, values]() { c->get<EntryManager>().quickEntry(id, values); };
+  auto jump = [c, id, values = rest]() { c->get<EntryManager>().quickEntry(id, values); };
   if (!proxy) {
     jump();
     return;
@@ -124,13 +124,7 @@ bool GlobleManager::featureOpen(std::int64_t iconId) {
 void installGlobleManager(Client& client) {
   client.install<GlobleManager>();
   auto& ops = client.ops();
-  Client* c = &client;
-  // quickentry(proxy, mode, id, values...): the values go on to the opener as they come.
-  ops.define("globleManager.quickentry", [c](const List& a) -> Value {
-    List values(a.size() > 3 ? a.begin() + 3 : a.end(), a.end());
-    c->get<GlobleManager>().quickentry(args::proxy(a, 0), args::at(a, 1), args::at(a, 2), values);
-    return {};
-  });
+  ops.bind("globleManager.quickentry", &GlobleManager::quickentry);
   ops.bind("get705Mode", &GlobleManager::get705Mode);
   ops.bind("globleManager.entryGamemddcode", &GlobleManager::entryGamemddcode);
 }

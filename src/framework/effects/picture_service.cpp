@@ -127,8 +127,9 @@ void UpLoadManager::clearAllNeedDownFileName() {
   noted_.clear();
 }
 
-void UpLoadManager::downFileSucess(const std::string& name, std::int64_t ok) {
-  if (ok == 0) {
+void UpLoadManager::downFileSucess(const std::string& name, const Value& ok) {
+  // The host answers true or false, or a number (0 a failure).
+  if (ok.is_bool() ? !ok.as_bool() : ok.as_int(0) == 0) {
     // The mark stays: that name is not asked for again in this run.
     client_.log().line("downFileName start filename:" + printable(name));
     return;
@@ -171,10 +172,7 @@ std::size_t UpLoadManager::pendingCount(const std::string& screen) const {
 
 void installPictureService(Client& client) {
   client.install<UpLoadManager>();
-  // The host's answer to a download: (name, ok), ok 0 or false a failure.
-  client.ops().bind("downFileSucess", [c = &client](const std::string& name, const Value& ok) {
-    c->get<UpLoadManager>().downFileSucess(name, ok.is_bool() ? ok.as_bool() : ok.as_int(0));
-  });
+  client.ops().bind("downFileSucess", &UpLoadManager::downFileSucess);
 }
 
 }  // namespace pilgrim

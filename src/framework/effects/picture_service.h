@@ -42,7 +42,7 @@ class UpLoadManager {
   // Drops every pending list; downloads in flight stay marked.
   void clearAllNeedDownFileName();
   // The host's answer to a download (entry "downPicCallBack"); ok 0 is a failure.
-  void downFileSucess(const std::string& name, std::int64_t ok);
+  void downFileSucess(const std::string& name, const Value& ok);
   // Gives every pending picture another try.
   void updateHeadPic();
 

@@ -81,7 +81,8 @@ bool fits(char letter, const Value& v) {
 
 }  // namespace
 
-void EntryManager::quickEntry(const Value& idValue, const List& values) {
+void EntryManager::quickEntry(const Value& idValue, const typed::Rest& rest) {
+  const List& values = rest.values;
   if (!idValue.is_number()) {
     client_.log().line("quickEntry: entry id is not a number: " + idValue.to_debug());
     return;
@@ -134,12 +135,7 @@ void installQuickEntries(Client& client) {
     }
   }
   // quickEntry(id, values...): the values go on to the opener as they come.
-  Client* c = &client;
-  client.ops().define("EntryManager.quickEntry", [c](const List& a) -> Value {
-    if (a.empty()) return {};
-    c->get<EntryManager>().quickEntry(a[0], List(a.begin() + 1, a.end()));
-    return {};
-  });
+  client.ops().bind("EntryManager.quickEntry", &EntryManager::quickEntry);
 }
 
 }  // namespace pilgrim

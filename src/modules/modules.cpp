@@ -4,6 +4,7 @@
 // A new feature adds its rows where its modules load.
 #include "modules/modules.h"
 
+#include "dispatch/install.h"
 #include "framework/install.h"
 #include "login/install.h"
 #include "mainface/install.h"
@@ -12,6 +13,7 @@
 #include "network/install.h"
 #include "role/install.h"
 #include "strengthen/install.h"
+#include "sysmenu/install.h"
 
 namespace pilgrim {
 
@@ -57,6 +59,9 @@ constexpr ModuleDef kModules[] = {
     {"audionmanager", &installAudioPlayer},
     {"entrymanager", &installQuickEntries},
     {"mfLogic", &mainface::installMainface},
+    {"mfLogic", &dispatch::installDispatch},
+    {"gamesetHandle", &sysmenu::installGameset},
+    {"xitongcaidan_data", &sysmenu::installSystemMenu},
     {"WorldmapHandle", &worldmap::installWorldMap},
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},

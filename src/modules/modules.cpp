@@ -12,6 +12,7 @@
 #include "network/install.h"
 #include "role/install.h"
 #include "strengthen/install.h"
+#include "tasks/install.h"
 
 namespace pilgrim {
 
@@ -58,6 +59,9 @@ constexpr ModuleDef kModules[] = {
     {"entrymanager", &installQuickEntries},
     {"mfLogic", &mainface::installMainface},
     {"WorldmapHandle", &worldmap::installWorldMap},
+    {"taskHandle", &tasks::installTaskHandle},
+    {"xiaotieshi_data", &tasks::installTipPopup},
+    {"renwuzhuanyong_data", &tasks::installStoryCutIn},
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},
     {"loginhandle", &login::installLoginHandle},

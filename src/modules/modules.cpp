@@ -11,6 +11,7 @@
 #include "messages/install.h"
 #include "network/install.h"
 #include "role/install.h"
+#include "rolescreen/install.h"
 #include "strengthen/install.h"
 #include "tasks/install.h"
 
@@ -50,6 +51,7 @@ constexpr ModuleDef kModules[] = {
     {"msgboxHandle", &installMsgboxHandle},
     {"RoleHandle", &role::installRoleHandle},
     {"StrengthenHandle", &strengthen::installStrengthenHandle},
+    {"mingcheng_liebiao1_data", &rolescreen::installMemberRows},
     {"noticeHandle", &login::installNotices},
     {"denglu_xuanjiang_data", &login::installRoleCreation},
     {"jiuiguan_tanchu_data", &installChestRewards},

@@ -18,6 +18,7 @@
 #include "role/role_handle.h"
 #include "strengthen/strengthen_handle.h"
 #include "sysmenu/sysmenu.h"
+#include "tasks/task_handle.h"
 
 namespace pilgrim::dispatch {
 
@@ -50,7 +51,7 @@ const DispatchRow kRows[] = {
     {28, When::BarOpen, Walk::Stops, nullptr, "MagicKey_Open", N},       // magic treasures
     {29, When::BarOpen, Walk::Stops, nullptr, "Spirit_Open", N},         // spirit
     {30, When::BarOpen, Walk::Stops, nullptr, "Skill_Open", N},          // skills
-    {31, When::BarOpen, Walk::Stops, nullptr, "Task_Open", N},           // task list
+    {31, When::BarOpen, Walk::Stops, &D::openTasks, "", N},              // task list
     {32, When::BarStill, Walk::Stops, &D::openRole, "", N},              // role, attributes
     {33, When::BarStill, Walk::Stops, &D::openForge, "", N},             // forge, strengthen
     {34, When::Always, Walk::Goes, &D::askLeaveDungeon, "", N},          // leave the dungeon
@@ -157,6 +158,8 @@ void IconDispatch::followTrace() {
 }
 
 void IconDispatch::openSystemMenu() { client_.get<sysmenu::SystemMenus>().systemMenus(); }
+
+void IconDispatch::openTasks() { client_.get<tasks::TaskHandle>().Task_Open(); }
 
 void IconDispatch::openRole() { client_.get<role::RoleHandle>().Role_Open(); }
 

@@ -78,6 +78,7 @@ class IconDispatch {
   void toggleBar();         // 11
   void followTrace();       // 15
   void openSystemMenu();    // 22
+  void openTasks();         // 31
   void openRole();          // 32
   void openForge();         // 33
   void askLeaveDungeon();   // 34

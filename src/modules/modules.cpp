@@ -15,6 +15,7 @@
 #include "rolescreen/install.h"
 #include "strengthen/install.h"
 #include "sysmenu/install.h"
+#include "tasks/install.h"
 
 namespace pilgrim {
 
@@ -65,6 +66,9 @@ constexpr ModuleDef kModules[] = {
     {"gamesetHandle", &sysmenu::installGameset},
     {"xitongcaidan_data", &sysmenu::installSystemMenu},
     {"WorldmapHandle", &worldmap::installWorldMap},
+    {"taskHandle", &tasks::installTaskHandle},
+    {"xiaotieshi_data", &tasks::installTipPopup},
+    {"renwuzhuanyong_data", &tasks::installStoryCutIn},
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},
     {"loginhandle", &login::installLoginHandle},

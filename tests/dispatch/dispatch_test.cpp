@@ -68,13 +68,14 @@ TEST(IconDispatch, EachRowOpensUnderItsBarConditionAndStopsTheWalkAsItSays) {
     const char* opener;  // "" nothing
     List values;
     bool walkStops;
+    std::uint32_t sends = 0;  // a request the opener sends
   };
   const Case cases[] = {
       {23, BarAt::Folded, "", {}, false},
       {23, BarAt::Opening, "", {}, false},
       {23, BarAt::Open, "Rank_Open", {}, true},
       {31, BarAt::Folded, "", {}, false},
-      {31, BarAt::Open, "Task_Open", {}, true},
+      {31, BarAt::Open, "", {}, true, messagecode::C_UI_QUEST_GET_LIST},
       {32, BarAt::Folded, "Role_main", {Value(0)}, true},
       {32, BarAt::Opening, "", {}, false},
       {32, BarAt::Open, "Role_main", {Value(0)}, true},
@@ -103,6 +104,7 @@ TEST(IconDispatch, EachRowOpensUnderItsBarConditionAndStopsTheWalkAsItSays) {
       EXPECT_TRUE(t.opened.empty()) << c.id;
     }
     EXPECT_EQ(t.walkStopped(), c.walkStops) << c.id;
+    if (c.sends) EXPECT_EQ(t.h.sent(c.sends).size(), 1u) << c.id;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "framework/constants.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/globle_manager.h"
+#include "framework/feature_hooks.h"
 #include "framework/screens.h"
 #include "core/system.h"
 #include "framework/widgets/richtext.h"
@@ -160,7 +161,7 @@ void Dialogs::localMsgTipsMakeSure(const Value& code) {
   Client* cp = &c;
   std::function<void()> ok;
   if (c.host().game().getState() != SCRIPT_GAME_GS_COVER) {
-    ok = [cp] { cp->ops().call("exitGameLand"); };
+    ok = [cp] { FeatureHooks::run(cp->get<FeatureHooks>().exitGameLand); };
   }
   c.ops().call("stopGuideScriptAnycase");
   std::string text;
@@ -373,10 +374,9 @@ void installDialogs(Client& client) {
   auto& ops = client.ops();
   ops.bind("localMsgTipsMakeSure", &Dialogs::localMsgTipsMakeSure);
   ops.bind("downLoadFollowUpRes", &Dialogs::downLoadFollowUpRes);
-  // What the dialogs call in features built elsewhere: the way back to the login screen, the
-  // guide's stop, and the actions of the player menu.
-  for (const char* name :
-       {"exitGameLand", "stopGuideScriptAnycase"}) {
+  // What the dialogs call in features built elsewhere: the guide's stop and the actions of the
+  // player menu.
+  for (const char* name : {"stopGuideScriptAnycase"}) {
     ops.refer("tools", name);
   }
   // The menu's actions belong to the player-info screens.

@@ -87,7 +87,7 @@ void RoleChoiceScreen::fill() {
     if (auto l = row.w(Row::KXLabel573)) l->setString(r.heroSchool);
     if (auto l = row.w(Row::KXLabel571)) l->setString(std::to_string(r.heroLevel) + "级");
     if (auto portrait = row.w(Row::KXWidget425)) {
-      c.get<UpLoadManager>().addNodePic(Value(r.heroPic), portrait, "xzjs");
+      c.get<UpLoadManager>().addNodePic(r.heroPic, portrait, "xzjs");
     }
     lists::setPicture(row.w(Row::KXWidget426).get(), "ui", r.heroVIP == 0 ? 126 : 125);
     if (auto vip = row.w(Row::KXBMPLabel528))

@@ -1,5 +1,5 @@
 // The role module: the hero and partner records, the bag and the titles and godhood, with the
-// operations the push dispatch, the main face's icons and the host's reset name.
+// operations the push dispatch names and the host reset's typed step.
 #include "core/client.h"
 #include "framework/feature_hooks.h"
 #include "framework/ui_manager.h"
@@ -33,8 +33,6 @@ void installRoleHandle(Client& client) {
   ops.bind("RoleHandle.getsgpyValue", &RoleHandle::getsgpyValue);
   // The host's reset of the script tables drops the bag and role data first.
   client.get<FeatureHooks>().clearRoleData = [c] { c->get<RoleHandle>().InitBackpackData(); };
-  // The main face's role icon opens the role screen.
-  ops.bind("Role_Open", &RoleHandle::Role_Open);
   ops.refer("RoleHandle", "Role_main");
   client.get<UIManager>().MgrAllHandle[std::string(UIManager::juesexml)] =
       Value(std::make_shared<PackHandleEntry>(client.get<RolePackHandle>()));

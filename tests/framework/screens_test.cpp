@@ -77,7 +77,7 @@ TEST_F(ScreensTest, TeardownRunsItsStepsInOrderAndWipesTheProxy) {
   ui().addTopUI("ceshi_main", p);
   // A picture of the screen still waits for its download.
   auto& pictures = h.client.get<UpLoadManager>();
-  pictures.addNodePic(Value("a.png"), h.host.layouts().createNode("Sprite"), "ceshi_main");
+  pictures.addNodePic("a.png", h.host.layouts().createNode("Sprite"), "ceshi_main");
   auto waiting = [&] { return std::to_string(pictures.pendingCount("ceshi_main")) + " waiting"; };
   auto& countdowns = h.client.get<Countdowns>();
   int ticks = 0;
@@ -255,7 +255,7 @@ TEST_F(ScreensTest, TheGuideHearsOfTheEntryItIsBoundTo) {
   ui().addTopUI("ceshi_main", p);
   // A picture of the screen still waits for its download.
   auto& pictures = h.client.get<UpLoadManager>();
-  pictures.addNodePic(Value("a.png"), h.host.layouts().createNode("Sprite"), "ceshi_main");
+  pictures.addNodePic("a.png", h.host.layouts().createNode("Sprite"), "ceshi_main");
   auto waiting = [&] { return std::to_string(pictures.pendingCount("ceshi_main")) + " waiting"; };
   std::vector<Value> events;
   Value script(List{Value(1), Value(2)});

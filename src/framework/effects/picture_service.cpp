@@ -66,11 +66,8 @@ void UpLoadManager::dropSameWidget(const std::string& screen, const host::Widget
   client_.log().line("clearSameWidget  is  suncess");
 }
 
-void UpLoadManager::addNodePic(const Value& nameValue, const host::WidgetPtr& widget,
+void UpLoadManager::addNodePic(const std::string& name, const host::WidgetPtr& widget,
                                const std::string& screen, bool useDefault, const std::string& url) {
-  std::string name = nameValue.is_text()  ? nameValue.as_text()
-                     : nameValue.is_nil() ? std::string()
-                                          : nameValue.to_display();
   if (name.empty() || name == " ") return;
   if (!widget || !widget->isLive()) return;
   dropSameWidget(screen, *widget);

@@ -121,14 +121,14 @@ Task GoodsTooltipScreen::sell(host::WidgetEvent) {
     c->get<FeatureHooks>().showFloat(std::string("该物品不可出售"));
     co_return;
   }
-  Value count = Value(1);
+  ModalAnswer count = 1;
   if (record.field("num").as_int(1) > 1) {
     count = co_await c->get<Tooltips>().Sell_goods(self, record, 0);
   }
   if (self->alive()) c->get<Screens>().close(self);
-  if (!count.is_int()) co_return;
+  if (!count) co_return;
   std::int64_t cell = record.field("uid").as_int();
-  std::int64_t n = count.as_int();
+  std::int64_t n = *count;
   auto onOk = [c, cell, n] {
     auto redraw = [c, cell] { c->ops().call("RolePackHandle.refreshCell", {Value(cell)}); };
     c->get<ResponseService>().send(messagecode::C_SELL_STORE, redraw, "bh",
@@ -145,10 +145,10 @@ Task GoodsTooltipScreen::use(host::WidgetEvent) {
     c->get<FeatureHooks>().showFloat(std::string("该物品不可使用"));
     co_return;
   }
-  Value count = Value(1);
+  ModalAnswer count = 1;
   if (record.field("num").as_int(1) > 1) {
     count = co_await c->get<Tooltips>().Sell_goods(self, record, 1);
-    if (!count.is_int()) co_return;
+    if (!count) co_return;
   }
   std::int64_t cell = record.field("uid").as_int();
   std::weak_ptr<GoodsTooltipScreen> weak = self;
@@ -157,7 +157,7 @@ Task GoodsTooltipScreen::use(host::WidgetEvent) {
     c->ops().call("RolePackHandle.refreshCell", {Value(cell)});
   };
   c->get<ResponseService>().send(messagecode::C_UI_USE_PROP, done, "bh",
-                                 {Value(cell), Value(count.as_int())});
+                                 {Value(cell), Value(*count)});
 }
 
 // ---------------------------------------------------------------- equipment and wing tooltips
@@ -337,9 +337,10 @@ void CountDialogScreen::step(int d) {
   show();
 }
 
-void CountDialogScreen::answer(Value v) {
+void CountDialogScreen::answer(ModalAnswer a) {
   // A second press finds the answer given already: the scheduler logs it and nothing changes.
-  client().system().returnValue(args, std::move(v));
+  // The argument table carries a count, or "close".
+  client().system().returnValue(args, a ? Value(*a) : Value("close"));
 }
 
 void CountDialogScreen::endRepeat() {
@@ -383,9 +384,9 @@ void SellCountScreen::bind(Binder<SellCountScreen>& b) {
     s.show();
   });
   b.touch("KXWidget121", TouchEvent::UpInside, "Sell_MakeSure",
-          [](SellCountScreen& s, host::WidgetEvent) { s.answer(Value(s.num)); });
+          [](SellCountScreen& s, host::WidgetEvent) { s.answer(s.num); });
   b.touch("KXWidget65", TouchEvent::UpInside, "Sell_Close",
-          [](SellCountScreen& s, host::WidgetEvent) { s.answer(Value("close")); });
+          [](SellCountScreen& s, host::WidgetEvent) { s.answer(std::nullopt); });
 }
 
 void UseCountScreen::bind(Binder<UseCountScreen>& b) {
@@ -412,9 +413,9 @@ void UseCountScreen::bind(Binder<UseCountScreen>& b) {
     s.show();
   });
   b.touch("KXWidget138", TouchEvent::UpInside,
-          [](UseCountScreen& s, host::WidgetEvent) { s.answer(Value(s.num)); });
+          [](UseCountScreen& s, host::WidgetEvent) { s.answer(s.num); });
   b.touch("KXWidget137", TouchEvent::UpInside,
-          [](UseCountScreen& s, host::WidgetEvent) { s.answer(Value("close")); });
+          [](UseCountScreen& s, host::WidgetEvent) { s.answer(std::nullopt); });
 }
 
 Tooltips::CountAnswer Tooltips::Sell_goods(const ProxyPtr& caller, const Value& record, int mode) {
@@ -473,13 +474,12 @@ Tooltips::CountAnswer Tooltips::Sell_goods(const ProxyPtr& caller, const Value& 
   return out;
 }
 
-Value Tooltips::CountAnswer::await_resume() const {
-  if (!dialog) return Value(false);
+ModalAnswer Tooltips::CountAnswer::await_resume() const {
+  if (!dialog) return std::nullopt;
   Value v = wait.await_resume();
   if (dialog->alive()) client->get<Screens>().close(dialog);
-  if (v.is_text() && v.as_text() == "close") return Value(false);
-  if (!v.is_number()) return Value(false);
-  return Value(std::clamp<std::int64_t>(v.as_int(), 1, dialog->held));
+  if (!v.is_number()) return std::nullopt;  // "close", or the dialog went without an answer
+  return static_cast<int>(std::clamp<std::int64_t>(v.as_int(), 1, dialog->held));
 }
 
 Value Tooltips::Num_increase_or_decrease(Proxy& proxy, std::optional<int> count,

@@ -94,7 +94,7 @@ TEST_F(AppDelegateTest, ScreenResetEndsEveryCountdownAndEmptiesTheRegistryInOrde
   h.client.get<Countdowns>().countDownStart([&](double) { ++ticks; }, 0.1);
   h.client.get<FightingUp>().SkeleActionByFighting(1, 100);
   auto pic = h.host.layouts().createNode("Widget");
-  h.client.get<UpLoadManager>().addNodePic(Value("a.png"), pic, "ceshi_main");
+  h.client.get<UpLoadManager>().addNodePic("a.png", pic, "ceshi_main");
   h.host.ext().worldDrawn = false;
   h.wait(0.5);
   int before = ticks;

@@ -4,6 +4,7 @@
 // A new feature adds its rows where its modules load.
 #include "modules/modules.h"
 
+#include "forge/install.h"
 #include "framework/install.h"
 #include "login/install.h"
 #include "mainface/install.h"
@@ -49,6 +50,7 @@ constexpr ModuleDef kModules[] = {
     {"msgboxHandle", &installMsgboxHandle},
     {"RoleHandle", &role::installRoleHandle},
     {"StrengthenHandle", &strengthen::installStrengthenHandle},
+    {"StrengthenHandle", &forge::installForge},
     {"noticeHandle", &login::installNotices},
     {"denglu_xuanjiang_data", &login::installRoleCreation},
     {"jiuiguan_tanchu_data", &installChestRewards},

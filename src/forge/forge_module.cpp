@@ -8,6 +8,7 @@
 #include "forge/install.h"
 #include "framework/batch_tools.h"
 #include "framework/screen_binding.h"
+#include "rolescreen/member_rows.h"
 #include "strengthen/strengthen_handle.h"
 
 namespace pilgrim::forge {
@@ -33,6 +34,7 @@ void installForge(Client& client) {
   screens.install<InlayNeedScreen>();
   screens.install<InlayKuangScreen>();
   screens.install<GlowScreen>();
+  client.get<rolescreen::MemberRows>().setOwner("zhuangbeimain", &ForgeScreen::onMemberRow);
   auto& ops = client.ops();
   ops.bind("Strengthen_Main", &ForgeScreens::Strengthen_Main);
   ops.bind("guangwu_Main", &ForgeScreens::guangwu_Main);

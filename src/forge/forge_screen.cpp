@@ -4,11 +4,14 @@
 
 #include "core/client.h"
 #include "framework/audio_player.h"
+#include "framework/batch_tools.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/globle_manager.h"
 #include "framework/formats.h"
 #include "framework/widgets/lists.h"
+#include "framework/widgets/actions.h"
 #include "role/role_handle.h"
+#include "rolescreen/member_rows.h"
 #include "strengthen/strengthen_handle.h"
 
 namespace pilgrim::forge {
@@ -53,9 +56,23 @@ void ForgeScreen::bind(Binder<ForgeScreen, Layout>& b) {
            &ForgeScreen::onMemberScroll);
 }
 
+namespace {
+
+std::vector<rolescreen::MemberRow> memberRowsOf(const strengthen::StrengthenHandle& forge) {
+  std::vector<rolescreen::MemberRow> rows;
+  for (const auto& m : forge.Strengthen_Data.members) {
+    rows.push_back({m->name, m->namecolor, m->is_fight == 1, m->actorName});
+  }
+  return rows;
+}
+
+}  // namespace
+
 void ForgeScreen::onOpen() {
   fields["zyhq"] = Value(w(Layout::KXWidget92));
-  memberRows();
+  if (auto list = w(Layout::ListScroll195)) {
+    client().get<rolescreen::MemberRows>().fill(*list, memberRowsOf(forge()), -1, self());
+  }
 }
 
 const std::vector<EquipPtr>& ForgeScreen::pieces() const {
@@ -160,7 +177,30 @@ void ForgeScreen::refreshTab(int tab, bool animate) {
 }
 
 void ForgeScreen::memberRows() {
-  // The member list is drawn from the shared member rows of the role screen.
+  auto list = w(Layout::ListScroll195);
+  if (!list || list->getListNodeCount() == 0) return;
+  auto& c = client();
+  if (last_selected != Role_selected) {
+    auto& rows = c.get<rolescreen::MemberRows>();
+    const auto members = memberRowsOf(forge());
+    const int n = static_cast<int>(members.size());
+    if (last_selected && *last_selected >= 0 && *last_selected < n) {
+      rows.rebuild(*list, *last_selected, members[static_cast<std::size_t>(*last_selected)], false, self());
+    }
+    if (Role_selected >= 0 && Role_selected < n) {
+      auto row = rows.rebuild(*list, Role_selected, members[static_cast<std::size_t>(Role_selected)], true, self());
+      // The chosen member's frame grows in from 60% of its height.
+      if (auto frame = FormOf<rolescreen::SelectedRow>(row).w(rolescreen::SelectedRow::KXWidget36)) {
+        frame->setScaleY(0.6f);
+        frame->runAction(actions::scaleTo(0.1, 1.0f, 1.0f));
+      }
+    }
+    last_selected = Role_selected;
+    onMemberScroll({});
+  }
+  auto batches = c.get<BatchTools>().addRoleListBatch(this, rowBackground_, rowBadges_, list, Role_selected);
+  rowBackground_ = batches.first;
+  rowBadges_ = batches.second;
 }
 
 void ForgeScreen::onTab(host::WidgetEvent ev) {

@@ -91,6 +91,13 @@ EquipPtr ForgeScreen::pieceAt(int& choice) const {
   return list[static_cast<std::size_t>(choice)];
 }
 
+void ForgeScreen::batchFixed(const host::WidgetPtr& pageForm, const std::vector<TagDescriptor>& pictures,
+                             const host::WidgetPtr& under) {
+  if (!pageForm || !under) return;
+  auto& batches = client().get<BatchTools>();
+  batches.addBatchByTags(batches.obtainNewBatch(this), pageForm, pictures, under);
+}
+
 void ForgeScreen::show(std::int64_t tab, std::int64_t member, std::int64_t piece) {
   const int t = tab >= 0 && tab <= 2 ? static_cast<int>(tab) : 0;
   pageindex = t;
@@ -102,6 +109,14 @@ void ForgeScreen::show(std::int64_t tab, std::int64_t member, std::int64_t piece
   if (t == kInlayTab) inlay_selected = p;
   Streng_setmoney();
   refreshTab(t, false);
+  if (fixedBatch_) client().get<BatchTools>().releaseOneBatch(this, fixedBatch_);
+  auto& batches = client().get<BatchTools>();
+  fixedBatch_ = batches.obtainNewBatch(this);
+  batches.addBatchByTags(fixedBatch_, form,
+                         {Layout::KXWidget194.desc(), Layout::KXWidget148.desc(),
+                          Layout::KXWidget151.desc(), Layout::KXWidget160.desc(),
+                          Layout::KXWidget161.desc()},
+                         w(Layout::KXWidget2));
 }
 
 void ForgeScreen::Streng_setmoney() {

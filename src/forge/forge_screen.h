@@ -151,6 +151,11 @@ class ForgeScreen : public ScreenOf<ForgeScreen, layouts::zhuangbeimain> {
   // The grade-up animation left on the frame picture, and the success animation.
   host::WidgetPtr gradeUpPlayer;
 
+  // The fixed pictures of a form drawn as one render batch under `under`, released with the
+  // screen.
+  void batchFixed(const host::WidgetPtr& form, const std::vector<TagDescriptor>& pictures,
+                  const host::WidgetPtr& under);
+
  private:
   host::WidgetPtr page(int tab, const std::string& layout);
   void tabButtons(int tab);
@@ -160,7 +165,7 @@ class ForgeScreen : public ScreenOf<ForgeScreen, layouts::zhuangbeimain> {
   // The page's icon: dropped in with sound 12, or set at once; then its quality particle.
   void showPieceIcon(const host::WidgetPtr& icon, const EquipRecord* piece, bool animate);
   strengthen::StrengthenHandle& forge() const;
-  host::WidgetPtr rowBackground_, rowBadges_;
+  host::WidgetPtr rowBackground_, rowBadges_, fixedBatch_;
 };
 
 // `zbsetRoate`: the turn every forge page gives its backdrop: the values go to the animation

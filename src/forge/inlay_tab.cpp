@@ -73,6 +73,10 @@ void ForgeScreen::setxiangqianData(bool animate) {
   if (!fields.contains("xiangqian_built")) {
     fields["xiangqian_built"] = Value(true);
     if (auto bg = p.w(Page::KXWidget5)) zbsetRoate(client(), *bg);
+    std::vector<TagDescriptor> fixed{Page::KXWidget23.desc(), Page::KXWidget29.desc()};
+    for (const auto& s : kSlots) fixed.push_back(s.area.desc());
+    for (const auto* star : kStars) fixed.push_back(star->desc());
+    batchFixed(p.form(), fixed, p.w(Page::KXWidget5));
   }
   pieceAt(inlay_selected);
   for (int k = 1; k <= 3; ++k) showGemSlot(k);

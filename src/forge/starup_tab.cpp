@@ -95,7 +95,13 @@ void ForgeScreen::setshengxingData(bool animate) {
     lists::disposeList(c, *this, starup_selected, kRowKey, *list, rowLooks());
   }
   showStarUpDetail(animate, true);
-  if (first && list) c.get<Effects>().ListStepwiseAppear(list);
+  if (first) {
+    if (list) c.get<Effects>().ListStepwiseAppear(list);
+    batchFixed(p.form(), {Page::KXWidget560.desc(), Page::KXWidget96.desc()}, p.w(Page::KXWidget551));
+    std::vector<TagDescriptor> stars;
+    for (const auto* star : kStars) stars.push_back(star->desc());
+    batchFixed(p.form(), stars, p.w(Page::KXWidget561));
+  }
 }
 
 void ForgeScreen::swingStarRing() {

@@ -107,7 +107,11 @@ void ForgeScreen::setqianghuaData(bool animate) {
     lists::disposeList(c, *this, qianghua_selected, kRowKey, *list, rowLooks());
   }
   showStrengthenDetail(animate, true);
-  if (first && list) c.get<Effects>().ListStepwiseAppear(list);
+  if (first) {
+    if (list) c.get<Effects>().ListStepwiseAppear(list);
+    batchFixed(p.form(), {Page::KXWidget303.desc(), Page::KXWidget310.desc(), Page::KXWidget319.desc()},
+               p.w(Page::KXWidget301));
+  }
 }
 
 void ForgeScreen::fillStrengthenRow(const FormOf<Row>& row, const EquipRecord& piece) {

@@ -4,6 +4,7 @@
 // A new feature adds its rows where its modules load.
 #include "modules/modules.h"
 
+#include "dispatch/install.h"
 #include "framework/install.h"
 #include "login/install.h"
 #include "mainface/install.h"
@@ -13,6 +14,7 @@
 #include "role/install.h"
 #include "rolescreen/install.h"
 #include "strengthen/install.h"
+#include "sysmenu/install.h"
 #include "tasks/install.h"
 
 namespace pilgrim {
@@ -60,6 +62,9 @@ constexpr ModuleDef kModules[] = {
     {"audionmanager", &installAudioPlayer},
     {"entrymanager", &installQuickEntries},
     {"mfLogic", &mainface::installMainface},
+    {"mfLogic", &dispatch::installDispatch},
+    {"gamesetHandle", &sysmenu::installGameset},
+    {"xitongcaidan_data", &sysmenu::installSystemMenu},
     {"WorldmapHandle", &worldmap::installWorldMap},
     {"taskHandle", &tasks::installTaskHandle},
     {"xiaotieshi_data", &tasks::installTipPopup},

@@ -140,8 +140,6 @@ class GameSettingScreen : public ScreenOf<GameSettingScreen, layouts::gamesettin
     working_[I] = ev.checked ? 1 : 0;
   }
 
-  const SettingValues& working() const { return working_; }
-
  private:
   static const WidgetName<Layout>& boxName(int i) {
     static const WidgetName<Layout> boxes[] = {

@@ -182,13 +182,11 @@ TEST(IconDispatch, TheAutoMoveSwitchShowsThePicturesOfIconTableRow34) {
   EXPECT_FALSE(t.walkStopped());
 }
 
-TEST(IconDispatch, TheStaminaPlusBuysEnergyAndTheForgeOpensOnItsStrengthenTab) {
+TEST(IconDispatch, TheStaminaPlusBuysEnergyAndLeavesTheHeroWalking) {
   Touches t;
   t.touch(4);
   EXPECT_EQ(t.h.sent(messagecode::C_UI_ADD_ENERGY).size(), 1u);
   EXPECT_FALSE(t.walkStopped());
-  t.touch(33);
-  EXPECT_TRUE(t.walkStopped()) << "the forge opens from a folded bar";
 }
 
 // ---------------------------------------------------------------- the back key

@@ -23,7 +23,6 @@ void installStrengthenHandle(Client& client) {
   for (const auto& [name, reader] : readers) ops.bind(name, reader);
   // Strength_Open(tab, member, piece): every value defaults to 0.
   ops.bind("Strength_Open", &StrengthenHandle::Strength_Open);
-  ops.refer("StrengthenHandle", "Strengthen_Main");
   // The forge's members follow the worn-equipment push and the change of account.
   client.get<role::RoleHandle>().setWornListener(
       {[forge](const role::SlotMap& slots, std::optional<std::int64_t> uid,

@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -221,6 +222,7 @@ struct Param<std::string_view> {
 struct Rest {
   Rest() = default;
   Rest(List v) : values(std::move(v)) {}  // NOLINT: a C++ caller passes its list as it is
+  Rest(std::initializer_list<Value> v) : values(v) {}
   List values;
 };
 template <>

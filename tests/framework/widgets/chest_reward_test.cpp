@@ -1,4 +1,5 @@
 #include "framework/widgets/chest_reward.h"
+#include "framework/widgets/dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -364,13 +365,14 @@ TEST(ChestReward, TouchingACellShowsItsTipsAndLettingGoClosesThem) {
   ev.x = 700;
   ev.y = 300;
   icon->fire(host::EventKind::Touch, 0, ev);
-  auto tips = p->fields["_tipsform"].object<host::Widget>();
-  ASSERT_NE(tips, nullptr) << "each cell shows its own row";
+  const Dialogs::TipsShown* shown = f.h.client.get<Dialogs>().tipsOf(*p);
+  ASSERT_NE(shown, nullptr) << "each cell shows its own row";
+  host::WidgetPtr tips = shown->form;
   EXPECT_EQ(widgetIn(tips, layouts::tips::KXLabel2)->getString(), "奖励2");
   EXPECT_EQ(widgetIn(tips, layouts::tips::KXLabel2)->getColor(), (host::Color3{0, 255, 0}));
   f.h.tap(*icon, 4);
   EXPECT_FALSE(tips->isLive());
-  EXPECT_FALSE(p->fields.contains("_tipsform"));
+  EXPECT_EQ(f.h.client.get<Dialogs>().tipsOf(*p), nullptr);
 }
 
 TEST(ChestReward, ConfirmClosesThePopupAndEverythingItRuns) {

@@ -1,0 +1,14 @@
+// The install functions of the role screen: the shared member rows and their dispatcher, the
+// role screen with its pages, the item tooltips' flows, the titles popup and the godhood panel.
+#pragma once
+
+namespace pilgrim {
+class Client;
+}
+
+namespace pilgrim::rolescreen {
+
+// The shared member rows (`mingcheng_liebiao1`, `mingcheng_liebiao2`) and `AllFormTabPage`.
+void installMemberRows(Client& client);
+
+}  // namespace pilgrim::rolescreen

@@ -1,0 +1,125 @@
+#include "rolescreen/member_rows.h"
+
+#include <utility>
+
+#include "core/client.h"
+#include "framework/effects/effects.h"
+#include "framework/screens.h"
+
+namespace pilgrim::rolescreen {
+
+namespace {
+
+host::Color3 colourOf(int rgb) { return {(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF}; }
+
+// The tap of every normal row: the owner's screen is the proxy the row was bound with.
+Task onNormalRowTap(ProxyPtr owner, host::WidgetEvent ev) {
+  auto screen = std::dynamic_pointer_cast<Screen>(owner);
+  if (!screen) co_return;
+  co_await screen->client().get<MemberRows>().AllFormTabPage(owner, ev);
+}
+
+void bindNormal(Binder<Screen, NormalRow>& b) {
+  b.touch(NormalRow::KXWidget21, TouchEvent::DownUpNoDrag, "AllFormTabPage", &onNormalRowTap);
+}
+
+// The owners that are screens still to come: their handlers by name.
+MemberRows::Tap byName(Client* c, const char* op) {
+  return [c, op](const ProxyPtr& owner, host::WidgetEvent ev) -> Task {
+    c->ops().call(op, {Value(owner), Value(static_cast<double>(ev.x)),
+                       Value(static_cast<double>(ev.y)),
+                       ev.widget ? Value(ev.widget->shared_from_this()) : Value()});
+    return Task{};
+  };
+}
+
+constexpr const char* kForgePick = "Role_selected_KXWidget197_Event_TouchDownUp_NoDrag";
+constexpr const char* kViewPick = "ck_lb1_KXWidget84_Event_TouchDownUp_NoDrag";
+constexpr const char* kSkillPick = "skillLabel_Event_TouchDownUp_NoDrag";
+
+}  // namespace
+
+MemberRows::MemberRows(Client& client) : client_(client) {
+  auto& ops = client.ops();
+  Client* c = &client;
+  owners_["zhuangbeimain"] = byName(c, kForgePick);
+  owners_["chakan_ziliao"] = byName(c, kViewPick);
+  owners_["jineng"] = byName(c, kSkillPick);
+  ops.refer("AllFormTabPage", kForgePick);
+  ops.refer("AllFormTabPage", kViewPick);
+  ops.refer("AllFormTabPage", kSkillPick);
+}
+
+void MemberRows::setOwner(const std::string& screen, Tap tap) { owners_[screen] = std::move(tap); }
+
+void MemberRows::draw(const FormOf<NormalRow>& row, const MemberRow& m) {
+  if (!row) return;
+  if (auto name = row.w(NormalRow::KXLabel22)) {
+    name->setString(m.name);
+    name->setColor(colourOf(m.nameColour));
+  }
+  if (auto badge = row.w(NormalRow::KXWidget24)) badge->setVisible(m.inLineup);
+}
+
+void MemberRows::draw(const FormOf<SelectedRow>& row, const MemberRow& m) {
+  if (!row) return;
+  if (auto badge = row.w(SelectedRow::KXWidget40)) badge->setVisible(m.inLineup);
+  if (auto holder = row.w(SelectedRow::KXWidget37); holder && !m.actor.empty()) {
+    client_.get<Effects>().SetRoleSkeletonPicture(holder, m.actor, kFigureKind, kFigureScale);
+  }
+}
+
+FormOf<NormalRow> MemberRows::makeNormal(const MemberRow& m, const ProxyPtr& owner) {
+  auto row = makeForm<NormalRow>(client_);
+  if (!row) return row;
+  if (auto screen = std::dynamic_pointer_cast<Screen>(owner)) {
+    bindForm(client_, row, screen, &bindNormal);
+  }
+  draw(row, m);
+  return row;
+}
+
+FormOf<SelectedRow> MemberRows::makeSelected(const MemberRow& m) {
+  auto row = makeForm<SelectedRow>(client_);
+  draw(row, m);
+  return row;
+}
+
+void MemberRows::fill(host::Widget& list, const std::vector<MemberRow>& members, int selected,
+                      const ProxyPtr& owner) {
+  list.removeListNodeAll();
+  for (int i = 0; i < static_cast<int>(members.size()); ++i) {
+    host::WidgetPtr row = i == selected ? makeSelected(members[i]).form()
+                                        : makeNormal(members[i], owner).form();
+    if (!row) break;
+    list.insertNodeByIndex(row, i);
+  }
+  list.RefreshLayout();
+}
+
+host::WidgetPtr MemberRows::rebuild(host::Widget& list, int index, const MemberRow& m,
+                                    bool selected, const ProxyPtr& owner) {
+  if (index < 0 || index >= list.getListNodeCount()) return nullptr;
+  host::WidgetPtr row = selected ? makeSelected(m).form() : makeNormal(m, owner).form();
+  if (!row) return nullptr;
+  list.removeNode(index);
+  list.insertNodeByIndex(row, index);
+  list.RefreshLayout();
+  return row;
+}
+
+bool MemberRows::isSelectedRow(const host::Widget& list, int index) {
+  auto row = list.getNodeByIndex(index);
+  if (!row) return false;
+  const std::string& xml = row->getXmlName();
+  return xml == SelectedRow::name || xml == "xml/" + std::string(SelectedRow::name) + ".xml";
+}
+
+Task MemberRows::AllFormTabPage(const ProxyPtr& owner, host::WidgetEvent ev) {
+  if (!owner) return Task{};
+  auto it = owners_.find(owner->xmlName);
+  if (it == owners_.end() || !it->second) return Task{};
+  return it->second(owner, ev);
+}
+
+}  // namespace pilgrim::rolescreen

@@ -5,6 +5,7 @@
 #include "modules/modules.h"
 
 #include "dispatch/install.h"
+#include "forge/install.h"
 #include "framework/install.h"
 #include "login/install.h"
 #include "mainface/install.h"
@@ -54,6 +55,7 @@ constexpr ModuleDef kModules[] = {
     {"RoleHandle", &role::installRoleHandle},
     {"StrengthenHandle", &strengthen::installStrengthenHandle},
     {"mingcheng_liebiao1_data", &rolescreen::installMemberRows},
+    {"StrengthenHandle", &forge::installForge},
     {"noticeHandle", &login::installNotices},
     {"denglu_xuanjiang_data", &login::installRoleCreation},
     {"jiuiguan_tanchu_data", &installChestRewards},

@@ -371,6 +371,16 @@ void Extension::setHeroPathStop() { host_.journal().host("ExtensionLib.setHeroPa
 
 void Extension::openExitDialog() { host_.journal().host("ExtensionLib.openExitDialog"); }
 
+std::string Extension::getSceneObjActorName(const std::string& objectName) {
+  host_.journal().host("ExtensionLib.getSceneObjActorName", {Value(objectName)});
+  auto it = sceneActors.find(objectName);
+  return it == sceneActors.end() ? "actor_" + objectName : it->second;
+}
+
+void Extension::setActorLiftBookRun(bool run) {
+  host_.journal().host("ExtensionLib.setActorLiftBookRun", {Value(run)});
+}
+
 int Settings::getOneset(int i) const {
   return i >= 1 && i <= static_cast<int>(values.size()) ? values[i - 1] : 0;
 }
@@ -590,6 +600,14 @@ void Upload::postfile(const std::string& path) {
 
 void Animations::setStaticBlendFunc(int src, int dst) {
   host_.journal().host("AnimationPlayer.setStaticBlendFunc", {Value(src), Value(dst)});
+}
+
+void Animations::setXYZRoate(host::Widget& player, float x, float y, float z, float angle,
+                             float depth, bool flag) {
+  host_.journal().host("AnimationPlayer.setXYZRoate",
+                       {Value(static_cast<double>(x)), Value(static_cast<double>(y)),
+                        Value(static_cast<double>(z)), Value(static_cast<double>(angle)),
+                        Value(static_cast<double>(depth)), Value(flag)});
 }
 
 host::WidgetPtr Animations::createInUI(const std::string& skeleton, const std::string& animation,

@@ -5,6 +5,7 @@
 
 #include "framework/batch_tools.h"
 #include "core/client.h"
+#include "framework/effects/effects.h"
 #include "framework/constants.h"
 #include "framework/feature_hooks.h"
 #include "framework/countdown.h"
@@ -52,7 +53,7 @@ host::Color3 nameColourOf(const Value& record) {
 void particleOn(Client& c, const host::WidgetPtr& icon, const Value& particle) {
   if (icon && particle.is_number()) {
     // The effect takes the particle id first, then the node.
-    c.ops().call("effect.Particle_effect", {particle, Value(icon)});
+    c.get<Effects>().Particle_effect(static_cast<int>(particle.as_int()), icon);
   }
 }
 
@@ -120,14 +121,14 @@ Task GoodsTooltipScreen::sell(host::WidgetEvent) {
     c->get<FeatureHooks>().showFloat(std::string("该物品不可出售"));
     co_return;
   }
-  Value count = Value(1);
+  ModalAnswer count = 1;
   if (record.field("num").as_int(1) > 1) {
     count = co_await c->get<Tooltips>().Sell_goods(self, record, 0);
   }
   if (self->alive()) c->get<Screens>().close(self);
-  if (!count.is_int()) co_return;
+  if (!count) co_return;
   std::int64_t cell = record.field("uid").as_int();
-  std::int64_t n = count.as_int();
+  std::int64_t n = *count;
   auto onOk = [c, cell, n] {
     auto redraw = [c, cell] { c->ops().call("RolePackHandle.refreshCell", {Value(cell)}); };
     c->get<ResponseService>().send(messagecode::C_SELL_STORE, redraw, "bh",
@@ -144,10 +145,10 @@ Task GoodsTooltipScreen::use(host::WidgetEvent) {
     c->get<FeatureHooks>().showFloat(std::string("该物品不可使用"));
     co_return;
   }
-  Value count = Value(1);
+  ModalAnswer count = 1;
   if (record.field("num").as_int(1) > 1) {
     count = co_await c->get<Tooltips>().Sell_goods(self, record, 1);
-    if (!count.is_int()) co_return;
+    if (!count) co_return;
   }
   std::int64_t cell = record.field("uid").as_int();
   std::weak_ptr<GoodsTooltipScreen> weak = self;
@@ -156,7 +157,7 @@ Task GoodsTooltipScreen::use(host::WidgetEvent) {
     c->ops().call("RolePackHandle.refreshCell", {Value(cell)});
   };
   c->get<ResponseService>().send(messagecode::C_UI_USE_PROP, done, "bh",
-                                 {Value(cell), Value(count.as_int())});
+                                 {Value(cell), Value(*count)});
 }
 
 // ---------------------------------------------------------------- equipment and wing tooltips
@@ -336,9 +337,10 @@ void CountDialogScreen::step(int d) {
   show();
 }
 
-void CountDialogScreen::answer(Value v) {
+void CountDialogScreen::answer(ModalAnswer a) {
   // A second press finds the answer given already: the scheduler logs it and nothing changes.
-  client().system().returnValue(args, std::move(v));
+  // The argument table carries a count, or "close".
+  client().system().returnValue(args, a ? Value(*a) : Value("close"));
 }
 
 void CountDialogScreen::endRepeat() {
@@ -382,9 +384,9 @@ void SellCountScreen::bind(Binder<SellCountScreen>& b) {
     s.show();
   });
   b.touch("KXWidget121", TouchEvent::UpInside, "Sell_MakeSure",
-          [](SellCountScreen& s, host::WidgetEvent) { s.answer(Value(s.num)); });
+          [](SellCountScreen& s, host::WidgetEvent) { s.answer(s.num); });
   b.touch("KXWidget65", TouchEvent::UpInside, "Sell_Close",
-          [](SellCountScreen& s, host::WidgetEvent) { s.answer(Value("close")); });
+          [](SellCountScreen& s, host::WidgetEvent) { s.answer(std::nullopt); });
 }
 
 void UseCountScreen::bind(Binder<UseCountScreen>& b) {
@@ -411,9 +413,9 @@ void UseCountScreen::bind(Binder<UseCountScreen>& b) {
     s.show();
   });
   b.touch("KXWidget138", TouchEvent::UpInside,
-          [](UseCountScreen& s, host::WidgetEvent) { s.answer(Value(s.num)); });
+          [](UseCountScreen& s, host::WidgetEvent) { s.answer(s.num); });
   b.touch("KXWidget137", TouchEvent::UpInside,
-          [](UseCountScreen& s, host::WidgetEvent) { s.answer(Value("close")); });
+          [](UseCountScreen& s, host::WidgetEvent) { s.answer(std::nullopt); });
 }
 
 Tooltips::CountAnswer Tooltips::Sell_goods(const ProxyPtr& caller, const Value& record, int mode) {
@@ -472,13 +474,12 @@ Tooltips::CountAnswer Tooltips::Sell_goods(const ProxyPtr& caller, const Value& 
   return out;
 }
 
-Value Tooltips::CountAnswer::await_resume() const {
-  if (!dialog) return Value(false);
+ModalAnswer Tooltips::CountAnswer::await_resume() const {
+  if (!dialog) return std::nullopt;
   Value v = wait.await_resume();
   if (dialog->alive()) client->get<Screens>().close(dialog);
-  if (v.is_text() && v.as_text() == "close") return Value(false);
-  if (!v.is_number()) return Value(false);
-  return Value(std::clamp<std::int64_t>(v.as_int(), 1, dialog->held));
+  if (!v.is_number()) return std::nullopt;  // "close", or the dialog went without an answer
+  return static_cast<int>(std::clamp<std::int64_t>(v.as_int(), 1, dialog->held));
 }
 
 Value Tooltips::Num_increase_or_decrease(Proxy& proxy, std::optional<int> count,
@@ -523,25 +524,10 @@ void installTooltips(Client& client) {
   screens.install<WingTooltipScreen>("zhuangbeichakan2");
   screens.install<SellCountScreen>("chushou");
   screens.install<UseCountScreen>("shiyong");
-  auto& ops = client.ops();
-  Client* c = &client;
-  auto arg = [](const List& a, std::size_t i) { return i < a.size() ? a[i] : Value(); };
-  ops.define("tool.ViewGoodDetails", [c, arg](const List& a) -> Value {
-    c->get<Tooltips>().ViewGoodDetails(arg(a, 0));
-    return {};
-  });
-  ops.define("tool.ViewEquipDetails", [c, arg](const List& a) -> Value {
-    c->get<Tooltips>().ViewEquipDetails(arg(a, 0), arg(a, 1).truthy(), arg(a, 2).object<Proxy>());
-    return {};
-  });
-  ops.define("tool.ViewWingDetails", [c, arg](const List& a) -> Value {
-    c->get<Tooltips>().ViewWingDetails(arg(a, 0), static_cast<int>(arg(a, 1).as_int(0)),
-                                       arg(a, 2).truthy());
-    return {};
-  });
-  for (const char* name : {"RolePackHandle.refreshCell",
-                           "EquipDetails_Strengthen", "Wing_PutOnOrOff", "Wing_Selloff"}) {
-    ops.refer("tools", name);
+  // The bag redraws a cell; the equipment and wing buttons belong to the role and wing screens.
+  for (const char* name :
+       {"RolePackHandle.refreshCell", "EquipDetails_Strengthen", "Wing_PutOnOrOff", "Wing_Selloff"}) {
+    client.ops().refer("tools", name);
   }
 }
 

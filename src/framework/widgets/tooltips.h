@@ -2,14 +2,15 @@
 // modal dialogs of the layer. The handler that asks for a count suspends until the dialog
 // answers and resumes on the next tick:
 //
-//   Value n = co_await client.get<Tooltips>().Sell_goods(self(), record, 0);
-//   if (!n.is_int()) co_return;   // closed: false
+//   ModalAnswer n = co_await client.get<Tooltips>().Sell_goods(self(), record, 0);
+//   if (!n) co_return;   // closed
 //
 // Records are the bag and equipment records as values (tables with `name`, `num`, `price` ...).
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/screen_binding.h"
@@ -51,6 +52,10 @@ class WingTooltipScreen : public TooltipScreen {
   static void bind(Binder<WingTooltipScreen>& b);
 };
 
+// What a modal count dialog answers: the count chosen, or nothing when it was closed (or could
+// not open).
+using ModalAnswer = std::optional<int>;
+
 // A count dialog: `num` of `held`, answered through its modal argument table.
 class CountDialogScreen : public Screen {
  public:
@@ -63,7 +68,7 @@ class CountDialogScreen : public Screen {
 
   void show();       // the count and, when selling, the total
   void step(int d);  // one step with wrap-around
-  void answer(Value v);
+  void answer(ModalAnswer a);
   void endRepeat();
   void startRepeat(int d, double interval);
   void wipe() override {
@@ -91,14 +96,14 @@ class Tooltips {
   void ViewWingDetails(const Value& record, int mode, bool noButtons);
 
   // The answer of a count dialog, awaited in the asking handler: the count chosen (1 to held)
-  // after OK, false after close or when the dialog could not open.
+  // after OK, nothing after close or when the dialog could not open.
   struct CountAnswer {
     Treller::WaitCall wait;
     std::shared_ptr<CountDialogScreen> dialog;
     Client* client = nullptr;
     bool await_ready() const noexcept { return !dialog || wait.await_ready(); }
     void await_suspend(std::coroutine_handle<> h) { wait.await_suspend(h); }
-    Value await_resume() const;
+    ModalAnswer await_resume() const;
   };
   // `Sell_goods`: mode 0 sells (`chushou`), any other uses (`shiyong`).
   CountAnswer Sell_goods(const ProxyPtr& caller, const Value& record, int mode = 0);

@@ -23,15 +23,15 @@ Value goods(int held, int price = 30) {
 
 sim::Node& tagged(const host::WidgetPtr& form, int tag) { return *Harness::byTag(form, tag); }
 
-Task askCount(Client* c, ProxyPtr self, Value record, int mode, std::vector<Value>* got) {
-  Value n = co_await c->get<Tooltips>().Sell_goods(self, record, mode);
+Task askCount(Client* c, ProxyPtr self, Value record, int mode, std::vector<ModalAnswer>* got) {
+  ModalAnswer n = co_await c->get<Tooltips>().Sell_goods(self, record, mode);
   got->push_back(n);
 }
 
 TEST(CountDialog, TheOpenerResumesOnTheNextTickWithTheCountOnce) {
   Harness h;
   auto opener = h.client.treller().create_proxy();
-  std::vector<Value> got;
+  std::vector<ModalAnswer> got;
   Client* c = &h.client;
   h.client.treller().spawn(opener, &askCount, c, opener, goods(5), 0, &got);
   auto d = h.client.get<Screens>().getselfByxml("chushou");
@@ -51,7 +51,7 @@ TEST(CountDialog, TheOpenerResumesOnTheNextTickWithTheCountOnce) {
   EXPECT_TRUE(h.logged("you have returned more than once"));
   h.tick();
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0], Value(3));
+  EXPECT_EQ(got[0], ModalAnswer(3));
   EXPECT_FALSE(h.client.get<Screens>().getselfByxml("chushou")) << "closed once answered";
   h.tick(3);
   EXPECT_EQ(got.size(), 1u);
@@ -60,7 +60,7 @@ TEST(CountDialog, TheOpenerResumesOnTheNextTickWithTheCountOnce) {
 TEST(CountDialog, StepsWrapAndCloseAnswersFalse) {
   Harness h;
   auto opener = h.client.treller().create_proxy();
-  std::vector<Value> got;
+  std::vector<ModalAnswer> got;
   Client* c = &h.client;
   h.client.treller().spawn(opener, &askCount, c, opener, goods(5), 0, &got);
   auto d = h.client.get<Screens>().getselfByxml("chushou");
@@ -74,13 +74,13 @@ TEST(CountDialog, StepsWrapAndCloseAnswersFalse) {
   h.tap(tagged(d->form, 14));
   h.tick();
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0], Value(false));
+  EXPECT_EQ(got[0], std::nullopt);
 }
 
 TEST(CountDialog, TheUseDialogStepsByTheSharedRuleAndRepeatsOnALongPress) {
   Harness h;
   auto opener = h.client.treller().create_proxy();
-  std::vector<Value> got;
+  std::vector<ModalAnswer> got;
   Client* c = &h.client;
   h.client.treller().spawn(opener, &askCount, c, opener, goods(7), 1, &got);
   auto d = h.client.get<Screens>().getselfByxml("shiyong");
@@ -99,7 +99,7 @@ TEST(CountDialog, TheUseDialogStepsByTheSharedRuleAndRepeatsOnALongPress) {
   h.tap(tagged(d->form, 10));
   h.tick();
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0], Value(3));
+  EXPECT_EQ(got[0], ModalAnswer(3));
 }
 
 TEST(Stepping, SingleStepsWithOneToBuyStillAnswer) {

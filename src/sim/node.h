@@ -199,11 +199,13 @@ class Node : public host::Widget {
   host::Size getContainerSize() const override { return container_; }
 
   int getPageCount() const override;
-  void initPags(int count) override { pageCount_ = count; }
+  // A page view with bags starts on page 0.
+  void initPags(int count) override;
   host::WidgetPtr getPageItem(int index) const override;
   int getCurrentIndex() const override { return selected_; }
   void setCurrentSelectedIndex(int index) override;
   host::WidgetPtr getNodeById(int id) const override;
+  void resetPageIndex(int page) override;
 
   void setScrollbar(host::WidgetPtr bar) override { scrollbar_ = bar; }
   host::WidgetPtr getScrollbar() const override { return scrollbar_.lock(); }
@@ -276,6 +278,7 @@ class Node : public host::Widget {
 
  private:
   friend class Clock;
+  void askForPagesInView();
   void detach(Node& child, bool cleanup);
   Node(const Node&) = default;  // cloneTree: the properties; the tree is rebuilt by it
   std::string class_, name_, xml_;

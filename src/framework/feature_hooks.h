@@ -56,6 +56,9 @@ struct FeatureHooks {
   Step clearGiftData;
   Step stopGuide;
   Step initChatQueues;
+  // Leaves the game for the login road (the system menu, the change of account, the OK of the
+  // server-closed or connection-lost tip).
+  Step exitGameLand;
 
   static void run(const Step& step) {
     if (step) step();

@@ -3,6 +3,7 @@
 // that the headless host and a real engine can stand behind it alike.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -158,6 +159,8 @@ class CGame {
   virtual int getState() const = 0;
   virtual float getGameScreenScaleX() const = 0;
   virtual float getGameScreenScaleY() const = 0;
+  // The script side has left the game: the host goes back to the login road.
+  virtual void ChangeRoleSucc() = 0;
   // Calls the layer makes of the game core that return nothing (leave battle, guide pause ...).
   virtual void call(const std::string& method, const List& args) = 0;
 };
@@ -186,6 +189,13 @@ class ExtensionLib {
   // A partner's name and the actor (model) it is drawn with.
   virtual std::string getHeroPetName(std::int64_t partnerId) const = 0;
   virtual std::string getHeroPetActorName(std::int64_t partnerId) const = 0;
+  // Stops the hero's automatic walk.
+  virtual void setHeroPathStop() = 0;
+  // The host's own dialog that asks whether to quit the application.
+  virtual void openExitDialog() = 0;
+  // The hero's position in the world scene.
+  virtual std::int64_t getGameHeroPosX() const = 0;
+  virtual std::int64_t getGameHeroPosY() const = 0;
   // Every other call of the library (TalkToNpcFail, payment, sharing, clipboard ...).
   virtual Value call(const std::string& method, const List& args) = 0;
 };
@@ -348,6 +358,16 @@ class AnimGhost {
   virtual WidgetPtr create(Widget& player, int alpha, int interval, int time) = 0;
 };
 
+// The settings store of the device: nine settings, each 0 (off) or 1 (on).
+class Systemset {
+ public:
+  virtual ~Systemset() = default;
+  // Setting i (1-9).
+  virtual int getOneset(int i) const = 0;
+  // Stores the nine values, setting 1 first; gives the one integer that stands for all nine.
+  virtual std::int64_t SaveSysset(const std::array<int, 9>& values) = 0;
+};
+
 class Random {
  public:
   virtual ~Random() = default;
@@ -380,6 +400,7 @@ class Host {
   virtual Random& random() = 0;
   virtual MainfaceLayer& mainface() = 0;
   virtual XHero& xhero() = 0;
+  virtual Systemset& getSystemSet() = 0;
 };
 
 }  // namespace pilgrim::host

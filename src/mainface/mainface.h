@@ -109,6 +109,8 @@ class Mainface {
   std::int64_t mf_sceneType() const { return sceneType_; }
   const std::array<std::int64_t, 2>& mf_hero_curLevel() const { return curLevel_; }
   const TaskTrace& mf_task_trace() const { return trace_; }
+  // Whether a trace record exists: every "_taskTrace" writes one, the reset drops it.
+  bool hasTaskTrace() const { return trace_.actor.has_value(); }
   const SoonToGain& mf_jjhd_table() const { return jjhd_; }
 
   // The group layout: the k-th enabled icon with a record takes slot k and shows, a disabled

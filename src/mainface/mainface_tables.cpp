@@ -12,7 +12,9 @@ constexpr std::nullopt_t N = std::nullopt;
 
 // Rows 1-15 hold icons 0-14 as the face was designed; the rest follow the face's layout: the
 // hero's corner, the task trace at the right, the two top rows of activity icons, the folding
-// bar along the bottom (`rows`) and up the right edge (`cols`), and the left column.
+// bar along the bottom (`rows`) and up the right edge (`cols`), and the left column. Row 34 is
+// the dungeon's auto-move switch (icon 35), whose two pictures the switch shows, and row 35 the
+// leave-dungeon button (icon 34) beside it.
 const IconRow kIcons[] = {
     {1, 0, Z, 0, 0, 195, 85, false, N, N, T{-200, -100, 150, 80}},
     {2, 1, Z, 42, -1, 62, 66, false, N, N, N},
@@ -47,8 +49,8 @@ const IconRow kIcons[] = {
     {31, 31, Z, 29, 30, 730, 645, false, N, N, T{-35, -35, 35, 35}},
     {32, 32, Z, 31, 32, 1130, 645, false, N, N, T{-35, -35, 35, 35}},
     {33, 33, Z, 33, 34, 810, 645, false, N, N, T{-35, -35, 35, 35}},
-    {34, 34, Z, 37, 38, 1130, 160, false, N, N, T{-35, -35, 35, 35}},
-    {35, 35, Z, 39, 47, 1050, 160, false, N, N, T{-35, -35, 35, 35}},
+    {34, 35, Z, 39, 47, 1050, 160, false, N, N, T{-35, -35, 35, 35}},
+    {35, 34, Z, 37, 38, 1130, 160, false, N, N, T{-35, -35, 35, 35}},
     {36, 36, Z, 42, -1, 62, 66, false, N, N, T{-45, -45, 45, 45}},
     {37, 37, Z, 48, -1, 640, 360, false, N, N, N},
     {38, 38, Z, 49, -1, 1070, 260, false, N, N, N},

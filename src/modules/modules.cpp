@@ -4,6 +4,7 @@
 // A new feature adds its rows where its modules load.
 #include "modules/modules.h"
 
+#include "dispatch/install.h"
 #include "framework/install.h"
 #include "login/install.h"
 #include "mainface/install.h"
@@ -13,6 +14,8 @@
 #include "role/install.h"
 #include "rolescreen/install.h"
 #include "strengthen/install.h"
+#include "sysmenu/install.h"
+#include "tasks/install.h"
 
 namespace pilgrim {
 
@@ -60,7 +63,13 @@ constexpr ModuleDef kModules[] = {
     {"audionmanager", &installAudioPlayer},
     {"entrymanager", &installQuickEntries},
     {"mfLogic", &mainface::installMainface},
+    {"mfLogic", &dispatch::installDispatch},
+    {"gamesetHandle", &sysmenu::installGameset},
+    {"xitongcaidan_data", &sysmenu::installSystemMenu},
     {"WorldmapHandle", &worldmap::installWorldMap},
+    {"taskHandle", &tasks::installTaskHandle},
+    {"xiaotieshi_data", &tasks::installTipPopup},
+    {"renwuzhuanyong_data", &tasks::installStoryCutIn},
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},
     {"loginhandle", &login::installLoginHandle},

@@ -58,10 +58,15 @@ std::optional<std::string_view> requestFields(std::uint32_t code) {
       {messagecode::C_UI_CLICKBESTRONGBUTTON, "i"},
       {messagecode::C_UI_CREATE_ROLE, "sbbsssi"},
       {messagecode::C_UI_ENTER_SERVER, ""},
+      {messagecode::C_UI_QUEST_AUTOPATH, "i"},
+      {messagecode::C_UI_QUEST_GET_LIST, "b"},
+      {messagecode::C_UI_QUEST_OPERATE, "i"},
+      {messagecode::C_UI_QUEST_VIEW, "i"},
       {messagecode::C_UI_RANDOM_NAME, ""},
       {messagecode::C_UI_SEND_FLOWER, "ih"},
       {messagecode::C_UI_USE_PROP, "bh"},
       {messagecode::C_UI_VIEW_ACTIVITY_RULE, "b"},
+      {messagecode::C_UI_WAKEY_EXECUTE, "i"},
   };
   for (const auto& [c, f] : fields) {
     if (c == code) return f;

@@ -64,6 +64,7 @@ const std::vector<std::string_view>& hostCalls() {
         "ScriptLib.removeAccount",
         "ScriptLib.setInstGameSvr",
         "ServerList.refreshServerList",
+        "Systemset.SaveSysset",
         "SkeletonPlayer.createInUI",
         "SkeletonPlayer.setAction",
         "SkeletonPlayer.setRestart",

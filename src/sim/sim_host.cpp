@@ -369,6 +369,28 @@ std::vector<std::int64_t> Game::getPartnerIds() const {
   return ids;
 }
 
+void Game::ChangeRoleSucc() { host_.journal().host("CGame.ChangeRoleSucc"); }
+
+void Extension::setHeroPathStop() { host_.journal().host("ExtensionLib.setHeroPathStop"); }
+
+void Extension::openExitDialog() { host_.journal().host("ExtensionLib.openExitDialog"); }
+
+int Settings::getOneset(int i) const {
+  return i >= 1 && i <= static_cast<int>(values.size()) ? values[i - 1] : 0;
+}
+
+std::int64_t Settings::SaveSysset(const std::array<int, 9>& v) {
+  values = v;
+  List shown;
+  std::int64_t packed = 0;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    shown.emplace_back(v[i]);
+    if (v[i] != 0) packed |= std::int64_t{1} << i;
+  }
+  host_.journal().host("Systemset.SaveSysset", shown);
+  return packed;
+}
+
 void Game::call(const std::string& method, const List& args) {
   host_.journal().host("CGame." + method, args);
 }

@@ -141,6 +141,7 @@ class Game : public host::CGame {
   int getState() const override { return state; }
   float getGameScreenScaleX() const override { return scaleX; }
   float getGameScreenScaleY() const override { return scaleY; }
+  void ChangeRoleSucc() override;
   void call(const std::string& method, const List& args) override;
 
   Hero hero;
@@ -175,6 +176,10 @@ class Extension : public host::ExtensionLib {
   // A partner without a name of its own is "武将<id>", drawn with "actor_<id>".
   std::string getHeroPetName(std::int64_t partnerId) const override;
   std::string getHeroPetActorName(std::int64_t partnerId) const override;
+  void setHeroPathStop() override;
+  void openExitDialog() override;
+  std::int64_t getGameHeroPosX() const override { return heroX; }
+  std::int64_t getGameHeroPosY() const override { return heroY; }
   Value call(const std::string& method, const List& args) override;
 
   int platform = 5;  // Linux
@@ -190,6 +195,22 @@ class Extension : public host::ExtensionLib {
   // Actors the host has no figure of.
   std::set<std::string> noFigure;
   std::map<std::int64_t, std::string> petNames, petActors;
+  // The hero's position in the world scene.
+  std::int64_t heroX = 320, heroY = 240;
+
+ private:
+  Host& host_;
+};
+
+// The settings store: every setting starts on; saving keeps the values and gives them as one
+// integer, setting i in bit i - 1.
+class Settings : public host::Systemset {
+ public:
+  explicit Settings(Host& host) : host_(host) { values.fill(1); }
+  // The value of setting i, 0 for an i outside 1-9.
+  int getOneset(int i) const override;
+  std::int64_t SaveSysset(const std::array<int, 9>& v) override;
+  std::array<int, 9> values;
 
  private:
   Host& host_;
@@ -459,6 +480,7 @@ class Host : public host::Host {
   host::Random& random() override { return random_; }
   host::MainfaceLayer& mainface() override { return mainface_; }
   host::XHero& xhero() override { return xhero_; }
+  host::Systemset& getSystemSet() override { return settings_; }
 
   Journal& journal() { return journal_; }
   const Journal& journal() const { return journal_; }
@@ -476,6 +498,7 @@ class Host : public host::Host {
   SimRandom& rng() { return random_; }
   Animations& animations() { return animations_; }
   FaceLayer& faces() { return mainface_; }
+  Settings& settings() { return settings_; }
   // The main face, or null while the host has none.
   Face* face() { return mainface_.face(); }
 
@@ -501,6 +524,7 @@ class Host : public host::Host {
   SimRandom random_{*this};
   FaceLayer mainface_{*this};
   MapHero xhero_{*this};
+  Settings settings_{*this};
 };
 
 // The project's layout folder, as built in.

@@ -31,13 +31,13 @@ TEST(Startup, RegistersTheFortySixEntryPointsWithTheHost) {
 
 TEST(Startup, AnEntryWhoseOperationIsNotBuiltLogsItsName) {
   Harness h;
-  auto unresolved = h.client.ops().unresolved();
-  auto it = std::find_if(unresolved.begin(), unresolved.end(),
-                         [](const auto& p) { return p.second == "mainface_touch_enter"; });
-  if (it == unresolved.end()) GTEST_SKIP() << "the icon dispatch is built";
+  // The first entry whose operation no feature defines yet.
+  auto it = std::find_if(kEntryPoints.begin(), kEntryPoints.end(),
+                         [&](const auto& e) { return !h.client.ops().has(e.operation); });
+  if (it == kEntryPoints.end()) GTEST_SKIP() << "every entry is built";
   h.mark();
-  h.entry("_touchMainface", {32});
-  EXPECT_TRUE(h.logged("unresolved operation mainface_touch_enter"));
+  h.entry(std::string(it->name), {});
+  EXPECT_TRUE(h.logged("unresolved operation " + std::string(it->operation)));
 }
 
 TEST(Startup, LoadsModulesInTheFixedOrderOnceEach) {

@@ -86,7 +86,7 @@ void AppDelegate::clearAllScriptTable() {
   FeatureHooks::run(hooks.initChatQueues);
 }
 
-void AppDelegate::changeGameAccount() { client_.ops().call("exitGameLand"); }
+void AppDelegate::changeGameAccount() { FeatureHooks::run(client_.get<FeatureHooks>().exitGameLand); }
 
 void installAppDelegate(Client& client) {
   client.install<AppDelegate>();
@@ -127,7 +127,7 @@ void installAppDelegate(Client& client) {
   for (const char* name :
        {"mf_action_FormColse", "ChatHandle.clear", "MowangSL_close", "RoleHandle.InitBackpackData",
         "activity_Data.clear", "finaceCar_mind.clear", "Faction_data.clear", "GiftLoad.clear",
-        "stopGuideScript", "ChatHandle.initChatQueques", "exitGameLand", "MoWangSL_F"}) {
+        "stopGuideScript", "ChatHandle.initChatQueques", "MoWangSL_F"}) {
     ops.refer("AppDelegate", name);
   }
 }

@@ -641,7 +641,7 @@ void ChestRewards::onReopened(const std::weak_ptr<ChestRewardScreen>& weak, std:
   screens.close(p);
   if (auto tavernScreen = tavern.field("f").object<Proxy>()) screens.close(tavernScreen);
   ops.call(kRecharge, {Value(kRechargeVipPage)});
-  client_.host().extension().call("setHeroPathStop", {});
+  client_.host().extension().setHeroPathStop();
 }
 
 void ChestRewards::Openbox_awards(ChestRewardScreen& popup) {

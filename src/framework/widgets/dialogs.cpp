@@ -11,6 +11,7 @@
 #include "framework/audio_player.h"
 #include "core/client.h"
 #include "framework/constants.h"
+#include "framework/feature_hooks.h"
 #include "framework/screens.h"
 #include "core/system.h"
 #include "framework/widgets/richtext.h"
@@ -159,7 +160,7 @@ void Dialogs::localMsgTipsMakeSure(const Value& code) {
   Client* cp = &c;
   std::function<void()> ok;
   if (c.host().game().getState() != SCRIPT_GAME_GS_COVER) {
-    ok = [cp] { cp->ops().call("exitGameLand"); };
+    ok = [cp] { FeatureHooks::run(cp->get<FeatureHooks>().exitGameLand); };
   }
   c.ops().call("stopGuideScriptAnycase");
   std::string text;
@@ -434,8 +435,8 @@ void installDialogs(Client& client) {
                                   arg(a, 5).object<host::Widget>(), states);
     return {};
   });
-  for (const char* name : {"effect.formSlightComeIn", "globleManager.quickentry", "exitGameLand",
-                           "stopGuideScriptAnycase"}) {
+  for (const char* name :
+       {"effect.formSlightComeIn", "globleManager.quickentry", "stopGuideScriptAnycase"}) {
     ops.refer("tools", name);
   }
   // The menu's actions belong to the player-info screens.

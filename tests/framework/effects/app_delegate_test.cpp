@@ -147,7 +147,7 @@ TEST_F(AppDelegateTest, DataResetForgetsTheRegistryButLeavesTheForms) {
 }
 
 TEST_F(AppDelegateTest, LeavingForLoginAndTheServerId) {
-  record({"exitGameLand"});
+  h.client.get<FeatureHooks>().exitGameLand = [this] { calls.push_back("exitGameLand"); };
   entry("changeGameAccount");
   EXPECT_EQ(calls, std::vector<std::string>{"exitGameLand"});
   entry("getsvrID", {Value(31)});

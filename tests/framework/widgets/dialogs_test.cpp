@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/feature_hooks.h"
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
 #include "harness.h"
@@ -109,10 +110,7 @@ TEST(HostTips, ServerAndNetworkTextsAndTheLoadingCover) {
                             std::pair{Value("账号在别处登录"), "账号在别处登录"}}) {
     Harness h;
     int exits = 0;
-    h.client.ops().define("exitGameLand", [&](const List&) -> Value {
-      ++exits;
-      return {};
-    });
+    h.client.get<FeatureHooks>().exitGameLand = [&] { ++exits; };
     h.entry("logintip_main", {code});
     auto form = h.host.layouts().newestForm("querenjiemian");
     ASSERT_NE(form, nullptr);
@@ -127,10 +125,7 @@ TEST(HostTips, ServerAndNetworkTextsAndTheLoadingCover) {
   Harness cover;
   cover.host.gameCore().state = 13;
   int exits = 0;
-  cover.client.ops().define("exitGameLand", [&](const List&) -> Value {
-    ++exits;
-    return {};
-  });
+  cover.client.get<FeatureHooks>().exitGameLand = [&] { ++exits; };
   cover.entry("logintip_main", {Value(0)});
   cover.tap(*Harness::byTag(cover.host.layouts().newestForm("querenjiemian"), 4));
   cover.wait(1);

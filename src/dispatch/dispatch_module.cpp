@@ -1,0 +1,26 @@
+// The dispatch's module: the host entries it answers, the leaving of the game the framework asks
+// for, and the openers its rows still name.
+#include "core/client.h"
+#include "dispatch/icon_dispatch.h"
+#include "dispatch/install.h"
+#include "framework/feature_hooks.h"
+
+namespace pilgrim::dispatch {
+
+void installDispatch(Client& client) {
+  client.install<IconDispatch>();
+  auto& ops = client.ops();
+  ops.bind("mainface_touch_enter", &IconDispatch::mainface_touch_enter);
+  ops.bind("_ExitGame_PopGift", &IconDispatch::_ExitGame_PopGift);
+  Client* c = &client;
+  client.get<FeatureHooks>().exitGameLand = [c] { c->get<IconDispatch>().exitGameLand(); };
+  for (const DispatchRow& row : dispatchRows()) {
+    if (!row.open) ops.refer("mf_touch_icon_switch", std::string(row.opener));
+  }
+  // The login gifts the back key offers.
+  for (const char* name : {"GiftLoad", "GiftAllLoad", "KaifuGift_Open"}) {
+    ops.refer("_ExitGame_PopGift", name);
+  }
+}
+
+}  // namespace pilgrim::dispatch

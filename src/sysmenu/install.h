@@ -1,0 +1,13 @@
+// The install functions of the system menu and the game settings.
+#pragma once
+
+namespace pilgrim {
+class Client;
+}
+
+namespace pilgrim::sysmenu {
+
+void installGameset(Client& client);     // the settings' requests and the settings screen
+void installSystemMenu(Client& client);  // the system menu and its opener
+
+}  // namespace pilgrim::sysmenu

@@ -1,0 +1,36 @@
+#include "tasks/install.h"
+
+#include "core/client.h"
+#include "framework/screens.h"
+#include "tasks/task_handle.h"
+#include "tasks/task_screens.h"
+#include "tasks/tip_popup.h"
+
+namespace pilgrim::tasks {
+
+void installTaskHandle(Client& client) {
+  client.install<TaskHandle>();
+  auto& screens = client.get<ScreenCatalogue>();
+  screens.install<TaskListScreen>();
+  screens.form("renwu_04");
+  screens.install<NpcDialogScreen>();
+  auto& ops = client.ops();
+  ops.bind("taskHandle.gettask", &TaskHandle::gettask);
+  ops.bind("taskHandle.gettaskView", &TaskHandle::gettaskView);
+  ops.bind("taskHandle.getNPCData", &TaskHandle::getNPCData);
+  ops.bind("Task_Open", &TaskHandle::Task_Open);
+}
+
+void installTipPopup(Client& client) {
+  client.install<TipPopup>();
+  client.get<ScreenCatalogue>().install<TipPopupScreen>();
+  client.ops().bind("xiaotieshi_getSurData", &TipPopup::xiaotieshi_getSurData);
+}
+
+void installStoryCutIn(Client& client) {
+  client.install<StoryCutIn>();
+  client.get<ScreenCatalogue>().install<CutInScreen>();
+  client.ops().bind("renwuzhuanyongOpen", &StoryCutIn::renwuzhuanyongOpen);
+}
+
+}  // namespace pilgrim::tasks

@@ -1,0 +1,372 @@
+#include "dispatch/icon_dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/treller.h"
+#include "framework/feature_hooks.h"
+#include "framework/screen_registry.h"
+#include "framework/screens.h"
+#include "harness.h"
+#include "mainface/mainface.h"
+#include "network/codes.h"
+#include "role/role_pack_handle.h"
+
+namespace pilgrim::dispatch {
+namespace {
+
+using testing::Harness;
+using mainface::MfState;
+
+// A main face with its bar in a chosen state, and every opener a row names recorded.
+struct Touches {
+  Harness h;
+  // name and values of each named opener called
+  std::vector<std::pair<std::string, List>> opened;
+
+  Touches() {
+    for (const DispatchRow& row : dispatchRows()) {
+      if (row.open) continue;
+      std::string name(row.opener);
+      h.client.ops().define(name, [this, name](const List& a) -> Value {
+        opened.emplace_back(name, a);
+        return {};
+      });
+    }
+    for (const char* name : {"Role_main", "Task_Open"}) {
+      std::string n = name;
+      h.client.ops().define(n, [this, n](const List& a) -> Value {
+        opened.emplace_back(n, a);
+        return {};
+      });
+    }
+    h.entry("_initMainface", {0, 1});
+    h.wait(1);
+  }
+  MfState bar() { return h.client.get<mainface::Mainface>().mf_ecmove_icon().scaleState; }
+  void openBar() {
+    h.entry("_touchMainface", {11});
+    h.wait(0.5);
+    ASSERT_EQ(bar(), MfState::MF_EXTEND_OVER);
+  }
+  void touch(int id) {
+    opened.clear();
+    h.mark();
+    h.entry("_touchMainface", {id});
+  }
+  bool walkStopped() const { return !h.hostCalls("ExtensionLib.setHeroPathStop").empty(); }
+};
+
+enum class BarAt { Folded, Open, Opening };
+
+TEST(IconDispatch, EachRowOpensUnderItsBarConditionAndStopsTheWalkAsItSays) {
+  struct Case {
+    int id;
+    BarAt bar;
+    const char* opener;  // "" nothing
+    List values;
+    bool walkStops;
+    std::uint32_t sends = 0;  // a request the opener sends
+  };
+  const Case cases[] = {
+      {23, BarAt::Folded, "", {}, false},
+      {23, BarAt::Opening, "", {}, false},
+      {23, BarAt::Open, "Rank_Open", {}, true},
+      {31, BarAt::Folded, "", {}, false},
+      {31, BarAt::Open, "", {}, true, messagecode::C_UI_QUEST_GET_LIST},
+      {32, BarAt::Folded, "Role_main", {Value(0)}, true},
+      {32, BarAt::Opening, "", {}, false},
+      {32, BarAt::Open, "Role_main", {Value(0)}, true},
+      {2, BarAt::Opening, "Recharge_Main", {}, true},
+      {8, BarAt::Folded, "Recharge_Main", {Value(1)}, true},
+      {41, BarAt::Open, "Recharge_Main", {Value(2)}, true},
+      {42, BarAt::Folded, "Role_main", {Value(1)}, true},  // quick entry 2: the bag page
+      {36, BarAt::Folded, "gerenziliao_Open", {}, false},
+      {46, BarAt::Open, "jjhd_open", {}, false},
+      {57, BarAt::Folded, "xssc_01_Open", {}, true},
+      {21, BarAt::Open, "", {}, false},
+      {99, BarAt::Open, "", {}, false},
+      {-1, BarAt::Folded, "", {}, false},
+  };
+  for (const auto& c : cases) {
+    Touches t;
+    if (c.bar == BarAt::Open) t.openBar();
+    if (c.bar == BarAt::Opening) t.h.entry("_touchMainface", {11});
+    t.touch(c.id);
+    EXPECT_TRUE(t.h.logged("mainface touch in: " + std::to_string(c.id))) << c.id;
+    if (*c.opener) {
+      ASSERT_EQ(t.opened.size(), 1u) << c.id;
+      EXPECT_EQ(t.opened[0].first, c.opener) << c.id;
+      EXPECT_EQ(t.opened[0].second, c.values) << c.id;
+    } else {
+      EXPECT_TRUE(t.opened.empty()) << c.id;
+    }
+    EXPECT_EQ(t.walkStopped(), c.walkStops) << c.id;
+    if (c.sends) EXPECT_EQ(t.h.sent(c.sends).size(), 1u) << c.id;
+  }
+}
+
+TEST(IconDispatch, TheToggleFoldsAndOpensTheBarButNotWhileItTurns) {
+  Touches t;
+  ASSERT_EQ(t.bar(), MfState::MF_CONTRACT_OVER);
+  t.touch(11);
+  EXPECT_EQ(t.bar(), MfState::MF_EXTEND_DING);
+  t.touch(11);
+  EXPECT_EQ(t.bar(), MfState::MF_EXTEND_DING) << "a touch while it opens does nothing";
+  t.h.wait(0.5);
+  EXPECT_EQ(t.bar(), MfState::MF_EXTEND_OVER);
+  t.touch(11);
+  EXPECT_EQ(t.bar(), MfState::MF_CONTRACT_DING);
+  t.h.wait(0.5);
+  EXPECT_EQ(t.bar(), MfState::MF_CONTRACT_OVER);
+  EXPECT_FALSE(t.walkStopped());
+}
+
+TEST(IconDispatch, TheTraceFollowsItsQuickEntryAndStopsTheWalkOnlyForOneOfZeroOrMore) {
+  Touches t;
+  t.touch(15);
+  EXPECT_TRUE(t.opened.empty()) << "no trace yet";
+  EXPECT_FALSE(t.walkStopped());
+
+  t.h.entry("_taskTrace", {101, 6, "npc_01", 12, "去长安"});
+  t.touch(15);
+  ASSERT_EQ(t.opened.size(), 1u);
+  EXPECT_EQ(t.opened[0].first, "Task_Open");
+  EXPECT_TRUE(t.walkStopped());
+
+  t.h.entry("_taskTrace", {101, 0, "npc_01", 12, "去长安"});
+  t.touch(15);
+  EXPECT_TRUE(t.opened.empty());
+  EXPECT_TRUE(t.walkStopped());
+
+  t.h.entry("_taskTrace", {101, -4, "npc_01", 12, "去长安"});
+  t.touch(15);
+  auto asked = t.h.sent(messagecode::C_UI_CLICKBESTRONGBUTTON);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0]->values, (List{Value(-4)}));
+  EXPECT_FALSE(t.walkStopped());
+}
+
+TEST(IconDispatch, LeavingTheDungeonAsksAndOnlyOkSends) {
+  Touches t;
+  t.touch(34);
+  auto form = t.h.host.layouts().newestForm("querenjiemian");
+  ASSERT_NE(form, nullptr);
+  auto& text = static_cast<sim::Node&>(*Harness::byTag(form, 6)->getChildren().back());
+  EXPECT_EQ(text.getString(), kLeaveDungeonText);
+  EXPECT_EQ(text.spans[0].size, kLeaveDungeonTextSize);
+  EXPECT_FALSE(t.walkStopped());
+  t.h.tap(*Harness::byTag(form, 5));  // cancel
+  t.h.wait(1);
+  EXPECT_TRUE(t.h.sent(messagecode::C_UI_EXIT_DUNGEON).empty());
+
+  t.touch(34);
+  t.h.tap(*Harness::byTag(t.h.host.layouts().newestForm("querenjiemian"), 4));  // OK
+  t.h.wait(1);
+  auto sent = t.h.sent(messagecode::C_UI_EXIT_DUNGEON);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_TRUE(sent[0]->values.empty()) << "the request has no body";
+}
+
+TEST(IconDispatch, TheAutoMoveSwitchShowsThePicturesOfIconTableRow34) {
+  const mainface::IconRow* row = mainface::iconRow(34);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->idx, 35);
+  Touches t;
+  t.touch(35);
+  auto calls = t.h.hostCalls("MainFace.touchFubenAutoMove");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0]->values, (List{Value(35), Value(row->imgId), Value(row->activeId)}));
+  EXPECT_FALSE(t.walkStopped());
+}
+
+TEST(IconDispatch, TheStaminaPlusBuysEnergyAndLeavesTheHeroWalking) {
+  Touches t;
+  t.touch(4);
+  EXPECT_EQ(t.h.sent(messagecode::C_UI_ADD_ENERGY).size(), 1u);
+  EXPECT_FALSE(t.walkStopped());
+}
+
+// ---------------------------------------------------------------- the back key
+
+// The login gifts as the gift feature keeps them, and its login-gift screen.
+struct Gifts : Touches {
+  std::shared_ptr<Table> own = std::make_shared<Table>();
+  std::shared_ptr<Table> last = std::make_shared<Table>();
+  int offers = 0;
+
+  Gifts() {
+    own->fields = {{"_ifMax", Value(0)}, {"_leftDays", Value(3)}, {"_OpenByExit", Value(false)}};
+    last->fields = {{"_type", Value(2)}};
+    auto& ops = h.client.ops();
+    ops.define("GiftLoad", [this](const List&) -> Value { return Value(own); });
+    ops.define("GiftAllLoad", [this](const List&) -> Value { return Value(last); });
+    ops.define("KaifuGift_Open", [this](const List&) -> Value {
+      ++offers;
+      openOffer();
+      return {};
+    });
+  }
+  void enableGiftCentre() { h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(44).b(1)); }
+  void openOffer() {
+    auto p = h.client.treller().create_proxy();
+    p->xmlName = std::string(kLoginGiftScreen);
+    h.client.get<ScreenRegistry>().open[p->xmlName] = p;
+  }
+  bool offerOpen() { return h.client.get<ScreenRegistry>().find(kLoginGiftScreen) != nullptr; }
+  bool back() {
+    h.mark();
+    h.entry("_ExitGame_PopGift");
+    return !h.hostCalls("ExtensionLib.openExitDialog").empty();
+  }
+};
+
+TEST(BackKey, WithGiftsLeftItOffersClosesAndOffersAgain) {
+  Gifts g;
+  g.enableGiftCentre();
+  EXPECT_FALSE(g.back());
+  EXPECT_EQ(g.offers, 1);
+  EXPECT_TRUE(g.offerOpen());
+  EXPECT_EQ(g.last->fields["_type"], Value(0)) << "the own record is shown";
+  EXPECT_EQ(g.own->fields["_OpenByExit"], Value(true));
+
+  EXPECT_FALSE(g.back()) << "the second press closes the offer without the exit dialog";
+  EXPECT_FALSE(g.offerOpen());
+  EXPECT_EQ(g.own->fields["_OpenByExit"], Value(false));
+
+  EXPECT_FALSE(g.back());
+  EXPECT_EQ(g.offers, 2);
+  EXPECT_TRUE(g.offerOpen());
+}
+
+TEST(BackKey, GoesToTheExitDialogWheneverNoOfferIsDue) {
+  struct Case {
+    const char* what;
+    std::function<void(Gifts&)> setup;
+  };
+  const Case cases[] = {
+      {"the loading cover", [](Gifts& g) {
+         g.enableGiftCentre();
+         g.h.host.gameCore().state = 13;
+       }},
+      {"the gift centre has no record", [](Gifts&) {}},
+      {"the gift centre is off", [](Gifts& g) {
+         g.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(44).b(0));
+       }},
+      {"no main face", [](Gifts& g) {
+         g.enableGiftCentre();
+         g.h.host.faces().setPresent(false);
+       }},
+      {"the login gift has run out", [](Gifts& g) {
+         g.enableGiftCentre();
+         g.own->fields["_ifMax"] = Value(1);
+       }},
+      {"no day is left", [](Gifts& g) {
+         g.enableGiftCentre();
+         g.own->fields["_leftDays"] = Value(0);
+       }},
+      {"no own record", [](Gifts& g) {
+         g.enableGiftCentre();
+         g.h.client.ops().define("GiftLoad", [](const List&) -> Value { return {}; });
+       }},
+  };
+  for (const auto& c : cases) {
+    Gifts g;
+    c.setup(g);
+    EXPECT_TRUE(g.back()) << c.what;
+    EXPECT_EQ(g.offers, 0) << c.what;
+  }
+}
+
+TEST(BackKey, AnOfferOpenedElsewhereStaysAndTheExitDialogOpens) {
+  Gifts g;
+  g.enableGiftCentre();
+  g.openOffer();
+  EXPECT_TRUE(g.back());
+  EXPECT_TRUE(g.offerOpen());
+  EXPECT_EQ(g.offers, 0);
+}
+
+// ---------------------------------------------------------------- leaving the game
+
+TEST(ExitGame, LeavesInItsNineStepsWithTheHeroPosition) {
+  Harness h;
+  auto& hooks = h.client.get<FeatureHooks>();
+  auto& log = h.client.log();
+  hooks.clearActivityData = [&] { log.line("step activity"); };
+  hooks.clearEscortData = [&] { log.line("step escort"); };
+  hooks.clearFactionData = [&] { log.line("step guild"); };
+  hooks.stopGuide = [&] { log.line("step guide"); };
+  h.host.ext().heroX = 1234;
+  h.host.ext().heroY = -5;
+  auto& registry = h.client.get<ScreenRegistry>();
+  auto menu = h.client.get<Screens>().openForm("xitongcaidan").proxy;
+  ASSERT_NE(menu, nullptr);
+  h.mark();
+  h.client.get<IconDispatch>().exitGameLand();
+
+  std::vector<std::string> seen;
+  for (auto* e : h.since()) {
+    using K = sim::JournalEntry::Kind;
+    if (e->kind == K::Log && e->what.rfind("unresolved", 0) != 0) seen.push_back(e->what);
+    if (e->kind == K::Sent) seen.push_back("sent");
+    if (e->kind == K::Host && e->what == "CGame.ChangeRoleSucc") seen.push_back(e->what);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"step activity", "EXIT GAME SEND!", "sent",
+                                            "step escort", "step guild", "step guide",
+                                            "EXIT GAME OVER", "CGame.ChangeRoleSucc"}));
+  auto sent = h.sent(messagecode::C_EXIT_GAME_SERVER);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->values, (List{Value(1234), Value(-5)}));
+  EXPECT_TRUE(registry.open.empty());
+  EXPECT_TRUE(menu->form && menu->form->isLive()) << "the screens are not closed one by one";
+  // The answer is not awaited: its completion changes nothing.
+  h.mark();
+  h.complete(messagecode::C_EXIT_GAME_SERVER);
+  EXPECT_TRUE(h.hostCalls("CGame.ChangeRoleSucc").empty());
+}
+
+TEST(ExitGame, DropsTheBagAndRoleRecordsFirst) {
+  Harness h;
+  sim::PushWriter bag;
+  bag.b(1).b(0).b(2).h(60).s("蟠桃").b(1).i(20).h(1).h(3).b(1).b(1).w("吃了长生不老");
+  h.push(modcode::PACKMOD, bag);
+  auto& pack = h.client.get<role::RolePackHandle>();
+  ASSERT_TRUE(pack.holdsRecords());
+  bool bagWhenActivityCleared = true;
+  h.client.get<FeatureHooks>().clearActivityData = [&] { bagWhenActivityCleared = pack.holdsRecords(); };
+  h.client.get<IconDispatch>().exitGameLand();
+  EXPECT_FALSE(pack.holdsRecords());
+  EXPECT_FALSE(bagWhenActivityCleared) << "the bag goes before the activity state";
+}
+
+TEST(ExitGame, EveryCallerSendsTheExitRequest) {
+  struct Case {
+    const char* what;
+    std::function<void(Harness&)> leave;
+  };
+  const Case cases[] = {
+      {"the change of account", [](Harness& h) { h.entry("changeGameAccount", {1}); }},
+      {"the server-closed tip", [](Harness& h) {
+         h.entry("logintip_main", {0});
+         h.tap(*Harness::byTag(h.host.layouts().newestForm("querenjiemian"), 4));
+         h.wait(1);
+       }},
+      {"the system menu", [](Harness& h) {
+         h.client.ops().call("systemMenus");
+         ASSERT_TRUE(h.tap("xitongcaidan", "backToland_Widget_Event_TouchUpInside"));
+       }},
+  };
+  for (const auto& c : cases) {
+    Harness h;
+    h.mark();
+    c.leave(h);
+    EXPECT_EQ(h.sent(messagecode::C_EXIT_GAME_SERVER).size(), 1u) << c.what;
+    EXPECT_EQ(h.hostCalls("CGame.ChangeRoleSucc").size(), 1u) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace pilgrim::dispatch

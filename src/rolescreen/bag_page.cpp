@@ -402,6 +402,7 @@ void RoleScreen::fillInBackItem(const host::WidgetPtr& node, int page, int cell)
     it = it->first != k && it->second.form() == form.form() ? backlink_.erase(it) : std::next(it);
   }
   backlink_[k] = form;
+  drawn_.insert(k);
   const auto& cells = client().get<role::RolePackHandle>().backpack_data();
   const auto& record = cells[static_cast<std::size_t>(k - 1)];
   if (record && !record->empty()) {
@@ -497,7 +498,7 @@ void RoleScreen::Role_ViewEquip(host::WidgetEvent ev) {
   if (!record || record->empty()) return;
   auto& tips = client().get<ItemTooltips>();
   if (record->types == 0) {
-    tips.ViewEquipDetails(record, false, self());
+    tips.ViewEquipDetails(record, false, self(), pid_, eid_);
   } else {
     tips.ViewGoodDetails(record);
   }
@@ -635,10 +636,14 @@ std::pair<std::int64_t, host::WidgetPtr> RoleScreen::GetBackNodeByGoodsId(
       const auto& r = cells[i];
       if (!r || r->empty() || r->goodId != goods) continue;
       const int k = static_cast<int>(i) + 1;
-      auto it = backlink_.find(k);
-      if (it == backlink_.end()) return {role::RetCode_NoFound, nullptr};
+      // A cell never drawn in this opening has no form to point at.
+      if (!drawn_.count(k)) return {role::RetCode_NoFound, nullptr};
       const int page = (k - 1) / kCellsPerPage + 1;
-      if (view->getCurrentIndex() + 1 == page) return {role::RetCode_OK, it->second.form()};
+      if (view->getCurrentIndex() + 1 == page) {
+        auto it = backlink_.find(k);
+        if (it == backlink_.end()) return {role::RetCode_NoFound, nullptr};
+        return {role::RetCode_OK, it->second.form()};
+      }
       view->resetPageIndex(page);
       return {RetCode_WaitSomeFrame, nullptr};
     }

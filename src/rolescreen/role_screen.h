@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -224,7 +225,8 @@ class RoleScreen : public ScreenOf<RoleScreen, layouts::juese> {
   int packindex_ = 0; // the cell of that page
   std::optional<std::int64_t> tappedCell_;
   int rolebackc_ = 0;  // page the view shows, as its last page request found it
-  std::map<int, FormOf<CellForm>> backlink_;  // bag cell (1-80) -> its form
+  std::map<int, FormOf<CellForm>> backlink_;  // bag cell (1-80) -> the form showing it now
+  std::set<int> drawn_;                       // the cells drawn in this opening
   std::map<int, std::map<int, std::array<host::WidgetPtr, 3>>> cellCache_;  // page, cell
   std::pair<host::WidgetPtr, host::WidgetPtr> backListBatch_;
   std::optional<std::int64_t> pid_, eid_;

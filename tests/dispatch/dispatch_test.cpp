@@ -10,6 +10,7 @@
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
 #include "harness.h"
+#include "role/role_handle.h"
 #include "mainface/mainface.h"
 #include "network/codes.h"
 #include "role/role_pack_handle.h"
@@ -42,6 +43,10 @@ struct Touches {
         return {};
       });
     }
+    // The role icon reaches the role screen through the opener the role screen installs.
+    h.client.get<role::RoleHandle>().setRoleScreenOpener([this](std::int64_t page) {
+      opened.emplace_back("Role_main", List{Value(page)});
+    });
     h.entry("_initMainface", {0, 1});
     h.wait(1);
   }

@@ -196,6 +196,10 @@ class ExtensionLib {
   // The hero's position in the world scene.
   virtual std::int64_t getGameHeroPosX() const = 0;
   virtual std::int64_t getGameHeroPosY() const = 0;
+  // The actor a scene object (an NPC of the world scene, by its object name) is drawn with.
+  virtual std::string getSceneObjActorName(const std::string& objectName) = 0;
+  // Tells the host whether the story cut-in's book runs (false: it has closed).
+  virtual void setActorLiftBookRun(bool run) = 0;
   // Every other call of the library (TalkToNpcFail, payment, sharing, clipboard ...).
   virtual Value call(const std::string& method, const List& args) = 0;
 };

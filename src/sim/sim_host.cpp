@@ -375,6 +375,16 @@ void Extension::setHeroPathStop() { host_.journal().host("ExtensionLib.setHeroPa
 
 void Extension::openExitDialog() { host_.journal().host("ExtensionLib.openExitDialog"); }
 
+std::string Extension::getSceneObjActorName(const std::string& objectName) {
+  host_.journal().host("ExtensionLib.getSceneObjActorName", {Value(objectName)});
+  auto it = sceneActors.find(objectName);
+  return it == sceneActors.end() ? "actor_" + objectName : it->second;
+}
+
+void Extension::setActorLiftBookRun(bool run) {
+  host_.journal().host("ExtensionLib.setActorLiftBookRun", {Value(run)});
+}
+
 int Settings::getOneset(int i) const {
   return i >= 1 && i <= static_cast<int>(values.size()) ? values[i - 1] : 0;
 }

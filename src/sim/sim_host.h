@@ -180,6 +180,9 @@ class Extension : public host::ExtensionLib {
   void openExitDialog() override;
   std::int64_t getGameHeroPosX() const override { return heroX; }
   std::int64_t getGameHeroPosY() const override { return heroY; }
+  // The actor of `sceneActors`, else "actor_<object>".
+  std::string getSceneObjActorName(const std::string& objectName) override;
+  void setActorLiftBookRun(bool run) override;
   Value call(const std::string& method, const List& args) override;
 
   int platform = 5;  // Linux
@@ -195,6 +198,7 @@ class Extension : public host::ExtensionLib {
   // Actors the host has no figure of.
   std::set<std::string> noFigure;
   std::map<std::int64_t, std::string> petNames, petActors;
+  std::map<std::string, std::string> sceneActors;  // scene object name -> actor
   // The hero's position in the world scene.
   std::int64_t heroX = 320, heroY = 240;
 

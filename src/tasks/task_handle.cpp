@@ -130,8 +130,7 @@ void TaskHandle::getNPCData() {
     client_.log().line("npc dialog: the push ended early, the dialog stays as it was");
     return;
   }
-  Value actor = client_.host().extension().call("getSceneObjActorName", {Value(r->NPCname)});
-  r->NPCactname = actor.is_text() ? actor.as_text() : std::string();
+  r->NPCactname = client_.host().extension().getSceneObjActorName(r->NPCname);
   npc_ = std::move(r);
   task_01_Main();
 }

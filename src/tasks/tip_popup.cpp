@@ -260,7 +260,7 @@ void CutInScreen::onTap(host::WidgetEvent) {
   cutIn.timeStep(*book_, *player_, StoryCutIn::kBookOpen, 1, [weak] {
     auto me = weak.lock();
     if (!me || !me->isOpen()) return;
-    me->client().host().extension().call("setActorLiftBookRun", {Value(false)});
+    me->client().host().extension().setActorLiftBookRun(false);
     me->close();
   });
 }

@@ -155,7 +155,7 @@ TEST(TaskReaders, AShortListPushKeepsTheListAndAViewOfAnUnknownGradeTakesTheShar
 
 TEST(NpcDialog, TheNpcsFigureIsMirroredAndAShortPushKeepsTheDialog) {
   Harness h;
-  h.host.ext().answers["getSceneObjActorName"] = [](const List&) { return Value("npc_tudi"); };
+  h.host.ext().sceneActors["obj"] = "npc_tudi";
   auto push = [&h](std::int64_t id, bool cut) {
     sim::PushWriter w;
     w.s("").b(1).b(0).i(id).s("题").w("话").b(1).s("obj");

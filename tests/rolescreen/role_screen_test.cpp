@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/effects/globle_manager.h"
+#include "framework/feature_hooks.h"
 #include "framework/screens.h"
 #include "framework/sound_table.h"
 #include "layouts/juesechenghao.h"
@@ -15,7 +16,9 @@
 #include "pilgrim-sim/inspect.h"
 #include "role/role_fixture.h"
 #include "rolescreen/item_tooltips.h"
+#include "layouts/juesehuanzhuang.h"
 #include "rolescreen/role_screen.h"
+#include "rolescreen/swap_popup.h"
 #include "rolescreen/titles_popup.h"
 
 namespace pilgrim::testing {
@@ -336,6 +339,66 @@ TEST_F(RoleScreenTest, TheTitlesStatGroupStandsAsForThreeLinesWithMore) {
   EXPECT_FLOAT_EQ(t->w(T::KXWidget19)->getPosition().x, laidOut + 150);
   EXPECT_FALSE(t->w(T::KXWidget12)->isVisible());
   EXPECT_EQ(t->w(T::KXLabel316)->getString(), "") << "a title that is a picture shows no name";
+}
+
+
+TEST_F(RoleScreenTest, TheSwapListsTheOtherMembersAndExchangesWithTheOneChosen) {
+  auto floats = std::make_shared<std::vector<std::string>>();
+  h.client.get<FeatureHooks>().floatText = [floats](const std::string& t) { floats->push_back(t); };
+  auto alone = open(1);
+  ASSERT_TRUE(alone);
+  h.tap(*std::static_pointer_cast<sim::Node>(alone->bagPage().w(B::KXWidget72)));
+  EXPECT_EQ(*floats, std::vector<std::string>{"当前没有可供换装的武将"});
+  EXPECT_FALSE(rolescreen::SwapScreen::find(h.client)) << "no one to swap with: no popup";
+
+  partner(501, true, 500);
+  partner(502, true, 400);
+  pushWorn(501, {});
+  pushWorn(502, {});
+  auto s = open(1);
+  ASSERT_TRUE(s);
+  s->Role_BackList_ChangeEffect(2, 0);  // the second partner shown
+  EXPECT_EQ(s->backlastindex(), 2);
+  h.tap(*std::static_pointer_cast<sim::Node>(s->bagPage().w(B::KXWidget72)));
+  auto popup = rolescreen::SwapScreen::find(h.client);
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(popup->candidates(), (std::vector<int>{0, 1})) << "the hero, then the first partner";
+  auto list = std::static_pointer_cast<sim::Node>(popup->w(layouts::juesehuanzhuang::ListScroll308));
+  ASSERT_EQ(list->getListNodeCount(), 2);
+  host::WidgetEvent ev;
+  ev.index = 1;
+  list->fire(host::EventKind::ListIndex, 0, ev);
+  h.mark();
+  h.tap(*std::static_pointer_cast<sim::Node>(
+            widgetIn(list->getNodeByIndex(1), rolescreen::SwapScreen::Row::KXWidget475)),
+        5);
+  auto sent = h.sent(messagecode::C_UI_EXCHANGE_EQUIPS);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->values, (List{Value(501), Value(502)})) << "the chosen one first";
+  h.complete(messagecode::C_UI_EXCHANGE_EQUIPS);
+  EXPECT_FALSE(rolescreen::SwapScreen::find(h.client));
+}
+
+TEST_F(RoleScreenTest, ATidyMarksNothingNewAndClearsTheMarkers) {
+  pushCells([](sim::PushWriter& w) { goods(w, 0, 2); }, 1);
+  pushCells([](sim::PushWriter& w) { goods(w, 1, 2); }, 1);  // a later push: new
+  auto s = open(1);
+  ASSERT_TRUE(s);
+  auto marker = [&](int cell) { return widgetIn(shownCell(s, cell), C::KXWidget38)->getWidgetState(0)->id; };
+  EXPECT_EQ(marker(1), 403);
+  h.tap(*std::static_pointer_cast<sim::Node>(s->bagPage().w(B::KXWidget180)));
+  ASSERT_EQ(h.sent(messagecode::C_UI_ARRANGE_BAG).size(), 1u);
+  pushCells(
+      [](sim::PushWriter& w) {
+        goods(w, 0, 2);
+        goods(w, 1, 2);
+      },
+      2);
+  EXPECT_FALSE(h.client.get<role::RolePackHandle>().backpack_data()[0]->ifNEW);
+  h.complete(messagecode::C_UI_ARRANGE_BAG);
+  EXPECT_FALSE(h.client.get<role::RoleHandle>().role_mind.makeupFlag);
+  EXPECT_EQ(marker(1), 56);
+  EXPECT_EQ(marker(0), 56);
 }
 
 }  // namespace

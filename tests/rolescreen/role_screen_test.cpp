@@ -401,5 +401,15 @@ TEST_F(RoleScreenTest, ATidyMarksNothingNewAndClearsTheMarkers) {
   EXPECT_EQ(marker(0), 56);
 }
 
+
+TEST_F(RoleScreenTest, PageTwoWithoutAPartnerOpensTheAttributesPageAlone) {
+  auto s = open(2);
+  ASSERT_TRUE(s);
+  EXPECT_FALSE(s->godhoodShown());
+  EXPECT_TRUE(s->attrPage().form()->isVisible());
+  EXPECT_TRUE(s->w(layouts::juese::KXWidget5)->isVisible()) << "the tabs stay";
+  EXPECT_TRUE(h.sent(messagecode::C_UI_VIEW_MERGODHOOD).empty());
+}
+
 }  // namespace
 }  // namespace pilgrim::testing

@@ -334,6 +334,11 @@ std::optional<host::Picture> shownPicture(const sim::Node& node) {
 
 host::Color3 textColour(const sim::Node& node) {
   if (!node.spans.empty()) return node.spans.front().color;
+  // A holder of rich text it was given as a child: that text's first span.
+  for (const auto& child : node.getChildren()) {
+    const auto& n = static_cast<const sim::Node&>(*child);
+    if (!n.spans.empty()) return n.spans.front().color;
+  }
   return node.getColor();
 }
 

@@ -850,6 +850,7 @@ class Session {
         {"float", &Session::expectFloat},       {"nofloat", &Session::expectNoFloat},
         {"sound", &Session::expectSound},       {"host", &Session::expectHost},
         {"nohost", &Session::expectNoHost},     {"log", &Session::expectLog},
+        {"nolog", &Session::expectNoLog},
         {"nowhere", &Session::expectNowhere},   {"rows", &Session::expectRows},
         {"colour", &Session::expectColour},     {"touchable", &Session::expectTouchable},
         {"untouchable", &Session::expectTouchable}, {"grey", &Session::expectGrey},
@@ -1157,6 +1158,18 @@ class Session {
     fail("a log line with " + Value(w[2].text).to_debug(),
          lines.empty() ? std::string("no log line in this step")
                        : std::to_string(lines.size()) + " log lines: " + listed(lines, ""));
+  }
+
+  void expectNoLog(const Words& w) {
+    arity(w, 3, 3, "expect nolog \"TEXT\"");
+    if (checking_) return;
+    for (auto* e : step()) {
+      if (e->kind == Kind::Log && has(e->what, w[2].text)) {
+        fail("no log line with " + Value(w[2].text).to_debug(),
+             "the log line " + Value(e->what).to_debug());
+        return;
+      }
+    }
   }
 
   void expectNowhere(const Words& w) {

@@ -83,7 +83,7 @@ const std::array<PetSchool, 5> PETS_SCHOOL_T{{
     {"控制型", 163, 173, "擅长封印与削弱敌人的武将。"},
 }};
 
-const std::array<int, 4> XIANGQIAN_OPEN_LEVEL{0, 30, 45, 60};
+const std::array<int, 4> XIANGQIAN_OPEN_LEVEL{0, 20, 30, 40};
 
 const std::array<GodDetail, 5> GOD_DETAIL{{
     {0xFFFFFF, "", ""},

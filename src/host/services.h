@@ -304,6 +304,10 @@ class AnimationPlayer {
  public:
   virtual ~AnimationPlayer() = default;
   virtual void setStaticBlendFunc(int src, int dst) = 0;
+  // The 3D turn of what plays a widget's picture (`setXYZRoate` of its animation player): the
+  // forge pages give their backdrops (0, 1, 0, 0, -1, false).
+  virtual void setXYZRoate(Widget& player, float x, float y, float z, float angle, float depth,
+                           bool flag) = 0;
 };
 
 // Skeletal players: nodes that play a named animation of a skeleton.

@@ -5,6 +5,7 @@
 #include "modules/modules.h"
 
 #include "dispatch/install.h"
+#include "forge/install.h"
 #include "framework/install.h"
 #include "login/install.h"
 #include "mainface/install.h"
@@ -54,6 +55,7 @@ constexpr ModuleDef kModules[] = {
     {"RoleHandle", &rolescreen::installRoleScreen},
     {"StrengthenHandle", &strengthen::installStrengthenHandle},
     {"mingcheng_liebiao1_data", &rolescreen::installMemberRows},
+    {"StrengthenHandle", &forge::installForge},
     {"zhuangbeichakan_data", &rolescreen::installItemTooltips},
     {"noticeHandle", &login::installNotices},
     {"denglu_xuanjiang_data", &login::installRoleCreation},

@@ -9,6 +9,7 @@ const std::vector<std::string_view>& hostCalls() {
     std::vector<std::string_view> v{
         "AniBridger.setRepeatCount",
         "AnimationPlayer.setStaticBlendFunc",
+        "AnimationPlayer.setXYZRoate",
         "AudioManage.pauseMusic",
         "AudioManage.resumeMusic",
         "AudioManage.stopMusic",

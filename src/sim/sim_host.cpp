@@ -606,6 +606,14 @@ void Animations::setStaticBlendFunc(int src, int dst) {
   host_.journal().host("AnimationPlayer.setStaticBlendFunc", {Value(src), Value(dst)});
 }
 
+void Animations::setXYZRoate(host::Widget& player, float x, float y, float z, float angle,
+                             float depth, bool flag) {
+  host_.journal().host("AnimationPlayer.setXYZRoate",
+                       {Value(static_cast<double>(x)), Value(static_cast<double>(y)),
+                        Value(static_cast<double>(z)), Value(static_cast<double>(angle)),
+                        Value(static_cast<double>(depth)), Value(flag)});
+}
+
 host::WidgetPtr Animations::createInUI(const std::string& skeleton, const std::string& animation,
                                        float x, float y, bool loop) {
   host_.journal().host("SkeletonPlayer.createInUI",

@@ -315,6 +315,8 @@ class Animations : public host::AnimationPlayer,
  public:
   explicit Animations(Host& host) : host_(host) {}
   void setStaticBlendFunc(int src, int dst) override;
+  void setXYZRoate(host::Widget& player, float x, float y, float z, float angle, float depth,
+                   bool flag) override;
 
   host::WidgetPtr createInUI(const std::string& skeleton, const std::string& animation, float x,
                              float y, bool loop) override;

@@ -470,11 +470,10 @@ void StrengthenHandle::Strength_Open(std::optional<std::int64_t> kindGiven,
   fitRoleEquip();
   auto t = resolve(kind, member, piece);
   if (!t) return;
-  Client* c = &client_;
   std::int64_t position = static_cast<std::int64_t>(t->member) + 1;
-  sendView(kind, t->partnerId, t->slot, 1, [this, c, kind, member, piece, position] {
+  sendView(kind, t->partnerId, t->slot, 1, [this, kind, member, piece, position] {
     fitEquipData(kind, position);
-    c->ops().call("Strengthen_Main", {Value(kind), Value(member), Value(piece)});
+    if (screenOpener_) screenOpener_(kind, member, piece);
   });
 }
 
@@ -500,10 +499,9 @@ bool StrengthenHandle::Strength_Open_By_Ids(std::int64_t kind,
   if (it == equips.end() || (*it)->empty()) return false;
   auto piece = static_cast<std::int64_t>(it - equips.begin());
   auto m = static_cast<std::int64_t>(*member);
-  Client* c = &client_;
-  sendView(kind, id, *slot, 1, [this, c, kind, m, piece] {
+  sendView(kind, id, *slot, 1, [this, kind, m, piece] {
     fitEquipData(kind, m + 1);
-    c->ops().call("Strengthen_Main", {Value(kind), Value(m), Value(piece)});
+    if (screenOpener_) screenOpener_(kind, m, piece);
   });
   return true;
 }

@@ -128,6 +128,11 @@ class StrengthenHandle : public HandleBase {
   // At a change of account: the members of the former account are forgotten.
   void forgetMembers();
 
+  // The forge screen's opener (tab, member, piece, each from 0), which the screen's module
+  // installs; the openers end in it once the first preview has arrived.
+  using ScreenOpener = std::function<void(std::int64_t, std::int64_t, std::int64_t)>;
+  void setScreenOpener(ScreenOpener opener) { screenOpener_ = std::move(opener); }
+
   // ----- state
   const ForgeMemberPtr& hero() const { return hero_; }
   const std::vector<ForgeMemberPtr>& partnerMembers() const { return partners_; }
@@ -142,6 +147,10 @@ class StrengthenHandle : public HandleBase {
   const JewelList& Strengthen_jewel() const { return jewels_; }
   const std::optional<InlayDetail>& Xiangqian_Data() const { return inlay_; }
   const std::array<std::int64_t, 2>& Strengthen_gantanhao() const { return gantanhao_; }
+  // Showing the star-up (0) or gem (1) tab takes its mark down.
+  void clearMark(std::size_t which) {
+    if (which < gantanhao_.size()) gantanhao_[which] = 0;
+  }
 
  private:
   struct Target {
@@ -172,6 +181,7 @@ class StrengthenHandle : public HandleBase {
     std::int64_t kind, partnerId, slot, opening;
     Done completion;
   };
+  ScreenOpener screenOpener_;
   bool viewOut_ = false;
   std::deque<View> waitingViews_;
 };

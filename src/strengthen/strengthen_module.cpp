@@ -32,7 +32,6 @@ void installStrengthenHandle(Client& client) {
     forge().Strength_Open(args::integer(a, 0), args::integer(a, 1), args::integer(a, 2));
     return {};
   });
-  ops.refer("StrengthenHandle", "Strengthen_Main");
   // The forge's members follow the worn-equipment push and the change of account.
   client.get<role::RoleHandle>().setWornListener(
       {[forge](const role::SlotMap& slots, std::optional<std::int64_t> uid,

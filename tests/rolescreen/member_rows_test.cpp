@@ -119,7 +119,6 @@ TEST_F(MemberRowsTest, ATapOnANormalRowReachesTheScreenThatListedIt) {
 
 TEST_F(MemberRowsTest, OwnersNotBuiltYetAreCalledByTheirHandlersNames) {
   const std::pair<const char*, const char*> cases[] = {
-      {"zhuangbeimain", "Role_selected_KXWidget197_Event_TouchDownUp_NoDrag"},
       {"chakan_ziliao", "ck_lb1_KXWidget84_Event_TouchDownUp_NoDrag"},
       {"jineng", "skillLabel_Event_TouchDownUp_NoDrag"},
   };

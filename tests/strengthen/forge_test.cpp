@@ -13,9 +13,9 @@ class ForgeTest : public RoleTest {
   void SetUp() override {
     helmet.name = "凤翅紫金冠";
     pushWorn(std::nullopt, {{0, &sword}, {2, &helmet}});
-    h.client.ops().define("Strengthen_Main", [this](const List& a) -> Value {
-      opened.push_back(a);
-      return {};
+    // What the openers hand the forge screen, in place of the screen.
+    forge().setScreenOpener([this](std::int64_t tab, std::int64_t member, std::int64_t piece) {
+      opened.push_back({Value(tab), Value(member), Value(piece)});
     });
   }
   std::vector<List> opened;

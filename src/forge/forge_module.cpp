@@ -1,0 +1,51 @@
+// The forge module: its screens and forms, the openers by name, and the forge screen's opener in
+// the forge's records.
+#include "core/client.h"
+#include "forge/forge_screen.h"
+#include "forge/forge_screens.h"
+#include "forge/glow_screen.h"
+#include "forge/inlay_popups.h"
+#include "forge/install.h"
+#include "framework/batch_tools.h"
+#include "framework/screen_binding.h"
+#include "rolescreen/member_rows.h"
+#include "strengthen/strengthen_handle.h"
+
+namespace pilgrim::forge {
+
+void ForgeScreens::Strengthen_Main(std::optional<std::int64_t> tab,
+                                   std::optional<std::int64_t> member,
+                                   std::optional<std::int64_t> piece) {
+  auto screen = ForgeScreen::open(client_);
+  if (!screen) return;
+  screen->show(tab.value_or(0), member.value_or(0), piece.value_or(0));
+}
+
+void ForgeScreens::guangwu_Main() { forge::guangwu_Main(client_); }
+
+void installForge(Client& client) {
+  client.install<ForgeScreens>();
+  auto& screens = client.get<ScreenCatalogue>();
+  screens.install<ForgeScreen>();
+  for (const char* layout : {"qianghuamain", "qianghualiebiao", "shengxingmain", "shengxingliebiao",
+                             "xiangqianmain", "xiangqian2liebiao"}) {
+    screens.form(layout);
+  }
+  screens.install<InlayNeedScreen>();
+  screens.install<InlayKuangScreen>();
+  screens.install<GlowScreen>();
+  client.get<rolescreen::MemberRows>().setOwner("zhuangbeimain", &ForgeScreen::onMemberRow);
+  auto& ops = client.ops();
+  ops.bind("Strengthen_Main", &ForgeScreens::Strengthen_Main);
+  ops.bind("guangwu_Main", &ForgeScreens::guangwu_Main);
+  // The guide is not built yet: the forge screen's tab changes reach it by name.
+  ops.refer("zhuangbeimain", "Guide.dispatchPauseEvent");
+  ops.refer("zhuangbeimain", "changeTabPageByUIForm");
+  Client* c = &client;
+  client.get<strengthen::StrengthenHandle>().setScreenOpener(
+      [c](std::int64_t tab, std::int64_t member, std::int64_t piece) {
+        c->get<ForgeScreens>().Strengthen_Main(tab, member, piece);
+      });
+}
+
+}  // namespace pilgrim::forge

@@ -5,6 +5,7 @@
 // instance of feature T that a module installed, and named operations go through `client.ops()`.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -99,6 +100,15 @@ class Client {
   void observe(std::string_view what, const List& values) {
     if (observer_) observer_(what, values);
   }
+
+  // What start-up asks of the layers above the core, each set by the install function of the
+  // layer that answers it: the settors' tables filled (the framework) and the handler of the
+  // host's request completions (the network service).
+  struct LaunchHooks {
+    std::function<void()> initSettors;
+    std::function<void(std::int64_t reply, std::int64_t code, std::int64_t status)> completion;
+  };
+  LaunchHooks launch;
 
   // Design space to device (scriptScaleX / scriptScaleY).
   float scriptScaleX = 1, scriptScaleY = 1;

@@ -5,24 +5,28 @@
 //
 // A feature defines its operations when it is installed, one typed line each:
 //
-//   ops.bind("msgBoxRoll_main", &RollMessages::msgBoxRoll_main);   // a member of a feature
-//   ops.bind("getTimeFormatStr", &devtools::getTimeFormatStr);      // a plain function
-//   ops.bind("isTransmitRollHintEvent", [] { return -1; });         // a small typed lambda
+//   ops.bind("msgBoxRoll_battleSpeed", &RollMessages::msgBoxRoll_battleSpeed);  // a member
+//   ops.bind("isTransmitRollHintEvent", [] { return -1; });                   // a small lambda
+//   ops.bind(name, &function);                                                // a plain function
 //
 // The call's values are converted by the parameter types (see `typed::Conv`): a value of the
 // wrong type, or a missing one, is logged and the call answers nil without running anything;
 // values beyond the parameters are ignored; nil, or a value not given, is what `std::optional`,
 // `Value`, object pointers and callbacks take, so a trailing parameter that may be left out is
-// a `std::optional` and the callee applies its default. The result is converted back to a Value
-// (`void` gives nil).
+// a `std::optional` and the callee applies its default; a last parameter `typed::Rest` takes the
+// values from its place on as they come. The result is converted back to a Value (`void` gives
+// nil).
 //
 // A name that nothing defines yet is logged when called and listed as unresolved: every table
 // `refer`s the names it calls when its module installs.
 #pragma once
 
+#include <algorithm>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -140,12 +144,12 @@ struct Conv<std::optional<T>> {
   static Value give(std::optional<T> o) { return o ? Conv<T>::give(std::move(*o)) : Value(); }
 };
 
-// A layer object (a screen's proxy, a widget): nil is a null pointer.
+// A layer object (a screen's proxy, a widget): nil (or a null object) is a null pointer.
 template <class T>
 struct Conv<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
   static std::string wanted() { return "an object of its kind"; }
   static bool take(const Value& v, std::shared_ptr<T>& out) {
-    if (v.is_nil()) {
+    if (v.is_nil() || (v.is_object() && !v.object<Object>())) {
       out.reset();
       return true;
     }
@@ -193,7 +197,7 @@ struct Param {
   static Held&& pass(Held& h) { return std::move(h); }
 };
 template <class T>
-  requires std::is_base_of_v<Object, T>
+requires std::is_base_of_v<Object, T>
 struct Param<T&> {
   using Held = std::shared_ptr<T>;
   static std::string wanted() { return "an object of its kind"; }
@@ -204,20 +208,58 @@ struct Param<T&> {
   static T& pass(Held& h) { return *h; }
 };
 
+// A text parameter taken as a view is held as a text for the call.
+template <>
+struct Param<std::string_view> {
+  using Held = std::string;
+  static std::string wanted() { return Conv<std::string>::wanted(); }
+  static bool take(const Value& v, Held& out) { return Conv<std::string>::take(v, out); }
+  static std::string_view pass(const Held& h) { return h; }
+};
+
+// A last parameter that takes every value from its place on, as they come (the values a quick
+// entry passes on to its opener).
+struct Rest {
+  Rest() = default;
+  Rest(List v) : values(std::move(v)) {}  // NOLINT: a C++ caller passes its list as it is
+  Rest(std::initializer_list<Value> v) : values(v) {}
+  List values;
+};
+template <>
+struct Param<Rest> {
+  using Held = Rest;
+  static std::string wanted() { return "values"; }
+  static Rest&& pass(Rest& r) { return std::move(r); }
+};
+template <>
+struct Param<const Rest&> : Param<Rest> {};
+
 // Logs a value that a parameter cannot take.
 void refuse(Logger& log, std::string_view op, std::size_t index, const Value* given,
             const std::string& wanted);
 
+// Takes value I for parameter P; a Rest takes every value from I on.
+template <class P, std::size_t I>
+bool takeOne(Logger& log, std::string_view op, const List& a, typename Param<P>::Held& held) {
+  if constexpr (std::is_same_v<typename Param<P>::Held, Rest>) {
+    held.values.assign(a.begin() + static_cast<std::ptrdiff_t>(std::min(I, a.size())), a.end());
+    return true;
+  } else {
+    static const Value nil;
+    if (Param<P>::take(I < a.size() ? a[I] : nil, held)) return true;
+    refuse(log, op, I, I < a.size() ? &a[I] : nullptr, Param<P>::wanted());
+    return false;
+  }
+}
+
 template <class... P, std::size_t... I>
-bool takeAll(Logger& log, std::string_view op, const List& a,
-             std::tuple<typename Param<P>::Held...>& held, std::index_sequence<I...>) {
-  static const Value nil;
+bool takeAll([[maybe_unused]] Logger& log, [[maybe_unused]] std::string_view op,
+             [[maybe_unused]] const List& a,
+             [[maybe_unused]] std::tuple<typename Param<P>::Held...>& held,
+             std::index_sequence<I...>) {
   bool ok = true;
   // Stops at the first value that does not fit.
-  ((ok = ok && (Param<P>::take(I < a.size() ? a[I] : nil, std::get<I>(held)) ||
-                (refuse(log, op, I, I < a.size() ? &a[I] : nullptr, Param<P>::wanted()),
-                 false))),
-   ...);
+  ((ok = ok && takeOne<P, I>(log, op, a, std::get<I>(held))), ...);
   return ok;
 }
 
@@ -278,7 +320,7 @@ class Operations {
   }
   // A small callable with typed parameters (no `auto` parameters).
   template <class F>
-    requires std::is_class_v<F>
+  requires std::is_class_v<F>
   void bind(const std::string& name, F fn) {
     define(name, typed::Signature<F>::adapt(log_, name, std::move(fn)));
   }

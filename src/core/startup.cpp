@@ -287,14 +287,14 @@ void Client::boot() {
     // AppLaunching
     auto& windows = host_.windows();
     windows.setUiRoot(windows.getLayer(host::LayerId::Ui));
-    ops_.call("DataSourceSettor.init");
+    if (launch.initSettors) launch.initSettors();
     treller_.start(0.1);
     host_.animationPlayer().setStaticBlendFunc(770, 771);
     // the request-completion handler
     host_.network().registHandle(guard_.wrap(
         "the completion handler",
         host::ScriptServiceManager::CompletionHandler([this](std::int64_t reply, std::int64_t code, std::int64_t status) {
-          ops_.call("handlemessage", {Value(reply), Value(code), Value(status)});
+          if (launch.completion) launch.completion(reply, code, status);
         })));
     for (const auto& e : kEntryPoints) {
       std::string op(e.operation);
@@ -305,7 +305,6 @@ void Client::boot() {
         return guard_.run(what, call);
       });
     }
-    ops_.refer("network", "handlemessage");
   } catch (const std::exception& ex) {
     log_.line(std::string("Mainregist failed: ") + ex.what());
   }

@@ -49,7 +49,7 @@ bool System::init(host::WidgetPtr uiRoot, std::optional<double> interval) {
     return false;
   }
   client_.host().windows().setUiRoot(std::move(uiRoot));
-  client_.ops().call("DataSourceSettor.init");
+  if (client_.launch.initSettors) client_.launch.initSettors();
   client_.treller().start(*interval);
   return true;
 }

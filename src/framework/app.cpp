@@ -186,24 +186,45 @@ void App::setCell(const host::Widget& root, const TagDescriptor& desc, const Val
     ds.set_data_source(root, desc.tag, kind, Value(t));
     return;
   }
+  Value shared = records;  // the caller's list itself, not a copy of it
+  fillPage(root, desc, columns, shared.list_ptr(), fifth.as_int(), sixth.as_list());
+}
+
+void App::fillPage(const host::Widget& root, const TagDescriptor& desc, const Value& columns,
+                   List* all, std::int64_t page, const List& pageRecords) {
   host::WidgetPtr view = getChild2(root, desc);
   if (!view) {
-    log.formatLog("[setGrid Error]Target grid(page) with tag %d not found!", desc.tag);
+    client_.log().formatLog("[setGrid Error]Target grid(page) with tag %d not found!", desc.tag);
     return;
   }
   host::WidgetPtr bag0 = view->getNodeById(0);
   if (!bag0) throw std::runtime_error("back pack nil!");
   auto n = static_cast<std::size_t>(bag0->getChildren().size());
-  auto p = static_cast<std::size_t>(std::max<std::int64_t>(0, fifth.as_int()));
+  auto p = static_cast<std::size_t>(std::max<std::int64_t>(0, page));
   // The page's records take their places in the whole record list.
-  Value shared = records;  // the caller's list itself, not a copy of it
-  List* all = shared.list_ptr();
-  const List& page = sixth.as_list();
   if (all) {
-    if (all->size() < p * n + page.size()) all->resize(p * n + page.size());
-    for (std::size_t i = 0; i < page.size(); ++i) (*all)[p * n + i] = page[i];
+    if (all->size() < p * n + pageRecords.size()) all->resize(p * n + pageRecords.size());
+    for (std::size_t i = 0; i < pageRecords.size(); ++i) (*all)[p * n + i] = pageRecords[i];
   }
-  fillPageFromRecords(*view, columns, all ? *all : page);
+  fillPageFromRecords(*view, columns, all ? *all : pageRecords);
+}
+
+void App::setCell(const host::Widget& root, const TagDescriptor& desc,
+                  const std::vector<ColumnDesc>& columns, const List& records,
+                  const ProxyPtr& proxy, CellBinder bindCell) {
+  Value p = Protocol{columns, records, proxy, std::move(bindCell)}.toValue();
+  setCell(root, desc, p.field("desc"), p.field("data"), p.field("proxy"), p.field("callback"));
+}
+
+void App::setCell(const host::Widget& root, const TagDescriptor& desc,
+                  const std::vector<ColumnDesc>& columns, List& all, int page,
+                  const List& pageRecords) {
+  if (!checkDescriptor(client_, desc)) return;
+  if (desc.className != "KXPageView") {
+    client_.log().line("[setCell Error]Target is not a page view!");
+    return;
+  }
+  fillPage(root, desc, columnsValue(columns), &all, page, pageRecords);
 }
 
 void App::fillPageFromRecords(host::Widget& view, const Value& columns, const List& all) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/proxy.h"
+#include "framework/data_source_settor.h"
 #include "host/action.h"
 #include "host/value.h"
 #include "host/widget.h"
@@ -57,6 +58,17 @@ class App {
   // callback(cell, proxy)) or a page view (fifth = page index, sixth = that page's records).
   void setCell(const host::Widget& root, const TagDescriptor& desc, const Value& columns,
                const Value& records, const Value& fifth = {}, const Value& sixth = {});
+  // The same with typed cell data. A list view or page scroll: a row for each record (a list
+  // with one value per column), each row bound with bindCell(row, proxy).
+  using CellBinder = std::function<void(const host::WidgetPtr& cell, const ProxyPtr& proxy)>;
+  void setCell(const host::Widget& root, const TagDescriptor& desc,
+               const std::vector<ColumnDesc>& columns, const List& records,
+               const ProxyPtr& proxy, CellBinder bindCell);
+  // A page view: the records of page `page` take their places in `all`, the records the caller
+  // keeps for every page, and the visible bags are filled from it.
+  void setCell(const host::Widget& root, const TagDescriptor& desc,
+               const std::vector<ColumnDesc>& columns, List& all, int page,
+               const List& pageRecords);
   // Hands the forms of all tab pages, page 0 first, to `pages`; with columns and an index the
   // page's form goes to the cell settor.
   void setTabControlValue(const host::WidgetPtr& root, const TagDescriptor& desc,
@@ -119,6 +131,9 @@ class App {
   host::WidgetPtr findList(const host::Widget& root, const TagDescriptor& list,
                            const char* notFound);
   void fillPageFromRecords(host::Widget& view, const Value& columns, const List& all);
+  // Page `page` of the records into `all` (when given), then the visible bags from it.
+  void fillPage(const host::Widget& root, const TagDescriptor& desc, const Value& columns,
+                List* all, std::int64_t page, const List& pageRecords);
   Client& client_;
 };
 

@@ -19,11 +19,7 @@ void AudioPlayer::playId(int id) {
 
 void installAudioPlayer(Client& client) {
   client.install<AudioPlayer>();
-  Client* c = &client;
-  client.ops().define("audioplayer.playId", [c](const List& a) -> Value {
-    if (!a.empty() && a[0].is_number()) c->get<AudioPlayer>().playId(static_cast<int>(a[0].as_int()));
-    return {};
-  });
+  client.ops().bind("audioplayer.playId", &AudioPlayer::playId);
 }
 
 }  // namespace pilgrim

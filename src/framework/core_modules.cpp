@@ -4,9 +4,47 @@
 #include "core/client.h"
 #include "framework/install.h"
 #include "framework/constants.h"
+#include "framework/feature_hooks.h"
 #include "core/system.h"
+#include "framework/ui_manager.h"
 
 namespace pilgrim {
+
+namespace {
+
+// show: the receiving end of a modal call; the dialog keeps the argument table so that its
+// buttons can answer it.
+void show(ProxyPtr proxy, const Value& /*sender*/, std::shared_ptr<Args> args) {
+  if (proxy) proxy->args = std::move(args);
+}
+
+// The host entries of the start-up module.
+class Regist {
+ public:
+  explicit Regist(Client& client) : client_(client) {}
+  // "ExitGameRunSetParamforScript"(why): the reason logged, the chat lists cleared.
+  void ExitGameRunSetParamforScript(const Value& why) {
+    client_.log().line(why.is_nil() ? std::string() : why.to_display());
+    FeatureHooks::run(client_.get<FeatureHooks>().clearChat);
+  }
+  // "scriptGameRunInside": the guide hears of the change of game state.
+  Value scriptGameRunInside() {
+    return client_.ops().call("Guide.dispatchPauseEvent", {Value("EventID_StateChange")});
+  }
+  // "script_pauseByExitGameRun": nothing is paused by the layer.
+  void script_pauseByExitGameRun() {}
+  // "prepareLoadUiXml"(which): 1 reads the role screen's layout ahead of its first opening.
+  void prepareLoadUiXml(const Value& which) {
+    if (which.is_number() && which.as_int() == 1) {
+      client_.host().factory().loadUI_XML("xml/juese.xml");
+    }
+  }
+
+ private:
+  Client& client_;
+};
+
+}  // namespace
 
 void installPublicVar(Client& client) {
   // The dungeon chapters, empty until the dungeon feature fills them.
@@ -21,41 +59,17 @@ void installPublicVar(Client& client) {
   }
 }
 
-void installModalShow(Client& client) {
-  // show: the receiving end of a modal call; the dialog keeps the argument table so that its
-  // buttons can answer it.
-  client.ops().define("show", [](const List& a) -> Value {
-    auto proxy = a.empty() ? nullptr : a[0].object<Proxy>();
-    auto args = a.size() > 2 ? a[2].object<Args>() : nullptr;
-    if (proxy) proxy->args = args;
-    return {};
-  });
-}
+void installModalShow(Client& client) { client.ops().bind("show", &show); }
 
 void installRegist(Client& client) {
+  client.install<Regist>();
   auto& ops = client.ops();
-  Client* c = &client;
-  ops.define("ExitGameRunSetParamforScript", [c](const List& a) -> Value {
-    c->log().line(a.empty() ? std::string() : a[0].to_display());
-    c->ops().call("ChatHandle.clear");
-    return {};
-  });
-  ops.refer("framework", "ChatHandle.clear");
-  ops.define("fmloading_Main", [c](const List&) -> Value {
-    return c->ops().call("UIManager.removeAllUI");
-  });
-  ops.refer("framework", "UIManager.removeAllUI");
-  ops.define("scriptGameRunInside", [c](const List&) -> Value {
-    return c->ops().call("Guide.dispatchPauseEvent", {Value("EventID_StateChange")});
-  });
+  ops.bind("ExitGameRunSetParamforScript", &Regist::ExitGameRunSetParamforScript);
+  ops.bind("fmloading_Main", &UIManager::removeAllUI);
+  ops.bind("scriptGameRunInside", &Regist::scriptGameRunInside);
   ops.refer("framework", "Guide.dispatchPauseEvent");
-  ops.define("script_pauseByExitGameRun", [](const List&) -> Value { return {}; });
-  ops.define("prepareLoadUiXml", [c](const List& a) -> Value {
-    if (!a.empty() && a[0].is_number() && a[0].as_int() == 1) {
-      c->host().factory().loadUI_XML("xml/juese.xml");
-    }
-    return {};
-  });
+  ops.bind("script_pauseByExitGameRun", &Regist::script_pauseByExitGameRun);
+  ops.bind("prepareLoadUiXml", &Regist::prepareLoadUiXml);
 }
 
 }  // namespace pilgrim

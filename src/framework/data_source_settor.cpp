@@ -409,32 +409,9 @@ void DataSourceSettor::cell(host::Widget& w, const Value& v) {
 
 void installDataSourceSettor(Client& client) {
   client.install<DataSourceSettor>();
+  // Start-up fills the settor tables.
   Client* c = &client;
-  auto& ops = client.ops();
-  auto ds = [c]() -> DataSourceSettor& { return c->get<DataSourceSettor>(); };
-  ops.define("DataSourceSettor.init", [ds](const List&) -> Value {
-    ds().init();
-    return {};
-  });
-  ops.define("DataSourceSettor.set_data_source", [ds](const List& a) -> Value {
-    auto node = args::widget(a, 0);
-    if (node) ds().set_data_source(*node, static_cast<int>(args::integer(a, 1).value_or(-1)),
-                                   args::text(a, 2), args::at(a, 3));
-    return {};
-  });
-  ops.define("DataSourceSettor.set_data_source2", [ds](const List& a) -> Value {
-    auto node = args::widget(a, 0);
-    if (node) ds().set_data_source2(*node, args::text(a, 1), args::at(a, 2));
-    return {};
-  });
-  ops.define("DataSourceSettor.set_form", [ds](const List& a) -> Value {
-    if (auto node = args::widget(a, 0)) ds().set_form(*node, args::at(a, 1));
-    return {};
-  });
-  ops.define("DataSourceSettor.set_cell", [ds](const List& a) -> Value {
-    ds().set_cell(args::widget(a, 0).get(), args::at(a, 1), args::at(a, 2));
-    return {};
-  });
+  client.launch.initSettors = [c] { c->get<DataSourceSettor>().init(); };
 }
 
 }  // namespace pilgrim

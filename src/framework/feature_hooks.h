@@ -19,7 +19,6 @@ struct FeatureHooks {
   explicit FeatureHooks(Client& client) {
     Client* c = &client;
     auto byName = [c](const char* name) -> Step { return [c, name] { c->ops().call(name); }; };
-    closeMainFace = byName("mf_action_FormColse");
     clearChat = byName("ChatHandle.clear");
     closeDemonOverlay = [c] {
       auto& ops = c->ops();
@@ -40,6 +39,11 @@ struct FeatureHooks {
   // The forms above the screens that take touches, in the order they are tested: invitation
   // popups, then top banners, then centre banners (the notices).
   std::function<std::vector<host::WidgetPtr>()> touchForms;
+
+  // What the screen lifecycle asks: the floating messages end when the role, equipment or gift
+  // screen closes; the first top notice banner's form (kept above a new screen), or null.
+  Step closeRollMessages;
+  std::function<host::WidgetPtr()> topBanner;
 
   // The steps of "clearSpecialChildCountToZero" that features answer.
   Step clearBanners;    // the notice banners shown and waiting

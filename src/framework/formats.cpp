@@ -141,64 +141,6 @@ void Stopwatch::printCountTime(std::optional<std::string> text) {
 
 void installFormats(Client& client) {
   client.install<Stopwatch>();
-  Client* c = &client;
-  auto& ops = client.ops();
-  // tool.read(): a reader table whose functions b, h, i, l, s, w each give the next field.
-  ops.define("tool.read", [c](const List&) -> Value {
-    auto t = std::make_shared<Table>();
-    for (char letter : std::string_view("bhilsw")) {
-      t->fields[std::string(1, letter)] = Value(Function([c, letter](const List&) -> Value {
-        return Reader(c->host().network()).field(letter);
-      }));
-    }
-    return Value(t);
-  });
-  ops.define("tool.readByFormat", [c](const List& a) -> Value {
-    return Value(readByFormat(c->host().network(), args::text(a, 0)));
-  });
-  ops.define("tool.formatDateStr", [](const List& a) -> Value {
-    return Value(formats::formatDateStr(args::integer(a, 0).value_or(0)));
-  });
-  ops.define("tool.formatDayDateStr", [](const List& a) -> Value {
-    return Value(formats::formatDayDateStr(args::integer(a, 0).value_or(0)));
-  });
-  ops.define("tool.ReturnNumStrByNum", [](const List& a) -> Value {
-    return Value(formats::ReturnNumStrByNum(args::number(a, 0),
-                                            static_cast<int>(args::integer(a, 1).value_or(0)),
-                                            static_cast<int>(args::integer(a, 2).value_or(0))));
-  });
-  auto limit = [](const List& a) -> Value {
-    std::optional<std::string_view> t;
-    if (args::at(a, 0).is_text()) t = args::at(a, 0).as_text();
-    auto r = formats::limitString(t, static_cast<int>(args::integer(a, 1).value_or(0)));
-    return r ? Value(*r) : Value();
-  };
-  ops.define("tool.limitString", limit);
-  ops.define("limitString", limit);
-  ops.define("tool.hasEnglish", [](const List& a) -> Value {
-    return formats::hasEnglish(args::text(a, 0)) ? Value(true) : Value();
-  });
-  auto rgb = [](const List& a) -> Value {
-    host::Color3 col = formats::ConvertRGB(args::integer(a, 0));
-    return Value(List{Value(col.r), Value(col.g), Value(col.b)});
-  };
-  ops.define("tool.ConvertRGB", rgb);
-  ops.define("tool.Color3", rgb);
-  ops.define("tool.retuniconactor", [](const List& a) -> Value {
-    auto p = formats::retuniconactor(args::integer(a, 0));
-    if (!p) return {};
-    return Value::table({{"actorname", Value(p->actorname)}, {"actionId", Value(p->actionId)}});
-  });
-  ops.define("tool.startPrintTime", [c](const List&) -> Value {
-    c->get<Stopwatch>().startPrintTime();
-    return {};
-  });
-  ops.define("tool.printCountTime", [c](const List& a) -> Value {
-    std::optional<std::string> t;
-    if (args::at(a, 0).is_text()) t = args::at(a, 0).as_text();
-    c->get<Stopwatch>().printCountTime(t);
-    return {};
-  });
 }
 
 }  // namespace pilgrim

@@ -5,6 +5,9 @@
 #include "core/client.h"
 #include "framework/constants.h"
 #include "framework/countdown.h"
+#include "framework/effects/effects.h"
+#include "framework/effects/fighting.h"
+#include "framework/effects/picture_service.h"
 #include "framework/feature_hooks.h"
 #include "framework/screen_binding.h"
 #include "framework/screen_registry.h"
@@ -26,10 +29,9 @@ host::WidgetPtr makeForm(Client& client, std::string_view layout) {
 }
 
 Screens::Opened Screens::openForm(const std::string& name, OpenOptions options) {
-  auto& ops = client_.ops();
   auto& registry = client_.get<ScreenRegistry>();
   // 1. Every call records the hero's combat power, also when the open instance is returned.
-  ops.call("recordstartfighting", {Value(name)});
+  client_.get<FightingUp>().recordstartfighting(name);
 
   // 2. The open instance, unchanged: no sound, no effect, no raise.
   if (!options.reopen) {
@@ -74,10 +76,21 @@ Screens::Opened Screens::openForm(const std::string& name, OpenOptions options) 
   formToTop();
   if (options.onClose) proxy->exitFun = std::move(options.onClose);
   client_.get<AudioPlayer>().playId(options.soundId);
-  ops.call("effect.formSlightComeIn",
-           {Value(proxy), Value(name),
-            options.afterShown ? Value(std::move(options.afterShown)) : Value()});
+  client_.get<Effects>().formSlightComeIn(proxy, name, options.afterShown);
   return {proxy, true};
+}
+
+ProxyPtr Screens::openFormNamed(const std::string& name, std::function<void()> onClose,
+                                std::optional<int> reopen, std::optional<int> soundId,
+                                const Value& afterShown) {
+  OpenOptions o;
+  o.onClose = std::move(onClose);
+  o.reopen = reopen.value_or(0) == 1;
+  o.soundId = soundId.value_or(1);
+  if (afterShown.is_function()) {
+    o.afterShown = [afterShown](const List& l) { return afterShown.call(l); };
+  }
+  return openForm(name, std::move(o)).proxy;
 }
 
 ProxyPtr Screens::getselfByxml(std::string_view name) const {
@@ -117,24 +130,14 @@ host::WidgetPtr Screens::getRelateForm(const Proxy& proxy, const TagDescriptor& 
 
 void Screens::formToTop() {
   auto& windows = client_.host().windows();
-  auto& ops = client_.ops();
   auto raise = [&](const host::WidgetPtr& form) {
     if (!form || !form->isLive()) return;
     windows.setTopWindow(*form);
     windows.setTopMost(*form, true);
   };
   // The first top notice banner, when it has a form.
-  if (ops.has("noticeroll_widget")) {
-    Value shown = ops.call("noticeroll_widget");
-    const List& banners = shown.as_list();
-    if (!banners.empty()) {
-      if (auto p = banners.front().object<Proxy>()) {
-        raise(p->form);
-      } else {
-        raise(banners.front().object<host::Widget>());
-      }
-    }
-  }
+  FeatureHooks& hooks = client_.get<FeatureHooks>();
+  if (hooks.topBanner) raise(hooks.topBanner());
   // Then the world map, so that it ends above the banner.
   if (ProxyPtr map = client_.get<ScreenRegistry>().find("ditu_main")) raise(map->form);
 }
@@ -156,16 +159,10 @@ void Screens::close(const ProxyPtr& proxy, std::function<void()> after) {
     if (after) after();
     return;
   }
-  if (client_.get<ScreenRows>().effectRowFor(proxy->xmlName) && client_.ops().has("effect.formSlightComeOut")) {
+  if (client_.get<ScreenRows>().effectRowFor(proxy->xmlName)) {
     unregister(proxy);
     // The exit effect ends with APPCloseForm(proxy, 0, after).
-    client_.ops().call("effect.formSlightComeOut",
-                       {Value(proxy), Value(proxy->xmlName),
-                        after ? Value(Function([after](const List&) -> Value {
-                          after();
-                          return {};
-                        }))
-                              : Value()});
+    client_.get<Effects>().formSlightComeOut(proxy, proxy->xmlName, std::move(after));
     return;
   }
   // Without an exit effect (or while none is built in) the teardown runs now.
@@ -180,14 +177,15 @@ void Screens::APPCloseForm(const ProxyPtr& proxy, bool unregisterToo,
     if (after) after();
     return;
   }
-  auto& ops = client_.ops();
   const std::string name = proxy->xmlName;
   // 2-4.
   if (unregisterToo) unregister(proxy);
   if (client_.get<ScreenRows>().isMainfaceUiScreen(name)) {
     FeatureHooks::run(client_.get<FeatureHooks>().closeMainFace);
   }
-  if (name == "juese" || name == "zhuangbeimain" || name == "libao_01") ops.call("Close_RollMsg");
+  if (name == "juese" || name == "zhuangbeimain" || name == "libao_01") {
+    FeatureHooks::run(client_.get<FeatureHooks>().closeRollMessages);
+  }
   // 5. The screen's countdowns.
   auto& countdowns = client_.get<Countdowns>();
   for (const auto& [key, id] : proxy->countdownIds) countdowns.countDownEnd(static_cast<int>(id));
@@ -201,9 +199,9 @@ void Screens::APPCloseForm(const ProxyPtr& proxy, bool unregisterToo,
     client_.system().closeForm(proxy.get());
   }
   // 8-11.
-  ops.call("fightingUpAction", {Value(name)});
+  client_.get<FightingUp>().fightingUpAction(name);
   client_.get<AudioPlayer>().playId(2);
-  ops.call("upLoadManager.clearNeedDowFileNameByXmlName", {Value(name)});
+  client_.get<UpLoadManager>().clearNeedDowFileNameByXmlName(name);
   client_.get<UIManager>().removeUI(proxy);
   // 12-13.
   releaseProsy(*proxy);

@@ -52,6 +52,11 @@ class Screens {
   // Opens the screen `name` ("xml/<name>.xml"); nothing when the layout cannot be loaded.
   Opened openForm(const std::string& name, OpenOptions options);
   Opened openForm(const std::string& name) { return openForm(name, OpenOptions{}); }
+  // "tool.openForm"(name, onClose, reopen, soundId, afterShown) as the scenario files call it:
+  // reopen 1 a new instance, the sound 1 unless given; the proxy (new or open), or null.
+  ProxyPtr openFormNamed(const std::string& name, std::function<void()> onClose,
+                         std::optional<int> reopen, std::optional<int> soundId,
+                         const Value& afterShown);
   // The same, as the screen's class (null when it is not of that class).
   template <class S>
   std::shared_ptr<S> openAs(const std::string& name, OpenOptions options) {
@@ -86,6 +91,11 @@ class Screens {
 
   // Closes a screen; `after` runs once it is fully closed.
   void close(const ProxyPtr& proxy, std::function<void()> after = {});
+  // "close"(proxy, x, y, widget, after): the handler layouts bind to a close button.
+  void closeTapped(const ProxyPtr& proxy, const Value& x, const Value& y, const Value& widget,
+                   std::function<void()> after) {
+    close(proxy, std::move(after));
+  }
   // The teardown; `unregister` also drops the registry entry.
   void APPCloseForm(const ProxyPtr& proxy, bool unregister, std::function<void()> after = {});
   // A tap on a popup's full-screen root: closes it when (x, y) is outside its panel.

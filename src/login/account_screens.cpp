@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/client.h"
+#include "framework/widgets/dialogs.h"
 #include "login/install.h"
 #include "framework/screen_base.h"
 #include "framework/widgets/richtext.h"
@@ -322,7 +323,7 @@ void AccountScreen::onDelete(host::WidgetEvent ev) {
   auto markup = richtext::text(Value("st"), {Value(25), Value("确定删除该账号的登陆信息吗？")});
   std::weak_ptr<AccountScreen> weak = self();
   Client* cp = &c;
-  Function onOk = [cp, weak, account](const List&) -> Value {
+  std::function<void()> onOk = [cp, weak, account] {
     cp->host().scriptLib().removeAccount(account);
     if (auto s = weak.lock(); s && s->alive()) {
       auto& r = s->Historyaccounts.rows;
@@ -330,15 +331,12 @@ void AccountScreen::onDelete(host::WidgetEvent ev) {
       s->bindList();
       s->listOpen() = true;
     }
-    return {};
   };
-  Function onClose = [weak](const List&) -> Value {
+  std::function<void()> onClose = [weak] {
     if (auto s = weak.lock(); s && s->alive()) s->listOpen() = true;
-    return {};
   };
-  c.ops().call("tool.popMakeSureForm", {Value(std::static_pointer_cast<Proxy>(self())),
-                                        Value(markup.value_or("")), Value(onOk), Value(0),
-                                        Value(), Value(onClose)});
+  c.get<Dialogs>().popMakeSureForm(markup.value_or(""), std::move(onOk), 0, std::nullopt,
+                                   std::move(onClose));
 }
 
 void LoginScreens::acountManage() { AccountScreen::open(client_); }
@@ -503,26 +501,12 @@ void installAccountScreen(Client& client) {
   screens.install<AccountScreen>();
   screens.form("denglu_liebiao3");
   screens.install<EditScreen>("bianji");
-  Client* c = &client;
-  client.ops().refer("login", "tool.popMakeSureForm");
-  client.ops().define("acountManage", [c](const List&) -> Value {
-    c->get<LoginScreens>().acountManage();
-    return {};
-  });
-  client.ops().define("editAccounts", [c](const List& a) -> Value {
-    c->get<LoginScreens>().editAccounts(!a.empty() && a[0].is_text() ? a[0].as_text() : std::string());
-    return {};
-  });
+  client.ops().bind("editAccounts", &LoginScreens::editAccounts);
 }
 
 void installRegistration(Client& client) {
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<RegisterScreen>();
-  Client* c = &client;
-  client.ops().define("registzhanghao", [c](const List&) -> Value {
-    c->get<LoginScreens>().registzhanghao();
-    return {};
-  });
 }
 
 }  // namespace pilgrim::login

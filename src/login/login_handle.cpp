@@ -4,6 +4,8 @@
 #include <charconv>
 
 #include "core/client.h"
+#include "framework/widgets/dialogs.h"
+#include "framework/feature_hooks.h"
 #include "framework/effects/dump_tools.h"
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
@@ -85,7 +87,7 @@ AccountRows LoginHandle::apateHistoryAccountsListDatasource() {
 // ---------------------------------------------------------------- checks and starts
 
 void LoginHandle::refuse(std::string_view text) {
-  client_.ops().call("msgBoxRoll_main", {Value(text), Value(0)});
+  client_.get<FeatureHooks>().showFloat(std::string(text));
 }
 
 LoginHandle::EntryCallback LoginHandle::closerOf(const ProxyPtr& screen) {
@@ -194,7 +196,7 @@ const ServerRecord* LoginHandle::getCurServer() {
   if (!r) return nullptr;
   if (r->state == 5) {
     std::string text = r->expire && !r->expire->empty() ? *r->expire : "服务器正在维护或关闭";
-    client_.ops().call("localMsgTipsMakeSure", {Value(text)});
+    client_.get<Dialogs>().localMsgTipsMakeSure(Value(text));
     return nullptr;
   }
   return r;
@@ -267,53 +269,10 @@ void installLoginHandle(Client& client) {
   Client* c = &client;
   auto& ops = client.ops();
   auto h = [c]() -> LoginHandle& { return c->get<LoginHandle>(); };
-  ops.define("callbackServerList", [h](const List&) -> Value {
-    h().reqSuccess();
-    return {};
-  });
-  ops.define("loginHandle.reqSuccess", [h](const List&) -> Value {
-    h().reqSuccess();
-    return {};
-  });
-  ops.define("loginHandle.reqSeverlist", [h](const List&) -> Value {
-    h().reqSeverlist();
-    return {};
-  });
-  ops.define("loginHandle.init", [h](const List&) -> Value {
-    h().init();
-    return {};
-  });
-  ops.define("loginHandle.getNamesData", [h](const List&) -> Value {
-    h().getNamesData();
-    return {};
-  });
-  ops.define("loginHandle.getHerosData", [h](const List&) -> Value {
-    h().getHerosData();
-    return {};
-  });
-  // The chosen server for other features (the chat names voice recordings with its id).
-  ops.define("loginHandle.getCurServer", [h](const List&) -> Value {
-    const ServerRecord* r = h().getCurServer();
-    if (!r) return {};
-    return Value::table({{"svrid", Value(r->svrid)},
-                         {"name", Value(r->name)},
-                         {"state", Value(r->state)},
-                         {"type", Value(r->type)}});
-  });
-  ops.define("loginHandle.startGame", [h](const List& a) -> Value {
-    Value cb = a.empty() ? Value() : a[0];
-    LoginHandle::EntryCallback fn;
-    if (cb.is_function()) fn = [cb] { cb.call(); };
-    h().startGame(std::move(fn), a.size() > 1 ? a[1].as_int() : 0);
-    return {};
-  });
-  ops.define("loginHandle.loginByRole", [h](const List& a) -> Value {
-    h().loginByRole(a.size() > 1 ? a[1].as_text() : std::string(),
-                    a.size() > 2 ? static_cast<int>(a[2].as_int()) : 0);
-    return {};
-  });
-  ops.refer("login", "msgBoxRoll_main");
-  ops.refer("login", "localMsgTipsMakeSure");
+  // The host's answer to the server-list request.
+  ops.bind("callbackServerList", &LoginHandle::reqSuccess);
+  ops.bind("loginHandle.getNamesData", &LoginHandle::getNamesData);
+  ops.bind("loginHandle.getHerosData", &LoginHandle::getHerosData);
   // What the developer dumps see of the login road: the handler's whole state. Passwords are
   // not part of it: the library keeps them.
   client.get<DumpTools>().addRoot("loginHandle", [h] {

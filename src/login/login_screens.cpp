@@ -6,6 +6,8 @@
 
 #include "framework/audio_player.h"
 #include "core/client.h"
+#include "framework/effects/app_delegate.h"
+#include "framework/effects/effects.h"
 #include "framework/countdown.h"
 #include "framework/formats.h"
 #include "framework/screen_base.h"
@@ -431,7 +433,7 @@ void ServerSelectScreen::onOpen(bool withPanelEffect) {
          auto s = weakScreen.lock();
          if (!f || !f->isLive() || !s) return;
          f->addChild(panel, z);
-         cp->ops().call("effect.SmallFormAppear", {Value(s), Value("fuwuqi2"), Value(panel)});
+         cp->get<Effects>().SmallFormAppear(s, "fuwuqi2", panel, Effects::kDefaultOpacity);
        })}));
 }
 
@@ -532,10 +534,11 @@ std::shared_ptr<LoginScreen> openLoginScreen(const std::weak_ptr<Proxy>& weak) {
 }
 }  // namespace
 
-void LoginScreens::yunhaiLandIn(bool keep) {
+void LoginScreens::yunhaiLandIn(std::optional<bool> keepGiven) {
+  const bool keep = keepGiven.value_or(false);
   auto& c = client_;
   if (!keep) {
-    c.ops().call("AppDelegate_clearAllScriptTable");
+    c.get<AppDelegate>().clearAllScriptTable();
     c.get<AudioPlayer>().playId(kLoginMusic);
   }
   handle(c).init();
@@ -570,22 +573,7 @@ void installLoginScreens(Client& client) {
   screens.install<ServerSelectScreen>();
   screens.form("denglu_liebiao1");
   screens.form("denglu_liebiao2");
-  Client* c = &client;
-  for (const char* name : {"AppDelegate_clearAllScriptTable", "effect.SmallFormAppear"}) {
-    client.ops().refer("login", name);
-  }
-  client.ops().define("yunhaiLandIn", [c](const List& a) -> Value {
-    c->get<LoginScreens>().yunhaiLandIn(!a.empty() && a[0].truthy());
-    return {};
-  });
-  client.ops().define("denglu_updateTargetSever", [c](const List& a) -> Value {
-    if (!a.empty() && a[0].is_number()) c->get<LoginScreens>().chooseServer(static_cast<int>(a[0].as_int()));
-    return {};
-  });
-  client.ops().define("showLoginWidgets", [c](const List& a) -> Value {
-    c->get<LoginScreens>().showLoginWidgets(!a.empty() && a[0].truthy());
-    return {};
-  });
+  client.ops().bind("yunhaiLandIn", &LoginScreens::yunhaiLandIn);
 }
 
 }  // namespace pilgrim::login

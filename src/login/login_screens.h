@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "core/proxy.h"
 
@@ -20,7 +21,7 @@ class LoginScreens {
 
   // yunhaiLandIn: opens the login screen; `keep` (a way back from another login screen) skips
   // the data reset, the music and the full opening.
-  void yunhaiLandIn(bool keep);
+  void yunhaiLandIn(std::optional<bool> keep);
   // denglu_updateTargetSever
   void chooseServer(int position);
   void showLoginWidgets(bool visible);

@@ -11,6 +11,7 @@
 #include "layouts/zhujiemiantishi.h"
 #include "layouts/zhujiemiantishi2.h"
 #include "framework/screen_registry.h"
+#include "framework/effects/globle_manager.h"
 #include "core/system.h"
 #include "framework/widgets/richtext.h"
 #include "framework/formats.h"
@@ -147,7 +148,7 @@ void NoticeHandle::manageinvite(std::function<void()> callback, const std::strin
                                 int kind, int choice) {
   if (kind == 3 && choice == 0) {
     if (callback) callback();
-    client_.ops().call("globleManager.quickentry", {Value(), Value(1), Value(48)});
+    client_.get<GlobleManager>().quickentry(nullptr, Value(1), Value(48), {});
     return;
   }
   client_.get<ResponseService>().send(messagecode::C_UI_Ally_PK_DEAL_INVITATION,
@@ -194,7 +195,7 @@ void InvitePopup::onOpen(const InvitePtr& record) {
   ccp1 = {x, 720};
   ccp2 = {x, 720 - size.height + 2};
   yaoq = record;
-  c.ops().call("tool.formToTop");
+  c.get<Screens>().formToTop();
   if (auto name = w(Layout::KXLabel43)) {
     name->setString(record->name);
     name->setColor(formats::ConvertRGB(record->namecolor));
@@ -497,13 +498,12 @@ void NoticeHandle::removeBanner(int q, const BannerPtr& banner) {
 void NoticeHandle::sendmsgorquickentry(const NoticeRecord* record) {
   if (!record) return;
   if (gameState() == SCRIPT_GAME_STATE_BATTLE || scripted()) {
-    client_.ops().call("msgBoxRoll_main", {Value("特殊场景，不可点击")});
+    client_.get<FeatureHooks>().showFloat("特殊场景，不可点击");
     return;
   }
   if (record->entryid > 0) {
-    List args{Value(), Value(1), Value(record->entryid)};
-    args.insert(args.end(), record->canshu.begin(), record->canshu.end());
-    client_.ops().call("globleManager.quickentry", args);
+    client_.get<GlobleManager>().quickentry(nullptr, Value(1), Value(record->entryid),
+                                            record->canshu);
     return;
   }
   if (record->tujing != 0) sendmsg(record->tujing);
@@ -535,77 +535,16 @@ void installNotices(Client& client) {
   };
   hooks.clearBanners = [c] { c->get<NoticeHandle>().ExitGame_RollNotice(std::nullopt); };
   hooks.clearNotices = [c] { c->get<NoticeHandle>().clear(); };
-  auto h = [c]() -> NoticeHandle& { return c->get<NoticeHandle>(); };
-  auto fn = [](const Value& v) -> std::function<void()> {
-    if (!v.is_function()) return {};
-    return [v] { v.call(); };
+  ops.bind("noticeHandle.getmsgData", &NoticeHandle::getmsgData);
+  ops.bind("noticeHandle.getnoticeData", &NoticeHandle::getnoticeData);
+  ops.bind("noticeHandle.AnimationFlowers", &NoticeHandle::AnimationFlowers);
+  ops.bind("noticeRoll_main_text", &NoticeHandle::noticeRoll_main_text);
+  // New screens open below the first top banner.
+  hooks.topBanner = [c]() -> host::WidgetPtr {
+    const auto& banners = c->get<NoticeHandle>().noticeroll_widget();
+    return banners.empty() || !banners.front() ? nullptr : banners.front()->form;
   };
-  ops.define("noticeHandle.getmsgData", [h](const List&) -> Value {
-    h().getmsgData();
-    return {};
-  });
-  ops.define("noticeHandle.getnoticeData", [h](const List&) -> Value {
-    h().getnoticeData();
-    return {};
-  });
-  ops.define("noticeHandle.AnimationFlowers", [h](const List&) -> Value {
-    h().AnimationFlowers();
-    return {};
-  });
-  ops.define("noticeHandle.qiecuoyaoqing", [h, fn](const List& a) -> Value {
-    h().qiecuoyaoqing(fn(a.empty() ? Value() : a[0]), a.size() > 1 ? a[1].as_int() : 0);
-    return {};
-  });
-  ops.define("noticeHandle.sendFlowers", [h, fn](const List& a) -> Value {
-    h().sendFlowers(fn(a.empty() ? Value() : a[0]), a.size() > 1 ? a[1].as_int() : 0,
-                    a.size() > 2 ? a[2].as_int() : 0);
-    return {};
-  });
-  ops.define("noticeHandle.manageinvite", [h, fn](const List& a) -> Value {
-    h().manageinvite(fn(a.empty() ? Value() : a[0]), a.size() > 1 ? a[1].as_text() : "",
-                     a.size() > 2 ? static_cast<int>(a[2].as_int()) : 0,
-                     a.size() > 3 ? static_cast<int>(a[3].as_int()) : 0);
-    return {};
-  });
-  ops.define("noticeHandle.formclose", [h](const List& a) -> Value {
-    if (!a.empty()) h().formclose(a[0].object<InvitePopup>());
-    return {};
-  });
-  ops.define("noticeHandle.clear", [h](const List&) -> Value {
-    h().clear();
-    return {};
-  });
-  ops.define("noticeHandle.sendmsg", [h](const List& a) -> Value {
-    h().sendmsg(a.empty() ? 0 : static_cast<int>(a[0].as_int()));
-    return {};
-  });
-  ops.define("noticeRoll_main_text", [h](const List& a) -> Value {
-    h().noticeRoll_main_text(a.empty() ? std::string() : a[0].to_display());
-    return {};
-  });
-  ops.define("ExitGame_RollNotice", [h](const List& a) -> Value {
-    std::optional<int> flag;
-    if (!a.empty() && a[0].is_number()) flag = static_cast<int>(a[0].as_int());
-    h().ExitGame_RollNotice(flag);
-    return {};
-  });
-  // What lies on the layer for the host's touch test and for keeping the top banner on top:
-  // the invitation popups and the banners shown.
-  ops.define("inviteroll_f", [h](const List&) -> Value {
-    List out;
-    for (const auto& p : h().inviteroll_f()) out.push_back(Value(p));
-    return Value(std::move(out));
-  });
-  auto bannerForms = [h](int q) {
-    List out;
-    for (const auto& b : q == 0 ? h().noticeroll_widget() : h().noticeroll_widget2())
-      out.push_back(Value(b->form));
-    return Value(std::move(out));
-  };
-  ops.define("noticeroll_widget", [bannerForms](const List&) -> Value { return bannerForms(0); });
-  ops.define("noticeroll_widget2", [bannerForms](const List&) -> Value { return bannerForms(1); });
-  for (const char* name : {"bangpai_yaoqing_Open", "jh_06_Open", "globleManager.quickentry",
-                           "tool.formToTop"}) {
+  for (const char* name : {"bangpai_yaoqing_Open", "jh_06_Open"}) {
     ops.refer("noticeHandle", name);
   }
 }

@@ -87,7 +87,7 @@ void RoleChoiceScreen::fill() {
     if (auto l = row.w(Row::KXLabel573)) l->setString(r.heroSchool);
     if (auto l = row.w(Row::KXLabel571)) l->setString(std::to_string(r.heroLevel) + "级");
     if (auto portrait = row.w(Row::KXWidget425)) {
-      c.get<UpLoadManager>().addNodePic(Value(r.heroPic), portrait, "xzjs");
+      c.get<UpLoadManager>().addNodePic(r.heroPic, portrait, "xzjs");
     }
     lists::setPicture(row.w(Row::KXWidget426).get(), "ui", r.heroVIP == 0 ? 126 : 125);
     if (auto vip = row.w(Row::KXBMPLabel528))
@@ -277,21 +277,11 @@ void installRoleChoice(Client& client) {
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<RoleChoiceScreen>();
   screens.form("xzjs_liebiao");
-  Client* c = &client;
-  client.ops().define("xzjs_Main", [c](const List&) -> Value {
-    c->get<LoginScreens>().xzjs_Main();
-    return {};
-  });
 }
 
 void installRoleCreation(Client& client) {
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<RoleCreateScreen>();
-  Client* c = &client;
-  client.ops().define("loadRoleMain", [c](const List&) -> Value {
-    c->get<LoginScreens>().loadRoleMain();
-    return {};
-  });
 }
 
 }  // namespace pilgrim::login

@@ -1,10 +1,8 @@
-// The main face's named operations: the host entries, the push readers of the dispatch table and
-// the calls other features make by name while they are not built on it.
+// The main face's named operations: the host entries and the push readers of the dispatch table.
 #include "core/client.h"
 #include "framework/constants.h"
 #include "framework/effects/globle_manager.h"
 #include "framework/feature_hooks.h"
-#include "core/value_args.h"
 #include "mainface/install.h"
 #include "mainface/mainface.h"
 
@@ -15,58 +13,12 @@ void installMainface(Client& client) {
   auto& ops = client.ops();
   Client* c = &client;
   auto mf = [c]() -> Mainface& { return c->get<Mainface>(); };
-  auto integer = [](const List& a, std::size_t i, std::int64_t fallback) {
-    return args::integer(a, i).value_or(fallback);
-  };
-  ops.define("mainface_init_com", [mf, integer](const List& a) -> Value {
-    mf().mainface_init_com(integer(a, 0, 0), integer(a, 1, 0));
-    return {};
-  });
-  ops.define("mf_icon_move_fly", [mf, integer](const List& a) -> Value {
-    mf().mf_icon_move_fly(integer(a, 0, -1));
-    return {};
-  });
-  ops.define("mainface_notice_update", [mf, integer](const List& a) -> Value {
-    mf().mainface_notice_update(integer(a, 0, -1), integer(a, 1, 0), integer(a, 2, 0));
-    return {};
-  });
-  ops.define("mf_task_trace_parse", [mf, integer](const List& a) -> Value {
-    mf().mf_task_trace_parse(integer(a, 0, -1), integer(a, 1, 0), args::text(a, 2),
-                             integer(a, 3, 0), args::text(a, 4));
-    return {};
-  });
-  ops.define("mf_net_icon_update", [mf](const List&) -> Value {
-    mf().mf_net_icon_update();
-    return {};
-  });
-  ops.define("mf_net_jjhd", [mf](const List&) -> Value {
-    mf().mf_net_jjhd();
-    return {};
-  });
-  ops.define("mf_icon_extendIcons", [mf](const List& a) -> Value {
-    mf().mf_icon_extendIcons(args::at(a, 0).truthy());
-    return {};
-  });
-  ops.define("mf_icon_contractIcons", [mf](const List& a) -> Value {
-    mf().mf_icon_contractIcons(args::at(a, 0).truthy());
-    return {};
-  });
-  ops.define("mf_icon_UIset", [mf, integer](const List& a) -> Value {
-    mf().mf_icon_UIset(integer(a, 0, 0));
-    return {};
-  });
-  ops.define("mf_action_FormOpen", [mf](const List&) -> Value {
-    mf().mf_action_FormOpen();
-    return {};
-  });
-  ops.define("mf_action_FormColse", [mf](const List&) -> Value {
-    mf().mf_action_FormColse();
-    return {};
-  });
-  ops.define("_SEND_VOICE_TEXT", [mf](const List& a) -> Value {
-    mf()._SEND_VOICE_TEXT(args::text(a, 0));
-    return {};
-  });
+  ops.bind("mainface_init_com", &Mainface::mainface_init_com);
+  ops.bind("mf_icon_move_fly", &Mainface::mf_icon_move_fly);
+  ops.bind("mainface_notice_update", &Mainface::mainface_notice_update);
+  ops.bind("mf_task_trace_parse", &Mainface::mf_task_trace_parse);
+  ops.bind("mf_net_icon_update", &Mainface::mf_net_icon_update);
+  ops.bind("mf_net_jjhd", &Mainface::mf_net_jjhd);
   // The game-state query asks the main face about its icons.
   client.get<GlobleManager>().setMainFaceQuery(
       {[mf](std::int64_t id) -> std::optional<bool> {

@@ -235,12 +235,7 @@ void DituMainScreen::worldMap_close_Widget_Event_TouchUpInside(host::WidgetEvent
 void installWorldMap(Client& client) {
   client.install<WorldmapHandle>();
   client.get<ScreenCatalogue>().install<DituMainScreen>("ditu_main");
-  auto& ops = client.ops();
-  Client* c = &client;
-  ops.define("worldmapHandle.getMapSvrData", [c](const List&) -> Value {
-    c->get<WorldmapHandle>().getMapSvrData();
-    return {};
-  });
+  client.ops().bind("worldmapHandle.getMapSvrData", &WorldmapHandle::getMapSvrData);
 }
 
 }  // namespace pilgrim::worldmap

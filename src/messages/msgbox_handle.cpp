@@ -238,27 +238,7 @@ void installMsgboxHandle(Client& client) {
   auto& ops = client.ops();
   client.get<ResponseService>().setConfirm(
       [c](std::function<void()> callback) { c->get<MsgboxHandle>().DisPoseMsgBox(std::move(callback)); });
-  ops.define("msgboxHandle.getSvrData", [c](const List& a) -> Value {
-    c->get<MsgboxHandle>().getSvrData(a.empty() ? 0 : a[0].as_int());
-    return {};
-  });
-  ops.define("msgboxHandle.DisPoseMsgBox", [c](const List& a) -> Value {
-    std::function<void()> cb;
-    if (!a.empty() && a[0].is_function()) {
-      Value fn = a[0];
-      cb = [fn]() { fn.call(); };
-    }
-    c->get<MsgboxHandle>().DisPoseMsgBox(std::move(cb));
-    return {};
-  });
-  ops.define("msgboxHandle.getData", [c](const List&) -> Value {
-    return c->get<MsgboxHandle>().getData();
-  });
-  ops.define("MESSAGEBOX", [c](const List&) -> Value {
-    List out;
-    for (const auto& t : c->get<MsgboxHandle>().messageBox()) out.emplace_back(t);
-    return Value(std::move(out));
-  });
+  ops.bind("msgboxHandle.getSvrData", &MsgboxHandle::getSvrData);
 }
 
 }  // namespace pilgrim

@@ -132,6 +132,10 @@ void RollMessages::msgBoxRoll_main(const std::string& text, int style) {
   msgBoxRoll_main(std::vector<RollItem>{std::move(item)}, style);
 }
 
+void RollMessages::msgBoxRoll_entry(const Value& items, std::optional<int> style) {
+  if (!items.is_nil()) msgBoxRoll_main(itemsOf(items), style.value_or(0));
+}
+
 void RollMessages::msgBoxRoll_main(std::vector<RollItem> items, int style) {
   if (items.empty()) return;
   int ch = channelOf(style);
@@ -336,24 +340,10 @@ void installRollMessages(Client& client) {
   auto& hooks = client.get<FeatureHooks>();
   hooks.floatText = [c](const std::string& text) { c->get<RollMessages>().msgBoxRoll_main(text); };
   hooks.clearFloats = [c] { c->get<RollMessages>().ExitGame_RollMsg(); };
-  ops.define("msgBoxRoll_main", [c](const List& a) -> Value {
-    if (a.empty() || a[0].is_nil()) return {};
-    int style = a.size() > 1 && a[1].is_number() ? static_cast<int>(a[1].as_int()) : 0;
-    c->get<RollMessages>().msgBoxRoll_main(RollMessages::itemsOf(a[0]), style);
-    return {};
-  });
-  ops.define("msgBoxRoll_battleSpeed", [c](const List& a) -> Value {
-    c->get<RollMessages>().msgBoxRoll_battleSpeed(a.empty() ? Value() : a[0]);
-    return {};
-  });
-  ops.define("Close_RollMsg", [c](const List&) -> Value {
-    c->get<RollMessages>().Close_RollMsg();
-    return {};
-  });
-  ops.define("ExitGame_RollMsg", [c](const List&) -> Value {
-    c->get<RollMessages>().ExitGame_RollMsg();
-    return {};
-  });
+  ops.bind("msgBoxRoll_main", &RollMessages::msgBoxRoll_entry);
+  ops.bind("msgBoxRoll_battleSpeed", &RollMessages::msgBoxRoll_battleSpeed);
+  // The role, equipment and gift screens end the floating messages when they close.
+  hooks.closeRollMessages = [c] { c->get<RollMessages>().Close_RollMsg(); };
   // The roll layer is taken once, when the module loads.
   c->get<RollMessages>();
 }

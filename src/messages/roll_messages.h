@@ -43,6 +43,8 @@ class RollMessages {
   // msgBoxRoll_main: queues the items with the style and starts the channel's pump.
   void msgBoxRoll_main(std::vector<RollItem> items, int style = 0);
   void msgBoxRoll_main(const std::string& text, int style = 0);
+  // The host's "msgBoxRoll_main"(text or items, style): nil floats nothing.
+  void msgBoxRoll_entry(const Value& items, std::optional<int> style);
   // The items of a value as the host and by-name callers give it: a text, a number, or a list
   // of items, each a text, a number, a list whose first element is the text, or a table with
   // the text at "1" (or "text") and the points `startX`, `startY`, `midY`, `endY`.

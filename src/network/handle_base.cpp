@@ -23,21 +23,6 @@ void HandleBase::regsitModuleResp(std::uint16_t code, ModuleHooks::Hook hook,
 }
 
 void installHandle(Client& client) {
-  Client* c = &client;
-  // regsitModuleResp(code, hook, flag): called on any handler table; the hook table is shared.
-  client.ops().define("HandleBase.regsitModuleResp", [c](const List& a) -> Value {
-    if (a.empty()) return {};
-    auto code = static_cast<std::uint16_t>(a[0].as_int());
-    ModuleHooks::Hook hook;
-    if (a.size() > 1 && a[1].is_function()) {
-      Value fn = a[1];
-      hook = [fn]() { fn.call(); };
-    }
-    std::optional<bool> flag;
-    if (a.size() > 2 && !a[2].is_nil()) flag = a[2].truthy();
-    c->get<ModuleHooks>().set(code, std::move(hook), flag);
-    return {};
-  });
   // The login handler exists as soon as the handler base does.
   client.require("loginhandle");
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "core/operations.h"
 #include "host/value.h"
 
 namespace pilgrim {
@@ -40,6 +41,11 @@ class ModuleHooks {
 struct GuideLookup {
   Value retCode;
   std::int64_t index = -1;
+};
+// As a named operation answers it: (retCode, index).
+template <>
+struct typed::Conv<GuideLookup> {
+  static Value give(GuideLookup g) { return Value(List{std::move(g.retCode), Value(g.index)}); }
 };
 
 // `HandleBase`. A feature handler derives from it, keeps its typed state as members, and defines

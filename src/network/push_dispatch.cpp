@@ -76,11 +76,7 @@ void PushDispatch::callRow(const dispatch::Row& row) {
 void installPushDispatch(Client& client) {
   client.install<ModuleHooks>();
   client.install<PushDispatch>();
-  PushDispatch* dispatch = &client.get<PushDispatch>();
-  client.ops().define("handlemoudle", [dispatch](const List&) -> Value {
-    dispatch->handlemoudle();
-    return {};
-  });
+  client.ops().bind("handlemoudle", &PushDispatch::handlemoudle);
   for (const auto& row : dispatch::rows()) {
     if (dispatch::readsNothing(row) || dispatch::neverDefined(row)) continue;
     client.ops().refer("dispatch", std::string(row.operation));

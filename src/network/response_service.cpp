@@ -132,35 +132,12 @@ void ResponseService::handlemessage(std::int64_t reply, std::int64_t code, std::
 
 void installResponseService(Client& client) {
   client.install<ResponseService>();
-  auto& ops = client.ops();
+  // The completion handler that start-up registers with the host.
   Client* c = &client;
-  auto callbackOf = [](const Value& v) -> ResponseService::Callback {
-    if (!v.is_function()) return {};
-    return [v]() { v.call(); };
+  client.launch.completion = [c](std::int64_t reply, std::int64_t code, std::int64_t status) {
+    c->get<ResponseService>().handlemessage(reply, code, status);
   };
-  // send(code, callback, format, values...)
-  ops.define("send", [c, callbackOf](const List& a) -> Value {
-    if (a.empty()) return {};
-    List values(a.size() > 3 ? a.begin() + 3 : a.end(), a.end());
-    c->get<ResponseService>().send(requestCodeOf(a[0]), callbackOf(a.size() > 1 ? a[1] : Value()),
-                                   a.size() > 2 ? a[2].as_text() : std::string(), values);
-    return {};
-  });
-  // sendbytable(code, format, values, callback)
-  ops.define("sendbytable", [c, callbackOf](const List& a) -> Value {
-    if (a.empty()) return {};
-    c->get<ResponseService>().sendbytable(requestCodeOf(a[0]),
-                                          a.size() > 1 ? a[1].as_text() : std::string(),
-                                          a.size() > 2 ? a[2] : Value(),
-                                          callbackOf(a.size() > 3 ? a[3] : Value()));
-    return {};
-  });
-  ops.define("handlemessage", [c](const List& a) -> Value {
-    auto at = [&](std::size_t k) { return k < a.size() ? a[k].as_int() : 0; };
-    c->get<ResponseService>().handlemessage(at(0), at(1), at(2));
-    return {};
-  });
-  ops.refer("network", "petHandle.petUsePropFail");
+  client.ops().refer("network", "petHandle.petUsePropFail");
 }
 
 }  // namespace pilgrim

@@ -152,15 +152,15 @@ Task GoodsTooltipScreen::Wpck_KXWidget99_Widget_Event_TouchUpInside(host::Widget
     c->get<FeatureHooks>().showFloat("该物品不可出售");
     co_return;
   }
-  Value count = Value(1);
+  ModalAnswer count = 1;
   if (record->num > 1) count = co_await c->get<ItemTooltips>().Sell_goods(self, record, 0);
   // The tooltip goes first, also when the count was not given.
   if (self->isOpen()) {
     if (self->form) self->form->setVisible(false);
     self->close();
   }
-  if (!count.is_int()) co_return;
-  confirmSell(*c, record, count.as_int());
+  if (!count) co_return;
+  confirmSell(*c, record, *count);
 }
 
 Task GoodsTooltipScreen::Wpck_KXWidget100_Widget_Event_TouchUpInside(host::WidgetEvent) {
@@ -172,10 +172,10 @@ Task GoodsTooltipScreen::Wpck_KXWidget100_Widget_Event_TouchUpInside(host::Widge
     c->get<FeatureHooks>().showFloat("该物品不可使用");
     co_return;
   }
-  Value count = Value(1);
+  ModalAnswer count = 1;
   if (record->num > 1) {
     count = co_await c->get<ItemTooltips>().Sell_goods(self, record, 1);
-    if (!count.is_int()) co_return;
+    if (!count) co_return;
   }
   // What every cell holds now, to redraw afterwards only the cells the use changed.
   struct Snapshot {
@@ -188,7 +188,7 @@ Task GoodsTooltipScreen::Wpck_KXWidget100_Widget_Event_TouchUpInside(host::Widge
     if (cells[i]) (*before)[i] = Snapshot{cells[i]->types, cells[i]->num, cells[i]->equipgrade, cells[i]->name};
   }
   std::weak_ptr<GoodsTooltipScreen> weak = self;
-  c->get<role::RolePackHandle>().useProp(record->uid, count.as_int(), [c, weak, before] {
+  c->get<role::RolePackHandle>().useProp(record->uid, *count, [c, weak, before] {
     if (auto t = weak.lock(); t && t->isOpen()) t->close();
     const auto& now = c->get<role::RolePackHandle>().backpack_data();
     for (std::size_t i = 0; i < now.size() && i < before->size(); ++i) {
@@ -518,7 +518,10 @@ void SellCountScreen::startRepeat(int d) {
   countdownIds["pid"] = id;
 }
 
-void SellCountScreen::answer(Value v) { client().system().returnValue(args, std::move(v)); }
+// The argument table carries a count, or "close".
+void SellCountScreen::answer(ModalAnswer a) {
+  client().system().returnValue(args, a ? Value(*a) : Value("close"));
+}
 
 void SellCountScreen::Sell_PlusInsideUp(host::WidgetEvent) {
   endRepeat();
@@ -535,8 +538,8 @@ void SellCountScreen::Sell_MaxNum(host::WidgetEvent) {
   num = held;
   show();
 }
-void SellCountScreen::Sell_MakeSure(host::WidgetEvent) { answer(Value(num)); }
-void SellCountScreen::Sell_Close(host::WidgetEvent) { answer(Value("close")); }
+void SellCountScreen::Sell_MakeSure(host::WidgetEvent) { answer(num); }
+void SellCountScreen::Sell_Close(host::WidgetEvent) { answer(std::nullopt); }
 
 // ---------------------------------------------------------------- the use dialog
 
@@ -568,7 +571,9 @@ void UseCountScreen::fill(const role::EquipRecord& r) {
 
 void UseCountScreen::show() { text(w(U::KXLabel119), std::to_string(num) + "/" + std::to_string(held)); }
 
-void UseCountScreen::answer(Value v) { client().system().returnValue(args, std::move(v)); }
+void UseCountScreen::answer(ModalAnswer a) {
+  client().system().returnValue(args, a ? Value(*a) : Value("close"));
+}
 
 void UseCountScreen::stepBy(int dir) {
   auto onChange = [](Proxy& p, int n, int) -> Value {
@@ -590,8 +595,8 @@ void UseCountScreen::Use_Max(host::WidgetEvent) {
   num = held;
   show();
 }
-void UseCountScreen::Use_MakeSure(host::WidgetEvent) { answer(Value(num)); }
-void UseCountScreen::Use_close(host::WidgetEvent) { answer(Value("close")); }
+void UseCountScreen::Use_MakeSure(host::WidgetEvent) { answer(num); }
+void UseCountScreen::Use_close(host::WidgetEvent) { answer(std::nullopt); }
 
 // ---------------------------------------------------------------- the modal handshake
 
@@ -627,13 +632,12 @@ ItemTooltips::CountAnswer ItemTooltips::Sell_goods(const ProxyPtr& caller,
   return out;
 }
 
-Value ItemTooltips::CountAnswer::await_resume() const {
-  if (!dialog) return Value(false);
+ModalAnswer ItemTooltips::CountAnswer::await_resume() const {
+  if (!dialog) return std::nullopt;
   Value v = wait.await_resume();
   if (!dialog->wiped() && dialog->alive()) client->get<Screens>().close(dialog);
-  if (v.is_text() && v.as_text() == "close") return Value(false);
-  if (!v.is_number()) return Value(false);
-  return Value(std::clamp<std::int64_t>(v.as_int(), 1, held));
+  if (!v.is_number()) return std::nullopt;  // "close", or the dialog went without an answer
+  return static_cast<int>(std::clamp<std::int64_t>(v.as_int(), 1, held));
 }
 
 Value ItemTooltips::Num_increase_or_decrease(Proxy& proxy, std::optional<int> count,

@@ -3,8 +3,8 @@
 // The handler that asks for a count suspends until the dialog answers and resumes on the next
 // tick:
 //
-//   Value n = co_await client.get<ItemTooltips>().Sell_goods(self(), record, 0);
-//   if (!n.is_int()) co_return;   // closed: false
+//   ModalAnswer n = co_await client.get<ItemTooltips>().Sell_goods(self(), record, 0);
+//   if (!n) co_return;   // closed
 //
 // A tooltip holds the very record it shows (the bag cell's or the worn slot's), so what its
 // buttons send names that record's own position, taken when it was tapped.
@@ -90,6 +90,9 @@ class WingTooltipScreen : public ScreenOf<WingTooltipScreen, layouts::zhuangbeic
   int type_ = 0;
 };
 
+// A count dialog's answer: the count chosen, or none when the dialog was closed.
+using ModalAnswer = std::optional<int>;
+
 // A count dialog: `num` of `held`, answered through its modal argument table.
 class CountDialog {
  public:
@@ -108,7 +111,7 @@ class SellCountScreen : public ScreenOf<SellCountScreen, layouts::chushou>, publ
   void step(int d);
   void startRepeat(int d);
   void endRepeat();
-  void answer(Value v);
+  void answer(ModalAnswer a);
   void Sell_PlusInsideUp(host::WidgetEvent ev);
   void Sell_AddInsideUp(host::WidgetEvent ev);
   void Sell_OutsideUp(host::WidgetEvent ev);
@@ -125,7 +128,7 @@ class UseCountScreen : public ScreenOf<UseCountScreen, layouts::shiyong>, public
   static void bind(Binder<UseCountScreen, Layout>& b);
   void fill(const role::EquipRecord& record);
   void show();
-  void answer(Value v);
+  void answer(ModalAnswer a);
   void stepBy(int dir);
   void Use_Plus(host::WidgetEvent ev);
   void Use_Add(host::WidgetEvent ev);
@@ -151,7 +154,7 @@ class ItemTooltips {
   void ViewWingDetails(const role::EquipPtr& record, int mode, bool viewOnly);
 
   // The answer of a count dialog, awaited in the asking handler: the count chosen (1 to held)
-  // after OK, false after close or when the dialog could not open.
+  // after OK, none after close or when the dialog could not open.
   struct CountAnswer {
     Treller::WaitCall wait;
     ProxyPtr dialog;
@@ -159,7 +162,7 @@ class ItemTooltips {
     Client* client = nullptr;
     bool await_ready() const noexcept { return !dialog || wait.await_ready(); }
     void await_suspend(std::coroutine_handle<> h) { wait.await_suspend(h); }
-    Value await_resume() const;
+    ModalAnswer await_resume() const;
   };
   // `Sell_goods`: mode 0 sells (`chushou`), any other uses (`shiyong`).
   CountAnswer Sell_goods(const ProxyPtr& caller, const role::EquipPtr& record, int mode = 0);

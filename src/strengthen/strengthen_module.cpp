@@ -1,6 +1,5 @@
 // The forge module: its push readers and the opener the quick entries and the main face name.
 #include "core/client.h"
-#include "core/value_args.h"
 #include "role/role_handle.h"
 #include "strengthen/install.h"
 #include "strengthen/strengthen_handle.h"
@@ -21,17 +20,9 @@ void installStrengthenHandle(Client& client) {
       {"StrengthenHandle.getInlayData", &StrengthenHandle::getInlayData},
       {"StrengthenHandle.getGantanhaoData", &StrengthenHandle::getGantanhaoData},
   };
-  for (const auto& [name, reader] : readers) {
-    ops.define(name, [forge, reader = reader](const List& a) -> Value {
-      (forge().*reader)(args::integer(a, 0).value_or(0));
-      return {};
-    });
-  }
+  for (const auto& [name, reader] : readers) ops.bind(name, reader);
   // Strength_Open(tab, member, piece): every value defaults to 0.
-  ops.define("Strength_Open", [forge](const List& a) -> Value {
-    forge().Strength_Open(args::integer(a, 0), args::integer(a, 1), args::integer(a, 2));
-    return {};
-  });
+  ops.bind("Strength_Open", &StrengthenHandle::Strength_Open);
   // The forge's members follow the worn-equipment push and the change of account.
   client.get<role::RoleHandle>().setWornListener(
       {[forge](const role::SlotMap& slots, std::optional<std::int64_t> uid,

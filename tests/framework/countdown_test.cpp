@@ -110,28 +110,5 @@ TEST_F(CountdownTest, ACallbackMayEndItsOwnCountdown) {
   EXPECT_FALSE(cd().running(*id));
 }
 
-TEST_F(CountdownTest, ReachableByName) {
-  auto p = h.client.get<Screens>().openForm("ceshi_main").proxy;
-  auto& ops = h.client.ops();
-  std::vector<Value> got;
-  ops.call("tool.count_down_by_CDtime",
-           {Value(p), Value("t"), Value(Function([&](const List& a) -> Value {
-              got.push_back(a[0]);
-              return {};
-            }))});
-  int n = 0;
-  Value id = ops.call("tool.countDownStart", {Value(Function([&](const List&) -> Value {
-                                                ++n;
-                                                return {};
-                                              })),
-                                              Value(0.5)});
-  h.wait(1);
-  EXPECT_EQ(got, std::vector<Value>{Value(1)});
-  EXPECT_EQ(n, 2);
-  ops.call("tool.countDownEnd", {id});
-  h.wait(1);
-  EXPECT_EQ(n, 2);
-}
-
 }  // namespace
 }  // namespace pilgrim

@@ -104,20 +104,6 @@ TEST(Formats, ColoursAndIcons) {
   }
 }
 
-TEST(Formats, ReachableByName) {
-  Harness h;
-  auto& ops = h.client.ops();
-  EXPECT_EQ(ops.call("tool.formatDateStr", {Value(3661)}), Value("01:01:01"));
-  EXPECT_EQ(ops.call("tool.ReturnNumStrByNum", {Value(1), Value(1), Value(1)}), Value(""));
-  EXPECT_EQ(ops.call("tool.ConvertRGB", {Value(16773120)}),
-            Value(List{Value(255), Value(240), Value(0)}));
-  Value icon = ops.call("tool.retuniconactor", {Value(305)});
-  EXPECT_EQ(icon.field("actorname"), Value("icon2"));
-  EXPECT_EQ(icon.field("actionId"), Value(5));
-  EXPECT_TRUE(ops.call("tool.hasEnglish", {Value("孙悟空")}).is_nil());
-  EXPECT_TRUE(ops.call("limitString", {Value()}).is_nil());
-}
-
 // A push handler that reads by format while the push is delivered.
 struct ReadingTest : ::testing::Test {
   Harness h;
@@ -167,11 +153,11 @@ TEST_F(ReadingTest, AShortPushGivesZerosAndEmptyTexts) {
   EXPECT_TRUE(h.logged("push short"));
 }
 
-TEST_F(ReadingTest, TheReaderTableTakesTheNextFieldWhicheverReaderCalls) {
+TEST_F(ReadingTest, EveryReaderTakesTheNextFieldWhicheverReaderCalls) {
   h.client.ops().define("test.readAll", [this](const List&) -> Value {
-    Value r1 = h.client.ops().call("tool.read");
-    Value r2 = h.client.ops().call("tool.read", {Value(42)});  // an argument is ignored
-    got = {r1.field("b").call(), r2.field("s").call(), r1.field("h").call()};
+    Reader r1(h.host.network());
+    Reader r2(h.host.network());
+    got = {r1.field('b'), r2.field('s'), r1.field('h')};
     return {};
   });
   deliver(sim::PushWriter().b(9).s("悟空").h(300));

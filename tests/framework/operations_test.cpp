@@ -55,6 +55,9 @@ struct Table {
     });
     ops.bind("t.ids", [](std::int64_t n) { return std::vector<int>(static_cast<std::size_t>(n), 1); });
     ops.bind("t.maybe", [](bool b) { return b ? std::optional<std::string>("yes") : std::nullopt; });
+    ops.bind("t.rest", [](const std::string& head, typed::Rest rest) {
+      return head + ":" + std::to_string(rest.values.size());
+    });
   }
   Counter& counter() { return h.client.get<Counter>(); }
 };
@@ -86,6 +89,7 @@ TEST(TypedOperations, ValuesOfTheRightTypesReachTheMemberAndTheResultComesBack) 
       {"t.any", {Value("x")}, Value("x")},
       {"t.proxy", {Value(proxy)}, Value(proxy->id())},
       {"t.proxy", {}, Value(-1)},                            // a pointer takes nil
+      {"t.proxy", {Value(ProxyPtr())}, Value(-1)},           // and a null object
       {"t.proxyRef", {Value(proxy)}, Value(proxy->id())},
       {"t.callback", {fn}, Value(true)},
       {"t.callback", {}, Value(false)},
@@ -93,6 +97,8 @@ TEST(TypedOperations, ValuesOfTheRightTypesReachTheMemberAndTheResultComesBack) 
       {"t.maybe", {Value(true)}, Value("yes")},
       {"t.maybe", {Value(false)}, Value()},
       {"t.add", {Value(1), Value("extra"), Value()}, Value()},  // values beyond are ignored
+      {"t.rest", {Value("a"), Value(1), Value(List{})}, Value("a:2")},  // the rest as they come
+      {"t.rest", {Value("a")}, Value("a:0")},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(t.ops.call(c.op, c.args), c.want) << c.op << " " << Value(c.args).to_debug();

@@ -5,6 +5,8 @@
 #include "framework/audio_player.h"
 #include "framework/batch_tools.h"
 #include "framework/countdown.h"
+#include "framework/effects/picture_service.h"
+#include "framework/feature_hooks.h"
 #include "fixtures/screens/fixture_screens.h"
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
@@ -22,13 +24,6 @@ struct ScreensTest : ::testing::Test {
   Screens& screens() { return h.client.get<Screens>(); }
   UIManager& ui() { return h.client.get<UIManager>(); }
   ScreenRegistry& registry() { return h.client.get<ScreenRegistry>(); }
-  // A named stand-in for an operation of a feature built elsewhere; its calls are recorded.
-  void stub(const std::string& name, std::vector<std::string>* calls) {
-    h.client.ops().define(name, [name, calls](const List&) -> Value {
-      calls->push_back(name);
-      return {};
-    });
-  }
   std::vector<std::string> observed;
   void watch() {
     h.client.setObserver([this](std::string_view what, const List& v) {
@@ -39,23 +34,18 @@ struct ScreensTest : ::testing::Test {
 
 TEST_F(ScreensTest, OpeningRegistersBindsAndPlaysTheOpenSoundOnce) {
   watch();
-  std::vector<std::string> calls;
-  stub("recordstartfighting", &calls);
-  stub("effect.formSlightComeIn", &calls);
   auto first = screens().openForm("ceshi_main");
   ASSERT_TRUE(first);
   EXPECT_TRUE(first.created);
   EXPECT_EQ(first.proxy->xmlName, "ceshi_main");
   EXPECT_EQ(registry().find("ceshi_main"), first.proxy);
   EXPECT_EQ(h.sounds(), std::vector<std::string>{"uiopen"});
-  EXPECT_EQ(calls, (std::vector<std::string>{"recordstartfighting", "effect.formSlightComeIn"}));
   EXPECT_EQ(observed, std::vector<std::string>{"open ceshi_main"});
   // The binding used the layout's tag table, kept in the proxy.
   EXPECT_EQ(first.proxy->TagList.at("KXWidget4"), (TagDescriptor{4, "Button"}));
   EXPECT_EQ(first.proxy->TagList.at("ceshi_main"), (TagDescriptor{1, "WidgetForm"}));
 
   h.mark();
-  calls.clear();
   int closed = 0;
   Screens::OpenOptions o;
   o.onClose = [&] { ++closed; };
@@ -63,7 +53,6 @@ TEST_F(ScreensTest, OpeningRegistersBindsAndPlaysTheOpenSoundOnce) {
   EXPECT_EQ(again.proxy, first.proxy);
   EXPECT_FALSE(again.created);
   EXPECT_TRUE(h.sounds().empty());
-  EXPECT_EQ(calls, std::vector<std::string>{"recordstartfighting"}) << "no effect on a reopen";
   // The new close callback replaced the old one and runs once at the teardown.
   screens().close(again.proxy);
   screens().close(again.proxy);
@@ -81,16 +70,15 @@ TEST_F(ScreensTest, ALayoutThatGivesNoFormOpensNothing) {
 TEST_F(ScreensTest, TeardownRunsItsStepsInOrderAndWipesTheProxy) {
   watch();
   std::vector<std::string> steps;
-  stub("fightingUpAction", &steps);
-  h.client.ops().define("upLoadManager.clearNeedDowFileNameByXmlName", [&](const List& a) -> Value {
-    steps.push_back("clearNeedDowFileNameByXmlName " + a[0].as_text());
-    return {};
-  });
   h.host.journal().setListener([&](const sim::JournalEntry& e) {
     if (e.kind == sim::JournalEntry::Kind::Sound) steps.push_back("sound " + e.what);
   });
   auto p = screens().openForm("ceshi_main").proxy;
   ui().addTopUI("ceshi_main", p);
+  // A picture of the screen still waits for its download.
+  auto& pictures = h.client.get<UpLoadManager>();
+  pictures.addNodePic("a.png", h.host.layouts().createNode("Sprite"), "ceshi_main");
+  auto waiting = [&] { return std::to_string(pictures.pendingCount("ceshi_main")) + " waiting"; };
   auto& countdowns = h.client.get<Countdowns>();
   int ticks = 0;
   countdowns.count_down_by_CDtime(p, "a", [&](std::int64_t) { ++ticks; });
@@ -101,19 +89,18 @@ TEST_F(ScreensTest, TeardownRunsItsStepsInOrderAndWipesTheProxy) {
   p->form->addChild(batch, -1);
   host::WidgetPtr form = p->form;
   p->exitFun = [&] {
-    steps.push_back(std::string("exit, form live ") + (form->isLive() ? "yes" : "no"));
+    steps.push_back(std::string("exit, form live ") + (form->isLive() ? "yes, " : "no, ") +
+                    waiting());
   };
   steps.clear();
   observed.clear();
   int after = 0;
   screens().close(p, [&] {
-    steps.push_back(std::string("after, wiped ") + (p->wiped() ? "yes" : "no"));
+    steps.push_back(std::string("after, wiped ") + (p->wiped() ? "yes, " : "no, ") + waiting());
     ++after;
   });
-  EXPECT_EQ(steps, (std::vector<std::string>{"exit, form live yes", "fightingUpAction",
-                                            "sound uiclose",
-                                            "clearNeedDowFileNameByXmlName ceshi_main",
-                                            "after, wiped yes"}));
+  EXPECT_EQ(steps, (std::vector<std::string>{"exit, form live yes, 1 waiting", "sound uiclose",
+                                            "after, wiped yes, 0 waiting"}));
   EXPECT_EQ(observed, std::vector<std::string>{"close ceshi_main"});
   EXPECT_EQ(after, 1);
   EXPECT_FALSE(form->isLive());
@@ -148,20 +135,13 @@ TEST_F(ScreensTest, CloseWithoutAProxyOnlyRunsAfter) {
 }
 
 TEST_F(ScreensTest, AScreenAnimatingOutIsUnlistedAndReopensAsANewInstance) {
-  // The exit effect: keeps what close gave it, finishes later with the teardown.
-  ProxyPtr exiting;
-  Value after;
-  h.client.ops().define("effect.formSlightComeOut", [&](const List& a) -> Value {
-    exiting = a[0].object<Proxy>();
-    EXPECT_EQ(a[1].as_text(), "ceshi_popup");
-    after = a[2];
-    return {};
-  });
+  // The exit effect keeps the form on screen and finishes later with the teardown.
   watch();
   auto first = screens().openForm("ceshi_popup").proxy;
+  h.wait(1);
   int done = 0;
   screens().close(first, [&] { ++done; });
-  EXPECT_EQ(exiting, first);
+  EXPECT_EQ(done, 0);
   EXPECT_EQ(registry().find("ceshi_popup"), nullptr) << "unregistered at once";
   EXPECT_TRUE(first->alive()) << "the form stays for the animation";
   EXPECT_FALSE(first->wiped());
@@ -170,7 +150,7 @@ TEST_F(ScreensTest, AScreenAnimatingOutIsUnlistedAndReopensAsANewInstance) {
   EXPECT_TRUE(second.created);
   EXPECT_NE(second.proxy, first);
   h.mark();
-  h.client.ops().call("APPCloseForm", {Value(first), Value(0), after});
+  h.wait(1);
   EXPECT_EQ(done, 1);
   EXPECT_TRUE(first->wiped());
   EXPECT_EQ(registry().find("ceshi_popup"), second.proxy) << "the new instance stays listed";
@@ -273,6 +253,10 @@ TEST_F(ScreensTest, RemovingAScreenThatWasNeverPushedTakesTheTopEntry) {
 TEST_F(ScreensTest, TheGuideHearsOfTheEntryItIsBoundTo) {
   auto p = screens().openForm("ceshi_main").proxy;
   ui().addTopUI("ceshi_main", p);
+  // A picture of the screen still waits for its download.
+  auto& pictures = h.client.get<UpLoadManager>();
+  pictures.addNodePic("a.png", h.host.layouts().createNode("Sprite"), "ceshi_main");
+  auto waiting = [&] { return std::to_string(pictures.pendingCount("ceshi_main")) + " waiting"; };
   std::vector<Value> events;
   Value script(List{Value(1), Value(2)});
   h.client.ops().define("Guide.curGS", [&](const List&) { return script; });
@@ -388,7 +372,7 @@ TEST_F(ScreensTest, FormToTopKeepsTheBannerAndThenTheWorldMapAbove) {
   registry().open["ditu_main"] = map;
   auto banner = h.host.factory().CreateLightUI("xml/ceshi_child.xml");
   h.host.windows().getLayer(host::LayerId::Ui)->addChild(banner);
-  h.client.ops().define("noticeroll_widget", [&](const List&) { return Value(List{Value(banner)}); });
+  h.client.get<FeatureHooks>().topBanner = [banner] { return banner; };
   h.mark();
   auto opened = screens().openForm("ceshi_main").proxy;
   auto calls = h.hostCalls("WindowManager.setTopMost");

@@ -318,6 +318,41 @@ TEST_F(SettorTest, SetCellOnAPageViewStoresThePageAndRefillsTheVisibleBags) {
   EXPECT_EQ(textOf(view2->getNodeById(2)->getChildren()[0]->getChildren()[0]), "");
 }
 
+TEST_F(SettorTest, TypedCellDataFillsAListAndBindsEveryRow) {
+  const std::vector<ColumnDesc> columns{{"label", TagDescriptor{2, "Label"}},
+                                        {"widget_button", TagDescriptor{3, "Button"}}};
+  auto owner = h.client.treller().create_proxy();
+  std::vector<ProxyPtr> boundTo;
+  h.mark();
+  app().setCell(*form, {12, "KXListViewScroll"}, columns, records(3).as_list(), owner,
+                [&](const host::WidgetPtr&, const ProxyPtr& p) { boundTo.push_back(p); });
+  EXPECT_FALSE(h.logged("[setCell Warn]")) << "a proxy and a binder are given";
+  ASSERT_EQ(at(12)->getListNodeCount(), 3);
+  EXPECT_EQ(textOf(at(12)->getNodeByIndex(2)), "行3");
+  EXPECT_EQ(boundTo, (std::vector<ProxyPtr>{owner, owner, owner}));
+}
+
+TEST_F(SettorTest, TypedCellDataOfAPageViewKeepsEveryPageInTheCallersRecords) {
+  auto view = at(14);
+  view->initPags(3);
+  view->setCurrentSelectedIndex(0);
+  auto item = [&](int bag, int i) { return view->getNodeById(bag)->getChildren()[i]->getChildren()[0]; };
+  const std::vector<ColumnDesc> columns{{"label", TagDescriptor{2, "Label"}},
+                                        {"widget_button", TagDescriptor{3, "Button"}}};
+  List all;
+  List page;
+  for (int i = 1; i <= 9; ++i) page.push_back(rowRecord("行" + std::to_string(i), i));
+  app().setCell(*form, {14, "KXPageView"}, columns, all, 1, page);
+  ASSERT_EQ(all.size(), 18u) << "page 1 of nine a bag";
+  EXPECT_TRUE(all[0].is_nil());
+  EXPECT_EQ(all[9].as_list()[0], Value("行1"));
+  EXPECT_EQ(textOf(item(2, 0)), "行1");
+  EXPECT_EQ(textOf(item(1, 0)), "") << "page 0 has no records yet";
+  h.mark();
+  app().setCell(*form, {3, "Label"}, columns, all, 0, page);
+  EXPECT_TRUE(h.logged("[setCell Error]Target is not a page view!"));
+}
+
 TEST_F(SettorTest, TabControlsHandTheirPageFormsInOrder) {
   std::vector<host::WidgetPtr> got;
   app().setTabControlValue(form, {15, "KXTablePage"},

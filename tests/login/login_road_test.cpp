@@ -19,6 +19,8 @@
 #include "layouts/xzjs.h"
 #include "layouts/xzjs_liebiao.h"
 #include "layouts/zhuce.h"
+#include "layouts/querenjiemian.h"
+#include "login/login_screens.h"
 #include "network/codes.h"
 
 namespace pilgrim::login {
@@ -30,26 +32,33 @@ using sim::JournalEntry;
 struct LoginRoad : ::testing::Test {
   Harness h;
   std::vector<std::string> floats;
-  std::vector<std::string> tips;
-  // The confirm dialog's answer for the next delete: true OK, false Cancel.
-  bool confirmOk = true;
 
   void SetUp() override {
-    // Doubles for the floating message, the maintenance notice and the confirm dialog: these
-    // tests look at what the login road asks of them.
-    h.client.ops().define("msgBoxRoll_main", [this](const List& a) -> Value {
-      floats.push_back(a.empty() ? "" : a[0].as_text());
-      return {};
+    h.client.setObserver([this](std::string_view what, const List& v) {
+      if (what == "float") floats.push_back(v.empty() ? "" : v[0].as_text());
     });
-    h.client.ops().define("localMsgTipsMakeSure", [this](const List& a) -> Value {
-      tips.push_back(a.empty() ? "" : a[0].to_display());
-      return {};
-    });
-    h.client.ops().define("tool.popMakeSureForm", [this](const List& a) -> Value {
-      if (confirmOk && a.size() > 2) a[2].call();
-      if (a.size() > 5) a[5].call();
-      return {};
-    });
+  }
+  // The texts of the confirm dialogs on screen, oldest first.
+  std::vector<std::string> tips() {
+    std::vector<std::string> out;
+    for (const auto& c : h.host.windows().getUiRoot()->getChildren()) {
+      auto n = std::static_pointer_cast<sim::Node>(c);
+      if (!n->isLive() || n->getXmlName() != "querenjiemian") continue;
+      auto text = widgetIn(n, layouts::querenjiemian::KXWidget351);
+      out.push_back(text && !text->getChildren().empty() ? text->getChildren().back()->getString()
+                                                         : "");
+    }
+    return out;
+  }
+  // Answers the newest confirm dialog with OK or Cancel and lets it close.
+  void answer(bool ok) {
+    auto dialog = h.host.layouts().newestForm("querenjiemian");
+    ASSERT_TRUE(dialog);
+    auto button = widgetIn(dialog, ok ? layouts::querenjiemian::KXWidget3
+                                      : layouts::querenjiemian::KXWidget5);
+    ASSERT_TRUE(button);
+    h.tap(static_cast<sim::Node&>(*button));
+    h.wait(1);
   }
 
   ProxyPtr open(const std::string& name) { return h.client.get<ScreenRegistry>().find(name); }
@@ -212,12 +221,12 @@ TEST_F(LoginRoad, MaintenanceRefusesToStartWithItsNotice) {
   h.entry("callbackServerList");
   h.mark();
   tap(layouts::denglu2::KXWidget54);
-  EXPECT_EQ(tips, std::vector<std::string>{"停服维护至十点"});
+  EXPECT_EQ(tips(), std::vector<std::string>{"停服维护至十点"});
   EXPECT_TRUE(h.hostCalls("ScriptLib.doStartgame").empty());
   h.host.servers().servers = {{7, "花果山", 5, 0, {}}};
   h.entry("callbackServerList");
   tap(layouts::denglu2::KXWidget54);
-  EXPECT_EQ(tips.back(), "服务器正在维护或关闭");
+  EXPECT_EQ(tips().back(), "服务器正在维护或关闭");
   EXPECT_TRUE(open("denglu2"));
 }
 
@@ -309,13 +318,13 @@ TEST_F(LoginRoad, APartPageHidesTheEmptyCells) {
 TEST_F(LoginRoad, AShorterListResetsTheChoiceInsteadOfPointingPastIt) {
   h.entry("fm_MainOpen");
   serverList(20);
-  h.client.ops().call("denglu_updateTargetSever", {Value(15)});
+  h.client.get<LoginScreens>().chooseServer(15);
   EXPECT_EQ(at(layouts::denglu2::KXLabel157)->getString(), "区16");
   serverList(4);
   EXPECT_EQ(handle().serverdata()->recommendindex, 1);
   EXPECT_EQ(at(layouts::denglu2::KXLabel157)->getString(), "区1");
   // A position outside the list changes nothing.
-  h.client.ops().call("denglu_updateTargetSever", {Value(4)});
+  h.client.get<LoginScreens>().chooseServer(4);
   EXPECT_EQ(handle().serverdata()->recommendindex, 1);
 }
 
@@ -358,17 +367,19 @@ TEST_F(LoginRoad, DeletingASavedAccountAsksFirst) {
   for (auto n : {"aaaaaa", "bbbbbb", "cccccc"}) h.host.accounts().add(n, "pw1234", 0);
   h.entry("fm_MainOpen");
   tap(layouts::denglu2::KXWidget55);
-  confirmOk = false;
   h.mark();
   h.tap(cell(layouts::guanli::ListScroll34, 0, layouts::denglu_liebiao3::KXWidget35));
+  EXPECT_EQ(tips(), std::vector<std::string>{"确定删除该账号的登陆信息吗？"});
+  answer(false);
   EXPECT_TRUE(h.hostCalls("ScriptLib.removeAccount").empty());
   EXPECT_EQ(node(layouts::guanli::ListScroll34).getListNodeCount(), 2);
-  confirmOk = true;
   h.tap(cell(layouts::guanli::ListScroll34, 0, layouts::denglu_liebiao3::KXWidget35));
+  answer(true);
   ASSERT_EQ(h.hostCalls("ScriptLib.removeAccount").size(), 1u);
   EXPECT_EQ(h.hostCalls("ScriptLib.removeAccount")[0]->values[0], Value("bbbbbb"));
   EXPECT_EQ(node(layouts::guanli::ListScroll34).getListNodeCount(), 1);
   h.tap(cell(layouts::guanli::ListScroll34, 0, layouts::denglu_liebiao3::KXWidget35));
+  answer(true);
   EXPECT_EQ(node(layouts::guanli::ListScroll34).getListNodeCount(), 0);
   EXPECT_FALSE(node(layouts::guanli::KXWidget172).isVisible());
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/constants.h"
+#include "framework/feature_hooks.h"
+#include "framework/screens.h"
 #include "harness.h"
 #include "layouts/qiecuoyaoqing.h"
 #include "login/notice_handle.h"
@@ -16,17 +18,19 @@ using testing::Harness;
 
 struct Notices : ::testing::Test {
   Harness h;
-  std::vector<List> jumps;
+  // Where a link leads: the quick entries' openers (not built here) by name, with their values.
+  std::vector<std::pair<std::string, List>> jumps;
   std::vector<std::string> floats;
 
   void SetUp() override {
-    h.client.ops().define("globleManager.quickentry", [this](const List& a) -> Value {
-      jumps.push_back(a);
-      return {};
-    });
-    h.client.ops().define("msgBoxRoll_main", [this](const List& a) -> Value {
-      floats.push_back(a.empty() ? "" : a[0].as_text());
-      return {};
+    for (std::string opener : {"EnterMarryCopyForChat", "Faction_main_Open"}) {
+      h.client.ops().define(opener, [this, opener](const List& a) -> Value {
+        jumps.emplace_back(opener, a);
+        return {};
+      });
+    }
+    h.client.setObserver([this](std::string_view what, const List& v) {
+      if (what == "float") floats.push_back(v.empty() ? "" : v[0].as_text());
     });
     h.host.gameCore().state = SCRIPT_GAME_STATE_RUN;
   }
@@ -120,7 +124,7 @@ TEST_F(Notices, CoupleDungeonAcceptJumpsAndDeclineAnswers) {
   EXPECT_EQ(closed, 1);
   EXPECT_TRUE(h.sent(messagecode::C_UI_Ally_PK_DEAL_INVITATION).empty());
   ASSERT_EQ(jumps.size(), 1u);
-  EXPECT_EQ(jumps[0], (List{Value(), Value(1), Value(48)}));
+  EXPECT_EQ(jumps[0], (std::pair<std::string, List>{"EnterMarryCopyForChat", {}}));
   notices().manageinvite([&] { ++closed; }, "嫦娥", 3, 1);
   auto sent = h.sent(messagecode::C_UI_Ally_PK_DEAL_INVITATION);
   ASSERT_EQ(sent.size(), 1u);
@@ -202,9 +206,8 @@ TEST_F(Notices, ANoticeWithoutALinkTakesNoTouchesAndTheHostTextIsEscaped) {
   ASSERT_EQ(notices().noticeroll_widget().size(), 1u);
   auto b = notices().noticeroll_widget()[0];
   EXPECT_EQ(b->form->getContentSize(), (host::Size{0, 0}));
-  auto listed = h.client.ops().call("noticeroll_widget").as_list();
-  ASSERT_EQ(listed.size(), 1u);
-  EXPECT_EQ(listed[0].object<host::Widget>(), b->form);
+  // New screens open below it.
+  EXPECT_EQ(h.client.get<FeatureHooks>().topBanner(), b->form);
   auto& spans = std::static_pointer_cast<sim::Node>(b->roll)->spans;
   ASSERT_EQ(spans.size(), 1u);
   EXPECT_EQ(spans[0].text, "abc' s='99");
@@ -224,7 +227,8 @@ TEST_F(Notices, LinksJumpWithTheirValuesButNotInABattle) {
   EXPECT_TRUE(jumps.empty());
   EXPECT_TRUE(text.tapSpan(1));
   ASSERT_EQ(jumps.size(), 1u);
-  EXPECT_EQ(jumps[0], (List{Value(), Value(1), Value(12), Value(7), Value(2)}));
+  // Entry 12 is the guild's own page: the opener takes its page and none of the link's values.
+  EXPECT_EQ(jumps[0], (std::pair<std::string, List>{"Faction_main_Open", {Value(2)}}));
   h.host.gameCore().state = SCRIPT_GAME_STATE_BATTLE;
   text.tapSpan(1);
   EXPECT_EQ(jumps.size(), 1u);
@@ -245,13 +249,13 @@ TEST_F(Notices, DroppingTheBannersKeepsTheTopOnesOnFlagOne) {
   notice(1, span("中部一"));
   notice(1, span("中部二"));
   h.tick(1);
-  h.client.ops().call("ExitGame_RollNotice", {Value(1)});
+  notices().ExitGame_RollNotice(1);
   EXPECT_EQ(notices().noticeroll_widget().size(), 1u);
   EXPECT_EQ(notices().noticeroll_data().size(), 1u);
   EXPECT_TRUE(notices().noticeroll_widget2().empty());
   EXPECT_TRUE(notices().noticeroll_data2().empty());
   EXPECT_FALSE(notices().noticeEntryId(1));
-  h.client.ops().call("ExitGame_RollNotice");
+  notices().ExitGame_RollNotice(std::nullopt);
   EXPECT_TRUE(notices().noticeroll_data().empty());
   EXPECT_FALSE(notices().noticeEntryId(0));
   h.wait(20);  // banners still on the layer end their own sequences

@@ -267,9 +267,9 @@ TEST(MainfaceLabels, AShortSoonToGainPushKeepsTheRecordItHad) {
 TEST(MainfaceGuide, TheChatBadgeAndTheStateOthersRead) {
   Harness h;
   h.entry("_initMainface", {0, 1});
-  h.client.ops().call("mf_icon_UIset", {Value(1)});
+  h.client.get<Mainface>().mf_icon_UIset(1);
   EXPECT_TRUE(h.host.face()->icon(14)->skeletons.contains("mf_tanhao"));
-  h.client.ops().call("mf_icon_UIset", {Value(-1)});
+  h.client.get<Mainface>().mf_icon_UIset(-1);
   EXPECT_FALSE(h.host.face()->icon(14)->skeletons.contains("mf_tanhao"));
   // the game-state query reads the icon records and the icon objects
   auto state = h.client.get<GlobleManager>().getCurState(14);

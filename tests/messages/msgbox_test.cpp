@@ -148,7 +148,7 @@ TEST_F(MsgboxTest, RecordShapes) {
   h.push(modcode::MSGBOX_MOD, PushWriter().b(1).w("提示").s("").b(1).i(C_UI_BUY_SHOP).b(-1));
   EXPECT_EQ(mb().confirmRecord()->fmt, "");
   EXPECT_EQ(mb().confirmRecord()->msgid, C_UI_BUY_SHOP);
-  Value data = h.client.ops().call("msgboxHandle.getData");
+  Value data = mb().getData();
   EXPECT_EQ(data.field("data").field("msgid").as_int(), C_UI_BUY_SHOP);
 }
 
@@ -213,8 +213,8 @@ TEST_F(MsgboxTest, WelfareHintsReplaceTheList) {
 }
 
 TEST_F(MsgboxTest, TheQuestionReaderOpensTheBoxForItsOwnRequest) {
-  // No dispatch row reaches this reader; serve the push with it directly.
-  h.client.ops().define("handlemoudle", [&](const List&) -> Value {
+  // No dispatch row reaches this reader; the host hands the push to it directly.
+  h.host.entries().registHandles("handlemoudle", [&](const List&) -> Value {
     h.host.network().read_short();
     mb().getSvrData(modcode::UI_TYPE_NORMAL_QUESTION);
     return {};

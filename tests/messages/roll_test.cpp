@@ -166,7 +166,7 @@ TEST_F(RollTest, CloseRollMsgClearsOnlyTheSecondChannel) {
   roll().msgBoxRoll_main(RollMessages::itemsOf(Value(List{"甲", "乙", "丙"})), -2);
   frames(1);
   auto hint = roll().form(1, 0);
-  h.client.ops().call("Close_RollMsg");
+  h.client.get<RollMessages>().Close_RollMsg();
   EXPECT_FALSE(hint->isLive());
   EXPECT_EQ(roll().onScreen(1), 0u);
   EXPECT_EQ(roll().waiting(1), 0u);
@@ -179,7 +179,7 @@ TEST_F(RollTest, ExitGameEmptiesBothChannelsAndTheTextsOnTheScreenFinish) {
   roll().msgBoxRoll_main("三", -3);
   frames(1);
   auto shown = roll().form(0, 0);
-  h.client.ops().call("ExitGame_RollMsg");
+  h.client.get<RollMessages>().ExitGame_RollMsg();
   EXPECT_EQ(roll().waiting(0) + roll().waiting(1) + roll().onScreen(0) + roll().onScreen(1), 0u);
   EXPECT_FALSE(roll().pumping(0));
   EXPECT_FALSE(roll().pumping(1));

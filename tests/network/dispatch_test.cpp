@@ -137,17 +137,12 @@ TEST_F(NetworkTest, AHookMayRegisterTheNextOneWhileItRuns) {
   EXPECT_EQ(runs, 3);
 }
 
-TEST_F(NetworkTest, RegsitModuleRespByNameReplacesTheHookOfItsCode) {
+TEST_F(NetworkTest, ASecondHookOfACodeReplacesTheFirst) {
   std::vector<int> runs;
-  auto hook = [&](int k) {
-    return Value(Function([&runs, k](const List&) -> Value {
-      runs.push_back(k);
-      return {};
-    }));
-  };
-  auto& ops = h.client.ops();
-  ops.call("HandleBase.regsitModuleResp", {Value(modcode::AttACHMENT_MOD), hook(1)});
-  ops.call("HandleBase.regsitModuleResp", {Value(modcode::AttACHMENT_MOD), hook(2), Value(false)});
+  auto hook = [&](int k) { return [&runs, k] { runs.push_back(k); }; };
+  auto& hooks = h.client.get<ModuleHooks>();
+  hooks.set(modcode::AttACHMENT_MOD, hook(1), std::nullopt);
+  hooks.set(modcode::AttACHMENT_MOD, hook(2), false);
   h.push(modcode::AttACHMENT_MOD);
   h.push(modcode::AttACHMENT_MOD);
   EXPECT_EQ(runs, (std::vector<int>{2, 2}));

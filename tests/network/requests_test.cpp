@@ -193,20 +193,5 @@ TEST_F(NetworkTest, TheLoginHandlerMayParkACallbackItself) {
   EXPECT_EQ(runs, 1);
 }
 
-TEST_F(NetworkTest, ByNameCallsReachTheSameSlots) {
-  int runs = 0;
-  Function cb = [&](const List&) -> Value {
-    ++runs;
-    return {};
-  };
-  h.client.ops().call("send", {Value(C_UI_VIEW_SKILL), Value(cb), Value("bs"), 1, "a"});
-  EXPECT_EQ(sentValues(C_UI_VIEW_SKILL), (List{1, "a"}));
-  h.complete(C_UI_VIEW_SKILL);
-  h.client.ops().call("sendbytable",
-                      {Value(C_UI_VIEW_SKILL), Value("h"), Value(List{3}), Value(cb)});
-  h.complete(C_UI_VIEW_SKILL);
-  EXPECT_EQ(runs, 2);
-}
-
 }  // namespace
 }  // namespace pilgrim::testing

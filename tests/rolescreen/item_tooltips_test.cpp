@@ -43,15 +43,15 @@ std::string textOf(const host::WidgetPtr& form, const WidgetInfo& w) {
   return at(form, w).getString();
 }
 
-Task askCount(Client* c, ProxyPtr self, role::EquipPtr record, int mode, std::vector<Value>* got) {
-  Value n = co_await c->get<ItemTooltips>().Sell_goods(self, record, mode);
+Task askCount(Client* c, ProxyPtr self, role::EquipPtr record, int mode, std::vector<rolescreen::ModalAnswer>* got) {
+  rolescreen::ModalAnswer n = co_await c->get<ItemTooltips>().Sell_goods(self, record, mode);
   got->push_back(n);
 }
 
 TEST(CountDialog, TheOpenerResumesOnTheNextTickWithTheCountOnce) {
   Harness h;
   auto opener = h.client.treller().create_proxy();
-  std::vector<Value> got;
+  std::vector<rolescreen::ModalAnswer> got;
   Client* c = &h.client;
   h.client.treller().spawn(opener, &askCount, c, opener, goods(5), 0, &got);
   auto d = h.client.get<Screens>().getselfByxml("chushou");
@@ -71,7 +71,7 @@ TEST(CountDialog, TheOpenerResumesOnTheNextTickWithTheCountOnce) {
   EXPECT_TRUE(h.logged("you have returned more than once"));
   h.tick();
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0], Value(3));
+  EXPECT_EQ(got[0], rolescreen::ModalAnswer(3));
   EXPECT_FALSE(h.client.get<Screens>().getselfByxml("chushou")) << "closed once answered";
   h.tick(3);
   EXPECT_EQ(got.size(), 1u);
@@ -80,7 +80,7 @@ TEST(CountDialog, TheOpenerResumesOnTheNextTickWithTheCountOnce) {
 TEST(CountDialog, StepsWrapAndCloseAnswersFalse) {
   Harness h;
   auto opener = h.client.treller().create_proxy();
-  std::vector<Value> got;
+  std::vector<rolescreen::ModalAnswer> got;
   Client* c = &h.client;
   h.client.treller().spawn(opener, &askCount, c, opener, goods(5), 0, &got);
   auto d = h.client.get<Screens>().getselfByxml("chushou");
@@ -94,13 +94,13 @@ TEST(CountDialog, StepsWrapAndCloseAnswersFalse) {
   h.tap(at(d->form, S::KXWidget65));
   h.tick();
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0], Value(false));
+  EXPECT_EQ(got[0], std::nullopt);
 }
 
 TEST(CountDialog, TheSellRepeatStepsOnceMoreOnAReleaseInsideAndEndsWithTheDialog) {
   Harness h;
   auto opener = h.client.treller().create_proxy();
-  std::vector<Value> got;
+  std::vector<rolescreen::ModalAnswer> got;
   Client* c = &h.client;
   h.client.treller().spawn(opener, &askCount, c, opener, goods(50), 0, &got);
   auto d = h.client.get<Screens>().getselfByxml("chushou");
@@ -127,7 +127,7 @@ TEST(CountDialog, TheSellRepeatStepsOnceMoreOnAReleaseInsideAndEndsWithTheDialog
 TEST(CountDialog, TheUseDialogStepsByTheSharedRuleAndRepeatsOnALongPress) {
   Harness h;
   auto opener = h.client.treller().create_proxy();
-  std::vector<Value> got;
+  std::vector<rolescreen::ModalAnswer> got;
   Client* c = &h.client;
   h.client.treller().spawn(opener, &askCount, c, opener, goods(7), 1, &got);
   auto d = h.client.get<Screens>().getselfByxml("shiyong");
@@ -146,7 +146,7 @@ TEST(CountDialog, TheUseDialogStepsByTheSharedRuleAndRepeatsOnALongPress) {
   h.tap(at(d->form, U::KXWidget138));
   h.tick();
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0], Value(3));
+  EXPECT_EQ(got[0], rolescreen::ModalAnswer(3));
 }
 
 TEST(Stepping, SingleStepsWithOneToBuyStillAnswer) {

@@ -91,41 +91,14 @@ void AppDelegate::changeGameAccount() { FeatureHooks::run(client_.get<FeatureHoo
 void installAppDelegate(Client& client) {
   client.install<AppDelegate>();
   auto& ops = client.ops();
-  Client* c = &client;
-  auto app = [c]() -> AppDelegate& { return c->get<AppDelegate>(); };
-  auto coord = [](const List& a, std::size_t i) {
-    return static_cast<float>(args::number(a, i).value_or(0));
-  };
-  ops.define("AppDelegate.retain", [app](const List&) -> Value {
-    app().retain();
-    return {};
-  });
-  ops.define("AppDelegate.subtract", [app](const List&) -> Value {
-    app().subtract();
-    return {};
-  });
-  ops.define("isTransmitEvent", [app, coord](const List& a) -> Value {
-    return Value(app().isTransmitEvent(coord(a, 0), coord(a, 1)));
-  });
-  ops.define("isTransmitRollHintEvent", [](const List&) -> Value { return Value(-1); });
-  ops.define("clearSpecialChildCountToZero", [app](const List&) -> Value {
-    app().clearSpecialChildCountToZero();
-    return {};
-  });
-  ops.define("AppDelegate_clearAllScriptTable", [app](const List&) -> Value {
-    app().clearAllScriptTable();
-    return {};
-  });
-  ops.define("changeGameAccount", [app](const List&) -> Value {
-    app().changeGameAccount();
-    return {};
-  });
-  ops.define("getSvrID", [app](const List& a) -> Value {
-    app().serverId = args::at(a, 0);
-    return {};
-  });
+  ops.bind("isTransmitEvent", &AppDelegate::isTransmitEvent);
+  ops.bind("isTransmitRollHintEvent", &AppDelegate::isTransmitRollHintEvent);
+  ops.bind("clearSpecialChildCountToZero", &AppDelegate::clearSpecialChildCountToZero);
+  ops.bind("AppDelegate_clearAllScriptTable", &AppDelegate::clearAllScriptTable);
+  ops.bind("changeGameAccount", &AppDelegate::changeGameAccount);
+  ops.bind("getSvrID", &AppDelegate::getSvrID);
   for (const char* name :
-       {"mf_action_FormColse", "ChatHandle.clear", "MowangSL_close", "RoleHandle.InitBackpackData",
+       {"ChatHandle.clear", "MowangSL_close",
         "activity_Data.clear", "finaceCar_mind.clear", "Faction_data.clear", "GiftLoad.clear",
         "stopGuideScript", "ChatHandle.initChatQueques", "MoWangSL_F"}) {
     ops.refer("AppDelegate", name);

@@ -150,40 +150,14 @@ void MsgBoxMain(Client& client, const Value& value) {
 
 void installTestMessageBox(Client& client) {
   client.get<ScreenCatalogue>().install<TestMessageBox>("linshi_ceshiyong");
-  Client* c = &client;
-  client.ops().define("MsgBoxMain", [c](const List& a) -> Value {
-    MsgBoxMain(*c, a.empty() ? Value() : a[0]);
-    return {};
-  });
 }
 
 void installEmptyTestForm(Client& client) {
   client.get<ScreenCatalogue>().install<EmptyTestForm>("suibian");
-  // The one handler of the empty form; no widget uses it.
-  client.ops().define("KXWidget1_Widget_Event_TouchUpInside", [](const List&) -> Value { return {}; });
 }
 
 void installDevTools(Client& client) {
   client.install<RoleOpenTimer>();
-  auto& ops = client.ops();
-  auto secondsOf = [](const List& a) { return a.empty() ? 0.0 : a[0].as_number(0); };
-  ops.define("getTimeFormatStr",
-             [secondsOf](const List& a) -> Value { return getTimeFormatStr(secondsOf(a)); });
-  ops.define("getTimeLogStr",
-             [secondsOf](const List& a) -> Value { return getTimeLogStr(secondsOf(a)); });
-  ops.define("getTimeLogStrInMs",
-             [secondsOf](const List& a) -> Value { return getTimeLogStrInMs(secondsOf(a)); });
-  Client* c = &client;
-  ops.define("reload", [c](const List& a) -> Value {
-    if (!a.empty() && a[0].is_text()) reload(*c, a[0].as_text());
-    return {};
-  });
-  ops.define("reloadFileList", [c](const List&) -> Value {
-    reloadFileList(*c);
-    return {};
-  });
-  // Kept where the layer names it; it does nothing.
-  ops.define("setBGVisible", [](const List&) -> Value { return {}; });
 }
 
 }  // namespace pilgrim

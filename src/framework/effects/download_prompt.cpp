@@ -26,7 +26,10 @@ constexpr int kTextSize = 22;
 
 // The prompts that show: a prompt is no registered screen, so nothing else keeps it.
 struct DownloadPrompts {
-  explicit DownloadPrompts(Client&) {}
+  explicit DownloadPrompts(Client& c) : client(c) {}
+  // Shows a prompt (the host's "_zipDownSet").
+  void DownLoadSetting();
+  Client& client;
   std::vector<ProxyPtr> showing;
 };
 
@@ -45,12 +48,12 @@ Treller::Handler answer(Client& client, std::string hostCall) {
 
 }  // namespace
 
-void DownLoadSetting(Client& client) {
+void DownloadPrompts::DownLoadSetting() {
   ProxyPtr proxy = client.system().openForm(std::string("xml/") + kLayout + ".xml");
   if (!proxy) return;
   proxy->countdownIds.clear();
   proxy->xmlName = kLayout;
-  client.get<DownloadPrompts>().showing.push_back(proxy);
+  showing.push_back(proxy);
   host::WidgetPtr form = proxy->form;
   auto& treller = client.treller();
   if (auto ok = widgetIn(form, Prompt::KXWidget3)) {
@@ -74,11 +77,7 @@ void DownLoadSetting(Client& client) {
 
 void installDownloadPrompt(Client& client) {
   client.install<DownloadPrompts>();
-  Client* c = &client;
-  client.ops().define("DownLoadSetting", [c](const List&) -> Value {
-    DownLoadSetting(*c);
-    return {};
-  });
+  client.ops().bind("DownLoadSetting", &DownloadPrompts::DownLoadSetting);
 }
 
 }  // namespace pilgrim

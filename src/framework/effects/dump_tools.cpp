@@ -251,39 +251,8 @@ bool DumpTools::CompareDumpScriptLeak(const std::string& fileTag, const std::str
 }
 
 void installDumpTools(Client& client) {
+  // The dumps are reached by their members; they have no names of their own.
   client.install<DumpTools>();
-  Client* c = &client;
-  auto& ops = client.ops();
-  auto tools = [c]() -> DumpTools& { return c->get<DumpTools>(); };
-  ops.define("OpenDumpLog", [tools](const List& a) -> Value {
-    std::optional<int> mode;
-    if (!a.empty() && a[0].is_number()) mode = static_cast<int>(a[0].as_int());
-    tools().OpenDumpLog(mode);
-    return {};
-  });
-  ops.define("DumpScriptGarbage", [tools](const List& a) -> Value {
-    auto kb = tools().DumpScriptGarbage(a.empty() ? std::string() : a[0].to_display());
-    return kb ? Value(*kb) : Value();
-  });
-  ops.define("DumpScriptLeak", [tools](const List& a) -> Value {
-    tools().DumpScriptLeak(a.empty() ? std::string() : a[0].to_display());
-    return {};
-  });
-  ops.define("DumpScriptLeakToFile", [tools](const List& a) -> Value {
-    auto p = tools().DumpScriptLeakToFile(a.empty() ? std::string() : a[0].to_display(),
-                                          a.size() > 1 ? a[1].to_display() : "dump");
-    return p ? Value(p->string()) : Value();
-  });
-  ops.define("DumpScriptTable", [tools](const List& a) -> Value {
-    tools().DumpScriptTable(a.empty() ? Value() : a[0], a.size() > 1 ? a[1].to_display() : "");
-    return {};
-  });
-  ops.define("CompareDumpScriptLeak", [tools](const List& a) -> Value {
-    bool ok = tools().CompareDumpScriptLeak(a.empty() ? std::string() : a[0].to_display(),
-                                            a.size() > 1 && !a[1].is_nil() ? a[1].to_display()
-                                                                          : std::string());
-    return ok ? Value(true) : Value();
-  });
 }
 
 }  // namespace pilgrim

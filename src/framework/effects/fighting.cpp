@@ -207,36 +207,8 @@ void FightingUp::rollCloundClose(std::function<void()> after) {
 void installFighting(Client& client) {
   client.install<FightingUp>();
   auto& ops = client.ops();
-  Client* c = &client;
-  auto f = [c]() -> FightingUp& { return c->get<FightingUp>(); };
-  ops.define("openGoinBattlePlayer", [f](const List&) -> Value {
-    f().openGoinBattlePlayer();
-    return {};
-  });
-  ops.define("goinBattlePlayerOver", [f](const List&) -> Value {
-    f().goinBattlePlayerOver();
-    return {};
-  });
-  ops.define("recordstartfighting", [f](const List& a) -> Value {
-    f().recordstartfighting(args::text(a, 0));
-    return {};
-  });
-  ops.define("fightingUpAction", [f](const List& a) -> Value {
-    f().fightingUpAction(args::text(a, 0));
-    return {};
-  });
-  ops.define("SkeleActionByFighting", [f](const List& a) -> Value {
-    f().SkeleActionByFighting(args::integer(a, 0).value_or(0), args::integer(a, 1).value_or(0));
-    return {};
-  });
-  ops.define("fightingUpClear", [f](const List&) -> Value {
-    f().fightingUpClear();
-    return {};
-  });
-  ops.define("rollCloundClose", [f](const List& a) -> Value {
-    f().rollCloundClose(args::callback(a, 0));
-    return {};
-  });
+  ops.bind("openGoinBattlePlayer", &FightingUp::openGoinBattlePlayer);
+  ops.bind("goinBattlePlayerOver", &FightingUp::goinBattlePlayerOver);
 }
 
 }  // namespace pilgrim

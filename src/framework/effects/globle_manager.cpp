@@ -24,7 +24,7 @@ constexpr int kPartnerInLineup = 22;  // PartnerPropertyId: 1 = in the lineup
 }  // namespace
 
 void GlobleManager::quickentry(const ProxyPtr& proxy, const Value& mode, const Value& id,
-                               const List& values) {
+                               const typed::Rest& rest) {
   std::int64_t m = mode.is_nil() ? 0 : mode.as_int(-1);
   if (m != 0 && m != 1) return;
   if (m == 1) {
@@ -36,7 +36,7 @@ void GlobleManager::quickentry(const ProxyPtr& proxy, const Value& mode, const V
     for (const auto& p : closing) client_.get<Screens>().close(p);
   }
   Client* c = &client_;
-  auto jump = [c, id, values]() { c->get<EntryManager>().quickEntry(id, values); };
+  auto jump = [c, id, values = rest]() { c->get<EntryManager>().quickEntry(id, values); };
   if (!proxy) {
     jump();
     return;
@@ -124,41 +124,9 @@ bool GlobleManager::featureOpen(std::int64_t iconId) {
 void installGlobleManager(Client& client) {
   client.install<GlobleManager>();
   auto& ops = client.ops();
-  Client* c = &client;
-  auto gm = [c]() -> GlobleManager& { return c->get<GlobleManager>(); };
-  using args::at;
-  ops.define("globleManager.quickentry", [gm](const List& a) -> Value {
-    List values(a.size() > 3 ? a.begin() + 3 : a.end(), a.end());
-    gm().quickentry(args::proxy(a, 0), at(a, 1), at(a, 2), values);
-    return {};
-  });
-  ops.define("get705Mode", [gm](const List&) -> Value {
-    gm().get705Mode();
-    return {};
-  });
-  ops.define("globleManager.petsOrdered", [gm](const List&) -> Value {
-    List ids;
-    for (auto id : gm().petsOrdered()) ids.emplace_back(id);
-    return ids;
-  });
-  ops.define("globleManager.plusEvent", [gm](const List& a) -> Value {
-    gm().plusEvent(at(a, 0).as_int(0), at(a, 1));
-    return {};
-  });
-  ops.define("globleManager.entryGamemddcode", [gm](const List& a) -> Value {
-    gm().entryGamemddcode(at(a, 0).as_int(-1));
-    return {};
-  });
-  ops.define("globleManager.getCurState", [gm](const List& a) -> Value {
-    Value icon = at(a, 0);
-    CurState s = gm().getCurState(icon.is_number() ? std::optional(icon.as_int()) : std::nullopt);
-    List out{Value(s.state)};
-    if (icon.is_number()) {
-      out.push_back(s.enabled ? Value(*s.enabled) : Value());
-      out.push_back(Value(s.iconVisible.value_or(false)));
-    }
-    return out;
-  });
+  ops.bind("globleManager.quickentry", &GlobleManager::quickentry);
+  ops.bind("get705Mode", &GlobleManager::get705Mode);
+  ops.bind("globleManager.entryGamemddcode", &GlobleManager::entryGamemddcode);
 }
 
 }  // namespace pilgrim

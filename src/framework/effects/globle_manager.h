@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/operations.h"
 #include "core/proxy.h"
 #include "host/value.h"
 
@@ -54,7 +55,8 @@ class GlobleManager {
   // Mode 0 (or nil): closes the given screen, then jumps once it is closed (after its exit
   // effect); without a screen it jumps at once. Mode 1: first closes every registered screen
   // but the given one and those of NOSKIP_XML, then as mode 0. Other modes do nothing.
-  void quickentry(const ProxyPtr& proxy, const Value& mode, const Value& id, const List& values);
+  void quickentry(const ProxyPtr& proxy, const Value& mode, const Value& id,
+                  const typed::Rest& values = {});
   // The jump push (705): one entry id (b), jumped to with mode 1 and no screen.
   void get705Mode();
   // The hero's partner ids: lineup first, each group by combat power high to low, equal power in

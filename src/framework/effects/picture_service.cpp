@@ -66,11 +66,8 @@ void UpLoadManager::dropSameWidget(const std::string& screen, const host::Widget
   client_.log().line("clearSameWidget  is  suncess");
 }
 
-void UpLoadManager::addNodePic(const Value& nameValue, const host::WidgetPtr& widget,
+void UpLoadManager::addNodePic(const std::string& name, const host::WidgetPtr& widget,
                                const std::string& screen, bool useDefault, const std::string& url) {
-  std::string name = nameValue.is_text()  ? nameValue.as_text()
-                     : nameValue.is_nil() ? std::string()
-                                          : nameValue.to_display();
   if (name.empty() || name == " ") return;
   if (!widget || !widget->isLive()) return;
   dropSameWidget(screen, *widget);
@@ -127,8 +124,9 @@ void UpLoadManager::clearAllNeedDownFileName() {
   noted_.clear();
 }
 
-void UpLoadManager::downFileSucess(const std::string& name, std::int64_t ok) {
-  if (ok == 0) {
+void UpLoadManager::downFileSucess(const std::string& name, const Value& ok) {
+  // The host answers true or false, or a number (0 a failure).
+  if (ok.is_bool() ? !ok.as_bool() : ok.as_int(0) == 0) {
     // The mark stays: that name is not asked for again in this run.
     client_.log().line("downFileName start filename:" + printable(name));
     return;
@@ -171,42 +169,7 @@ std::size_t UpLoadManager::pendingCount(const std::string& screen) const {
 
 void installPictureService(Client& client) {
   client.install<UpLoadManager>();
-  auto& ops = client.ops();
-  Client* c = &client;
-  auto svc = [c]() -> UpLoadManager& { return c->get<UpLoadManager>(); };
-  using args::at;
-  // addNodePic(name, widget, screen, useDefault, url): useDefault nil counts as true.
-  ops.define("upLoadManager.addNodePic", [svc](const List& a) -> Value {
-    svc().addNodePic(at(a, 0), args::widget(a, 1), args::text(a, 2),
-                     at(a, 3).is_nil() || at(a, 3).truthy(), args::text(a, 4));
-    return {};
-  });
-  ops.define("upLoadManager.downFileByName", [svc](const List& a) -> Value {
-    svc().downFileByName(args::text(a, 0));
-    return {};
-  });
-  ops.define("upLoadManager.clearNeedDowFileNameByXmlName", [svc](const List& a) -> Value {
-    svc().clearNeedDowFileNameByXmlName(args::text(a, 0));
-    return {};
-  });
-  ops.define("upLoadManager.clearAllNeedDownFileName", [svc](const List&) -> Value {
-    svc().clearAllNeedDownFileName();
-    return {};
-  });
-  ops.define("upLoadManager.init", [](const List&) -> Value { return {}; });
-  ops.define("upLoadManager.postFile", [](const List&) -> Value { return {}; });
-  ops.define("updateHeadPic", [svc](const List&) -> Value {
-    svc().updateHeadPic();
-    return {};
-  });
-  // The host's answer to a download: (name, ok), ok 0 or false a failure.
-  ops.define("downFileSucess", [svc](const List& a) -> Value {
-    const Value& ok = at(a, 1);
-    svc().downFileSucess(args::text(a, 0), ok.is_bool() ? ok.as_bool() : ok.as_int(0));
-    return {};
-  });
-  ops.define("uploadShowProgress", [](const List&) -> Value { return {}; });
-  ops.define("uploadSucess", [](const List&) -> Value { return {}; });
+  client.ops().bind("downFileSucess", &UpLoadManager::downFileSucess);
 }
 
 }  // namespace pilgrim

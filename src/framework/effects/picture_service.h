@@ -33,7 +33,7 @@ class UpLoadManager {
   // Puts the picture `name` on `widget` now or when it arrives. `screen` names the pending list
   // (a screen or list-row form name). With `useDefault` a missing picture shows the placeholder
   // and is fetched by name, without it no placeholder shows and it is fetched from `url`.
-  void addNodePic(const Value& name, const host::WidgetPtr& widget, const std::string& screen,
+  void addNodePic(const std::string& name, const host::WidgetPtr& widget, const std::string& screen,
                   bool useDefault = true, const std::string& url = {});
   // Asks the host for the file once (by name, or from an address).
   void downFileByName(const std::string& name);
@@ -42,7 +42,7 @@ class UpLoadManager {
   // Drops every pending list; downloads in flight stay marked.
   void clearAllNeedDownFileName();
   // The host's answer to a download (entry "downPicCallBack"); ok 0 is a failure.
-  void downFileSucess(const std::string& name, std::int64_t ok);
+  void downFileSucess(const std::string& name, const Value& ok);
   // Gives every pending picture another try.
   void updateHeadPic();
 

@@ -81,7 +81,8 @@ bool fits(char letter, const Value& v) {
 
 }  // namespace
 
-void EntryManager::quickEntry(const Value& idValue, const List& values) {
+void EntryManager::quickEntry(const Value& idValue, const typed::Rest& rest) {
+  const List& values = rest.values;
   if (!idValue.is_number()) {
     client_.log().line("quickEntry: entry id is not a number: " + idValue.to_debug());
     return;
@@ -115,28 +116,16 @@ void EntryManager::quickEntry(const Value& idValue, const List& values) {
 void quickEnterForm(Client& client, int kind, std::function<void()> callback) {
   if (kind >= QuickEnterGroup::QuicK_Enter_qianghua &&
       kind <= QuickEnterGroup::QuicK_Enter_xiangqian) {
+    // Quick entries 3-5 open the forge on the strengthen, star-up and inlay tabs.
     Client* c = &client;
-    callback = [c, kind] { c->ops().call("Strength_Open", {Value(kind)}); };
+    callback = [c, kind] { c->get<EntryManager>().quickEntry(Value(3 + kind)); };
   }
   client.get<ResponseService>().send(messagecode::C_UI_CLICKBESTRONGBUTTON, std::move(callback),
                                      "b", {Value(kind)});
 }
 
-// The module of quickEnterForm; nothing loads it at start-up or calls it.
-void installQuickEnter(Client& client) {
-  Client* c = &client;
-  client.ops().define("QuickEnter.quickEnterForm", [c](const List& a) -> Value {
-    int kind = a.empty() ? 0 : static_cast<int>(a[0].as_int());
-    std::function<void()> cb;
-    if (a.size() > 1 && a[1].is_function()) {
-      Value f = a[1];
-      cb = [f] { f.call(); };
-    }
-    quickEnterForm(*c, kind, std::move(cb));
-    return {};
-  });
-  client.ops().refer("quickenter", "Strength_Open");
-}
+// The module of quickEnterForm; nothing loads it at start-up or calls it. It has no names.
+void installQuickEnter(Client&) {}
 
 void installQuickEntries(Client& client) {
   client.install<EntryManager>();
@@ -145,12 +134,8 @@ void installQuickEntries(Client& client) {
       client.ops().refer("quickEntry", std::string(kQuickEntries[id].opener));
     }
   }
-  Client* c = &client;
-  client.ops().define("EntryManager.quickEntry", [c](const List& a) -> Value {
-    if (a.empty()) return {};
-    c->get<EntryManager>().quickEntry(a[0], List(a.begin() + 1, a.end()));
-    return {};
-  });
+  // quickEntry(id, values...): the values go on to the opener as they come.
+  client.ops().bind("EntryManager.quickEntry", &EntryManager::quickEntry);
 }
 
 }  // namespace pilgrim

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/operations.h"
 #include "host/value.h"
 
 namespace pilgrim {
@@ -38,7 +39,7 @@ class EntryManager {
   // Opens the row's feature: 1-52 call the opener with the fixed parameter and the caller's
   // values; a negative id asks the server's become-stronger advice (C_UI_CLICKBESTRONGBUTTON
   // "i" id); 0 and ids above 52 do nothing. A value the opener cannot take drops the jump.
-  void quickEntry(const Value& id, const List& values = {});
+  void quickEntry(const Value& id, const typed::Rest& values = {});
 
  private:
   Client& client_;

@@ -97,28 +97,9 @@ void installRules(Client& client) {
   client.install<Rules>();
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<GuizeScreen>();
-  auto& ops = client.ops();
-  Client* c = &client;
-  ops.define("getEventRule", [c](const List& a) -> Value {
-    c->get<Rules>().getEventRule(args::integer(a, 0).value_or(0));
-    return {};
-  });
-  ops.define("getEventRuleMode", [c](const List&) -> Value {
-    c->get<Rules>().getEventRuleMode();
-    return {};
-  });
-  // CommonRules_Main(rule, topic): the rule as a table {title, desc}; the topic is not used.
-  ops.define("CommonRules_Main", [c](const List& a) -> Value {
-    const Value& r = args::at(a, 0);
-    GameRuleText rule{r.field("title").as_text(), r.field("desc").as_text()};
-    c->get<Rules>().CommonRules_Main(r.is_table() ? rule : c->get<Rules>().GameRule);
-    return {};
-  });
-  ops.define("CommonRules_closeEvent", [c](const List& a) -> Value {
-    c->get<Screens>().close(args::proxy(a, 0));
-    return {};
-  });
-  for (const char* name : {"KefuDs", "filtIllegalitys"}) ops.refer("guize", name);
+  client.ops().bind("getEventRuleMode", &Rules::getEventRuleMode);
+  // The service desk's switch and its text filter belong to the chat.
+  for (const char* name : {"KefuDs", "filtIllegalitys"}) client.ops().refer("guize", name);
 }
 
 }  // namespace pilgrim

@@ -70,21 +70,7 @@ void ZyhqManager::zyhq_qiehuan(std::int64_t row) {
 
 void installZyhqManager(Client& client) {
   client.install<ZyhqManager>();
-  auto& ops = client.ops();
-  Client* c = &client;
-  auto row = [](const List& a) { return a.empty() ? std::int64_t{0} : a[0].as_int(0); };
-  ops.define("zyhqManager.getmode", [c](const List&) -> Value {
-    c->get<ZyhqManager>().getmode();
-    return {};
-  });
-  ops.define("zyhqManager.zyhq_Skele", [c, row](const List& a) -> Value {
-    c->get<ZyhqManager>().zyhq_Skele(row(a));
-    return {};
-  });
-  ops.define("zyhqManager.zyhq_qiehuan", [c, row](const List& a) -> Value {
-    c->get<ZyhqManager>().zyhq_qiehuan(row(a));
-    return {};
-  });
+  client.ops().bind("zyhqManager.getmode", &ZyhqManager::getmode);
 }
 
 }  // namespace pilgrim

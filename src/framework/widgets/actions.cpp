@@ -307,50 +307,7 @@ host::WidgetPtr createAnimaBridge(Client& client, const std::string& actor, int 
 
 // ---------------------------------------------------------------- operations
 
-void installActions(Client& client) {
-  auto& ops = client.ops();
-  Client* c = &client;
-  ops.define("_resposeActions", [c](const List& a) -> Value {
-    return actionValue(actions::resposeActions(a.empty() ? Value() : a[0], c));
-  });
-  ops.define("tool.getActionSequence",
-             [](const List& a) -> Value { return actionValue(actions::getActionSequence(a)); });
-  ops.define("tool.getActionSpawn",
-             [](const List& a) -> Value { return actionValue(actions::getActionSpawn(a)); });
-  auto widgetArg = [](const List& a, std::size_t i) {
-    return i < a.size() ? a[i].object<host::Widget>() : nullptr;
-  };
-  auto f = [](const List& a, std::size_t i) {
-    return i < a.size() ? static_cast<float>(a[i].as_number()) : 0.f;
-  };
-  auto s = [](const List& a, std::size_t i) {
-    return i < a.size() ? a[i].as_text() : std::string();
-  };
-  ops.define("tool.setBtnSkeletonAniState", [c, widgetArg, f, s](const List& a) -> Value {
-    auto w = widgetArg(a, 0);
-    if (!w) return {};
-    return Value(actions::setBtnSkeletonAniState(*c, *w, static_cast<int>(f(a, 1)), s(a, 2),
-                                                 s(a, 3), f(a, 4), f(a, 5),
-                                                 a.size() > 6 && a[6].truthy()));
-  });
-  ops.define("tool.setBtnSkeletonAniState2", [widgetArg, f](const List& a) -> Value {
-    auto w = widgetArg(a, 0);
-    if (w) actions::setBtnSkeletonAniState2(*w, static_cast<int>(f(a, 1)), widgetArg(a, 2));
-    return {};
-  });
-  ops.define("tool.addSkeletonAnimation", [c, widgetArg, f, s](const List& a) -> Value {
-    auto p = widgetArg(a, 0);
-    if (!p) return {};
-    auto r = actions::addSkeletonAnimation(*c, *p, s(a, 1), s(a, 2), f(a, 3), f(a, 4),
-                                           a.size() > 5 && a[5].truthy());
-    return List{Value(r.player),
-                Value::table({{"width", Value(static_cast<double>(r.parentSize.width))},
-                              {"height", Value(static_cast<double>(r.parentSize.height))}})};
-  });
-  ops.define("tool.createAnimaBridge", [c, f, s](const List& a) -> Value {
-    return Value(actions::createAnimaBridge(*c, s(a, 0), static_cast<int>(f(a, 1)), f(a, 2),
-                                            f(a, 3)));
-  });
-}
+// Action specs have no names of their own.
+void installActions(Client&) {}
 
 }  // namespace pilgrim

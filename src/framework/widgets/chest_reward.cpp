@@ -31,7 +31,6 @@ constexpr const char* kBoxAwardsData = "box_awards_data";
 constexpr const char* kTavernMoney = "addTavernMoneyAndGold";
 constexpr const char* kCardsMark = "cardsMarkOrnot";
 constexpr const char* kRecharge = "Recharge_Main";
-constexpr const char* kParticle = "effect.Particle_effect";
 
 constexpr const char* kAtlas = "jiuguan";
 // Open-again button for one chest (normal, pressed) and for more; the cost icon; the cell glow.
@@ -75,11 +74,11 @@ void drop(host::WidgetPtr& node) {
   node.reset();
 }
 
-// The rows a proxy shows: a popup's data, or the `data` field of another screen using the cell.
-Value dataOf(const Proxy& proxy) {
-  if (auto p = dynamic_cast<const ChestRewardScreen*>(&proxy)) return p->data;
+// The rewards a proxy shows: a popup's own, or the `data` field of another screen using the cell.
+ChestResult resultOf(const Proxy& proxy) {
+  if (auto p = dynamic_cast<const ChestRewardScreen*>(&proxy)) return p->result;
   auto it = proxy.fields.find("data");
-  return it == proxy.fields.end() ? Value() : it->second;
+  return it == proxy.fields.end() ? ChestResult{} : ChestResult::from(it->second);
 }
 
 // The host's frame animation of a figure: an action id of the figure's own sheet, or a picture
@@ -143,13 +142,13 @@ ChestReward ChestReward::from(const Value& record) {
   return r;
 }
 
-const List& rewardRows(const Value& rows) {
-  static const List none;
-  if (const Table* t = rows.table_ptr()) {
-    auto it = t->fields.find("rows");
-    return it == t->fields.end() ? none : it->second.as_list();
-  }
-  return rows.as_list();
+ChestResult ChestResult::from(const Value& v) {
+  ChestResult r;
+  const List& rows = v.is_table() ? v.field("rows").as_list() : v.as_list();
+  r.rows.reserve(rows.size());
+  for (const Value& row : rows) r.rows.push_back(ChestReward::from(row));
+  r.gold = textField(v, "gold");
+  return r;
 }
 
 HeroCard HeroCard::from(const Value& v) {
@@ -186,7 +185,7 @@ void ChestRewardScreen::bind(Binder<ChestRewardScreen>& b) {
 
 void ChestRewardScreen::wipe() {
   client().get<ChestRewards>().popupGone(*this);
-  data = Value();
+  result = {};
   node.fill(nullptr);
   awdBtn.reset();
   silpsBtn.reset();
@@ -239,7 +238,7 @@ std::string ChestRewards::openedLoop(int box) {
   return std::to_string(std::clamp(box, 0, 2) + 1) + "haoxiangzi-5";
 }
 
-std::shared_ptr<ChestRewardScreen> ChestRewards::boxAwardsMain(const Value& rows,
+std::shared_ptr<ChestRewardScreen> ChestRewards::boxAwardsMain(ChestResult result,
                                                                std::optional<int> count, int box,
                                                                int again) {
   auto& ops = client_.ops();
@@ -272,8 +271,8 @@ std::shared_ptr<ChestRewardScreen> ChestRewards::boxAwardsMain(const Value& rows
   againBtn_ = againBtn;
   confirmBtn_ = confirm;
   costGroup_ = cost;
-  p->data = rows;
-  p->boxNum = std::max(0, count.value_or(static_cast<int>(rewardRows(rows).size())));
+  p->result = std::move(result);
+  p->boxNum = std::max(0, count.value_or(static_cast<int>(p->result.rows.size())));
   p->boxName = box;
   p->restNum = again;
   showAgain_ = again == 1;
@@ -292,7 +291,7 @@ std::shared_ptr<ChestRewardScreen> ChestRewards::boxAwardsMain(const Value& rows
       pic.id = kCostPicture;
       icon->setWidgetState(0, pic);
     }
-    if (auto label = tagOf(form, kCost)) label->setString(textField(rows, "gold"));
+    if (auto label = tagOf(form, kCost)) label->setString(p->result.gold);
   } else {
     if (confirm) confirm->setPosition(kConfirmAlone);
     if (againBtn) againBtn->setVisible(false);
@@ -376,7 +375,7 @@ void ChestRewards::onStep(const std::weak_ptr<ChestRewardScreen>& weak, int tick
 
 void ChestRewards::makeCells(const std::shared_ptr<ChestRewardScreen>& popup) {
   ChestRewardScreen& p = *popup;
-  const List& rows = rewardRows(p.data);
+  const std::vector<ChestReward>& rows = p.result.rows;
   int n = std::min({p.boxNum, static_cast<int>(rows.size()), ChestRewardScreen::kMaxCells});
   if (n < p.boxNum) {
     client_.log().formatLog("chest reward: %d cells asked, %d shown (%d rewards given)", p.boxNum,
@@ -408,8 +407,7 @@ void ChestRewards::makeCells(const std::shared_ptr<ChestRewardScreen>& popup) {
   if (Table* t = result.table_ptr()) t->fields["boxDesc"] = Value(richtext::plainSpan("", 20));
 
   for (int i = 1; i <= made; ++i) {
-    fillCell(*p.node[static_cast<std::size_t>(i)],
-             ChestReward::from(rows[static_cast<std::size_t>(i - 1)]));
+    fillCell(*p.node[static_cast<std::size_t>(i)], rows[static_cast<std::size_t>(i - 1)]);
   }
 
   _hasGet = 1;
@@ -436,7 +434,7 @@ void ChestRewards::fillCell(host::Widget& cell, const ChestReward& r) {
     }
     lists::setControlValue2(client_, *icon, pic);
     if (r.particle) {
-      client_.ops().call(kParticle, {Value(*r.particle), Value(icon), Value(0.6), Value(0.6)});
+      client_.get<Effects>().Particle_effect(static_cast<int>(*r.particle), icon, 0.6f, 0.6f);
     }
   }
   if (auto count = at(kCount)) count->setString(formats::ReturnNumStrByNum(r.num.value_or(1), 1, 1));
@@ -494,10 +492,9 @@ void ChestRewards::onSpun(const std::shared_ptr<ChestRewardScreen>& popup, int k
                           double settle) {
   if (!popup->alive()) return;
   host::WidgetPtr cell = popup->node[static_cast<std::size_t>(k)];
-  const List& rows = rewardRows(popup->data);
-  ChestReward r = k <= static_cast<int>(rows.size())
-                      ? ChestReward::from(rows[static_cast<std::size_t>(k - 1)])
-                      : ChestReward{};
+  const std::vector<ChestReward>& rows = popup->result.rows;
+  ChestReward r = k <= static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(k - 1)]
+                                                     : ChestReward{};
   if (cell) {
     cell->runAction(actions::scaleTo(settle, 1.f));
     if (auto name = cell->getNodeByTag(kName)) {
@@ -586,9 +583,9 @@ ChestRewards::CellHandler ChestRewards::Jiuguan_ViewEquiptemp(const ProxyPtr& pr
   return [c, weak, i](Proxy&, const host::WidgetEvent& ev) {
     ProxyPtr owner = weak.lock();
     if (!owner || !owner->alive()) return;
-    const List& rows = rewardRows(dataOf(*owner));
+    const std::vector<ChestReward> rows = resultOf(*owner).rows;
     if (i < 1 || i > static_cast<int>(rows.size())) return;
-    ChestReward r = ChestReward::from(rows[static_cast<std::size_t>(i - 1)]);
+    const ChestReward& r = rows[static_cast<std::size_t>(i - 1)];
     c->get<Dialogs>().popTipsForm(owner, r.name, colourValue(r.namecolor), r.desc, ev.x, ev.y);
   };
 }
@@ -631,7 +628,7 @@ void ChestRewards::onReopened(const std::weak_ptr<ChestRewardScreen>& weak, std:
     client_.get<AudioPlayer>().playId(kSoundAgain);
     removeCells(*p);
     ops.call(kTavernMoney, {tavern.field("mainForm")});
-    p->data = ops.call(kBoxAwardsData);
+    p->result = ChestResult::from(ops.call(kBoxAwardsData));
     revealSequence(p);
     ops.call(kCardsMark);
     return;
@@ -793,65 +790,11 @@ void installChestRewards(Client& client) {
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<ChestRewardScreen>("jiuiguan_tanchu");
   screens.install<HeroRevealScreen>("jiuguan_07");
-  auto& ops = client.ops();
-  Client* c = &client;
-  ops.define("boxAwardsMain", [c](const List& a) -> Value {
-    std::optional<int> count;
-    if (auto n = args::integer(a, 1)) count = static_cast<int>(*n);
-    auto p = c->get<ChestRewards>().boxAwardsMain(args::at(a, 0), count,
-                                                  static_cast<int>(args::integer(a, 2).value_or(0)),
-                                                  static_cast<int>(args::integer(a, 3).value_or(0)));
-    return p ? Value(std::static_pointer_cast<Proxy>(p)) : Value();
-  });
-  // A touch handler of cell i, called as bound handlers are: (proxy, x, y).
-  ops.define("Jiuguan_ViewEquiptemp", [c](const List& a) -> Value {
-    auto handler = c->get<ChestRewards>().Jiuguan_ViewEquiptemp(
-        args::proxy(a, 0), static_cast<int>(args::integer(a, 1).value_or(0)));
-    return Value(Function([handler](const List& b) -> Value {
-      auto p = args::proxy(b, 0);
-      if (!p) return {};
-      host::WidgetEvent ev;
-      ev.id = static_cast<int>(TouchEvent::Down);
-      ev.x = static_cast<float>(args::number(b, 1).value_or(0));
-      ev.y = static_cast<float>(args::number(b, 2).value_or(0));
-      handler(*p, ev);
-      return {};
-    }));
-  });
-  ops.define("jiuguan_tankuang2_registerScript", [c](const List& a) -> Value {
-    c->get<ChestRewards>().jiuguan_tankuang2_registerScript(args::widget(a, 0), args::proxy(a, 1));
-    return {};
-  });
-  ops.define("adjustPositionForAward", [c](const List& a) -> Value {
-    auto p = std::dynamic_pointer_cast<ChestRewardScreen>(args::proxy(a, 0));
-    c->get<ChestRewards>().adjustPositionForAward(
-        p, static_cast<int>(args::integer(a, 2).value_or(0)),
-        args::number(a, 3).value_or(ChestRewards::kSettle));
-    return {};
-  });
-  ops.define("cardSkeletonAnimation", [c](const List& a) -> Value {
-    auto r = c->get<ChestRewards>().cardSkeletonAnimation(HeroCard::from(args::at(a, 0)),
-                                                          args::integer(a, 1).value_or(0) == 1);
-    return r ? Value(std::static_pointer_cast<Proxy>(r)) : Value();
-  });
-  ops.define("jiuguantanchu_open_Widget_Event_TouchUpInside", [c](const List& a) -> Value {
-    if (auto p = std::dynamic_pointer_cast<ChestRewardScreen>(args::proxy(a, 0)))
-      c->get<ChestRewards>().jiuguantanchu_open(*p);
-    return {};
-  });
-  ops.define("Openbox_awards_Widget_Event_TouchUpInside", [c](const List& a) -> Value {
-    if (auto p = std::dynamic_pointer_cast<ChestRewardScreen>(args::proxy(a, 0)))
-      c->get<ChestRewards>().Openbox_awards(*p);
-    return {};
-  });
-  ops.define("fabaoAwardsClose_Widget_Event_TouchUpInside", [c](const List& a) -> Value {
-    if (auto r = std::dynamic_pointer_cast<HeroRevealScreen>(args::proxy(a, 0)))
-      c->get<ChestRewards>().fabaoAwardsClose(*r);
-    return {};
-  });
+  // The guide waits for the reveal; the tavern holds the chest prices, opens chests and keeps the
+  // collection marks; the recharge screen takes the player who lacks the price.
   for (const char* name : {kSetEffectWait, kEndEffectWait, kGuideEvent, kOpenChest, kTavernData,
-                           kBoxAwardsData, kTavernMoney, kCardsMark, kRecharge, kParticle}) {
-    ops.refer("jiuiguan_tanchu", name);
+                           kBoxAwardsData, kTavernMoney, kCardsMark, kRecharge}) {
+    client.ops().refer("jiuiguan_tanchu", name);
   }
 }
 

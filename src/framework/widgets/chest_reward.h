@@ -58,8 +58,13 @@ struct ChestReward {
   static ChestReward from(const Value& record);
 };
 
-// The rows of a reward argument: the list itself, or the `rows` of a result record.
-const List& rewardRows(const Value& rows);
+// What a chest opening gives: the rewards in order and the price of another opening.
+struct ChestResult {
+  std::vector<ChestReward> rows;
+  std::string gold;  // the price of another opening, as shown ("" when none is given)
+  // A list of reward records, or the tavern's result record {rows, gold, boxDesc}.
+  static ChestResult from(const Value& v);
+};
 
 // What the hero reveal shows.
 struct HeroCard {
@@ -78,7 +83,7 @@ class ChestRewardScreen : public Screen {
   static constexpr int kMaxCells = 10;
   static void bind(Binder<ChestRewardScreen>& b);
 
-  Value data;       // the reward argument of the opening (or of the last open-again reply)
+  ChestResult result;  // the rewards of the opening (or of the last open-again reply)
   int boxNum = 0;   // cells asked for (the tavern's 1 or 10)
   int boxName = 0;  // chest kind 0-2
   int restNum = 0;  // 1: another opening is offered
@@ -129,9 +134,9 @@ class ChestRewards {
 
   explicit ChestRewards(Client& client) : client_(client) {}
 
-  // Opens the popup: `count` cells of the first rows (all rows when missing), chest kind `box`
-  // (0 free, 1, 2), `again` 1 offers another opening at `rows.gold`. `caller` is not used.
-  std::shared_ptr<ChestRewardScreen> boxAwardsMain(const Value& rows, std::optional<int> count,
+  // Opens the popup: `count` cells of the first rewards (all when missing), chest kind `box`
+  // (0 free, 1, 2), `again` 1 offers another opening at `result.gold`.
+  std::shared_ptr<ChestRewardScreen> boxAwardsMain(ChestResult result, std::optional<int> count,
                                                    int box, int again);
 
   // A touch-down handler for cell `i` (from 1): the tips popup with row i's name, name colour

@@ -11,6 +11,8 @@
 #include "framework/audio_player.h"
 #include "core/client.h"
 #include "framework/constants.h"
+#include "framework/effects/effects.h"
+#include "framework/effects/globle_manager.h"
 #include "framework/feature_hooks.h"
 #include "framework/screens.h"
 #include "core/system.h"
@@ -80,7 +82,7 @@ void MakeSureScreen::Make_Sure_Ok() {
   if (entryId) {
     // The jump closes every other screen and this dialog, then leads on; OK's own callback
     // follows as soon as the jump returns.
-    c.ops().call("globleManager.quickentry", {Value(me), Value(1), Value(*entryId)});
+    c.get<GlobleManager>().quickentry(me, Value(1), Value(*entryId), {});
     if (ok) ok();
     return;
   }
@@ -125,8 +127,7 @@ std::shared_ptr<MakeSureScreen> Dialogs::popMakeSureForm(const std::string& text
     root->addChild(dlg->form);
   }
   c.get<AudioPlayer>().playId(1);
-  c.ops().call("effect.formSlightComeIn", {Value(std::static_pointer_cast<Proxy>(dlg)),
-                                            Value(kConfirm), Value()});
+  c.get<Effects>().formSlightComeIn(dlg, kConfirm, {});
   if (onClose) dlg->exitFun = std::move(onClose);
 
   dlg->tpnode = byTag(dlg->form, kTagText);
@@ -361,20 +362,7 @@ void Dialogs::popCheckViewForm(host::Widget& list, ChakanMenuScreen& menu, float
   }
 }
 
-// ---------------------------------------------------------------- operations
-
-namespace {
-
-std::function<void()> callback(const Value& v) {
-  if (!v.is_function()) return {};
-  return [v] { v.call(); };
-}
-float num(const List& a, std::size_t i, float def = 0) {
-  return i < a.size() && a[i].is_number() ? static_cast<float>(a[i].as_number()) : def;
-}
-Value arg(const List& a, std::size_t i) { return i < a.size() ? a[i] : Value(); }
-
-}  // namespace
+// ---------------------------------------------------------------- entry points
 
 void installDialogs(Client& client) {
   client.install<Dialogs>();
@@ -384,59 +372,11 @@ void installDialogs(Client& client) {
   screens.install<ChakanMenuScreen>("chakan_main");
   screens.form("chakan_liebiao0");
   auto& ops = client.ops();
-  Client* c = &client;
-  ops.define("tool.popMakeSureForm", [c](const List& a) -> Value {
-    std::optional<std::int64_t> entry;
-    if (arg(a, 4).is_number()) entry = arg(a, 4).as_int();
-    c->get<Dialogs>().popMakeSureForm(arg(a, 1).is_nil() ? "" : arg(a, 1).to_display(),
-                                      callback(arg(a, 2)), static_cast<int>(arg(a, 3).as_int(0)),
-                                      entry, callback(arg(a, 5)));
-    return {};
-  });
-  ops.define("Make_Sure_Ok", [](const List& a) -> Value {
-    if (auto d = arg(a, 0).object<MakeSureScreen>()) d->Make_Sure_Ok();
-    return {};
-  });
-  ops.define("Make_Sure_cancel", [](const List& a) -> Value {
-    if (auto d = arg(a, 0).object<MakeSureScreen>()) d->Make_Sure_cancel();
-    return {};
-  });
-  ops.define("localMsgTipsMakeSure", [c](const List& a) -> Value {
-    c->get<Dialogs>().localMsgTipsMakeSure(arg(a, 0));
-    return {};
-  });
-  ops.define("downLoadFollowUpRes", [c](const List& a) -> Value {
-    c->get<Dialogs>().downLoadFollowUpRes(arg(a, 0));
-    return {};
-  });
-  ops.define("tool.popTipsForm", [c](const List& a) -> Value {
-    auto p = arg(a, 0).object<Proxy>();
-    std::string text = arg(a, 4).is_nil() ? "<S t=''/>" : arg(a, 4).to_display();
-    c->get<Dialogs>().popTipsForm(p, arg(a, 2).is_nil() ? "" : arg(a, 2).to_display(), arg(a, 3),
-                                  text, num(a, 5), num(a, 6));
-    return {};
-  });
-  ops.define("tips_close", [c](const List& a) -> Value {
-    if (auto p = arg(a, 0).object<Proxy>()) c->get<Dialogs>().tips_close(*p);
-    return {};
-  });
-  ops.define("tool.makeTipsBackground", [c](const List& a) -> Value {
-    return Value(c->get<Dialogs>().makeTipsBackground(num(a, 0), num(a, 1), arg(a, 2).as_text(),
-                                                       num(a, 3, 20)));
-  });
-  ops.define("tool.popMenuForm", [c](const List& a) -> Value {
-    std::vector<int> ids;
-    for (const Value& v : arg(a, 2).as_list()) ids.push_back(static_cast<int>(v.as_int()));
-    std::optional<lists::StatePair> states;
-    if (arg(a, 6).is_table()) {
-      states = lists::StatePair{arg(a, 6).field("normal_state"), arg(a, 6).field("select_state")};
-    }
-    c->get<Dialogs>().popMenuForm(arg(a, 0).object<Proxy>(), arg(a, 1), ids, num(a, 3), num(a, 4),
-                                  arg(a, 5).object<host::Widget>(), states);
-    return {};
-  });
-  for (const char* name :
-       {"effect.formSlightComeIn", "globleManager.quickentry", "stopGuideScriptAnycase"}) {
+  ops.bind("localMsgTipsMakeSure", &Dialogs::localMsgTipsMakeSure);
+  ops.bind("downLoadFollowUpRes", &Dialogs::downLoadFollowUpRes);
+  // What the dialogs call in features built elsewhere: the guide's stop and the actions of the
+  // player menu.
+  for (const char* name : {"stopGuideScriptAnycase"}) {
     ops.refer("tools", name);
   }
   // The menu's actions belong to the player-info screens.

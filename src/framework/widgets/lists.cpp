@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/client.h"
+#include "framework/app.h"
 #include "framework/data_source_settor.h"
 #include "host/action.h"
 #include "framework/screen_binding.h"
@@ -290,7 +291,7 @@ void setControlValue2(Client& client, host::Widget& widget, const Value& value,
   }
   // Other classes go through the settor of their class (bitmap labels, rich text, lists ...).
   Value v = value.is_table() ? value : Value(value.is_nil() ? std::string() : value.to_display());
-  client.ops().call("App.setControlValue2", {Value(widget.shared_from_this()), v});
+  client.get<App>().setControlValue2(&widget, v);
 }
 
 host::WidgetPtr setControlValue(Client& client, const host::Widget& form, const TagDescriptor& desc,

@@ -124,58 +124,11 @@ PngSize countPngSize(Client& client, const std::string& name) {
 
 }  // namespace pilgrim::richtext
 
-// ---------------------------------------------------------------- operations of `tool`
+// ---------------------------------------------------------------- install
 
 namespace pilgrim {
 
-namespace {
-
-Value sizeValue(host::Size s) {
-  return Value::table({{"width", Value(static_cast<double>(s.width))},
-                       {"height", Value(static_cast<double>(s.height))}});
-}
-
-}  // namespace
-
-void installRichText(Client& client) {
-  auto& ops = client.ops();
-  Client* c = &client;
-  ops.define("tool.text", [](const List& a) -> Value {
-    if (a.empty()) return {};
-    List values(a.begin() + 1, a.end());
-    auto s = richtext::text(a[0], values);
-    return s ? Value(*s) : Value();
-  });
-  ops.define("tool.paragraph", [](const List& a) -> Value { return richtext::paragraph(a); });
-  ops.define("tool.paragraphs", [](const List& a) -> Value {
-    return richtext::paragraph(a.empty() ? List{} : a[0].as_list());
-  });
-  ops.define("tool.paragraph4table", [c](const List& a) -> Value {
-    std::string p = richtext::paragraph4table(a.empty() ? List{} : a[0].as_list());
-    c->log().print({Value("paragraph:"), Value(p)});
-    return p;
-  });
-  ops.define("tool.creatTextPicInNode", [c](const List& a) -> Value {
-    auto node = a.empty() ? nullptr : a[0].object<host::Widget>();
-    if (!node) return {};
-    std::optional<float> width;
-    if (a.size() > 2 && a[2].is_number()) width = static_cast<float>(a[2].as_number());
-    float fx = a.size() > 3 && a[3].is_number() ? static_cast<float>(a[3].as_number()) : 0.5f;
-    float fy = a.size() > 4 && a[4].is_number() ? static_cast<float>(a[4].as_number()) : 0.5f;
-    std::string markup = a.size() > 1 ? a[1].to_display() : std::string("nil");
-    auto r = richtext::creatTextPicInNode(*c, *node, markup, width, fx, fy);
-    if (!r) return {};
-    return List{Value(r->node), sizeValue(r->size)};
-  });
-  ops.define("tool.Create_Pic", [c](const List& a) -> Value {
-    int id = a.empty() ? 0 : static_cast<int>(a[0].as_int());
-    std::string sheet = a.size() > 1 ? a[1].as_text() : std::string();
-    return Value(richtext::Create_Pic(*c, id, sheet));
-  });
-  ops.define("tool.countPngSize", [c](const List& a) -> Value {
-    auto r = richtext::countPngSize(*c, a.empty() ? std::string() : a[0].as_text());
-    return List{sizeValue(r.size), Value(r.path)};
-  });
-}
+// Rich text has no names of its own.
+void installRichText(Client&) {}
 
 }  // namespace pilgrim

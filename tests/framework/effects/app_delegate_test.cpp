@@ -56,10 +56,10 @@ TEST_F(AppDelegateTest, TouchesGoToTheWorldUnlessAScreenBlocksThem) {
   EXPECT_EQ(entry("isTransmitEvent", {Value(10), Value(10)}), Value(1)) << "a blocking screen";
 
   // the loudspeaker banner lets touches through: counted as non-blocking
-  h.client.ops().call("AppDelegate.retain");
+  h.client.get<AppDelegate>().retain();
   EXPECT_EQ(entry("isTransmitEvent", {Value(10), Value(10)}), Value(-1));
-  h.client.ops().call("AppDelegate.subtract");
-  h.client.ops().call("AppDelegate.subtract");
+  h.client.get<AppDelegate>().subtract();
+  h.client.get<AppDelegate>().subtract();
   EXPECT_EQ(h.client.get<AppDelegate>().counter(), 0) << "never below 0";
 
   EXPECT_EQ(entry("isTransmitRollHintEvent", {Value(10), Value(10)}), Value(-1));
@@ -94,7 +94,7 @@ TEST_F(AppDelegateTest, ScreenResetEndsEveryCountdownAndEmptiesTheRegistryInOrde
   h.client.get<Countdowns>().countDownStart([&](double) { ++ticks; }, 0.1);
   h.client.get<FightingUp>().SkeleActionByFighting(1, 100);
   auto pic = h.host.layouts().createNode("Widget");
-  h.client.get<UpLoadManager>().addNodePic(Value("a.png"), pic, "ceshi_main");
+  h.client.get<UpLoadManager>().addNodePic("a.png", pic, "ceshi_main");
   h.host.ext().worldDrawn = false;
   h.wait(0.5);
   int before = ticks;

@@ -24,12 +24,6 @@ TEST(TimeStrings, Formats) {
   EXPECT_EQ(getTimeLogStr(3), "3s");
 }
 
-TEST(TimeStrings, ByName) {
-  testing::Harness h;
-  EXPECT_EQ(h.client.ops().call("getTimeFormatStr", {Value(3661)}), Value("01:01:01"));
-  EXPECT_EQ(h.client.ops().call("getTimeLogStrInMs", {Value(0.25)}), Value("250ms"));
-}
-
 TEST(TimerCount, LogsEachStepAndTheRunningTotalOnTheHostClock) {
   testing::Harness h;
   auto& t = h.client.get<RoleOpenTimer>().timer;
@@ -84,23 +78,19 @@ TEST(DeveloperTools, TheConsoleReaderReloadAndTheTestForms) {
   EXPECT_EQ(Text_Field_Extra_Event::KX_TextField_IME_Event_DeleteBackward, 1);
 
   testing::Harness h;
-  // A reload defines the module's operations again.
-  h.client.ops().define("getTimeFormatStr", [](const List&) -> Value { return Value("x"); });
-  h.client.ops().call("reloadFileList");
-  EXPECT_EQ(h.client.ops().call("getTimeFormatStr", {Value(61)}), Value("00:01:01"));
+  reloadFileList(h.client);
   EXPECT_TRUE(h.logged("Reload File [TTTest]"));
   EXPECT_TRUE(h.logged("Reload File [entrymanager]"));
   EXPECT_EQ(std::count(h.client.loadedModules().begin(), h.client.loadedModules().end(), "tttest"),
             1);
 
-  h.client.ops().call("MsgBoxMain", {Value(42)});
+  MsgBoxMain(h.client, Value(42));
   auto box = h.client.get<ScreenRegistry>().find("linshi_ceshiyong");
   ASSERT_TRUE(box);
   EXPECT_EQ(box->form->getNodeByTag(4)->getString(), "42");
   h.tap(static_cast<sim::Node&>(*box->form->getNodeByTag(5)));
   h.wait(1);
   EXPECT_FALSE(h.client.get<ScreenRegistry>().find("linshi_ceshiyong"));
-  EXPECT_TRUE(h.client.ops().has("KXWidget1_Widget_Event_TouchUpInside"));
 }
 
 }  // namespace

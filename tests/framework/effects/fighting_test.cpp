@@ -112,7 +112,7 @@ TEST_F(FightingTest, ClearingEndsTheCountAndRemovesTheForm) {
   fu().SkeleActionByFighting(1, 1000);
   h.wait(0.3);
   ASSERT_TRUE(fu().fightingUpf().entryid);
-  h.client.ops().call("fightingUpClear");
+  fu().fightingUpClear();
   EXPECT_FALSE(fu().fightingUpf().form);
   EXPECT_TRUE(roll()->getChildren().empty());
   EXPECT_TRUE(h.client.get<Countdowns>().table().empty());

@@ -81,7 +81,6 @@ TEST_F(PictureEffectsTest, NothingFliesWithoutItemOrSource) {
   int done = 0;
   fx().nodefloatup({a}, {std::nullopt}, {}, {}, [&] { ++done; });
   fx().nodefloatup({}, {reward(1)}, {}, {}, [&] { ++done; });
-  h.client.ops().call("effect.nodefloatup", {Value(List{Value(a)}), Value("not a list")});
   EXPECT_TRUE(roll()->getChildren().empty());
   h.wait(3);
   EXPECT_EQ(done, 0);

@@ -31,7 +31,7 @@ class PictureServiceTest : public ::testing::Test {
 
 TEST_F(PictureServiceTest, PackagedPictureShowsAtOnceWithoutDownload) {
   auto w = widget();
-  svc().addNodePic(Value("-5.png"), w, "haoyou_main");
+  svc().addNodePic("-5.png", w, "haoyou_main");
   EXPECT_EQ(shown(w), "/sim/package/img/-5.png");
   EXPECT_EQ(downloads(), 0u);
   EXPECT_EQ(svc().pendingCount("haoyou_main"), 0u);
@@ -45,13 +45,13 @@ TEST_F(PictureServiceTest, PackagedPictureShowsAtOnceWithoutDownload) {
 
 TEST_F(PictureServiceTest, MissingAvatarShowsPlaceholderAndIsFetchedOnceThenShownOnRetry) {
   auto w1 = widget(), w2 = widget();
-  svc().addNodePic(Value("a.png"), w1, "haoyou_main");
+  svc().addNodePic("a.png", w1, "haoyou_main");
   EXPECT_EQ(shown(w1), placeholder);
   ASSERT_EQ(downloads(), 1u);
   EXPECT_EQ(h.hostCalls("uploadMgr.downfile")[0]->values, List{Value("a.png")});
   EXPECT_TRUE(h.logged("downFileByName start filename:a.png"));
 
-  svc().addNodePic(Value("a.png"), w2, "haoyou_main");
+  svc().addNodePic("a.png", w2, "haoyou_main");
   EXPECT_EQ(shown(w2), placeholder);
   EXPECT_EQ(downloads(), 1u) << "a name in flight is not asked for again";
   EXPECT_EQ(svc().pendingCount("haoyou_main"), 2u);
@@ -62,7 +62,7 @@ TEST_F(PictureServiceTest, MissingAvatarShowsPlaceholderAndIsFetchedOnceThenShow
   EXPECT_FALSE(svc().inFlight("a.png"));
   EXPECT_EQ(shown(w1), placeholder);
 
-  h.client.ops().call("updateHeadPic");
+  svc().updateHeadPic();
   EXPECT_EQ(shown(w1), avatarA);
   EXPECT_EQ(shown(w2), avatarA);
   EXPECT_EQ(svc().pendingCount("haoyou_main"), 0u);
@@ -74,7 +74,7 @@ TEST_F(PictureServiceTest, NamesThatAreNotPlainFileNamesAreRefused) {
     SCOPED_TRACE(name);
     h.mark();
     auto w = widget();
-    svc().addNodePic(Value(name), w, "haoyou_main");
+    svc().addNodePic(name, w, "haoyou_main");
     EXPECT_EQ(shown(w), placeholder);
     EXPECT_EQ(downloads(), 0u);
     EXPECT_TRUE(h.logged("picture name refused: "));
@@ -96,19 +96,19 @@ TEST_F(PictureServiceTest, PlainNames) {
 
 TEST_F(PictureServiceTest, FailedDownloadKeepsThePlaceholderForTheRun) {
   auto w = widget();
-  svc().addNodePic(Value("a.png"), w, "haoyou_main");
+  svc().addNodePic("a.png", w, "haoyou_main");
   h.entry("downPicCallBack", {Value("a.png"), Value(0)});
   EXPECT_TRUE(h.logged("downFileName start filename:a.png"));
   h.mark();
   auto w2 = widget();
-  svc().addNodePic(Value("a.png"), w2, "paihang_main");
+  svc().addNodePic("a.png", w2, "paihang_main");
   EXPECT_EQ(shown(w2), placeholder);
   EXPECT_EQ(downloads(), 0u);
 }
 
 TEST_F(PictureServiceTest, WithoutDefaultNoPlaceholderAndTheFileComesFromTheAddress) {
   auto w = widget();
-  svc().addNodePic(Value("qr.png"), w, "erweima", false, "http://pics.example/qr.png");
+  svc().addNodePic("qr.png", w, "erweima", false, "http://pics.example/qr.png");
   EXPECT_EQ(shown(w), "");
   auto calls = h.hostCalls("uploadMgr.downfile");
   ASSERT_EQ(calls.size(), 1u);
@@ -117,13 +117,13 @@ TEST_F(PictureServiceTest, WithoutDefaultNoPlaceholderAndTheFileComesFromTheAddr
 
 TEST_F(PictureServiceTest, PendingListsShrinkByWidgetScreenAndReset) {
   auto w = widget();
-  svc().addNodePic(Value("a.png"), w, "haoyou_main");
-  svc().addNodePic(Value("b.png"), w, "haoyou_main");
+  svc().addNodePic("a.png", w, "haoyou_main");
+  svc().addNodePic("b.png", w, "haoyou_main");
   EXPECT_EQ(svc().pendingCount("haoyou_main"), 1u) << "the same widget keeps its later ask";
   EXPECT_TRUE(h.logged("clearSameWidget  is  suncess"));
 
   auto gone = widget();
-  svc().addNodePic(Value("c.png"), gone, "paihang_main");
+  svc().addNodePic("c.png", gone, "paihang_main");
   gone->close();
   h.host.uploads().files.insert("/sim/project/avatar/c.png");
   svc().updateHeadPic();
@@ -133,9 +133,9 @@ TEST_F(PictureServiceTest, PendingListsShrinkByWidgetScreenAndReset) {
   EXPECT_EQ(svc().pendingCount("haoyou_main"), 0u);
   EXPECT_TRUE(svc().inFlight("b.png")) << "downloads already asked for go on";
 
-  svc().addNodePic(Value("d.png"), widget(), "a");
-  svc().addNodePic(Value("e.png"), widget(), "b");
-  h.client.ops().call("upLoadManager.clearAllNeedDownFileName");
+  svc().addNodePic("d.png", widget(), "a");
+  svc().addNodePic("e.png", widget(), "b");
+  svc().clearAllNeedDownFileName();
   EXPECT_EQ(svc().pendingCount("a") + svc().pendingCount("b"), 0u);
 }
 
@@ -143,17 +143,17 @@ TEST_F(PictureServiceTest, AFileThatMakesNoPictureLeavesTheWidgetAndLogs) {
   h.host.uploads().files.insert(avatarA);
   h.host.layouts().brokenPictures.insert(avatarA);
   auto w = widget();
-  svc().addNodePic(Value("a.png"), w, "haoyou_main");
+  svc().addNodePic("a.png", w, "haoyou_main");
   EXPECT_EQ(shown(w), "");
   EXPECT_TRUE(h.logged("ani is nil:" + avatarA));
 }
 
 TEST_F(PictureServiceTest, EmptyNamesAndDeadWidgetsDoNothing) {
   auto w = widget();
-  for (Value v : {Value(), Value(""), Value(" ")}) svc().addNodePic(v, w, "x");
+  for (std::string name : {"", " "}) svc().addNodePic(name, w, "x");
   auto dead = widget();
   dead->close();
-  svc().addNodePic(Value("a.png"), dead, "x");
+  svc().addNodePic("a.png", dead, "x");
   EXPECT_EQ(shown(w), "");
   EXPECT_EQ(downloads(), 0u);
 }

@@ -176,8 +176,6 @@ TEST(GlobleManager, PartnersInLineupFirstThenByPowerKeepingTheHostOrderForEqualP
   set(3, 200, 1);
   set(4, 300, 0);
   EXPECT_EQ(h.client.get<GlobleManager>().petsOrdered(), (std::vector<std::int64_t>{3, 1, 2, 4}));
-  EXPECT_EQ(h.client.ops().call("globleManager.petsOrdered"),
-            Value(List{Value(3), Value(1), Value(2), Value(4)}));
 }
 
 TEST(GlobleManager, EquipmentColourPushFillsTheThreeTables) {
@@ -214,9 +212,10 @@ TEST(GlobleManager, EnergyPurchaseForKindZeroOnly) {
     ++done;
     return {};
   };
-  h.client.ops().call("globleManager.plusEvent", {Value(1), Value(cb)});
+  auto& gm = h.client.get<GlobleManager>();
+  gm.plusEvent(1, Value(cb));
   EXPECT_TRUE(h.sent(messagecode::C_UI_ADD_ENERGY).empty());
-  h.client.ops().call("globleManager.plusEvent", {Value(), Value(cb)});
+  gm.plusEvent(0, Value(cb));
   auto sent = h.sent(messagecode::C_UI_ADD_ENERGY);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_TRUE(sent[0]->values.empty());
@@ -227,13 +226,18 @@ TEST(GlobleManager, EnergyPurchaseForKindZeroOnly) {
 TEST(GlobleManager, CurStateGivesTheGameStateAndForAnIconItsFlagAndVisibility) {
   Harness h;
   h.host.gameCore().state = 2;
-  EXPECT_EQ(h.client.ops().call("globleManager.getCurState"), Value(List{Value(2)}));
+  auto& gm = h.client.get<GlobleManager>();
+  CurState plain = gm.getCurState(std::nullopt);
+  EXPECT_EQ(plain.state, 2);
+  EXPECT_FALSE(plain.enabled.has_value());
+  EXPECT_FALSE(plain.iconVisible.has_value());
 
-  h.client.get<GlobleManager>().setMainFaceQuery(
-      {[](std::int64_t id) { return id == 7 ? std::optional(true) : std::nullopt; },
-       [](std::int64_t id) { return id == 7; }});
-  EXPECT_EQ(h.client.ops().call("globleManager.getCurState", {Value(7)}),
-            Value(List{Value(2), Value(true), Value(true)}));
+  gm.setMainFaceQuery({[](std::int64_t id) { return id == 7 ? std::optional(true) : std::nullopt; },
+                       [](std::int64_t id) { return id == 7; }});
+  CurState seven = gm.getCurState(7);
+  EXPECT_EQ(seven.state, 2);
+  EXPECT_EQ(seven.enabled, std::optional<bool>(true));
+  EXPECT_EQ(seven.iconVisible, std::optional<bool>(true));
   CurState none = h.client.get<GlobleManager>().getCurState(8);
   EXPECT_FALSE(none.enabled.has_value());
 
@@ -287,7 +291,7 @@ TEST(ZyhqManager, ButtonPicturesAtRestAndPressed) {
   auto button = h.host.layouts().createNode("Button");
   screen->fields["zyhq"] = Value(button);
   h.client.get<ScreenRegistry>().open["sb_02"] = screen;
-  h.client.ops().call("zyhqManager.zyhq_qiehuan", {Value(11)});
+  h.client.get<ZyhqManager>().zyhq_qiehuan(11);
   ASSERT_TRUE(button->getWidgetStateNode(0));
   EXPECT_EQ(button->getWidgetStateNode(0)->getString(), "shenbingcailiao1");
   EXPECT_EQ(button->getWidgetStateNode(1)->getString(), "shenbingcailiao2");

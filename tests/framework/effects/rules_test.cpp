@@ -13,7 +13,7 @@ using testing::Harness;
 
 class RulesTest : public ::testing::Test {
  protected:
-  void ask(int topic) { h.client.ops().call("getEventRule", {Value(topic)}); }
+  void ask(int topic) { h.client.get<Rules>().getEventRule(topic); }
   void rulePush(const std::string& title, const std::string& desc) {
     h.push(modcode::UI_TYPE_HINT_TEXT, sim::PushWriter().s(title).w(desc));
   }

@@ -283,21 +283,5 @@ TEST_F(ScreenEffectsTest, RotateBeforeRemoveSpinsThePanelAwayAndTearsDown) {
   EXPECT_FALSE(h.client.get<ScreenRegistry>().find("ceshi_popup")) << "unregistered too";
 }
 
-TEST_F(ScreenEffectsTest, ByNameTheExitTakesItsNameOrJustItsCallback) {
-  ProxyPtr a = open("ceshi_fade");
-  ProxyPtr b = open("ceshi_full");
-  int after = 0;
-  Function done = [&](const List&) -> Value {
-    ++after;
-    return {};
-  };
-  h.client.ops().call("effect.formSlightComeOut", {Value(a), Value("ceshi_fade"), Value(done)});
-  h.client.ops().call("formSlightComeOut", {Value(b), Value(done)});
-  h.wait(0.5);
-  EXPECT_TRUE(a->wiped());
-  EXPECT_TRUE(b->wiped());
-  EXPECT_EQ(after, 2);
-}
-
 }  // namespace
 }  // namespace pilgrim

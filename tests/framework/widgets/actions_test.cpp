@@ -175,10 +175,6 @@ TEST(ActionSpecs, UnknownKindsAndEmptySpecsBuildNothing) {
   auto a = actions::resposeActions(spec({"sq", spec({"zz"}), spec({"dt", 0.1}), Value(3)}));
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->children.size(), 1u);
-  // By name: the action travels as a value.
-  Value v = h.client.ops().call("_resposeActions", {spec({"dt", 0.1})});
-  ASSERT_NE(actionOf(v), nullptr);
-  EXPECT_EQ(actionOf(v)->kind, host::Action::Kind::Delay);
 }
 
 TEST(SkeletonHelpers, LooksAndPlayersLandWhereAsked) {

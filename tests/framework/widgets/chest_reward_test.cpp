@@ -98,7 +98,7 @@ struct ChestFixture {
   ChestRewards& chests() { return h.client.get<ChestRewards>(); }
   std::shared_ptr<ChestRewardScreen> open(const Value& rows, std::optional<int> count, int box,
                                           int again) {
-    return chests().boxAwardsMain(rows, count, box, again);
+    return chests().boxAwardsMain(ChestResult::from(rows), count, box, again);
   }
   static host::WidgetPtr at(const host::WidgetPtr& form, int tag) {
     return form ? form->getNodeByTag(tag) : nullptr;
@@ -653,20 +653,25 @@ TEST(ChestReward, AChestRequestWithoutAReplyChangesNothing) {
   EXPECT_TRUE(f.h.sounds().empty());
 }
 
-TEST(ChestReward, OperationsByNameReachThePopupAndTheReveal) {
-  ChestFixture f;
-  auto& ops = f.h.client.ops();
-  Value p = ops.call("boxAwardsMain", {Value(rewards(2)), Value(2), Value(1), Value(0), Value()});
-  auto popup = p.object<ChestRewardScreen>();
-  ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(popup->boxNum, 2);
-  Value r = ops.call("cardSkeletonAnimation",
-                     {Value(List{Value("wukong"), Value("孙悟空")}), Value(0)});
-  auto reveal = r.object<HeroRevealScreen>();
-  ASSERT_NE(reveal, nullptr);
-  EXPECT_FALSE(reveal->isbacfun);
-  ops.call("fabaoAwardsClose_Widget_Event_TouchUpInside", {r});
-  EXPECT_FALSE(f.reveal());
+}  // namespace
+}  // namespace pilgrim
+
+namespace pilgrim {
+namespace {
+
+TEST(ChestReward, AResultIsReadFromAListOrFromTheTavernsRecord) {
+  Value coins = Value::table({{"name", Value("铜钱")}, {"num", Value(5)}, {"iconid", Value(3)}});
+  ChestResult plain = ChestResult::from(Value(List{coins}));
+  ASSERT_EQ(plain.rows.size(), 1u);
+  EXPECT_EQ(plain.rows[0].name, "铜钱");
+  EXPECT_EQ(plain.rows[0].num, std::optional<double>(5));
+  EXPECT_EQ(plain.gold, "");
+  ChestResult record =
+      ChestResult::from(Value::table({{"rows", Value(List{coins, coins})}, {"gold", Value(900)}}));
+  EXPECT_EQ(record.rows.size(), 2u);
+  EXPECT_EQ(record.gold, "900");
+  EXPECT_TRUE(ChestResult::from(Value("not rewards")).rows.empty());
+  EXPECT_TRUE(ChestResult::from(Value()).rows.empty());
 }
 
 }  // namespace

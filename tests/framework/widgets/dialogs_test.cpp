@@ -91,17 +91,18 @@ TEST(ConfirmDialog, PlainTextShowsAsOneSpanOfSize22) {
 
 TEST(ConfirmDialog, AnOkThatLeadsSomewhereJumpsThenCallsBack) {
   ConfirmFixture f;
-  List jumped;
-  f.h.client.ops().define("globleManager.quickentry", [&](const List& a) -> Value {
-    jumped = a;
+  // Quick entry 37 opens the resource sources of the become-stronger advice, not built here.
+  std::vector<List> opened;
+  f.h.client.ops().define("bq_Form_EnterMain", [&](const List& a) -> Value {
+    opened.push_back(a);
     return {};
   });
   auto d = f.open("<S t='去看看'/>", 0, 37);
   f.tap(d, 4);
-  ASSERT_EQ(jumped.size(), 3u);
-  EXPECT_EQ(jumped[1], Value(1));
-  EXPECT_EQ(jumped[2], Value(37));
   EXPECT_EQ(f.oks, 1);
+  f.h.wait(1);
+  EXPECT_EQ(opened, std::vector<List>{List{Value(1)}});
+  EXPECT_TRUE(d->wiped());
 }
 
 TEST(HostTips, ServerAndNetworkTextsAndTheLoadingCover) {

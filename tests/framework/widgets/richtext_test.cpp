@@ -161,22 +161,5 @@ TEST(RichTextInNode, PlacesTheTextByFractionsOfBothSizes) {
   EXPECT_EQ(node.getString(), "您是否为小明充值?");
 }
 
-TEST(RichTextInNode, OperationsOfToolAnswerByName) {
-  Harness h;
-  auto holder = std::make_shared<sim::Node>("Widget");
-  holder->setContentSize({300, 100});
-  Value r = h.client.ops().call("tool.creatTextPicInNode",
-                                {Value(std::static_pointer_cast<host::Widget>(holder)),
-                                 Value("<S t='ab'/>"), Value(), Value(0), Value(0)});
-  ASSERT_EQ(r.as_list().size(), 2u);
-  EXPECT_EQ(r.as_list()[1].field("width"), Value(20));
-  EXPECT_EQ(h.client.ops().call("tool.text", {Value("st"), Value(25), Value("x")}),
-            Value("<S s ='25't ='x' />"));
-  EXPECT_TRUE(h.client.ops().call("tool.text").is_nil());
-  h.mark();
-  h.client.ops().call("tool.paragraph4table", {Value(List{})});
-  EXPECT_TRUE(h.logged("paragraph:<P></P>"));
-}
-
 }  // namespace
 }  // namespace pilgrim

@@ -6,6 +6,7 @@
 #include "forge/forge_screen.h"
 #include "forge/glow_screen.h"
 #include "framework/audio_player.h"
+#include "framework/batch_tools.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/zyhq_manager.h"
 #include "framework/widgets/actions.h"
@@ -96,7 +97,19 @@ void ForgeScreen::setshengxingData(bool animate) {
   }
   showStarUpDetail(animate, true);
   if (first) {
-    if (list) c.get<Effects>().ListStepwiseAppear(list);
+    if (list) {
+      c.get<Effects>().ListStepwiseAppear(list);
+      // Beneath the rows: their backgrounds and small frames in one batch, their icons in another.
+      auto& batches = c.get<BatchTools>();
+      auto backs = batches.obtainNewBatch(this), icons = batches.obtainNewBatch(this);
+      batches.visitList(list, [&](const host::WidgetPtr& r, int, int) {
+        FormOf<Row> row(r);
+        batches.addBatchByNodes(backs, {row.w(Row::KXWidget613), row.w(Row::KXWidget614)});
+        batches.addBatchByNodes(icons, {row.w(Row::KXWidget615)});
+      });
+      list->addChild(backs, -1);
+      list->addChild(icons, -1);
+    }
     batchFixed(p.form(), {Page::KXWidget560.desc(), Page::KXWidget96.desc()}, p.w(Page::KXWidget551));
     std::vector<TagDescriptor> stars;
     for (const auto* star : kStars) stars.push_back(star->desc());

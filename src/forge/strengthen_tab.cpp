@@ -4,6 +4,7 @@
 #include "forge/draw.h"
 #include "forge/forge_screen.h"
 #include "framework/audio_player.h"
+#include "framework/batch_tools.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/globle_manager.h"
 #include "framework/effects/zyhq_manager.h"
@@ -108,7 +109,19 @@ void ForgeScreen::setqianghuaData(bool animate) {
   }
   showStrengthenDetail(animate, true);
   if (first) {
-    if (list) c.get<Effects>().ListStepwiseAppear(list);
+    if (list) {
+      c.get<Effects>().ListStepwiseAppear(list);
+      // Beneath the rows: their backgrounds and small frames in one batch, their icons in another.
+      auto& batches = c.get<BatchTools>();
+      auto backs = batches.obtainNewBatch(this), icons = batches.obtainNewBatch(this);
+      batches.visitList(list, [&](const host::WidgetPtr& r, int, int) {
+        FormOf<Row> row(r);
+        batches.addBatchByNodes(backs, {row.w(Row::KXWidget302), row.w(Row::KXWidget304)});
+        batches.addBatchByNodes(icons, {row.w(Row::KXWidget306)});
+      });
+      list->addChild(backs, -1);
+      list->addChild(icons, -1);
+    }
     batchFixed(p.form(), {Page::KXWidget303.desc(), Page::KXWidget310.desc(), Page::KXWidget319.desc()},
                p.w(Page::KXWidget301));
   }

@@ -166,8 +166,11 @@ void DataSourceSettor::set_cell(host::Widget* node, const Value& descriptors, co
 
 host::WidgetPtr DataSourceSettor::createCell(const std::string& layout) {
   if (layout.empty()) return nullptr;
-  std::string path = layout.rfind("xml/", 0) == 0 ? layout : "xml/" + layout + ".xml";
-  return client_.host().factory().CreateLightUI(path);
+  if (layout != cellLayout_) {
+    cellPath_ = layout.rfind("xml/", 0) == 0 ? layout : "xml/" + layout + ".xml";
+    cellLayout_ = layout;
+  }
+  return client_.host().factory().CreateLightUI(cellPath_);
 }
 
 // ----- the settors

@@ -114,6 +114,8 @@ class DataSourceSettor {
   Client& client_;
   Settors settors_;
   TagAllocator* tags_ = nullptr;
+  // The path of the last row or cell layout made (a list makes many rows of one layout).
+  std::string cellLayout_, cellPath_;
   bool inited_ = false;
 };
 

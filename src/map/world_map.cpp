@@ -17,11 +17,17 @@ namespace pilgrim::worldmap {
 
 namespace {
 
-constexpr const char* kScreen = "ditu_main";
+using L = layouts::ditu_main;
 constexpr const char* kAtlas = "daditu";
 constexpr const char* kMapPicture = "img/ui_ditu.jpg";
 constexpr const char* kOverlaySkeleton = "ditu_yun";
-constexpr int kTagPanel = 2, kTagAvatar = 9, kTagOverlay = 10, kTagClose = 11, kTagPicture = 12;
+// The panel that grows in, the map's picture, the hero's figure, the cloud overlay, the close
+// button.
+constexpr const L::W& kPanel = L::KXWidget2;
+constexpr const L::W& kPicture = L::KXWidget12;
+constexpr const L::W& kAvatar = L::KXWidget9;
+constexpr const L::W& kOverlay = L::KXWidget10;
+constexpr const L::W& kClose = L::KXWidget11;
 constexpr double kWalkSpeed = 120;  // points a second
 constexpr int kNormal[] = {5, 1, 11, 3, 7, 9};
 constexpr int kHighlight[] = {6, 2, 12, 4, 8, 10};
@@ -77,44 +83,39 @@ void WorldmapHandle::WorldMap_Open() {
   client_.get<ResponseService>().send(messagecode::C_UI_WORLD_MAP_OPERATE, {}, "b", {Value(-1)});
 }
 
-void WorldmapHandle::WorldMap_Main() {
-  auto screen = client_.get<Screens>().openAs<DituMainScreen>(kScreen);
-  if (!screen || !screen->form) return;
-  auto& windows = client_.host().windows();
-  windows.setTopWindow(*screen->form);
-  windows.setTopMost(*screen->form, true);
-  screen->fill(data_);
-}
+void WorldmapHandle::WorldMap_Main() { DituMainScreen::open(client_, data_); }
 
 // ---------------------------------------------------------------- the screen
 
-void DituMainScreen::bind(Binder<DituMainScreen>& b) {
-  for (int r = 1; r <= kRegionCount; ++r) {
-    b.touch("KXWidget" + std::to_string(regionTag(r)), TouchEvent::UpInside,
-            "world_MapSelected_Event_TouchUpInside",
+void DituMainScreen::bind(Binder<DituMainScreen, Layout>& b) {
+  for (const L::W* button : kRegionButtons) {
+    b.touch(*button, TouchEvent::UpInside, "world_MapSelected_Event_TouchUpInside",
             &DituMainScreen::world_MapSelected_Event_TouchUpInside);
   }
-  b.touch("KXWidget11", TouchEvent::UpInside, "worldMap_close_Widget_Event_TouchUpInside",
+  b.touch(kClose, TouchEvent::UpInside, "worldMap_close_Widget_Event_TouchUpInside",
           &DituMainScreen::worldMap_close_Widget_Event_TouchUpInside);
 }
 
 host::WidgetPtr DituMainScreen::region(int r) const {
-  if (!isRegion(r) || !form) return nullptr;
-  return form->getNodeByTag(regionTag(r));
+  if (!isRegion(r)) return nullptr;
+  return w(regionButton(r));
 }
 
-void DituMainScreen::fill(const WorldMapData& data) {
+void DituMainScreen::onOpen(const WorldMapData& data) {
+  if (!form) return;
   auto& h = client().host();
+  h.windows().setTopWindow(*form);
+  h.windows().setTopMost(*form, true);
   current_ = data.current;
   lastIndex_ = isRegion(data.current) ? static_cast<int>(data.current) : 0;
   lastTapped_ = 0;
-  if (auto pic = form->getNodeByTag(kTagPicture)) {
+  if (auto pic = w(kPicture)) {
     pic->removeAllChildren();
     if (auto sprite = h.factory().createSprite(h.extension().getFilePath(kMapPicture))) {
       pic->addChild(sprite);
     }
   }
-  auto avatar = form->getNodeByTag(kTagAvatar);
+  auto avatar = w(kAvatar);
   if (avatar) client().get<Effects>().changeEquip_effect(avatar, std::nullopt, 1, std::nullopt, std::nullopt,
                                                           std::nullopt);
   if (auto here = region(lastIndex_)) {
@@ -145,9 +146,9 @@ void DituMainScreen::fill(const WorldMapData& data) {
     walkTo(lastIndex_);
   }
   // Entrance: held small for a moment, then it grows to full size.
-  if (auto panel = form->getNodeByTag(kTagPanel)) {
+  if (auto panel = w(kPanel)) {
     panel->setScale(0.85f);
-    if (auto overlay = form->getNodeByTag(kTagOverlay)) {
+    if (auto overlay = w(kOverlay)) {
       if (auto clouds = h.skeletonPlayer().createInUI(kOverlaySkeleton, "animation", 66, 69,
                                                       true)) {
         overlay->addChild(clouds);
@@ -159,7 +160,10 @@ void DituMainScreen::fill(const WorldMapData& data) {
 
 void DituMainScreen::world_MapSelected_Event_TouchUpInside(host::WidgetEvent ev) {
   if (!ev.widget) return;
-  const int r = ev.widget->getTag() - 2;
+  int r = 0;
+  for (int k = 1; k <= kRegionCount; ++k) {
+    if (ev.widget->getTag() == regionButton(k).tag) r = k;
+  }
   if (!isRegion(r)) return;
   if (auto before = region(lastTapped_)) before->setTouchEnabled(true);
   if (auto tapped = region(r)) tapped->setTouchEnabled(false);
@@ -177,11 +181,11 @@ void DituMainScreen::world_MapSelected_Event_TouchUpInside(host::WidgetEvent ev)
 void DituMainScreen::stopWalk() {
   ++walkId_;
   walking_ = false;
-  if (auto avatar = form ? form->getNodeByTag(kTagAvatar) : nullptr) avatar->stopAllActions();
+  if (auto avatar = w(kAvatar)) avatar->stopAllActions();
 }
 
 void DituMainScreen::walkTo(int r) {
-  auto avatar = form->getNodeByTag(kTagAvatar);
+  auto avatar = w(kAvatar);
   auto button = region(r);
   if (!avatar || !button) return;
   host::Point b = button->getPosition();
@@ -198,7 +202,7 @@ void DituMainScreen::walkTo(int r) {
   stopWalk();
   walking_ = true;
   const unsigned id = walkId_;
-  std::weak_ptr<DituMainScreen> weak = std::static_pointer_cast<DituMainScreen>(self());
+  std::weak_ptr<DituMainScreen> weak = self();
   avatar->runAction(actions::sequence({actions::moveTo(seconds, to), actions::call(client().guard(), [weak, id, r] {
                                          auto me = weak.lock();
                                          if (!me || me->walkId_ != id || !me->form) return;
@@ -218,13 +222,13 @@ void DituMainScreen::walkTo(int r) {
 void DituMainScreen::closeBehindClouds() {
   if (closing_) return;
   closing_ = true;
-  std::weak_ptr<DituMainScreen> weak = std::static_pointer_cast<DituMainScreen>(self());
+  std::weak_ptr<DituMainScreen> weak = self();
   client().get<FightingUp>().rollCloundClose([weak] {
     auto me = weak.lock();
     if (!me || !me->form) return;
     me->stopWalk();
     me->closing_ = false;
-    me->client().get<Screens>().close(me);
+    me->close();
   });
 }
 
@@ -234,7 +238,7 @@ void DituMainScreen::worldMap_close_Widget_Event_TouchUpInside(host::WidgetEvent
 
 void installWorldMap(Client& client) {
   client.install<WorldmapHandle>();
-  client.get<ScreenCatalogue>().install<DituMainScreen>("ditu_main");
+  client.get<ScreenCatalogue>().install<DituMainScreen>();
   client.ops().bind("worldmapHandle.getMapSvrData", &WorldmapHandle::getMapSvrData);
 }
 

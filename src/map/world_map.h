@@ -8,7 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "framework/screen_binding.h"
+#include "framework/screen_base.h"
+#include "layouts/ditu_main.h"
 
 namespace pilgrim {
 
@@ -17,9 +18,13 @@ class Client;
 namespace worldmap {
 
 inline constexpr int kRegionCount = 6;
-// Region k (1-6) is the button of tag k + 2.
-inline constexpr int regionTag(int region) { return region + 2; }
 inline constexpr bool isRegion(std::int64_t r) { return r >= 1 && r <= kRegionCount; }
+// The map's button of each region, region 1 first.
+inline constexpr const layouts::ditu_main::W* kRegionButtons[kRegionCount] = {
+    &layouts::ditu_main::KXWidget3, &layouts::ditu_main::KXWidget4, &layouts::ditu_main::KXWidget5,
+    &layouts::ditu_main::KXWidget6, &layouts::ditu_main::KXWidget7, &layouts::ditu_main::KXWidget8};
+// The button of region `region` (1-6).
+inline const layouts::ditu_main::W& regionButton(int region) { return *kRegionButtons[region - 1]; }
 // Pictures of atlas "daditu" by region: normal and highlighted.
 int normalPicture(int region);
 int highlightPicture(int region);
@@ -38,7 +43,7 @@ class WorldmapHandle {
   void getMapSvrData();
   // Asks the server for the map push.
   void WorldMap_Open();
-  // Opens "ditu_main", top-most, and fills it.
+  // Opens the map screen (or takes the open one), top-most, and fills it.
   void WorldMap_Main();
   const WorldMapData& worldMap_data() const { return data_; }
 
@@ -47,11 +52,15 @@ class WorldmapHandle {
   WorldMapData data_;
 };
 
-class DituMainScreen : public Screen {
+class DituMainScreen : public ScreenOf<DituMainScreen, layouts::ditu_main> {
  public:
-  using Screen::Screen;
-  static void bind(Binder<DituMainScreen>& b);
-  void fill(const WorldMapData& data);
+  using ScreenOf::ScreenOf;
+  // Each map push fills the map again, also while it is open.
+  static constexpr bool kFillOpenInstance = true;
+  static void bind(Binder<DituMainScreen, Layout>& b);
+  // Raises the map above every screen and draws it from the push: the figure on the hero's
+  // region, the closed regions grey, the walk to a target, the entrance.
+  void onOpen(const WorldMapData& data);
 
   void world_MapSelected_Event_TouchUpInside(host::WidgetEvent ev);
   void worldMap_close_Widget_Event_TouchUpInside(host::WidgetEvent ev);

@@ -47,7 +47,7 @@ std::string kindName(host::Action::Kind k) {
 
 template <class Base>
 FaceItem<Base>::FaceItem(Host& host, std::string kind, int id)
-    : host_(host), kind_(std::move(kind)), id_(id), node_(std::make_shared<Node>(kind_)) {
+    : host_(host), kind_(std::move(kind)), id_(id), node_(makeNode(kind_)) {
   node_->setTag(id);
 }
 
@@ -191,7 +191,7 @@ void FaceLabel::setBcColor(int r, int g, int b) {
 
 // ---------------------------------------------------------------- the face
 
-Face::Face(Host& host) : host_(host), node_(std::make_shared<Node>("MainFace", "MainFace")) {
+Face::Face(Host& host) : host_(host), node_(makeNode("MainFace", "MainFace")) {
   node_->setContentSize({1280, 720});
   host_.windowManager().getLayer(host::LayerId::Mainface)->addChild(node_);
 }

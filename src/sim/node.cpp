@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "sim/clock.h"
 
@@ -91,19 +92,33 @@ std::vector<NodePtr> Node::taggedNodes() const {
 
 void Node::updateTagMap(int tag, host::WidgetPtr node) { tagMap_.set(tag, node); }
 
-void Node::buildTagMap() {
+std::vector<std::pair<int, Node*>> Node::tagsOf(const Node& form) {
   // Walk the subtree, but not into nested forms (list rows and tab pages number from 1 again).
-  std::vector<TagIndex::Entry> found;
+  std::vector<std::pair<int, Node*>> found;
   std::vector<Node*> stack;
-  for (auto& c : children_) stack.push_back(static_cast<Node*>(c.get()));
+  for (auto& c : form.children_) stack.push_back(static_cast<Node*>(c.get()));
   while (!stack.empty()) {
     Node* n = stack.back();
     stack.pop_back();
-    if (n->tag_ > 0) found.emplace_back(n->tag_, n->weak_from_this());
+    if (n->tag_ > 0) found.emplace_back(n->tag_, n);
     if (n->isForm()) continue;
     for (auto& c : n->children_) stack.push_back(static_cast<Node*>(c.get()));
   }
-  tagMap_.assign(std::move(found));
+  // In tag order; the first found of a tag stays.
+  std::stable_sort(found.begin(), found.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  found.erase(std::unique(found.begin(), found.end(),
+                          [](const auto& a, const auto& b) { return a.first == b.first; }),
+              found.end());
+  return found;
+}
+
+void Node::buildTagMap() {
+  std::vector<TagIndex::Entry> entries;
+  auto found = tagsOf(*this);
+  entries.reserve(found.size());
+  for (auto [tag, n] : found) entries.emplace_back(tag, n->weak_from_this());
+  tagMap_.assignSorted(std::move(entries));
 }
 
 const std::weak_ptr<host::Widget>* TagIndex::find(int tag) const {
@@ -122,40 +137,150 @@ void TagIndex::set(int tag, std::weak_ptr<host::Widget> node) {
   }
 }
 
-void TagIndex::assign(std::vector<Entry> found) {
-  std::stable_sort(found.begin(), found.end(),
-                   [](const Entry& a, const Entry& b) { return a.first < b.first; });
-  found.erase(std::unique(found.begin(), found.end(),
-                          [](const Entry& a, const Entry& b) { return a.first == b.first; }),
-              found.end());
-  entries_ = std::move(found);
-}
-
 void Node::close() {
   if (!live_) return;
   removeFromParent();
   release();
 }
 
-NodePtr Node::cloneTree() const {
-  auto n = std::make_shared<Node>(*this, CloneKey{});  // the properties; the tree's containers start empty
-  n->parent_ = nullptr;
-  n->live_ = true;
-  n->clock_ = nullptr;
-  auto has = [](const auto& list, const host::WidgetPtr& c) {
-    return std::find(list.begin(), list.end(), c) != list.end();
-  };
-  n->children_.reserve(children_.size());
-  for (const auto& c : children_) {
-    NodePtr copy = static_cast<const Node&>(*c).cloneTree();
-    copy->parent_ = n.get();
-    n->children_.push_back(copy);
-    if (!rows_.empty() && has(rows_, c)) n->rows_.push_back(copy);
-    if (!pages_.empty() && has(pages_, std::static_pointer_cast<Node>(c))) n->pages_.push_back(copy);
-    if (!bags_.empty() && has(bags_, std::static_pointer_cast<Node>(c))) n->bags_.push_back(copy);
+// ---------------------------------------------------------------- node blocks
+
+namespace detail {
+namespace {
+
+// One size of block: a node with its count. Larger requests go to the allocator.
+constexpr std::size_t kBlock = (sizeof(Node) + 64 + 63) / 64 * 64;
+// At most this many freed blocks are kept (about 4 MB).
+constexpr std::size_t kKeep = 4096;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+class Blocks {
+ public:
+  ~Blocks() {
+    alive() = false;
+    while (head_) {
+      FreeBlock* b = head_;
+      head_ = b->next;
+      ::operator delete(b);
+    }
   }
-  if (n->isForm()) n->buildTagMap();
-  return n;
+  static bool& alive() {
+    thread_local bool on = true;
+    return on;
+  }
+  // Null once the thread's blocks are gone (a node freed during the thread's exit).
+  static Blocks* get() {
+    if (!alive()) return nullptr;
+    thread_local Blocks blocks;
+    return &blocks;
+  }
+  FreeBlock* head_ = nullptr;
+  std::size_t count_ = 0;
+};
+
+}  // namespace
+
+void* NodeBlocks::take(std::size_t n) {
+#if defined(__SANITIZE_ADDRESS__)
+  return ::operator new(n);  // every node its own block, so that a use after its end is caught
+#endif
+  Blocks* blocks = n <= kBlock ? Blocks::get() : nullptr;
+  if (!blocks) return ::operator new(n);
+  if (!blocks->head_) return ::operator new(kBlock);
+  FreeBlock* b = blocks->head_;
+  blocks->head_ = b->next;
+  --blocks->count_;
+  return b;
+}
+
+void NodeBlocks::give(void* p, std::size_t n) noexcept {
+#if defined(__SANITIZE_ADDRESS__)
+  return ::operator delete(p);
+#endif
+  Blocks* blocks = n <= kBlock ? Blocks::get() : nullptr;
+  if (!blocks || blocks->count_ >= kKeep) return ::operator delete(p);
+  auto* b = static_cast<FreeBlock*>(p);
+  b->next = blocks->head_;
+  blocks->head_ = b;
+  ++blocks->count_;
+}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------- prepared layouts
+
+PreparedLayout::PreparedLayout(NodePtr prototype) : prototype_(std::move(prototype)) {
+  std::map<const Node*, int> at;
+  auto member = [](const auto& list, const Node& n) {
+    return std::any_of(list.begin(), list.end(), [&](const auto& c) { return c.get() == &n; });
+  };
+  // Depth first, children in their drawing order.
+  auto visit = [&](auto& self, const Node& n, int parent) -> void {
+    const int me = static_cast<int>(items_.size());
+    unsigned char role = kChild;
+    if (parent >= 0) {
+      const Node& p = *items_[parent].node;
+      if (member(p.rows_, n)) role |= kRow;
+      if (member(p.pages_, n)) role |= kPage;
+      if (member(p.bags_, n)) role |= kBag;
+    }
+    items_.push_back(Item{&n, parent, static_cast<int>(n.children_.size()), role});
+    at.emplace(&n, me);
+    for (const auto& c : n.children_) self(self, static_cast<const Node&>(*c), me);
+  };
+  visit(visit, *prototype_, -1);
+  for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
+    const Node& n = *items_[i].node;
+    if (!n.isForm()) continue;
+    FormTags f{i, {}};
+    for (auto [tag, node] : Node::tagsOf(n)) f.tags.emplace_back(tag, at.at(node));
+    forms_.push_back(std::move(f));
+    if (i > 0 && !n.xml_.empty() && n.parent_ && n.parent_->class_ == "KXTablePageItem") {
+      pageForms_.push_back(i);
+    }
+  }
+}
+
+NodePtr PreparedLayout::make(std::vector<std::weak_ptr<Node>>& pageForms) const {
+  // The nodes made so far, by position (kept between forms: no allocation once it is large).
+  thread_local std::vector<Node*> made;
+  made.resize(items_.size());
+  NodePtr form;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const Item& item = items_[i];
+    NodePtr n = makeNode(*item.node, Node::CloneKey{});  // its containers start empty
+    n->live_ = true;
+    n->clock_ = nullptr;
+    n->parent_ = nullptr;
+    if (item.children > 0) n->children_.reserve(static_cast<std::size_t>(item.children));
+    made[i] = n.get();
+    if (item.parent < 0) {
+      form = std::move(n);
+      continue;
+    }
+    Node* parent = made[static_cast<std::size_t>(item.parent)];
+    n->parent_ = parent;
+    if (item.role & kRow) parent->rows_.push_back(n);
+    if (item.role & kPage) parent->pages_.push_back(n);
+    if (item.role & kBag) parent->bags_.push_back(n);
+    parent->children_.push_back(std::move(n));
+  }
+  for (const FormTags& f : forms_) {
+    std::vector<TagIndex::Entry> entries;
+    entries.reserve(f.tags.size());
+    for (auto [tag, at] : f.tags) {
+      entries.emplace_back(tag, made[static_cast<std::size_t>(at)]->weak_from_this());
+    }
+    made[static_cast<std::size_t>(f.form)]->tagMap_.assignSorted(std::move(entries));
+  }
+  for (int at : pageForms_) {
+    pageForms.push_back(
+        std::static_pointer_cast<Node>(made[static_cast<std::size_t>(at)]->shared_from_this()));
+  }
+  return form;
 }
 
 void Node::release() {
@@ -180,14 +305,15 @@ host::Point Node::convertToWorldSpace(host::Point p) const {
 host::Point Node::worldOrigin() const { return convertToWorldSpace({0, 0}); }
 
 void Node::setString(const std::string& text) {
-  if (maxChars_ <= 0) {
+  const int limit = maxChars();
+  if (limit <= 0) {
     text_ = text;
     return;
   }
   // A text field with a limit takes the first characters (UTF-8) up to it.
   std::size_t i = 0;
   int chars = 0;
-  while (i < text.size() && chars < maxChars_) {
+  while (i < text.size() && chars < limit) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
     i = std::min(text.size(), i + len);
@@ -197,18 +323,40 @@ void Node::setString(const std::string& text) {
 }
 
 void Node::setString(const std::string& file, const std::string& prefix, const std::string& text) {
-  font_ = file;
-  prefix_ = prefix;
+  extra().font = file;
+  extra().prefix = prefix;
   text_ = text;
 }
 
 std::optional<host::Picture> Node::getWidgetState(int state) const {
-  auto it = states_.find(state);
-  if (it == states_.end()) return std::nullopt;
+  if (state == 0 || state == 1) return states_[state];
+  auto it = moreStates_.find(state);
+  if (it == moreStates_.end()) return std::nullopt;
   return it->second;
 }
 
-void Node::setWidgetState(int state, const host::Picture& picture) { states_[state] = picture; }
+void Node::setWidgetState(int state, const host::Picture& picture) {
+  if (state != 0 && state != 1) {
+    moreStates_[state] = picture;
+    return;
+  }
+  static_assert(sizeof(host::Picture) == 3 * sizeof(std::string) + 2 * sizeof(std::int64_t),
+                "every member of a picture is set below");
+  auto& slot = states_[state];
+  if (!slot) {
+    slot.emplace(picture);
+    return;
+  }
+  // A list refilled draws most of its pictures again: a text that stays is not copied again.
+  auto keep = [](std::string& to, const std::string& from) {
+    if (to != from) to = from;
+  };
+  keep(slot->atlas, picture.atlas);
+  slot->id = picture.id;
+  keep(slot->frame, picture.frame);
+  keep(slot->sound, picture.sound);
+  slot->effectid = picture.effectid;
+}
 
 void Node::registerEventHandler(host::EventKind kind, int id, const std::string& handlerName,
                                 host::EventCallback callback) {
@@ -241,11 +389,12 @@ void Node::appendString(const std::string& text, bool, bool) {
 }
 
 bool Node::tapSpan(std::size_t span) {
-  if (touchBlocked(*this) || span >= spans.size() || !spans[span].underline || !linkHandler_) {
+  if (touchBlocked(*this) || span >= spans.size() || !spans[span].underline || !extra_ ||
+      !extra_->linkHandler) {
     return false;
   }
   auto keep = shared_from_this();
-  auto handler = linkHandler_;
+  auto handler = extra_->linkHandler;
   handler(static_cast<int>(span));
   return true;
 }

@@ -2,10 +2,13 @@
 // test can read back what the layer drew.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/widget.h"
@@ -14,10 +17,40 @@ namespace pilgrim::sim {
 
 class Clock;
 class Node;
+class PreparedLayout;
 using NodePtr = std::shared_ptr<Node>;
 
-// A member that a copy of its node starts without: the tree's own containers, which cloneTree
-// rebuilds, are never copied only to be thrown away.
+namespace detail {
+// The memory of nodes: every form opened makes hundreds of them and every close frees them, so a
+// freed node's block is kept for the next node instead of going back to the allocator.
+class NodeBlocks {
+ public:
+  static void* take(std::size_t n);
+  static void give(void* p, std::size_t n) noexcept;
+};
+template <class T>
+struct NodeAllocator {
+  using value_type = T;
+  NodeAllocator() = default;
+  template <class U>
+  NodeAllocator(const NodeAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(NodeBlocks::take(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { NodeBlocks::give(p, n * sizeof(T)); }
+  template <class U>
+  friend bool operator==(const NodeAllocator&, const NodeAllocator<U>&) {
+    return true;
+  }
+};
+}  // namespace detail
+
+// A new node (one allocation with its count, from the nodes' own blocks).
+template <class... A>
+NodePtr makeNode(A&&... args) {
+  return std::allocate_shared<Node>(detail::NodeAllocator<Node>{}, std::forward<A>(args)...);
+}
+
+// A member that a copy of its node starts without: the tree's own containers, which the copy of
+// a layout (PreparedLayout::make) rebuilds, are never copied only to be thrown away.
 template <class T>
 struct NotCopied : T {
   using T::T;
@@ -35,8 +68,8 @@ class TagIndex {
   using Entry = std::pair<int, std::weak_ptr<host::Widget>>;
   const std::weak_ptr<host::Widget>* find(int tag) const;
   void set(int tag, std::weak_ptr<host::Widget> node);
-  // Every (tag, widget) in the order found; the first of a tag stays.
-  void assign(std::vector<Entry> found);
+  // Entries already in tag order, one to a tag.
+  void assignSorted(std::vector<Entry> sorted) { entries_ = std::move(sorted); }
   void clear() { entries_.clear(); }
   // In tag order.
   std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
@@ -66,10 +99,11 @@ struct TextSpan {
 
 class Node : public host::Widget {
  public:
-  // The copy cloneTree makes (one allocation with its count): only a node can make the key.
+  // The copy a layout's forms are made of: only a node and a prepared layout can make the key.
   class CloneKey {
     CloneKey() = default;
     friend class Node;
+    friend class PreparedLayout;
   };
   Node(const Node& o, CloneKey) : Node(o) {}
 
@@ -131,30 +165,32 @@ class Node : public host::Widget {
 
   std::string getString() const override { return text_; }
   void setString(const std::string& text) override;
-  std::string getFileName() const override { return font_; }
-  std::string getPrefix() const override { return prefix_; }
+  std::string getFileName() const override { return extra_ ? extra_->font : std::string(); }
+  std::string getPrefix() const override { return extra_ ? extra_->prefix : std::string(); }
   void setString(const std::string& file, const std::string& prefix,
                  const std::string& text) override;
   void appendString(const std::string& text, bool notify, bool moveCursor) override;
-  bool isPassword() const override { return password_; }
-  void enablePassword(bool on) override { password_ = on; }
+  bool isPassword() const override { return extra_ && extra_->password; }
+  void enablePassword(bool on) override { extra().password = on; }
   int getHorizontalAlignment() const override { return alignment_; }
   void setHorizontalAlignment(int a) override { alignment_ = a; }
-  std::string getFontName() const override { return fontName_; }
-  void setInputArea(host::Size area) override { inputArea_ = area; }
-  host::Size inputArea() const { return inputArea_; }
-  void setCharLimit(int count) override { maxChars_ = count; }
-  int getCharLimit() const override { return maxChars_; }
-  bool isWidthConstraint() const override { return widthConstrained_; }
-  float getWidthConstraint() const override { return widthConstraint_; }
-  float getFontSize() const override { return fontSize_; }
-  void setFontSize(float size) override { fontSize_ = size; }
-  std::string getPlaceHolder() const override { return placeHolder_; }
-  void setPlaceHolder(const std::string& text) override { placeHolder_ = text; }
-  host::Color3 getColorSpaceHolder() const override { return placeHolderColor_; }
-  void setColorSpaceHolder(host::Color3 c) override { placeHolderColor_ = c; }
-  int getMaxCharCount() const override { return maxChars_; }
-  void setMaxCharCount(int count) override { maxChars_ = count; }
+  std::string getFontName() const override { return extra_ ? extra_->fontName : std::string(); }
+  void setInputArea(host::Size area) override { extra().inputArea = area; }
+  host::Size inputArea() const { return extra_ ? extra_->inputArea : host::Size{}; }
+  void setCharLimit(int count) override { extra().maxChars = count; }
+  int getCharLimit() const override { return maxChars(); }
+  bool isWidthConstraint() const override { return extra_ && extra_->widthConstrained; }
+  float getWidthConstraint() const override { return extra_ ? extra_->widthConstraint : 0; }
+  float getFontSize() const override { return extra_ ? extra_->fontSize : 0; }
+  void setFontSize(float size) override { extra().fontSize = size; }
+  std::string getPlaceHolder() const override { return extra_ ? extra_->placeHolder : std::string(); }
+  void setPlaceHolder(const std::string& text) override { extra().placeHolder = text; }
+  host::Color3 getColorSpaceHolder() const override {
+    return extra_ ? extra_->placeHolderColor : host::Color3{};
+  }
+  void setColorSpaceHolder(host::Color3 c) override { extra().placeHolderColor = c; }
+  int getMaxCharCount() const override { return maxChars(); }
+  void setMaxCharCount(int count) override { extra().maxChars = count; }
 
   std::optional<host::Picture> getWidgetState(int state) const override;
   void setWidgetState(int state, const host::Picture& picture) override;
@@ -164,7 +200,7 @@ class Node : public host::Widget {
   void registerEventHandler(host::EventKind kind, int id, const std::string& handlerName,
                             host::EventCallback callback) override;
   void registerUnderLineSelectScriptHandler(std::function<void(int)> handler) override {
-    linkHandler_ = std::move(handler);
+    extra().linkHandler = std::move(handler);
   }
   // A tap on rich text at the span `span` (index into `spans`): an underlined span reports its
   // index to the link handler; any other span reports nothing. Whether a link was followed.
@@ -178,8 +214,8 @@ class Node : public host::Widget {
   void setWidgetStateNode(int state, host::WidgetPtr look) override { looks_[state] = look; }
   host::WidgetPtr getWidgetStateNode(int state) const override;
 
-  std::string getChildXML() const override { return childXml_; }
-  void setChildXML(const std::string& x) override { childXml_ = x; }
+  std::string getChildXML() const override { return extra_ ? extra_->childXml : std::string(); }
+  void setChildXML(const std::string& x) override { extra().childXml = x; }
   void addNode(host::WidgetPtr row) override;
   void insertNodeByIndex(host::WidgetPtr row, int index) override;
   void removeNode(int index) override;
@@ -207,8 +243,10 @@ class Node : public host::Widget {
   host::WidgetPtr getNodeById(int id) const override;
   void resetPageIndex(int page) override;
 
-  void setScrollbar(host::WidgetPtr bar) override { scrollbar_ = bar; }
-  host::WidgetPtr getScrollbar() const override { return scrollbar_.lock(); }
+  void setScrollbar(host::WidgetPtr bar) override { extra().scrollbar = bar; }
+  host::WidgetPtr getScrollbar() const override {
+    return extra_ ? extra_->scrollbar.lock() : nullptr;
+  }
   bool isChecked() const override { return checked_; }
   void setChecked(bool c) override { checked_ = c; }
   float getPercentage() const override { return percent_; }
@@ -223,17 +261,17 @@ class Node : public host::Widget {
   void setName(std::string n) { name_ = std::move(n); }
   void setXmlName(std::string x) { xml_ = std::move(x); }
   void setFont(std::string font, std::string prefix) {
-    font_ = std::move(font);
-    prefix_ = std::move(prefix);
+    extra().font = std::move(font);
+    extra().prefix = std::move(prefix);
   }
-  void setPassword(bool p) { password_ = p; }
-  void setFontName(std::string f) { fontName_ = std::move(f); }
+  void setPassword(bool p) { extra().password = p; }
+  void setFontName(std::string f) { extra().fontName = std::move(f); }
   // Nine-slice sprites: the inset kept on every side.
-  float inset() const { return inset_; }
-  void setInset(float i) { inset_ = i; }
+  float inset() const { return extra_ ? extra_->inset : 0; }
+  void setInset(float i) { extra().inset = i; }
   void setWidthConstraint(bool on, float w) {
-    widthConstrained_ = on;
-    widthConstraint_ = w;
+    extra().widthConstrained = on;
+    extra().widthConstraint = w;
   }
   void setClock(Clock* c) { clock_ = c; }
   Clock* clock() const;
@@ -265,9 +303,6 @@ class Node : public host::Widget {
   bool isForm() const { return tag_ == 1; }
   // Releases the node and its subtree (the host freed it).
   void release();
-  // A copy of the node and its subtree as the layout made it: every property, its rows, tab
-  // pages and bags, with fresh tag maps; no parent, no handlers, no running actions.
-  NodePtr cloneTree() const;
   // Depth-first walk of the subtree (rows and pages included), `this` first.
   template <class F>
   void walk(F&& f) {
@@ -279,8 +314,42 @@ class Node : public host::Widget {
  private:
   friend class Clock;
   void askForPagesInView();
+  friend class PreparedLayout;
+  // The tagged nodes of a form's subtree, not inside nested forms: (tag, node) in tag order, the
+  // first found of a tag.
+  static std::vector<std::pair<int, Node*>> tagsOf(const Node& form);
   void detach(Node& child, bool cleanup);
-  Node(const Node&) = default;  // cloneTree: the properties; the tree is rebuilt by it
+  Node(const Node&) = default;  // the properties; PreparedLayout::make rebuilds the tree
+  // What few widgets have (fonts, text input, a row layout, a link handler, a scroll bar): out
+  // of the node, so that copying and freeing the many that have none costs nothing for it.
+  struct Extra {
+    std::string fontName, font, prefix, placeHolder, childXml;
+    host::Size inputArea;
+    float inset = 0;
+    std::function<void(int)> linkHandler;
+    std::weak_ptr<host::Widget> scrollbar;
+    bool password = false, widthConstrained = false;
+    float widthConstraint = 0;
+    float fontSize = 0;
+    host::Color3 placeHolderColor;
+    int maxChars = 0;
+  };
+  // A copy of its node has its own copy.
+  struct ExtraBox : std::unique_ptr<Extra> {
+    ExtraBox() = default;
+    ExtraBox(const ExtraBox& o) : std::unique_ptr<Extra>(o ? std::make_unique<Extra>(*o) : nullptr) {}
+    ExtraBox(ExtraBox&&) noexcept = default;
+    ExtraBox& operator=(const ExtraBox& o) {
+      if (this != &o) reset(o ? new Extra(*o) : nullptr);
+      return *this;
+    }
+    ExtraBox& operator=(ExtraBox&&) noexcept = default;
+  };
+  Extra& extra() {
+    if (!extra_) extra_.reset(new Extra);
+    return *extra_;
+  }
+  int maxChars() const { return extra_ ? extra_->maxChars : 0; }
   std::string class_, name_, xml_;
   int tag_;
   bool live_ = true;
@@ -294,26 +363,18 @@ class Node : public host::Widget {
   bool visible_ = true, visibleSelf_ = true, touchEnabled_ = true, enabled_ = true,
        gray_ = false;
   int alignment_ = 0;
-  std::string fontName_;
-  host::Size inputArea_;
-  float inset_ = 0;
-  std::function<void(int)> linkHandler_;
-  std::weak_ptr<host::Widget> scrollbar_;
+  ExtraBox extra_;
   bool touching_ = false;  // a touch began on the widget and has not ended
   int opacity_ = 255;
   host::Color3 color_;
-  std::string text_, font_, prefix_;
-  bool password_ = false, widthConstrained_ = false;
-  float widthConstraint_ = 0;
-  float fontSize_ = 0;
-  std::string placeHolder_;
-  host::Color3 placeHolderColor_;
-  int maxChars_ = 0;
-  std::map<int, host::Picture> states_;
+  std::string text_;
+  // The looks of states 0 and 1 (normal, pressed) in place: nearly every button has one; any
+  // other state's look in `moreStates_`.
+  std::array<std::optional<host::Picture>, 2> states_;
+  std::map<int, host::Picture> moreStates_;
   NotCopied<std::map<int, host::WidgetPtr>> looks_;
   int stateType_ = 0;
   NotCopied<std::vector<Binding>> bindings_;
-  std::string childXml_;
   NotCopied<std::vector<host::WidgetPtr>> rows_;
   NotCopied<std::vector<NodePtr>> pages_;
   NotCopied<std::vector<NodePtr>> bags_;
@@ -327,6 +388,36 @@ class Node : public host::Widget {
   NotCopied<std::vector<std::weak_ptr<host::Widget>>> batch_;  // WidgetBatch members
   Clock* clock_ = nullptr;
   int scrollEntry_ = 0;  // the scheduler entry of a running scroll
+};
+
+// A layout read once and made ready to copy: its nodes in depth-first order, each with where it
+// goes in the copy, and each form's tag table as positions in that order. A form made from it is
+// one pass over that array: no walk of the tree, no tag search, no sort.
+class PreparedLayout {
+ public:
+  explicit PreparedLayout(NodePtr prototype);
+  // A fresh copy of the layout as laid out: every property, its rows, tab pages and bags, with
+  // its tag maps; no parent, no handlers, no running actions, no clock. The tab pages in it made
+  // from a layout of their own are appended to `pageForms`.
+  NodePtr make(std::vector<std::weak_ptr<Node>>& pageForms) const;
+  const Node& prototype() const { return *prototype_; }
+
+ private:
+  enum Role : unsigned char { kChild = 0, kRow = 1, kPage = 2, kBag = 4 };
+  struct Item {
+    const Node* node;
+    int parent;    // position of the parent; -1 for the form
+    int children;  // how many children it has
+    unsigned char role;
+  };
+  struct FormTags {
+    int form;                               // position of the form
+    std::vector<std::pair<int, int>> tags;  // tag -> position, in tag order
+  };
+  NodePtr prototype_;
+  std::vector<Item> items_;
+  std::vector<FormTags> forms_;
+  std::vector<int> pageForms_;  // positions of tab pages made from a layout of their own
 };
 
 // Why a touch does not reach a widget: "hidden" when it or a parent is hidden, "takes no

@@ -224,7 +224,7 @@ NodePtr createRichText(const std::string& markup, bool widthConstrained, float w
   const bool wrap = widthConstrained && width > 0;
   float widest = 0, height = 0;
   std::string plain;
-  auto node = std::make_shared<Node>("KXTextPic");
+  auto node = makeNode("KXTextPic");
   for (std::size_t pi = 0; pi < doc->size(); ++pi) {
     const Paragraph& p = (*doc)[pi];
     if (pi > 0) plain += '\n';

@@ -31,10 +31,9 @@ float attrF(const pugi::xml_node& n, const char* name, float def = 0) {
 }
 
 // The layout name of a path "xml/<name>.xml" (or a bare name).
-std::string layoutName(const std::string& path) {
-  std::string p = path;
-  if (p.rfind("xml/", 0) == 0) p = p.substr(4);
-  if (p.size() > 4 && p.compare(p.size() - 4, 4, ".xml") == 0) p.resize(p.size() - 4);
+std::string_view layoutName(std::string_view p) {
+  if (p.starts_with("xml/")) p.remove_prefix(4);
+  if (p.size() > 4 && p.ends_with(".xml")) p.remove_suffix(4);
   return p;
 }
 
@@ -53,23 +52,17 @@ Factory::Factory(Host& host, std::string layoutDir)
   setTextCreator(createRichText);
 }
 
-// Each layout file is read once; every form of it is a copy of that first reading.
-NodePtr Factory::load(const std::string& name) {
+// Each layout file is read once; every form of it is a copy of that first reading. Tab pages
+// made from a layout of their own are live forms of that layout too.
+NodePtr Factory::load(std::string_view name) {
   auto it = prototypes_.find(name);
   if (it == prototypes_.end()) {
-    NodePtr prototype = parse(name);
+    std::string key(name);
+    NodePtr prototype = parse(key);
     if (!prototype) return nullptr;
-    it = prototypes_.emplace(name, std::move(prototype)).first;
+    it = prototypes_.emplace(std::move(key), PreparedLayout(std::move(prototype))).first;
   }
-  NodePtr form = it->second->cloneTree();
-  // Tab pages made from a layout of their own are live forms of that layout too.
-  form->walk([&](Node& n) {
-    if (&n != form.get() && n.isForm() && !n.getXmlName().empty() && n.getParent() &&
-        n.getParent()->getClassName() == "KXTablePageItem") {
-      forms_.push_back(std::static_pointer_cast<Node>(n.shared_from_this()));
-    }
-  });
-  return form;
+  return it->second.make(forms_);
 }
 
 NodePtr Factory::parse(const std::string& name) {
@@ -89,7 +82,7 @@ NodePtr Factory::parse(const std::string& name) {
       [&](const pugi::xml_node& x, bool isForm) -> NodePtr {
     std::string cls = isForm ? "WidgetForm" : x.attribute("class").as_string("Widget");
     int tag = isForm ? 1 : x.attribute("tag").as_int(-1);
-    auto n = std::make_shared<Node>(cls, x.attribute("name").as_string(), tag);
+    auto n = makeNode(cls, x.attribute("name").as_string(), tag);
     n->setPosition({attrF(x, "x"), attrF(x, "y")});
     n->setAnchorPoint({attrF(x, "ax"), attrF(x, "ay")});
     n->setContentSize({attrF(x, "w", isForm ? 1280 : 0), attrF(x, "h", isForm ? 720 : 0)});
@@ -106,9 +99,9 @@ NodePtr Factory::parse(const std::string& name) {
     // form of the `row` layout.
     if (auto a = x.attribute("items"); a && cls == "KXPageView") {
       for (int b = 0; b < 3; ++b) {
-        auto bag = std::make_shared<Node>("KXBackpack", "bag" + std::to_string(b), -1);
+        auto bag = makeNode("KXBackpack", "bag" + std::to_string(b), -1);
         for (int i = 0; i < a.as_int(); ++i) {
-          auto item = std::make_shared<Node>("KXBackpackItem", "", -1);
+          auto item = makeNode("KXBackpackItem", "", -1);
           if (NodePtr cell = load(x.attribute("row").as_string())) item->addChild(cell, 0);
           bag->addChild(item, 0);
         }
@@ -128,7 +121,7 @@ NodePtr Factory::parse(const std::string& name) {
       if (el == "widget") {
         n->addChild(build(c, false), c.attribute("z").as_int(0));
       } else if (el == "page") {
-        NodePtr item = std::make_shared<Node>("KXTablePageItem", c.attribute("name").as_string(),
+        NodePtr item = makeNode("KXTablePageItem", c.attribute("name").as_string(),
                                               c.attribute("tag").as_int(-1));
         NodePtr table;
         if (auto xml = c.attribute("xml")) {
@@ -172,7 +165,10 @@ host::WidgetPtr Factory::CreateLightUI(const std::string& path) {
   if (!form) return nullptr;
   form->setClock(&host_.clock());
   forms_.push_back(form);
-  std::erase_if(forms_, [](const std::weak_ptr<Node>& w) { return w.expired(); });
+  if (forms_.size() >= sweepAt_) {
+    std::erase_if(forms_, [](const std::weak_ptr<Node>& w) { return w.expired(); });
+    sweepAt_ = std::max<std::size_t>(64, 2 * forms_.size());
+  }
   return form;
 }
 
@@ -189,7 +185,7 @@ host::WidgetPtr Factory::CreateUtf8Text(const std::string& markup, bool widthCon
 }
 
 host::WidgetPtr Factory::createNode(const std::string& className) {
-  auto n = std::make_shared<Node>(className);
+  auto n = makeNode(className);
   n->setClock(&host_.clock());
   return n;
 }
@@ -199,7 +195,7 @@ host::WidgetPtr Factory::createSprite(const std::string& path) {
   if (brokenPictures.contains(path) || (!packaged && !host_.uploads().fileExists(path))) {
     return nullptr;
   }
-  auto n = std::make_shared<Node>("Sprite", path);
+  auto n = makeNode("Sprite", path);
   n->setContentSize(spriteSize);
   n->setClock(&host_.clock());
   return n;
@@ -208,7 +204,7 @@ host::WidgetPtr Factory::createSprite(const std::string& path) {
 host::WidgetPtr Factory::createScale9Sprite(const std::string& path, float inset) {
   auto sprite = std::static_pointer_cast<Node>(createSprite(path));
   if (!sprite) return nullptr;
-  auto n = std::make_shared<Node>("Scale9Sprite", path);
+  auto n = makeNode("Scale9Sprite", path);
   n->setContentSize(sprite->getContentSize());
   n->setInset(inset);
   n->setClock(&host_.clock());
@@ -224,7 +220,7 @@ std::optional<std::string> Factory::DecryptBase64File(const std::string& path) {
 
 host::WidgetPtr Factory::createMultiLineTextInput(const std::string& text, const std::string& font,
                                                   float size) {
-  auto n = std::make_shared<Node>("MultiLineTextInput");
+  auto n = makeNode("MultiLineTextInput");
   n->setFontName(font);
   n->setFontSize(size);
   n->setString(text);
@@ -284,7 +280,7 @@ std::vector<std::string> Factory::layoutNames() const {
 
 // ---------------------------------------------------------------- windows
 
-Windows::Windows(Host& host) : host_(host), scene_(std::make_shared<Node>("Scene", "scene")) {
+Windows::Windows(Host& host) : host_(host), scene_(makeNode("Scene", "scene")) {
   scene_->setClock(&host_.clock());
   scene_->setContentSize({1280, 720});
   int z = 0;
@@ -292,7 +288,7 @@ Windows::Windows(Host& host) : host_(host), scene_(std::make_shared<Node>("Scene
                           std::pair{host::LayerId::Mainface, "MainfaceLayer"},
                           std::pair{host::LayerId::UIBoard, "UIBoardLayer"},
                           std::pair{host::LayerId::RollHint, "RollHintLayer"}}) {
-    auto layer = std::make_shared<Node>("Layer", name);
+    auto layer = makeNode("Layer", name);
     layer->setContentSize({1280, 720});
     scene_->addChild(layer, z++);
     layers_[id] = layer;
@@ -304,7 +300,7 @@ host::WidgetPtr Windows::getLayer(host::LayerId layer) { return layers_.at(layer
 void Windows::addWindow(host::WidgetPtr window) {
   if (!window) return;
   if (!windowLayer_) {
-    windowLayer_ = std::make_shared<Node>("Layer", "WindowLayer");
+    windowLayer_ = makeNode("Layer", "WindowLayer");
     windowLayer_->setContentSize(winSize_);
     scene_->addChild(windowLayer_, 1000);
   }
@@ -619,7 +615,7 @@ host::WidgetPtr Animations::createInUI(const std::string& skeleton, const std::s
   host_.journal().host("SkeletonPlayer.createInUI",
                        {Value(skeleton), Value(animation), Value(static_cast<double>(x)),
                         Value(static_cast<double>(y)), Value(loop)});
-  auto n = std::make_shared<Node>("SkeletonPlayer", skeleton);
+  auto n = makeNode("SkeletonPlayer", skeleton);
   n->setString(animation);
   n->setPosition({x, y});
   n->setClock(&host_.clock());
@@ -654,7 +650,7 @@ host::WidgetPtr Animations::playParticleWithId(int id, host::Widget* parent, flo
                        {Value(id), Value(parent ? parent->getName() : std::string()),
                         Value(static_cast<double>(x)), Value(static_cast<double>(y))});
   if (!parent) return nullptr;
-  auto n = std::make_shared<Node>("Particle", std::to_string(id));
+  auto n = makeNode("Particle", std::to_string(id));
   n->setPosition({x, y});
   n->setClock(&host_.clock());
   parent->addChild(n);
@@ -668,7 +664,7 @@ host::WidgetPtr Animations::playParticleWithId(int id, host::Widget* parent, flo
                         Value(static_cast<double>(x)), Value(static_cast<double>(y)),
                         Value(value), Value(static_cast<bool>(finish))});
   if (!parent) return nullptr;
-  auto n = std::make_shared<Node>("Particle", std::to_string(id));
+  auto n = makeNode("Particle", std::to_string(id));
   n->setPosition({x, y});
   n->setClock(&host_.clock());
   parent->addChild(n);
@@ -688,7 +684,7 @@ host::WidgetPtr Animations::playParticleWithId(int id, host::Widget* parent, flo
 }
 
 host::WidgetPtr Animations::create(int action, const std::string& actor) {
-  auto n = std::make_shared<Node>("AniBridger", actor);
+  auto n = makeNode("AniBridger", actor);
   host::Picture p;
   p.atlas = actor;
   p.id = action;
@@ -707,7 +703,7 @@ host::Size Animations::getCurRectSize(const host::Widget& bridge) const {
 host::WidgetPtr Animations::create(host::Widget& player, int alpha, int interval, int time) {
   host_.journal().host("AnimGhost.create",
                        {Value(player.getName()), Value(alpha), Value(interval), Value(time)});
-  auto n = std::make_shared<Node>("AnimGhost", player.getName());
+  auto n = makeNode("AnimGhost", player.getName());
   n->setOpacity(alpha);
   n->setClock(&host_.clock());
   return n;
@@ -723,7 +719,7 @@ host::WidgetPtr Extension::getHeadNode(const std::string& actor, int kind, float
                        {Value(actor), Value(kind), Value(static_cast<double>(dx)),
                         Value(static_cast<double>(dy)), Value(netId)});
   if (actor.empty() || noFigure.contains(actor)) return nullptr;
-  auto n = std::make_shared<Node>(netId == -1 ? "SkeletonPlayer" : "HeadNode", actor);
+  auto n = makeNode(netId == -1 ? "SkeletonPlayer" : "HeadNode", actor);
   n->setClock(&host_.clock());
   return n;
 }

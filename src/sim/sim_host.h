@@ -10,6 +10,7 @@
 #include <random>
 #include <set>
 #include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -78,13 +79,14 @@ class Factory : public host::UiTrellFactory {
   void setTextCreator(TextCreator c) { textCreator_ = std::move(c); }
 
  private:
-  NodePtr load(const std::string& name);
+  NodePtr load(std::string_view name);
   NodePtr parse(const std::string& name);
   Host& host_;
   std::string dir_;
   std::vector<std::string> extraDirs_;
   std::vector<std::weak_ptr<Node>> forms_;
-  std::map<std::string, NodePtr, std::less<>> prototypes_;  // the first reading of each layout
+  std::size_t sweepAt_ = 64;  // forms_ is rid of closed forms when it reaches this size
+  std::map<std::string, PreparedLayout, std::less<>> prototypes_;  // each layout as first read
   TextCreator textCreator_;
 };
 

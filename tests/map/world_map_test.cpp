@@ -10,11 +10,13 @@ namespace pilgrim::worldmap {
 namespace {
 
 using testing::Harness;
+using L = layouts::ditu_main;
 
 struct Map {
   Harness h;
   // current, target, open regions
-  Map(int current, int target, std::vector<int> open) {
+  Map(int current, int target, std::vector<int> open) { push(current, target, open); }
+  void push(int current, int target, std::vector<int> open) {
     sim::PushWriter w;
     w.b(current).b(target).b(static_cast<std::int64_t>(open.size()));
     for (int r : open) w.b(r);
@@ -24,20 +26,23 @@ struct Map {
   std::shared_ptr<DituMainScreen> screen() {
     return h.client.get<Screens>().getselfAs<DituMainScreen>("ditu_main");
   }
-  sim::NodePtr node(int tag) { return Harness::byTag(screen()->form, tag); }
-  void tapRegion(int r) { h.tap(*node(regionTag(r))); }
+  sim::NodePtr node(const L::W& name) {
+    return std::static_pointer_cast<sim::Node>(screen()->w(name));
+  }
+  sim::NodePtr region(int r) { return node(regionButton(r)); }
+  void tapRegion(int r) { h.tap(*region(r)); }
 };
 
 TEST(WorldMap, TheFigureStandsOnTheCurrentRegionAndClosedRegionsAreGreyAndUntouchable) {
   Map m(2, 0, {1, 2, 4});
   ASSERT_TRUE(m.screen());
-  auto avatar = m.node(9);
-  host::Point b = m.node(regionTag(2))->getPosition();
+  auto avatar = m.node(L::KXWidget9);
+  host::Point b = m.region(2)->getPosition();
   EXPECT_EQ(avatar->getPosition(), (host::Point{b.x + 20, b.y + 20}));
   for (int r = 1; r <= kRegionCount; ++r) {
     const bool open = r == 1 || r == 2 || r == 4;
-    EXPECT_EQ(m.node(regionTag(r))->isGray(), !open) << r;
-    EXPECT_EQ(m.node(regionTag(r))->isTouchEnabled(), open) << r;
+    EXPECT_EQ(m.region(r)->isGray(), !open) << r;
+    EXPECT_EQ(m.region(r)->isTouchEnabled(), open) << r;
   }
   // the figure wears the hero's look, standing (action 1)
   auto look = avatar->getWidgetStateNode(0);
@@ -46,11 +51,27 @@ TEST(WorldMap, TheFigureStandsOnTheCurrentRegionAndClosedRegionsAreGreyAndUntouc
   EXPECT_EQ(m.h.client.get<WorldmapHandle>().worldMap_data().state, (std::vector<int>{1, 2, 4}));
 }
 
+TEST(WorldMap, APushWhileTheMapIsOpenDrawsTheNewMapOnTheSameScreen) {
+  Map m(2, 0, {1, 2});
+  auto first = m.screen();
+  ASSERT_TRUE(first);
+  m.push(4, 0, {4, 5});
+  ASSERT_EQ(m.screen(), first);
+  host::Point b = m.region(4)->getPosition();
+  EXPECT_EQ(m.node(L::KXWidget9)->getPosition(), (host::Point{b.x + 20, b.y + 20}));
+  for (int r = 1; r <= kRegionCount; ++r) {
+    const bool open = r == 4 || r == 5;
+    EXPECT_EQ(m.region(r)->isGray(), !open) << r;
+  }
+  EXPECT_EQ(m.region(4)->getWidgetState(0)->id, highlightPicture(4));
+  EXPECT_EQ(m.screen()->last_index(), 4);
+}
+
 TEST(WorldMap, AWalkTakesItsDistanceOver120PointsASecondWithTheActionOfItsDirection) {
   Map m(2, 0, {1, 2, 4});
-  auto avatar = m.node(9);
+  auto avatar = m.node(L::KXWidget9);
   host::Point from = avatar->getPosition();
-  host::Point b = m.node(regionTag(1))->getPosition();
+  host::Point b = m.region(1)->getPosition();
   host::Point to{b.x + 50, b.y + 50};
   const double seconds = std::hypot(to.x - from.x, to.y - from.y) / 120;
   m.h.mark();

@@ -95,7 +95,9 @@ TEST_F(BagTest, APositionOutsideTheBagIsReadAndDropped) {
   ASSERT_TRUE(cell(4));  // the entry after them is read at its place
   EXPECT_EQ(cell(4)->name, "蟠桃");
   for (std::size_t k = 0; k < role::kBagCells; ++k) {
-    if (k != 4) EXPECT_FALSE(cell(k)) << k;
+    if (k != 4) {
+      EXPECT_FALSE(cell(k)) << k;
+    }
   }
 }
 

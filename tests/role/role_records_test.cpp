@@ -131,7 +131,9 @@ TEST_F(RoleTest, ASlotOutsideTheWornSlotsIsReadLoggedAndDropped) {
   ASSERT_TRUE((*role().zhujue())[2]);
   EXPECT_EQ((*role().zhujue())[2]->name, "定海神针");
   for (std::size_t k = 0; k < 7; ++k) {
-    if (k != 2) EXPECT_FALSE((*role().zhujue())[k]) << k;
+    if (k != 2) {
+      EXPECT_FALSE((*role().zhujue())[k]) << k;
+    }
   }
 }
 

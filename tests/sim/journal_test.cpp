@@ -64,7 +64,9 @@ TEST(Journal, DetailLinesReachOnlyAJournalThatKeepsThem) {
     bool traced = false;
     for (const auto& l : h.logs()) traced |= l.rfind("[treller] task ", 0) == 0;
     EXPECT_EQ(traced, keep);
-    if (keep) EXPECT_TRUE(h.logged(" starts for proxy " + std::to_string(self->id())));
+    if (keep) {
+      EXPECT_TRUE(h.logged(" starts for proxy " + std::to_string(self->id())));
+    }
   }
 }
 

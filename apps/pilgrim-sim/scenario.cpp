@@ -395,7 +395,7 @@ class Session {
         {"select", &Session::select},     {"check", &Session::check},
         {"input", &Session::input},       {"drag", &Session::drag},
         {"call", &Session::call},         {"tick", &Session::tick},
-        {"wait", &Session::wait},
+        {"wait", &Session::wait},         {"turn", &Session::turn},
     };
     auto it = commands.find(cmd);
     if (it == commands.end()) {
@@ -730,6 +730,25 @@ class Session {
                    0)) {
       print("select " + w[1].text + " " + w[2].text + ": reaches no handler");
     }
+  }
+
+  // The player swipes a page view to page PAGE (from 0): the view turns and asks for the pages
+  // that come into view.
+  void turn(const Words& w) {
+    arity(w, 4, 4, "turn SCREEN VIEW PAGE");
+    std::int64_t page = integer(w, 3, "a page");
+    if (page < 0) throw ScriptError("not a page (0, 1, 2 ...): " + shown(w[3].text));
+    auto r = reach(w, 1, 2);
+    if (!r) return;
+    sim::Node& n = *r->t.node;
+    auto keep = r->t.node;
+    if (n.bags().empty()) throw ScriptError(w[2].text + " is a " + n.getClassName() + ", not a page view");
+    if (page >= n.getPageCount()) {
+      throw ScriptError("no page " + std::to_string(page) + " in " + w[2].text + " (it holds " +
+                        std::to_string(n.getPageCount()) + ")");
+    }
+    if (refused(w, 2, n, *r->root, "not touchable")) return;
+    n.resetPageIndex(static_cast<int>(page) + 1);
   }
 
   void check(const Words& w) {

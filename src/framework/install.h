@@ -23,7 +23,6 @@ void installScreenTools(Client& client);       // the screen catalogue, rows, re
 void installActions(Client& client);           // action specs
 void installDialogs(Client& client);           // the confirm dialog, tips and menu popups
 void installRichText(Client& client);          // rich text
-void installTooltips(Client& client);          // item tooltips and the count dialogs
 void installGlobleManager(Client& client);     // feature-open checks and jumps
 void installZyhqManager(Client& client);       // the resource-collection list
 void installAppDelegate(Client& client);       // the host's touch test and resets

@@ -221,6 +221,9 @@ class Widget : public Object, public std::enable_shared_from_this<Widget> {
   virtual int getCurrentIndex() const = 0;
   virtual void setCurrentSelectedIndex(int index) = 0;
   virtual std::shared_ptr<Widget> getNodeById(int id) const = 0;
+  // page views: turns to page `page` counted from 1; the view then asks for the pages that come
+  // into view (its page-exchange event with the page from 0 and the bag node showing it)
+  virtual void resetPageIndex(int page) = 0;
 
   // lists: the scroll bar that follows the list
   virtual void setScrollbar(std::shared_ptr<Widget> bar) = 0;

@@ -287,7 +287,13 @@ void RoleHandle::letSellswordFollow(Callback callback, std::int64_t partnerId,
                                       {Value(partnerId), Value(follow)});
 }
 
-void RoleHandle::Role_Open() { client_.ops().call("Role_main", {Value(0)}); }
+void RoleHandle::Role_Open() {
+  if (roleScreen_) {
+    roleScreen_(0);
+  } else {
+    client_.ops().call("Role_main", {Value(0)});
+  }
+}
 
 PartnerPtr RoleHandle::getRoleDataByIndex(std::int64_t row) const {
   for (std::size_t seat = 1; seat < kSeatRow.size(); ++seat) {

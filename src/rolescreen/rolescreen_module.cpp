@@ -1,9 +1,17 @@
-// The role screen's module: the shared member rows, loaded at start-up with the forms of the
-// lists that use them.
+// The role screen's modules: the shared member rows, the role screen with its pages and popups,
+// and the item tooltips with the count dialogs.
+#include <vector>
+
 #include "core/client.h"
 #include "framework/screen_binding.h"
+#include "role/role_handle.h"
+#include "role/role_pack_handle.h"
 #include "rolescreen/install.h"
+#include "rolescreen/item_tooltips.h"
 #include "rolescreen/member_rows.h"
+#include "rolescreen/role_screen.h"
+#include "rolescreen/swap_popup.h"
+#include "rolescreen/titles_popup.h"
 
 namespace pilgrim::rolescreen {
 
@@ -12,6 +20,60 @@ void installMemberRows(Client& client) {
   auto& screens = client.get<ScreenCatalogue>();
   screens.form(std::string(NormalRow::name));
   screens.form(std::string(SelectedRow::name));
+}
+
+void RoleScreen::onSharedRowTap(host::WidgetEvent) {
+  if (godhoodShown()) {
+    Role_Shenge_Choose();
+  } else {
+    Role_BackList_NoDrag();
+  }
+}
+
+void installRoleScreen(Client& client) {
+  client.install<RoleScreens>();
+  auto& screens = client.get<ScreenCatalogue>();
+  screens.install<RoleScreen>();
+  screens.form(std::string(RoleScreen::MemberRowForm::name));
+  screens.form(std::string(RoleScreen::AttrPage::name));
+  screens.form(std::string(RoleScreen::BagPage::name));
+  screens.form(std::string(RoleScreen::CellForm::name));
+  screens.form(std::string(RoleScreen::GodhoodPanel::name));
+  screens.install<SwapScreen>();
+  screens.form(std::string(SwapScreen::Row::name));
+  screens.install<TitlesScreen>();
+  screens.form(std::string(TitlesScreen::Row::name));
+  client.get<MemberRows>().setOwner(std::string(RoleScreen::Layout::name),
+                                    &RoleScreen::onSharedRowTap);
+  Client* c = &client;
+  client.get<role::RoleHandle>().setRoleScreenOpener(
+      [c](std::int64_t page) { c->get<RoleScreens>().Role_main(page); });
+  auto& ops = client.ops();
+  // Quick entries 1, 2 and 38 and the main face's bag icon open it by name.
+  ops.bind("Role_main", &RoleScreens::Role_main);
+  // The guide's step that points at a bag item: the goods ids to look for, in order.
+  ops.define("GetBackNodeByGoodsId", [c](const List& a) -> Value {
+    std::vector<std::int64_t> ids;
+    if (!a.empty() && a[0].is_list()) {
+      for (const auto& v : a[0].as_list()) {
+        if (v.is_number()) ids.push_back(v.as_int());
+      }
+    }
+    auto role = RoleScreen::find(*c);
+    if (!role) return List{Value(role::RetCode_NoFound), Value()};
+    auto [code, cell] = role->GetBackNodeByGoodsId(ids);
+    return List{Value(code), cell ? Value(cell) : Value()};
+  });
+}
+
+void installItemTooltips(Client& client) {
+  client.install<ItemTooltips>();
+  auto& screens = client.get<ScreenCatalogue>();
+  screens.install<GoodsTooltipScreen>();
+  screens.install<EquipTooltipScreen>();
+  screens.install<WingTooltipScreen>();
+  screens.install<SellCountScreen>();
+  screens.install<UseCountScreen>();
 }
 
 }  // namespace pilgrim::rolescreen

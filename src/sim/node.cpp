@@ -577,6 +577,31 @@ host::WidgetPtr Node::getNodeById(int id) const {
   return found;
 }
 
+void Node::initPags(int count) {
+  pageCount_ = count;
+  if (!bags_.empty()) selected_ = 0;
+}
+
+void Node::resetPageIndex(int page) {
+  if (bags_.empty() || page < 1 || page > pageCount_) return;
+  selected_ = page - 1;
+  askForPagesInView();
+}
+
+void Node::askForPagesInView() {
+  // Bag 1 shows the current page, bag 0 the one before and bag 2 the one after.
+  const int current = selected_;
+  for (int node = 0; node < 3 && node < static_cast<int>(bags_.size()); ++node) {
+    const int page = current - 1 + node;
+    if (page < 0 || page >= pageCount_) continue;
+    host::WidgetEvent ev;
+    ev.index = page;
+    ev.nodeId = node;
+    fire(host::EventKind::PageExchange, 0, ev);
+    if (!live_) return;
+  }
+}
+
 void Node::addBag(NodePtr bag) {
   addChild(bag, 0);
   bags_.push_back(std::move(bag));

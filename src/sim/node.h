@@ -235,11 +235,13 @@ class Node : public host::Widget {
   host::Size getContainerSize() const override { return container_; }
 
   int getPageCount() const override;
-  void initPags(int count) override { pageCount_ = count; }
+  // A page view with bags starts on page 0.
+  void initPags(int count) override;
   host::WidgetPtr getPageItem(int index) const override;
   int getCurrentIndex() const override { return selected_; }
   void setCurrentSelectedIndex(int index) override;
   host::WidgetPtr getNodeById(int id) const override;
+  void resetPageIndex(int page) override;
 
   void setScrollbar(host::WidgetPtr bar) override { extra().scrollbar = bar; }
   host::WidgetPtr getScrollbar() const override {
@@ -311,6 +313,7 @@ class Node : public host::Widget {
 
  private:
   friend class Clock;
+  void askForPagesInView();
   friend class PreparedLayout;
   // The tagged nodes of a form's subtree, not inside nested forms: (tag, node) in tag order, the
   // first found of a tag.

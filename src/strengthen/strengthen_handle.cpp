@@ -477,11 +477,11 @@ void StrengthenHandle::Strength_Open(std::optional<std::int64_t> kindGiven,
   });
 }
 
-void StrengthenHandle::Strength_Open_By_Ids(std::int64_t kind,
+bool StrengthenHandle::Strength_Open_By_Ids(std::int64_t kind,
                                             std::optional<std::int64_t> partnerId,
                                             std::optional<std::int64_t> slot) {
   fitRoleEquip();
-  if (!slot) return;
+  if (!slot) return false;
   const auto& members = Strengthen_Data.members;
   std::optional<std::size_t> member;
   std::int64_t id = partnerId.value_or(-1);
@@ -492,17 +492,18 @@ void StrengthenHandle::Strength_Open_By_Ids(std::int64_t kind,
       if (members[k]->partnerId == id) member = k;  // the last entry with the id
     }
   }
-  if (!member) return;
+  if (!member) return false;
   const auto& equips = members[*member]->equips;
   auto it = std::find_if(equips.begin(), equips.end(),
                          [&](const EquipPtr& r) { return r->uid == *slot; });
-  if (it == equips.end()) return;
+  if (it == equips.end() || (*it)->empty()) return false;
   auto piece = static_cast<std::int64_t>(it - equips.begin());
   auto m = static_cast<std::int64_t>(*member);
   sendView(kind, id, *slot, 1, [this, kind, m, piece] {
     fitEquipData(kind, m + 1);
     if (screenOpener_) screenOpener_(kind, m, piece);
   });
+  return true;
 }
 
 }  // namespace pilgrim::strengthen

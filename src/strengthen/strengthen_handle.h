@@ -121,7 +121,8 @@ class StrengthenHandle : public HandleBase {
   // Tab 0 strengthen, 1 star-up, 2 gem inlay; each value defaults to 0.
   void Strength_Open(std::optional<std::int64_t> kind = {}, std::optional<std::int64_t> member = {},
                      std::optional<std::int64_t> piece = {});
-  void Strength_Open_By_Ids(std::int64_t kind, std::optional<std::int64_t> partnerId,
+  // Gives whether the forge opens: false when the member wears no piece in that slot.
+  bool Strength_Open_By_Ids(std::int64_t kind, std::optional<std::int64_t> partnerId,
                             std::optional<std::int64_t> slot);
 
   // At a change of account: the members of the former account are forgotten.

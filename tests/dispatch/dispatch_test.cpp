@@ -10,6 +10,7 @@
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
 #include "harness.h"
+#include "role/role_handle.h"
 #include "mainface/mainface.h"
 #include "network/codes.h"
 #include "role/role_pack_handle.h"
@@ -35,10 +36,16 @@ struct Touches {
         return {};
       });
     }
-    // The role screen is not built: its opener stands in.
-    h.client.ops().define("Role_main", [this](const List& a) -> Value {
-      opened.emplace_back("Role_main", a);
-      return {};
+    for (const char* name : {"Role_main"}) {
+      std::string n = name;
+      h.client.ops().define(n, [this, n](const List& a) -> Value {
+        opened.emplace_back(n, a);
+        return {};
+      });
+    }
+    // The role icon reaches the role screen through the opener the role screen installs.
+    h.client.get<role::RoleHandle>().setRoleScreenOpener([this](std::int64_t page) {
+      opened.emplace_back("Role_main", List{Value(page)});
     });
     h.entry("_initMainface", {0, 1});
     h.wait(1);

@@ -1,0 +1,675 @@
+#include "rolescreen/item_tooltips.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/client.h"
+#include "core/system.h"
+#include "framework/batch_tools.h"
+#include "framework/constants.h"
+#include "framework/countdown.h"
+#include "framework/effects/effects.h"
+#include "framework/effects/globle_manager.h"
+#include "framework/feature_hooks.h"
+#include "framework/screens.h"
+#include "framework/widgets/dialogs.h"
+#include "framework/widgets/lists.h"
+#include "framework/widgets/richtext.h"
+#include "role/role_handle.h"
+#include "role/role_pack_handle.h"
+#include "rolescreen/role_screen.h"
+#include "strengthen/strengthen_handle.h"
+
+namespace pilgrim::rolescreen {
+
+namespace {
+
+using G = layouts::wupinchakan;
+using E = layouts::zhuangbeichakan;
+using W = layouts::zhuangbeichakan2;
+using S = layouts::chushou;
+using U = layouts::shiyong;
+
+constexpr int kForgeIcon = 33;
+constexpr const char* kSellQuestion = "<S s='25' t='是否确认出售该物品？'/>";
+
+host::Color3 rgb(int c) { return {(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF}; }
+
+void text(const host::WidgetPtr& w, const std::string& t) {
+  if (w) w->setString(t);
+}
+void hide(const host::WidgetPtr& w) {
+  if (w) w->setVisible(false);
+}
+void showPicture(const host::WidgetPtr& w, const std::optional<role::Picture>& p,
+                 std::optional<float> scale = std::nullopt) {
+  if (!w || !p) return;
+  lists::setPicture(w.get(), std::string(p->actorname), p->actionId);
+  if (scale) w->setScale(*scale);
+}
+std::string plus(std::int64_t v) {
+  std::string out = "+";
+  out += std::to_string(v);
+  return out;
+}
+
+void particleOn(Client& c, const host::WidgetPtr& icon, std::optional<int> particle) {
+  if (icon && particle) c.get<Effects>().Particle_effect(*particle, icon);
+}
+
+// The record's picture: its stored actor, else its icon.
+std::optional<role::Picture> pictureOf(const role::EquipRecord& r) { return r.actor ? r.actor : r.icon; }
+
+// Redraws the record's bag cell on the role screen, when it is open.
+void redrawCell(Client& c, const role::EquipRecord& r) {
+  if (auto role = RoleScreen::find(c)) role->Role_UseOrSellGood(r);
+}
+
+// The sell confirmation and request for `count` of the record at its own position.
+void confirmSell(Client& c, const role::EquipPtr& record, std::int64_t count) {
+  const std::int64_t position = record->uid;
+  std::weak_ptr<role::EquipRecord> weak = record;
+  Client* cp = &c;
+  auto onOk = [cp, weak, position, count] {
+    cp->get<role::RolePackHandle>().sellStore(position, count, [cp, weak] {
+      auto r = weak.lock();
+      if (!r) return;
+      r->ifNEW = false;
+      redrawCell(*cp, *r);
+    });
+  };
+  c.get<Dialogs>().popMakeSureForm(kSellQuestion, onOk, 0);
+}
+
+}  // namespace
+
+RecordLook lookOf(const role::EquipRecord& r) {
+  RecordLook out;
+  if (r.look) {
+    out.name = rgb(r.look->namecolor);
+    if (r.look->frame >= 0) out.frame = r.look->frame;
+    if (r.look->particle >= 0) out.particle = r.look->particle;
+    out.levelquality = std::string(r.look->levelquality);
+    return out;
+  }
+  if (r.equipgrade >= 1 && r.equipgrade < static_cast<std::int64_t>(EQUIP_QUALITY.size())) {
+    const auto& q = EQUIP_QUALITY[static_cast<std::size_t>(r.equipgrade)];
+    out.name = rgb(q.nameColor);
+    out.frame = q.frame;
+    if (q.particle >= 0) out.particle = q.particle;
+    out.levelquality = std::string(q.label);
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- goods tooltip
+
+void GoodsTooltipScreen::bind(Binder<GoodsTooltipScreen, Layout>& b) {
+  b.touchOp(std::string_view(Layout::name), TouchEvent::DownUpNoDrag, "ClickOutSide_CloseForm");
+  b.touch(G::KXWidget99, TouchEvent::UpInside, "Wpck_KXWidget99_Widget_Event_TouchUpInside",
+          &GoodsTooltipScreen::Wpck_KXWidget99_Widget_Event_TouchUpInside);
+  b.touch(G::KXWidget100, TouchEvent::UpInside, "Wpck_KXWidget100_Widget_Event_TouchUpInside",
+          &GoodsTooltipScreen::Wpck_KXWidget100_Widget_Event_TouchUpInside);
+}
+
+void ItemTooltips::ViewGoodDetails(const role::EquipPtr& record) {
+  if (!record || record->types <= 0) return;
+  GoodsTooltipScreen::open(client_, record);
+}
+
+void GoodsTooltipScreen::onOpen(role::EquipPtr record) {
+  auto& c = client();
+  const auto& r = *record;
+  const RecordLook look = lookOf(r);
+  widget = w(G::KXWidget75);
+  if (auto name = w(G::KXLabel167)) {
+    name->setString(r.name);
+    name->setColor(look.name);
+  }
+  text(w(G::KXLabel168), "");
+  if (auto icon = w(G::KXWidget166)) {
+    showPicture(icon, pictureOf(r));
+    particleOn(c, icon, look.particle);
+  }
+  text(w(G::KXLabel153), r.desc);
+  text(w(G::KXLabel11), std::to_string(r.price));
+  if (look.frame) lists::setPicture(w(G::KXWidget288).get(), "ui", *look.frame);
+  const bool sellable = r.sell != 0;
+  if (auto row = w(G::KXWidget61)) row->setVisible(sellable);
+  if (auto note = w(G::KXLabel287)) note->setVisible(!sellable);
+  if (auto use = w(G::KXWidget100)) use->setVisible(r.use != 0);
+  data_ = std::move(record);
+}
+
+Task GoodsTooltipScreen::Wpck_KXWidget99_Widget_Event_TouchUpInside(host::WidgetEvent) {
+  Client* c = &client();
+  auto self = this->self();
+  role::EquipPtr record = data_;
+  if (!record) co_return;
+  if (record->sell == 0) {
+    c->get<FeatureHooks>().showFloat("该物品不可出售");
+    co_return;
+  }
+  ModalAnswer count = 1;
+  if (record->num > 1) count = co_await c->get<ItemTooltips>().Sell_goods(self, record, 0);
+  // The tooltip goes first, also when the count was not given.
+  if (self->isOpen()) {
+    if (self->form) self->form->setVisible(false);
+    self->close();
+  }
+  if (!count) co_return;
+  confirmSell(*c, record, *count);
+}
+
+Task GoodsTooltipScreen::Wpck_KXWidget100_Widget_Event_TouchUpInside(host::WidgetEvent) {
+  Client* c = &client();
+  auto self = this->self();
+  role::EquipPtr record = data_;
+  if (!record) co_return;
+  if (record->use == 0) {
+    c->get<FeatureHooks>().showFloat("该物品不可使用");
+    co_return;
+  }
+  ModalAnswer count = 1;
+  if (record->num > 1) {
+    count = co_await c->get<ItemTooltips>().Sell_goods(self, record, 1);
+    if (!count) co_return;
+  }
+  // What every cell holds now, to redraw afterwards only the cells the use changed.
+  struct Snapshot {
+    std::int64_t types, num, equipgrade;
+    std::string name;
+  };
+  const auto& cells = c->get<role::RolePackHandle>().backpack_data();
+  auto before = std::make_shared<std::vector<std::optional<Snapshot>>>(cells.size());
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (cells[i]) (*before)[i] = Snapshot{cells[i]->types, cells[i]->num, cells[i]->equipgrade, cells[i]->name};
+  }
+  std::weak_ptr<GoodsTooltipScreen> weak = self;
+  c->get<role::RolePackHandle>().useProp(record->uid, *count, [c, weak, before] {
+    if (auto t = weak.lock(); t && t->isOpen()) t->close();
+    const auto& now = c->get<role::RolePackHandle>().backpack_data();
+    for (std::size_t i = 0; i < now.size() && i < before->size(); ++i) {
+      const auto& r = now[i];
+      const auto& was = (*before)[i];
+      const bool same = r && was && r->types == was->types && r->num == was->num &&
+                        r->name == was->name && r->equipgrade == was->equipgrade;
+      if (!same && r) redrawCell(*c, *r);
+    }
+  });
+}
+
+// ---------------------------------------------------------------- equipment tooltip
+
+void EquipTooltipScreen::bind(Binder<EquipTooltipScreen, Layout>& b) {
+  b.touchOp(std::string_view(Layout::name), TouchEvent::DownUpNoDrag, "ClickOutSide_CloseForm");
+  b.touch(E::KXWidget34, TouchEvent::UpInside, "EquipDetails_Strengthen",
+          &EquipTooltipScreen::EquipDetails_Strengthen);
+}
+
+void ItemTooltips::ViewEquipDetails(const role::EquipPtr& record, bool viewOnly,
+                                    const ProxyPtr& opener, std::optional<std::int64_t> member,
+                                    std::optional<std::int64_t> piece) {
+  if (!record || record->types != 0) return;
+  EquipTooltipScreen::open(client_, record, viewOnly, opener, member, piece);
+}
+
+void EquipTooltipScreen::onOpen(role::EquipPtr record, bool viewOnly, ProxyPtr opener,
+                                std::optional<std::int64_t> member,
+                                std::optional<std::int64_t> piece) {
+  auto& c = client();
+  const auto& r = *record;
+  const RecordLook look = lookOf(r);
+  widget = w(E::KXWidget1);
+  const bool canJump = !viewOnly && member && piece;
+  if (auto b = w(E::KXWidget34)) b->setVisible(canJump);
+  pid_ = canJump ? member : std::nullopt;
+  eid_ = canJump ? piece : std::nullopt;
+  opener_ = opener;
+  const role::EquipBody body = r.body.value_or(role::EquipBody{});
+  const WidgetName<E>* lit[10] = {&E::KXWidget228, &E::KXWidget230, &E::KXWidget231,
+                                  &E::KXWidget232, &E::KXWidget233, &E::KXWidget234,
+                                  &E::KXWidget235, &E::KXWidget236, &E::KXWidget237,
+                                  &E::KXWidget238};
+  for (int i = 0; i < 10; ++i) {
+    if (auto star = w(*lit[i])) star->setVisible(body.starlevel > i);
+  }
+  if (auto name = w(E::KXLabel3)) {
+    name->setString(r.name);
+    name->setColor(look.name);
+  }
+  if (look.frame) lists::setPicture(w(E::KXWidget2).get(), "ui", *look.frame);
+  if (auto level = w(E::KXLabel211)) {
+    level->setString(look.levelquality + "  " + std::to_string(body.enchantlvl) + "级");
+    level->setColor(look.name);
+  }
+  text(w(E::KXLabel33), std::to_string(body.fighting));
+  if (auto icon = w(E::KXWidget58)) {
+    showPicture(icon, pictureOf(r));
+    particleOn(c, icon, look.particle);
+  }
+  text(w(E::KXLabel18), r.desc);
+  const std::array<std::array<const WidgetName<E>*, 3>, 3> lines{{
+      {&E::KXLabel346, &E::KXLabel28, &E::KXLabel1072},
+      {&E::KXLabel347, &E::KXLabel30, &E::KXLabel1074},
+      {&E::KXLabel348, &E::KXLabel31, &E::KXLabel1075},
+  }};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const bool has = k < body.basestats.size();
+    for (const auto* wn : lines[k]) text(w(*wn), "");
+    if (!has) continue;
+    const auto& s = body.basestats[k];
+    text(w(*lines[k][0]), s.statsname.value_or(""));
+    text(w(*lines[k][1]), plus(s.statsvalue));
+    if (s.startUp > 0) text(w(*lines[k][2]), "(+" + std::to_string(s.startUp) + "%)");
+  }
+  const std::array<std::array<const WidgetName<E>*, 3>, 3> gems{{
+      {&E::KXWidget290, &E::KXLabel304, &E::KXLabel339},
+      {&E::KXWidget296, &E::KXLabel305, &E::KXLabel341},
+      {&E::KXWidget299, &E::KXLabel306, &E::KXLabel342},
+  }};
+  // The gem slots show for the piece of position 0 only, as the server gives them.
+  if (r.uid == 0) {
+    if (auto block = w(E::KXWidget61)) block->setVisible(true);
+    for (std::size_t k = 0; k < 3; ++k) {
+      const auto& g = body.embedstones[k];
+      if (g.state == -1) {
+        showPicture(w(*gems[k][0]), g.icon, 0.3f);
+        text(w(*gems[k][1]), g.statsname.value_or(""));
+        text(w(*gems[k][2]), plus(g.statsvalue) + "%");
+      } else if (g.state == -2) {
+        text(w(*gems[k][1]), "未镶嵌");
+        text(w(*gems[k][2]), "");
+      } else {
+        if (auto label = w(*gems[k][1])) {
+          label->setString(std::to_string(g.openlevel.value_or(0)) + "级镶嵌");
+          label->setColor({255, 0, 0});
+        }
+        text(w(*gems[k][2]), "");
+      }
+    }
+  } else {
+    hide(w(E::KXWidget61));
+    lists::setPicture(w(E::KXWidget349).get(), "ui", 401);
+  }
+  std::vector<host::WidgetPtr> pictures{w(E::KXWidget1), w(E::KXWidget2), w(E::KXWidget61),
+                                        w(E::KXWidget349), w(E::KXWidget59)};
+  auto& batches = c.get<BatchTools>();
+  batches.addBatchByNodes(batches.obtainNewBatch(this), pictures, widget);
+  data_ = std::move(record);
+}
+
+void EquipTooltipScreen::EquipDetails_Strengthen(host::WidgetEvent) {
+  auto& c = client();
+  if (!c.get<GlobleManager>().getCurState(kForgeIcon).enabled.value_or(false)) {
+    c.get<FeatureHooks>().showFloat("跳转页面未开启");
+    return;
+  }
+  std::optional<std::int64_t> partner;
+  if (pid_ && *pid_ != -1) partner = pid_;
+  // Nothing closes when the forge has no piece to open on.
+  if (!c.get<strengthen::StrengthenHandle>().Strength_Open_By_Ids(0, partner, eid_)) return;
+  auto opener = opener_.lock();
+  if (form) form->setVisible(false);
+  close();
+  if (auto role = std::dynamic_pointer_cast<RoleScreen>(opener); role && role->isOpen()) {
+    role->clearNewMarks();
+    role->close();
+  } else if (opener && !opener->wiped()) {
+    c.get<Screens>().close(opener);
+  }
+}
+
+// ---------------------------------------------------------------- wing tooltip
+
+void WingTooltipScreen::bind(Binder<WingTooltipScreen, Layout>& b) {
+  b.touchOp(std::string_view(Layout::name), TouchEvent::DownUpNoDrag, "ClickOutSide_CloseForm");
+  b.touch(W::KXWidget231, TouchEvent::UpInside, "Wing_PutOnOrOff", &WingTooltipScreen::Wing_PutOnOrOff);
+  b.touch(W::KXWidget319, TouchEvent::UpInside, "Wing_Selloff", &WingTooltipScreen::Wing_Selloff);
+}
+
+void ItemTooltips::ViewWingDetails(const role::EquipPtr& record, int mode, bool viewOnly) {
+  if (!record || record->types != 0) return;
+  WingTooltipScreen::open(client_, record, mode, viewOnly);
+}
+
+void WingTooltipScreen::onOpen(role::EquipPtr record, int mode, bool viewOnly) {
+  auto& c = client();
+  const auto& r = *record;
+  const RecordLook look = lookOf(r);
+  const role::EquipBody body = r.body.value_or(role::EquipBody{});
+  widget = w(W::KXWidget219);
+  if (auto name = w(W::KXLabel225)) {
+    name->setString(r.name);
+    name->setColor(look.name);
+  }
+  if (look.frame) lists::setPicture(w(W::KXWidget223).get(), "ui", *look.frame);
+  if (auto icon = w(W::KXWidget224)) {
+    showPicture(icon, pictureOf(r));
+    particleOn(c, icon, look.particle);
+  }
+  text(w(W::KXLabel79), std::to_string(body.fighting));
+  const std::array<std::pair<const WidgetName<W>*, const WidgetName<W>*>, 3> lines{{
+      {&W::KXLabel269, &W::KXLabel227}, {&W::KXLabel270, &W::KXLabel228}, {&W::KXLabel271, &W::KXLabel229}}};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const bool has = k < body.basestats.size();
+    text(w(*lines[k].first), has ? body.basestats[k].statsname.value_or("") : "");
+    text(w(*lines[k].second), has ? plus(body.basestats[k].statsvalue) : "");
+  }
+  text(w(W::KXLabel226), r.desc);
+  auto put = w(W::KXWidget231);
+  auto sell = w(W::KXWidget319);
+  auto priceRow = w(W::KXWidget337);
+  for (const auto& b : {put, sell, priceRow}) {
+    if (b) b->setVisible(!viewOnly);
+  }
+  if (!viewOnly) {
+    if (mode == 0) {
+      hide(sell);
+      hide(priceRow);
+      lists::setBtnBackground(put.get(), 329, 330, "buttontpz");
+    } else {
+      lists::setBtnBackground(put.get(), 327, 328, "buttontpz");
+      text(w(W::KXLabel320), std::to_string(r.price));
+    }
+  }
+  type_ = mode;
+  data_ = std::move(record);
+}
+
+void WingTooltipScreen::Wing_PutOnOrOff(host::WidgetEvent) {
+  auto& c = client();
+  role::EquipPtr wing = data_;
+  if (!wing) return;
+  const auto& cells = c.get<role::RolePackHandle>().backpack_data();
+  // The first empty cell, which the wing taken off (or the one put on) moves through.
+  role::EquipPtr empty;
+  for (const auto& cell : cells) {
+    if (cell && cell->empty()) {
+      empty = cell;
+      break;
+    }
+  }
+  std::weak_ptr<WingTooltipScreen> weak = self();
+  std::weak_ptr<role::EquipRecord> emptyCell = empty;
+  Client* cp = &c;
+  auto drawEmptyCell = [cp, emptyCell] {
+    if (auto e = emptyCell.lock()) {
+      e->ifNEW = false;
+      redrawCell(*cp, *e);
+    }
+  };
+  if (type_ == 0) {
+    c.get<role::RolePackHandle>().putOffWing([cp, weak, drawEmptyCell] {
+      cp->get<role::RoleHandle>().ChangeRoleData();
+      drawEmptyCell();
+      if (auto role = RoleScreen::find(*cp)) {
+        role->RefreshRoleWingIcon();
+        role->RefreshAllShuxing();
+      }
+      if (auto me = weak.lock(); me && me->isOpen()) me->close();
+    });
+    return;
+  }
+  const std::int64_t position = wing->uid;
+  if (empty == wing) emptyCell.reset();
+  std::weak_ptr<role::EquipRecord> worn = wing;
+  c.get<role::RolePackHandle>().putOnWing(
+      position, [cp, weak, worn, emptyCell, drawEmptyCell, empty = empty != wing] {
+        cp->get<role::RoleHandle>().ChangeRoleData();
+        auto role = RoleScreen::find(*cp);
+        if (role && role->backlastindex() == 0) role->RefreshRoleWingIcon();
+        if (auto w = worn.lock()) {
+          w->ifNEW = false;
+          if (empty) drawEmptyCell();
+          redrawCell(*cp, *w);
+        }
+        if (role) role->RefreshAllShuxing();
+        if (auto me = weak.lock(); me && me->isOpen()) me->close();
+      });
+}
+
+Task WingTooltipScreen::Wing_Selloff(host::WidgetEvent) {
+  Client* c = &client();
+  role::EquipPtr wing = data_;
+  if (!wing || type_ != 1) co_return;
+  if (form) form->setVisible(false);
+  close();
+  confirmSell(*c, wing, 1);
+}
+
+// ---------------------------------------------------------------- the sell dialog
+
+void SellCountScreen::bind(Binder<SellCountScreen, Layout>& b) {
+  b.touch(S::KXWidget20, TouchEvent::UpInside, "Sell_PlusInsideUp", &SellCountScreen::Sell_PlusInsideUp);
+  b.touch(S::KXWidget20, TouchEvent::UpOutside, "Sell_PlusOutsideUp", &SellCountScreen::Sell_OutsideUp);
+  b.touch(S::KXWidget20, TouchEvent::LongTime, "Sell_PlusLongTouch", &SellCountScreen::Sell_PlusLongTouch);
+  b.touch(S::KXWidget21, TouchEvent::UpInside, "Sell_AddInsideUp", &SellCountScreen::Sell_AddInsideUp);
+  b.touch(S::KXWidget21, TouchEvent::UpOutside, "Sell_AddOutsideUp", &SellCountScreen::Sell_OutsideUp);
+  b.touch(S::KXWidget21, TouchEvent::LongTime, "Sell_AddLongTouch", &SellCountScreen::Sell_AddLongTouch);
+  b.touch(S::KXWidget22, TouchEvent::UpInside, "Sell_MaxNum", &SellCountScreen::Sell_MaxNum);
+  b.touch(S::KXWidget121, TouchEvent::UpInside, "Sell_MakeSure", &SellCountScreen::Sell_MakeSure);
+  b.touch(S::KXWidget65, TouchEvent::UpInside, "Sell_Close", &SellCountScreen::Sell_Close);
+}
+
+void SellCountScreen::fill(const role::EquipRecord& r) {
+  auto& c = client();
+  const RecordLook look = lookOf(r);
+  if (r.types == 0) {
+    hide(w(S::KXWidget20));
+    hide(w(S::KXWidget21));
+    hide(w(S::KXWidget22));
+  }
+  if (auto name = w(S::KXLabel68)) {
+    name->setString(r.name);
+    name->setColor(look.name);
+  }
+  showPicture(w(S::KXWidget24), pictureOf(r));
+  text(w(S::KXLabel75), std::to_string(held));
+  text(w(S::KXLabel17), std::to_string(price));
+  if (auto frame = w(S::KXWidget145)) {
+    if (look.frame) lists::setPicture(frame.get(), "ui", *look.frame);
+    particleOn(c, frame, look.particle);
+  }
+  auto& batches = c.get<BatchTools>();
+  auto panel = w(S::KXWidget6);
+  batches.addBatchByNodes(batches.obtainNewBatch(this),
+                          {w(S::KXWidget74), w(S::KXWidget14), w(S::KXWidget18), w(S::KXWidget124),
+                           w(S::KXWidget23)},
+                          panel);
+  batches.addBatchByNodes(batches.obtainNewBatch(this),
+                          {w(S::KXWidget70), w(S::KXWidget666), w(S::KXWidget19), w(S::KXWidget25)},
+                          panel);
+}
+
+void SellCountScreen::show() {
+  text(w(S::KXLabel22), std::to_string(num) + "/" + std::to_string(held));
+  text(w(S::KXLabel23), std::to_string(num * price));
+}
+
+void SellCountScreen::step(int d) {
+  if (d < 0) {
+    num = num <= 1 ? held : num - 1;
+  } else {
+    num = num >= held ? 1 : num + 1;
+  }
+  show();
+}
+
+void SellCountScreen::endRepeat() {
+  auto it = countdownIds.find("pid");
+  if (it == countdownIds.end()) return;
+  client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
+  countdownIds.erase(it);
+}
+
+void SellCountScreen::startRepeat(int d) {
+  endRepeat();
+  // The repeat is the dialog's countdown: it ends with the dialog at the latest.
+  std::weak_ptr<SellCountScreen> weak = self();
+  int id = client().get<Countdowns>().countDownStart(
+      [weak, d](double) {
+        auto me = weak.lock();
+        if (me && me->isOpen()) me->step(d);
+      },
+      0.01);
+  countdownIds["pid"] = id;
+}
+
+// The argument table carries a count, or "close".
+void SellCountScreen::answer(ModalAnswer a) {
+  client().system().returnValue(args, a ? Value(*a) : Value("close"));
+}
+
+void SellCountScreen::Sell_PlusInsideUp(host::WidgetEvent) {
+  endRepeat();
+  step(-1);
+}
+void SellCountScreen::Sell_AddInsideUp(host::WidgetEvent) {
+  endRepeat();
+  step(1);
+}
+void SellCountScreen::Sell_OutsideUp(host::WidgetEvent) { endRepeat(); }
+void SellCountScreen::Sell_PlusLongTouch(host::WidgetEvent) { startRepeat(-1); }
+void SellCountScreen::Sell_AddLongTouch(host::WidgetEvent) { startRepeat(1); }
+void SellCountScreen::Sell_MaxNum(host::WidgetEvent) {
+  num = held;
+  show();
+}
+void SellCountScreen::Sell_MakeSure(host::WidgetEvent) { answer(num); }
+void SellCountScreen::Sell_Close(host::WidgetEvent) { answer(std::nullopt); }
+
+// ---------------------------------------------------------------- the use dialog
+
+void UseCountScreen::bind(Binder<UseCountScreen, Layout>& b) {
+  b.touch(U::KXWidget124, TouchEvent::UpInside, "Use_Plus", &UseCountScreen::Use_Plus);
+  b.touch(U::KXWidget124, TouchEvent::UpOutside, "Use_Plus_TouchUpOutside", &UseCountScreen::Use_Stop);
+  b.touch(U::KXWidget124, TouchEvent::LongTime, "Use_Plus_LongTouch", &UseCountScreen::Use_Plus_LongTouch);
+  b.touch(U::KXWidget125, TouchEvent::UpInside, "Use_Add", &UseCountScreen::Use_Add);
+  b.touch(U::KXWidget125, TouchEvent::UpOutside, "Use_Add_TouchUpOutside", &UseCountScreen::Use_Stop);
+  b.touch(U::KXWidget125, TouchEvent::LongTime, "Use_Add_LongTouch", &UseCountScreen::Use_Add_LongTouch);
+  b.touch(U::KXWidget126, TouchEvent::UpInside, "Use_Max", &UseCountScreen::Use_Max);
+  b.touch(U::KXWidget138, TouchEvent::UpInside, "Use_MakeSure", &UseCountScreen::Use_MakeSure);
+  b.touch(U::KXWidget137, TouchEvent::UpInside, "Use_close", &UseCountScreen::Use_close);
+}
+
+void UseCountScreen::fill(const role::EquipRecord& r) {
+  auto& c = client();
+  const RecordLook look = lookOf(r);
+  if (auto name = w(U::KXLabel133)) {
+    name->setString(r.name);
+    name->setColor(look.name);
+  }
+  showPicture(w(U::KXWidget116), pictureOf(r));
+  if (auto frame = w(U::KXWidget119)) {
+    if (look.frame) lists::setPicture(frame.get(), "ui", *look.frame);
+    particleOn(c, frame, look.particle);
+  }
+}
+
+void UseCountScreen::show() { text(w(U::KXLabel119), std::to_string(num) + "/" + std::to_string(held)); }
+
+void UseCountScreen::answer(ModalAnswer a) {
+  client().system().returnValue(args, a ? Value(*a) : Value("close"));
+}
+
+void UseCountScreen::stepBy(int dir) {
+  auto onChange = [](Proxy& p, int n, int) -> Value {
+    auto& d = static_cast<UseCountScreen&>(p);
+    d.num = n;
+    d.show();
+    return Value(n);
+  };
+  client().get<ItemTooltips>().Num_increase_or_decrease(*this, num, held, dir, onChange);
+}
+
+void UseCountScreen::Use_Plus(host::WidgetEvent) { stepBy(-1); }
+void UseCountScreen::Use_Add(host::WidgetEvent) { stepBy(1); }
+void UseCountScreen::Use_Stop(host::WidgetEvent) { stepBy(0); }
+void UseCountScreen::Use_Plus_LongTouch(host::WidgetEvent) { stepBy(-2); }
+void UseCountScreen::Use_Add_LongTouch(host::WidgetEvent) { stepBy(2); }
+void UseCountScreen::Use_Max(host::WidgetEvent) {
+  if (held <= 1) return;
+  num = held;
+  show();
+}
+void UseCountScreen::Use_MakeSure(host::WidgetEvent) { answer(num); }
+void UseCountScreen::Use_close(host::WidgetEvent) { answer(std::nullopt); }
+
+// ---------------------------------------------------------------- the modal handshake
+
+ItemTooltips::CountAnswer ItemTooltips::Sell_goods(const ProxyPtr& caller,
+                                                   const role::EquipPtr& record, int mode) {
+  CountAnswer out;
+  out.client = &client_;
+  out.wait = Treller::WaitCall{&client_.treller(), nullptr};
+  if (!record) return out;
+  const int held = static_cast<int>(std::max<std::int64_t>(1, record->num));
+  ProxyPtr dialog;
+  if (mode == 0) {
+    auto d = SellCountScreen::open(client_);
+    if (!d) return out;
+    d->num = 1;
+    d->held = held;
+    d->price = record->price;
+    d->fill(*record);
+    d->show();
+    dialog = d;
+  } else {
+    auto d = UseCountScreen::open(client_);
+    if (!d) return out;
+    d->num = 1;
+    d->held = held;
+    d->fill(*record);
+    d->show();
+    dialog = d;
+  }
+  out.dialog = dialog;
+  out.held = held;
+  out.wait = client_.treller().call(dialog, "show", caller, std::make_shared<Args>());
+  return out;
+}
+
+ModalAnswer ItemTooltips::CountAnswer::await_resume() const {
+  if (!dialog) return std::nullopt;
+  Value v = wait.await_resume();
+  if (!dialog->wiped() && dialog->alive()) client->get<Screens>().close(dialog);
+  if (!v.is_number()) return std::nullopt;  // "close", or the dialog went without an answer
+  return static_cast<int>(std::clamp<std::int64_t>(v.as_int(), 1, held));
+}
+
+Value ItemTooltips::Num_increase_or_decrease(Proxy& proxy, std::optional<int> count,
+                                             std::optional<int> max, int dir, OnChange onChange) {
+  if (dir < -2 || dir > 2) return {};
+  auto& cd = client_.get<Countdowns>();
+  if (auto it = proxy.countdownIds.find("NumInDec"); it != proxy.countdownIds.end()) {
+    // A call during a repeat only ends it.
+    cd.countDownEnd(static_cast<int>(it->second));
+    proxy.countdownIds.erase(it);
+    return {};
+  }
+  if (dir == 0 || !count || !max || *max <= 0) return {};
+  auto next = [](int n, int m, int d) { return d < 0 ? (n <= 1 ? m : n - 1) : (n >= m ? 1 : n + 1); };
+  if (dir == -1 || dir == 1) {
+    if (*max == 1) client_.get<FeatureHooks>().showFloat(std::string("该物品最多只能购买一份"));
+    int n = next(*count, *max, dir);
+    return onChange ? onChange(proxy, n, *max) : Value();
+  }
+  std::weak_ptr<Proxy> weak = proxy.shared_from_this();
+  auto state = std::make_shared<int>(*count);
+  int m = *max, d = dir / 2;
+  int id = cd.countDownStart(
+      [weak, state, m, d, onChange, next](double) {
+        auto p = weak.lock();
+        if (!p || p->wiped()) return;
+        *state = next(*state, m, d);
+        if (onChange) onChange(*p, *state, m);
+      },
+      0.1);
+  proxy.countdownIds["NumInDec"] = id;
+  return {};
+}
+
+}  // namespace pilgrim::rolescreen

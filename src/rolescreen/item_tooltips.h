@@ -1,0 +1,190 @@
+// Item tooltips (goods `wupinchakan`, equipment `zhuangbeichakan`, wing `zhuangbeichakan2`) and
+// the two modal count dialogs (sell `chushou`, use `shiyong`), over the role and bag records.
+// The handler that asks for a count suspends until the dialog answers and resumes on the next
+// tick:
+//
+//   ModalAnswer n = co_await client.get<ItemTooltips>().Sell_goods(self(), record, 0);
+//   if (!n) co_return;   // closed
+//
+// A tooltip holds the very record it shows (the bag cell's or the worn slot's), so what its
+// buttons send names that record's own position, taken when it was tapped.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/treller.h"
+#include "framework/screen_base.h"
+#include "host/value.h"
+#include "layouts/chushou.h"
+#include "layouts/shiyong.h"
+#include "layouts/wupinchakan.h"
+#include "layouts/zhuangbeichakan.h"
+#include "layouts/zhuangbeichakan2.h"
+#include "role/records.h"
+
+namespace pilgrim::rolescreen {
+
+class GoodsTooltipScreen : public ScreenOf<GoodsTooltipScreen, layouts::wupinchakan> {
+ public:
+  using ScreenOf::ScreenOf;
+  static constexpr bool kFillOpenInstance = true;
+  static void bind(Binder<GoodsTooltipScreen, Layout>& b);
+  void onOpen(role::EquipPtr record);
+  Task Wpck_KXWidget99_Widget_Event_TouchUpInside(host::WidgetEvent ev);   // sell
+  Task Wpck_KXWidget100_Widget_Event_TouchUpInside(host::WidgetEvent ev);  // use
+  const role::EquipPtr& data() const { return data_; }
+  void wipe() override {
+    data_.reset();
+    ScreenOf::wipe();
+  }
+
+ private:
+  role::EquipPtr data_;
+};
+
+class EquipTooltipScreen : public ScreenOf<EquipTooltipScreen, layouts::zhuangbeichakan> {
+ public:
+  using ScreenOf::ScreenOf;
+  static constexpr bool kFillOpenInstance = true;
+  static void bind(Binder<EquipTooltipScreen, Layout>& b);
+  // `member` (-1 the hero, else a partner id) and `piece` (the worn slot) name what the
+  // strengthen button opens the forge on; without them the button is hidden.
+  void onOpen(role::EquipPtr record, bool viewOnly, ProxyPtr opener,
+              std::optional<std::int64_t> member, std::optional<std::int64_t> piece);
+  void EquipDetails_Strengthen(host::WidgetEvent ev);
+  const role::EquipPtr& data() const { return data_; }
+  void wipe() override {
+    data_.reset();
+    opener_.reset();
+    ScreenOf::wipe();
+  }
+
+ private:
+  role::EquipPtr data_;
+  std::optional<std::int64_t> pid_, eid_;
+  std::weak_ptr<Proxy> opener_;  // `_EXTForm`
+};
+
+class WingTooltipScreen : public ScreenOf<WingTooltipScreen, layouts::zhuangbeichakan2> {
+ public:
+  using ScreenOf::ScreenOf;
+  static constexpr bool kFillOpenInstance = true;
+  static void bind(Binder<WingTooltipScreen, Layout>& b);
+  // Mode 0 the hero's worn wing, 1 a wing in the bag.
+  void onOpen(role::EquipPtr record, int mode, bool viewOnly);
+  void Wing_PutOnOrOff(host::WidgetEvent ev);
+  Task Wing_Selloff(host::WidgetEvent ev);
+  int mode() const { return type_; }
+  void wipe() override {
+    data_.reset();
+    ScreenOf::wipe();
+  }
+
+ private:
+  role::EquipPtr data_;
+  int type_ = 0;
+};
+
+// A count dialog's answer: the count chosen, or none when the dialog was closed.
+using ModalAnswer = std::optional<int>;
+
+// A count dialog: `num` of `held`, answered through its modal argument table.
+class CountDialog {
+ public:
+  int num = 1;
+  int held = 1;
+  std::int64_t price = 0;
+};
+
+class SellCountScreen : public ScreenOf<SellCountScreen, layouts::chushou>, public CountDialog {
+ public:
+  using ScreenOf::ScreenOf;
+  static void bind(Binder<SellCountScreen, Layout>& b);
+  void fill(const role::EquipRecord& record);
+  void show();
+  // One step with wrap-around; a repeat that runs stops first.
+  void step(int d);
+  void startRepeat(int d);
+  void endRepeat();
+  void answer(ModalAnswer a);
+  void Sell_PlusInsideUp(host::WidgetEvent ev);
+  void Sell_AddInsideUp(host::WidgetEvent ev);
+  void Sell_OutsideUp(host::WidgetEvent ev);
+  void Sell_PlusLongTouch(host::WidgetEvent ev);
+  void Sell_AddLongTouch(host::WidgetEvent ev);
+  void Sell_MaxNum(host::WidgetEvent ev);
+  void Sell_MakeSure(host::WidgetEvent ev);
+  void Sell_Close(host::WidgetEvent ev);
+};
+
+class UseCountScreen : public ScreenOf<UseCountScreen, layouts::shiyong>, public CountDialog {
+ public:
+  using ScreenOf::ScreenOf;
+  static void bind(Binder<UseCountScreen, Layout>& b);
+  void fill(const role::EquipRecord& record);
+  void show();
+  void answer(ModalAnswer a);
+  void stepBy(int dir);
+  void Use_Plus(host::WidgetEvent ev);
+  void Use_Add(host::WidgetEvent ev);
+  void Use_Stop(host::WidgetEvent ev);
+  void Use_Plus_LongTouch(host::WidgetEvent ev);
+  void Use_Add_LongTouch(host::WidgetEvent ev);
+  void Use_Max(host::WidgetEvent ev);
+  void Use_MakeSure(host::WidgetEvent ev);
+  void Use_close(host::WidgetEvent ev);
+};
+
+class ItemTooltips {
+ public:
+  explicit ItemTooltips(Client& client) : client_(client) {}
+
+  // The goods tooltip; nothing for equipment or an empty record.
+  void ViewGoodDetails(const role::EquipPtr& record);
+  // The equipment tooltip; nothing unless the record is equipment.
+  void ViewEquipDetails(const role::EquipPtr& record, bool viewOnly, const ProxyPtr& opener,
+                        std::optional<std::int64_t> member = {},
+                        std::optional<std::int64_t> piece = {});
+  // The wing tooltip; nothing unless the record is equipment.
+  void ViewWingDetails(const role::EquipPtr& record, int mode, bool viewOnly);
+
+  // The answer of a count dialog, awaited in the asking handler: the count chosen (1 to held)
+  // after OK, none after close or when the dialog could not open.
+  struct CountAnswer {
+    Treller::WaitCall wait;
+    ProxyPtr dialog;
+    int held = 1;
+    Client* client = nullptr;
+    bool await_ready() const noexcept { return !dialog || wait.await_ready(); }
+    void await_suspend(std::coroutine_handle<> h) { wait.await_suspend(h); }
+    ModalAnswer await_resume() const;
+  };
+  // `Sell_goods`: mode 0 sells (`chushou`), any other uses (`shiyong`).
+  CountAnswer Sell_goods(const ProxyPtr& caller, const role::EquipPtr& record, int mode = 0);
+
+  // `Num_increase_or_decrease`: -1 / 1 one step (wrapping), -2 / 2 repeat every 0.1 s as the
+  // proxy's countdown `NumInDec`, 0 stop. Every new count goes to onChange(proxy, count, max);
+  // single steps give its result.
+  using OnChange = std::function<Value(Proxy&, int, int)>;
+  Value Num_increase_or_decrease(Proxy& proxy, std::optional<int> count, std::optional<int> max,
+                                 int dir, OnChange onChange);
+
+ private:
+  Client& client_;
+};
+
+// The name colour, frame and particle of a record's quality grade.
+struct RecordLook {
+  host::Color3 name{255, 255, 255};
+  std::optional<int> frame;
+  std::optional<int> particle;
+  std::string levelquality;
+};
+RecordLook lookOf(const role::EquipRecord& r);
+
+}  // namespace pilgrim::rolescreen

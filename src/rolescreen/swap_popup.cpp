@@ -1,0 +1,105 @@
+#include "rolescreen/swap_popup.h"
+
+#include <string>
+
+#include "core/client.h"
+#include "framework/effects/effects.h"
+#include "framework/widgets/lists.h"
+#include "role/role_handle.h"
+#include "rolescreen/role_screen.h"
+
+namespace pilgrim::rolescreen {
+
+namespace {
+using L = layouts::juesehuanzhuang;
+using R = SwapScreen::Row;
+}  // namespace
+
+void SwapScreen::bind(Binder<SwapScreen, Layout>& b) {
+  b.listIndex(L::ListScroll308, "Role_OneKey_ListSelect", &SwapScreen::Role_OneKey_ListSelect);
+  b.touch(L::KXWidget307, TouchEvent::UpInside, "Role_OneKey_Close", &SwapScreen::Role_OneKey_Close);
+}
+
+void SwapScreen::bindRow(Binder<SwapScreen, Row>& b) {
+  b.touch(R::KXWidget475, TouchEvent::DownUpNoDrag, "Role_OneKey_Selected",
+          &SwapScreen::Role_OneKey_Selected);
+}
+
+void SwapScreen::onOpen(std::shared_ptr<RoleScreen> owner, std::vector<int> candidates) {
+  owner_ = owner;
+  candidates_ = std::move(candidates);
+  auto list = w(L::ListScroll308);
+  if (!list || !owner) return;
+  auto& c = client();
+  auto& role = c.get<role::RoleHandle>();
+  auto me = self();
+  list->removeListNodeAll();
+  for (std::size_t i = 0; i < candidates_.size(); ++i) {
+    const int member = candidates_[i];
+    auto row = makeForm<Row>(c);
+    if (!row) break;
+    bindForm(c, row, me, &SwapScreen::bindRow);
+    bool fighting = member == 0;
+    std::string actor = role.role_data()->actorname;
+    if (member > 0) {
+      const auto& p = *role.Back_Role_Data()[static_cast<std::size_t>(member - 1)];
+      actor = p.actorname;
+      fighting = p.isfight == 1;
+    }
+    c.get<Effects>().SetRoleSkeletonPicture(row.w(R::KXWidget475), actor, 1, 0.73f, 0, -4);
+    if (auto power = row.w(R::KXLabel9)) {
+      power->setString(std::to_string(
+          RoleScreen::getRoleEquipZhanli(owner->memberEquip(member), member == 0)));
+    }
+    if (auto mark = row.w(R::KXWidget474)) {
+      mark->setVisible(fighting);
+      if (fighting) lists::setPicture(mark.get(), "ui", 57);
+    }
+    list->insertNodeByIndex(row.form(), static_cast<int>(i));
+  }
+  list->RefreshLayout();
+  lists::ListSlideControl(*list);
+}
+
+void SwapScreen::Role_OneKey_ListSelect(host::WidgetEvent ev) {
+  if (ev.index >= 0) onekeyindex_ = ev.index;
+}
+
+void SwapScreen::Role_OneKey_Selected(host::WidgetEvent) {
+  auto owner = owner_.lock();
+  if (!owner || onekeyindex_ < 0 || onekeyindex_ >= static_cast<int>(candidates_.size())) return;
+  const int shown = owner->backlastindex();
+  const int chosen = candidates_[static_cast<std::size_t>(onekeyindex_)];
+  const auto shownId = owner->memberId(shown);
+  const auto chosenId = owner->memberId(chosen);
+  if (!shownId || !chosenId) return;
+  auto& c = client();
+  std::weak_ptr<SwapScreen> weak = self();
+  std::weak_ptr<RoleScreen> role = owner;
+  Client* cp = &c;
+  const std::int64_t a = *shownId, b = *chosenId;
+  c.get<role::RoleHandle>().swapzb(
+      [cp, weak, role, a, b, shown] {
+        auto& records = cp->get<role::RoleHandle>();
+        if (a == -1 || b == -1) records.ChangeRoleData();
+        for (std::int64_t id : {a, b}) {
+          if (id != -1) records.ChangePartenerDeta(id, false);
+        }
+        if (auto r = role.lock(); r && r->isOpen()) {
+          r->Init_Role_Equip(shown);
+          r->RefreshAllShuxing();
+        }
+        if (auto me = weak.lock(); me && me->isOpen()) {
+          me->candidates_.clear();
+          me->close();
+        }
+      },
+      b, a);
+}
+
+void SwapScreen::Role_OneKey_Close(host::WidgetEvent) {
+  candidates_.clear();
+  close();
+}
+
+}  // namespace pilgrim::rolescreen

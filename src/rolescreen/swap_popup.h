@@ -1,0 +1,37 @@
+// The one-key equipment swap: a popup over the bag page listing the members the shown member can
+// exchange all worn equipment with.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "framework/screen_base.h"
+#include "layouts/juese_huanzhuangliebiao.h"
+#include "layouts/juesehuanzhuang.h"
+
+namespace pilgrim::rolescreen {
+
+class RoleScreen;
+
+class SwapScreen : public ScreenOf<SwapScreen, layouts::juesehuanzhuang> {
+ public:
+  using ScreenOf::ScreenOf;
+  using Row = layouts::juese_huanzhuangliebiao;
+  static void bind(Binder<SwapScreen, Layout>& b);
+  static void bindRow(Binder<SwapScreen, Row>& b);
+  // The candidates are bag-page members (0 the hero, k entry k of `Back_Role_Data`).
+  void onOpen(std::shared_ptr<RoleScreen> owner, std::vector<int> candidates);
+
+  void Role_OneKey_ListSelect(host::WidgetEvent ev);
+  void Role_OneKey_Selected(host::WidgetEvent ev);
+  void Role_OneKey_Close(host::WidgetEvent ev);
+
+  const std::vector<int>& candidates() const { return candidates_; }
+
+ private:
+  std::weak_ptr<RoleScreen> owner_;
+  std::vector<int> candidates_;  // `role_exchange_data`
+  int onekeyindex_ = 0;
+};
+
+}  // namespace pilgrim::rolescreen

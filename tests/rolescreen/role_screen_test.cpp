@@ -1,0 +1,415 @@
+// The role screen over the role records: the guide's lookup of a bag cell across pages, the
+// cells a use redraws, the godhood panel's evolution show cut short by a close, the pillars, the
+// titles' stat group, and the jumps to the forge that open nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "framework/effects/globle_manager.h"
+#include "framework/feature_hooks.h"
+#include "framework/screens.h"
+#include "framework/sound_table.h"
+#include "layouts/juesechenghao.h"
+#include "network/codes.h"
+#include "pilgrim-sim/inspect.h"
+#include "role/role_fixture.h"
+#include "rolescreen/item_tooltips.h"
+#include "layouts/juesehuanzhuang.h"
+#include "rolescreen/role_screen.h"
+#include "rolescreen/swap_popup.h"
+#include "rolescreen/titles_popup.h"
+
+namespace pilgrim::testing {
+namespace {
+
+using rolescreen::RoleScreen;
+using rolescreen::RoleScreens;
+using B = RoleScreen::BagPage;
+using C = RoleScreen::CellForm;
+using G = RoleScreen::GodhoodPanel;
+
+class RoleScreenTest : public RoleTest {
+ protected:
+  void pushCells(const std::function<void(sim::PushWriter&)>& entries, std::int64_t n) {
+    sim::PushWriter w;
+    w.b(n);
+    entries(w);
+    h.push(modcode::PACKMOD, w);
+  }
+  std::shared_ptr<RoleScreen> open(std::int64_t page) {
+    h.client.get<RoleScreens>().Role_main(page);
+    return RoleScreen::find(h.client);
+  }
+  sim::NodePtr view(const std::shared_ptr<RoleScreen>& s) {
+    return std::static_pointer_cast<sim::Node>(s->bagPage().w(B::KXBackpackNew571));
+  }
+  // The cell form of the page the view shows, from 0.
+  sim::NodePtr shownCell(const std::shared_ptr<RoleScreen>& s, int cell) {
+    return scenario::inspect::cells(*view(s))[static_cast<std::size_t>(cell)];
+  }
+  // A partner with godhood values on the host.
+  void godhoodPartner(std::int64_t id, std::int64_t quality) {
+    partner(id, true, 500);
+    auto& p = h.host.gameCore().partners;
+    p[{id, role::partner_prop::Quality}] = quality - 1;
+    p[{id, role::partner_prop::PillarMax}] = 100;
+    p[{id, role::partner_prop::Pillar1}] = 50;
+    p[{id, role::partner_prop::TrainCost}] = 3;
+    p[{id, role::partner_prop::EvolveCost}] = 9;
+    pushWorn(id, {});
+  }
+  void pushGodhood(std::int64_t flag1 = 1, std::int64_t flag2 = -1) {
+    sim::PushWriter w;
+    w.b(flag1);
+    if (flag1 != -1) w.s("等级达到40");
+    w.b(flag2);
+    if (flag2 != -1) w.s("拥有碎片");
+    w.i(20).h(560).b(1);
+    h.push(modcode::UI_TYPE_VIEW_MERGODHOOD, w);
+  }
+};
+
+TEST_F(RoleScreenTest, TheGuidesLookupTurnsToTheGoodsPageThenFindsItsCell) {
+  pushCells(
+      [](sim::PushWriter& w) {
+        goods(w, 3, 2);
+        goods(w, 40, 1, 3, 7001);  // page 3, cell 8 of it
+        goods(w, 70, 1, 3, 7002);  // page 5: never drawn
+      },
+      3);
+  // Before the bag page is built there is nothing to point at.
+  auto attributes = open(0);
+  ASSERT_TRUE(attributes);
+  EXPECT_EQ(attributes->GetBackNodeByGoodsId({7001}).first, role::RetCode_NoFound);
+
+  auto s = open(1);
+  ASSERT_TRUE(s);
+  // Page 3 comes into view once and the player turns back to page 1.
+  EXPECT_EQ(s->GetBackNodeByGoodsId({7001}).first, role::RetCode_NoFound) << "never drawn yet";
+  view(s)->resetPageIndex(2);
+  view(s)->resetPageIndex(1);
+  EXPECT_EQ(view(s)->getCurrentIndex(), 0);
+  auto [code, cell] = s->GetBackNodeByGoodsId({7001});
+  EXPECT_EQ(code, rolescreen::RetCode_WaitSomeFrame);
+  EXPECT_FALSE(cell);
+  EXPECT_EQ(view(s)->getCurrentIndex(), 2) << "the view turned to page 3";
+  auto [again, found] = s->GetBackNodeByGoodsId({7001});
+  EXPECT_EQ(again, role::RetCode_OK);
+  EXPECT_EQ(found, shownCell(s, 8));
+  EXPECT_EQ(std::static_pointer_cast<sim::Node>(widgetIn(found, C::KXLabel10))->getString(), "3");
+
+  // The first goods id that matches decides, even when it lies in a cell never drawn.
+  EXPECT_EQ(s->GetBackNodeByGoodsId({7002, 7001}).first, role::RetCode_NoFound);
+  EXPECT_EQ(s->GetBackNodeByGoodsId({9999}).first, role::RetCode_NoFound);
+}
+
+TEST_F(RoleScreenTest, AUseRedrawsOnlyTheCellsItChanged) {
+  pushCells(
+      [](sim::PushWriter& w) {
+        goods(w, 0, 2, 1);
+        goods(w, 1, 2, 4);
+        goods(w, 2, 2, 6);
+      },
+      3);
+  auto s = open(1);
+  ASSERT_TRUE(s);
+  // A mark on the cells the use leaves alone: a redraw would write their count again.
+  auto count = [&](int cell) {
+    return std::static_pointer_cast<sim::Node>(widgetIn(shownCell(s, cell), C::KXLabel10));
+  };
+  count(1)->setString("untouched");
+  count(5)->setString("untouched");
+  view(s)->fire(host::EventKind::ListIndex, 0, [] {
+    host::WidgetEvent ev;
+    ev.index = 0;
+    ev.nodeId = 1;
+    return ev;
+  }());
+  h.tap(*std::static_pointer_cast<sim::Node>(widgetIn(shownCell(s, 0), C::KXWidget579)), 5);
+  auto tip = h.client.get<Screens>().getselfAs<rolescreen::GoodsTooltipScreen>("wupinchakan");
+  ASSERT_TRUE(tip);
+  h.tap(*std::static_pointer_cast<sim::Node>(tip->w(layouts::wupinchakan::KXWidget100)));
+  auto sent = h.sent(messagecode::C_UI_USE_PROP);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->values, (List{Value(0), Value(1)})) << "one held: no count dialog";
+  // The server empties cell 0 and fills cells 2 and 5 before it completes.
+  pushCells(
+      [](sim::PushWriter& w) {
+        emptyCell(w, 0);
+        goods(w, 2, 2, 9);
+        goods(w, 5, 2, 2);
+      },
+      3);
+  h.complete(messagecode::C_UI_USE_PROP);
+  EXPECT_FALSE(h.client.get<Screens>().getselfByxml("wupinchakan"));
+  EXPECT_FALSE(widgetIn(shownCell(s, 0), C::KXWidget579)->isVisible());
+  EXPECT_EQ(count(2)->getString(), "9");
+  EXPECT_EQ(count(5)->getString(), "2");
+  EXPECT_EQ(count(1)->getString(), "untouched");
+}
+
+TEST_F(RoleScreenTest, AUseThatCompletesAfterTheCloseDrawsNothing) {
+  pushCells([](sim::PushWriter& w) { goods(w, 0, 2, 1); }, 1);
+  auto s = open(1);
+  ASSERT_TRUE(s);
+  h.client.get<rolescreen::ItemTooltips>().ViewGoodDetails(h.client.get<role::RolePackHandle>().backpack_data()[0]);
+  auto tip = h.client.get<Screens>().getselfAs<rolescreen::GoodsTooltipScreen>("wupinchakan");
+  ASSERT_TRUE(tip);
+  h.tap(*std::static_pointer_cast<sim::Node>(tip->w(layouts::wupinchakan::KXWidget100)));
+  s->close();
+  h.wait(1);
+  pushCells([](sim::PushWriter& w) { emptyCell(w, 0); }, 1);
+  h.mark();
+  h.complete(messagecode::C_UI_USE_PROP);
+  EXPECT_FALSE(h.logged("[guard]"));
+  EXPECT_TRUE(h.client.get<role::RolePackHandle>().backpack_data()[0]->empty());
+}
+
+TEST_F(RoleScreenTest, AnEvolutionShowCutByACloseLeavesTouchesWorking) {
+  godhoodPartner(501, 5);
+  const std::size_t windows = h.host.windowManager().windowNodes().size();
+  auto s = open(2);
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->godhoodShown());
+  ASSERT_EQ(h.sent(messagecode::C_UI_VIEW_MERGODHOOD).size(), 1u);
+  pushGodhood();
+  h.complete(messagecode::C_UI_VIEW_MERGODHOOD);
+  auto evolve = std::static_pointer_cast<sim::Node>(s->godhoodPanel().w(G::KXWidget76));
+  ASSERT_TRUE(evolve);
+  EXPECT_TRUE(evolve->isTouchEnabled());
+  h.tap(*evolve);
+  auto sent = h.sent(messagecode::C_UI_MER_EVOLUTION);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->values, List{Value(501)});
+  pushGodhood();
+  h.complete(messagecode::C_UI_MER_EVOLUTION);
+  EXPECT_TRUE(s->showRunning());
+  EXPECT_EQ(h.host.windowManager().windowNodes().size(), windows + 1) << "the touch blocker stands";
+  h.wait(0.2);  // the particles fly
+  // A jump the server orders closes the screen in the middle of the show.
+  s->close();
+  h.wait(2);
+  EXPECT_EQ(h.host.windowManager().windowNodes().size(), windows) << "no blocker is left behind";
+  EXPECT_FALSE(s->showRunning());
+  EXPECT_TRUE(s->countdownIds.empty());
+  // The next screen takes touches.
+  auto again = open(0);
+  ASSERT_TRUE(again);
+  h.mark();
+  auto row = again->attrPage().w(RoleScreen::AttrPage::ListScroll50)->getNodeByIndex(1);
+  auto list = std::static_pointer_cast<sim::Node>(again->attrPage().w(RoleScreen::AttrPage::ListScroll50));
+  host::WidgetEvent ev;
+  ev.index = 1;
+  list->fire(host::EventKind::ListIndex, 0, ev);
+  h.tap(*std::static_pointer_cast<sim::Node>(widgetIn(row, RoleScreen::MemberRowForm::KXWidget2)));
+  EXPECT_EQ(again->lastindex(), 1);
+}
+
+TEST_F(RoleScreenTest, TheShowEndsWhenTheEvolutionAnimationHasPlayed) {
+  godhoodPartner(501, 5);
+  const std::size_t windows = h.host.windowManager().windowNodes().size();
+  auto s = open(2);
+  pushGodhood();
+  h.complete(messagecode::C_UI_VIEW_MERGODHOOD);
+  h.tap(*std::static_pointer_cast<sim::Node>(s->godhoodPanel().w(G::KXWidget76)));
+  pushGodhood();
+  h.complete(messagecode::C_UI_MER_EVOLUTION);
+  h.wait(1.5);  // the particles' 30 frames and the card's pulse
+  auto layer = std::static_pointer_cast<sim::Node>(s->godhoodPanel().w(G::KXWidget86));
+  sim::NodePtr anim;
+  layer->walk([&](sim::Node& n) {
+    if (n.getClassName() == "SkeletonPlayer" && n.getString() == "jinhua") anim = std::static_pointer_cast<sim::Node>(n.shared_from_this());
+  });
+  ASSERT_TRUE(anim) << "the evolution animation plays";
+  EXPECT_TRUE(s->showRunning());
+  h.mark();
+  anim->release();  // it has played out
+  h.wait(0.1);
+  EXPECT_FALSE(s->showRunning());
+  EXPECT_EQ(h.host.windowManager().windowNodes().size(), windows);
+  auto sounds = h.sounds();
+  EXPECT_NE(std::find(sounds.begin(), sounds.end(), std::string(kSoundTable[8].name)), sounds.end());
+}
+
+TEST_F(RoleScreenTest, PillarsRiseByValueOverMaximumAndAMaximumOfNoneStaysEmpty) {
+  godhoodPartner(501, 3);
+  auto& p = h.host.gameCore().partners;
+  p[{501, role::partner_prop::Pillar2}] = 150;  // above the maximum: stops at the top
+  auto s = open(2);
+  pushGodhood();
+  h.complete(messagecode::C_UI_VIEW_MERGODHOOD);
+  h.wait(1);
+  auto y = [&](const WidgetName<G>& fill) { return s->godhoodPanel().w(fill)->getPosition().y; };
+  EXPECT_FLOAT_EQ(y(G::KXWidget31), -290 + 145);
+  EXPECT_FLOAT_EQ(y(G::KXWidget32), 0);
+  EXPECT_FLOAT_EQ(y(G::KXWidget33), -290);
+  EXPECT_EQ(s->godhoodPanel().w(G::KXLabel41)->getString(), "50/100");
+  EXPECT_EQ(s->godhoodPanel().w(G::KXLabel64)->getString(), "蓝色武将");
+
+  // A partner whose maximum is 0 has an empty pillar, not one divided by nothing.
+  godhoodPartner(502, 3);
+  p[{502, role::partner_prop::PillarMax}] = 0;
+  auto t = open(2);
+  pushGodhood();
+  h.complete(messagecode::C_UI_VIEW_MERGODHOOD);
+  auto list = std::static_pointer_cast<sim::Node>(t->godhoodPanel().w(G::ListScroll10));
+  ASSERT_EQ(list->getListNodeCount(), 2);
+  host::WidgetEvent ev;
+  ev.index = 1;
+  list->fire(host::EventKind::ListIndex, 0, ev);
+  auto row = list->getNodeByIndex(1);
+  h.tap(*std::static_pointer_cast<sim::Node>(widgetIn(row, rolescreen::NormalRow::KXWidget21)), 5);
+  pushGodhood();
+  h.complete(messagecode::C_UI_VIEW_MERGODHOOD);
+  h.wait(1);
+  EXPECT_EQ(t->shengeLastindex(), 1);
+  EXPECT_FLOAT_EQ(t->godhoodPanel().w(G::KXWidget31)->getPosition().y, -290);
+  EXPECT_EQ(t->godhoodPanel().w(G::KXLabel41)->getString(), "50/0");
+}
+
+TEST_F(RoleScreenTest, TrainingSendsThePartnerShownWithTheStepsChosen) {
+  godhoodPartner(501, 3);
+  godhoodPartner(502, 3);
+  auto s = open(2);
+  pushGodhood();
+  h.complete(messagecode::C_UI_VIEW_MERGODHOOD);
+  auto list = std::static_pointer_cast<sim::Node>(s->godhoodPanel().w(G::ListScroll10));
+  // A row touched but not chosen changes nothing of what is trained.
+  host::WidgetEvent ev;
+  ev.index = 1;
+  list->fire(host::EventKind::ListIndex, 0, ev);
+  auto box = std::static_pointer_cast<sim::Node>(s->godhoodPanel().w(G::KXCheckBox75));
+  host::WidgetEvent check;
+  check.checked = true;
+  box->fire(host::EventKind::CheckState, 0, check);
+  EXPECT_EQ(s->godhoodPanel().w(G::KXLabel74)->getString(), "15");
+  h.mark();
+  h.tap(*std::static_pointer_cast<sim::Node>(s->godhoodPanel().w(G::KXWidget73)));
+  auto sent = h.sent(messagecode::C_UI_TRAIN_MERGODHOOD);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->values, (List{Value(501), Value(5)}));
+}
+
+TEST_F(RoleScreenTest, TheForgeJumpsCloseNothingWhenTheForgeHasNoPieceToOpen) {
+  h.client.get<GlobleManager>().setMainFaceQuery(
+      {[](std::int64_t icon) -> std::optional<bool> { return icon == 33; },
+       [](std::int64_t) { return true; }});
+  // The hero wears nothing: the strengthen button leaves the screen open.
+  auto s = open(1);
+  ASSERT_TRUE(s);
+  h.tap(*std::static_pointer_cast<sim::Node>(s->bagPage().w(B::KXWidget143)));
+  h.wait(1);
+  EXPECT_TRUE(RoleScreen::find(h.client));
+  EXPECT_TRUE(h.sent(messagecode::C_UI_VIEW_EQUIPS).empty());
+  // A worn piece: the tooltip's jump opens the forge and closes the tooltip and the screen.
+  Piece sword;
+  pushWorn(std::nullopt, {{0, &sword}});
+  s = open(1);
+  auto slot = std::static_pointer_cast<sim::Node>(s->bagPage().w(B::KXWidget168));
+  h.tap(*slot);
+  auto tip = h.client.get<Screens>().getselfAs<rolescreen::EquipTooltipScreen>("zhuangbeichakan");
+  ASSERT_TRUE(tip);
+  h.tap(*std::static_pointer_cast<sim::Node>(tip->w(layouts::zhuangbeichakan::KXWidget34)));
+  h.wait(1);
+  EXPECT_FALSE(h.client.get<Screens>().getselfByxml("zhuangbeichakan"));
+  EXPECT_FALSE(RoleScreen::find(h.client));
+}
+
+TEST_F(RoleScreenTest, TheTitlesStatGroupStandsAsForThreeLinesWithMore) {
+  sim::PushWriter w;
+  w.b(2);
+  w.h(11).b(5).b(1).b(2).s("斗战胜佛").b(4).b(0).i(50).b(1).i(30).b(2).i(10).b(3).i(5).w("取得真经");
+  w.h(12).b(-1).b(0).b(1).s("美猴王").b(1).b(0).i(20).w("花果山称王");
+  auto s = open(0);
+  ASSERT_TRUE(s);
+  h.client.get<RoleScreens>().Role_Title_Open();
+  h.push(modcode::UI_TYPE_VIEW_MY_TITLES, w);
+  h.complete(messagecode::C_VIEW_MY_TITLES);
+  auto t = rolescreen::TitlesScreen::find(h.client);
+  ASSERT_TRUE(t);
+  using T = layouts::juesechenghao;
+  const float laidOut = 300;
+  ASSERT_EQ(t->shown(), 0) << "the worn title is shown";
+  EXPECT_FLOAT_EQ(t->w(T::KXWidget19)->getPosition().x, laidOut);
+  EXPECT_TRUE(t->w(T::KXWidget14)->isVisible());
+  EXPECT_EQ(t->w(T::KXLabel316)->getString(), "斗战胜佛");
+  t->Role_Title_Show(1);
+  EXPECT_FLOAT_EQ(t->w(T::KXWidget19)->getPosition().x, laidOut + 150);
+  EXPECT_FALSE(t->w(T::KXWidget12)->isVisible());
+  EXPECT_EQ(t->w(T::KXLabel316)->getString(), "") << "a title that is a picture shows no name";
+}
+
+
+TEST_F(RoleScreenTest, TheSwapListsTheOtherMembersAndExchangesWithTheOneChosen) {
+  auto floats = std::make_shared<std::vector<std::string>>();
+  h.client.get<FeatureHooks>().floatText = [floats](const std::string& t) { floats->push_back(t); };
+  auto alone = open(1);
+  ASSERT_TRUE(alone);
+  h.tap(*std::static_pointer_cast<sim::Node>(alone->bagPage().w(B::KXWidget72)));
+  EXPECT_EQ(*floats, std::vector<std::string>{"当前没有可供换装的武将"});
+  EXPECT_FALSE(rolescreen::SwapScreen::find(h.client)) << "no one to swap with: no popup";
+
+  partner(501, true, 500);
+  partner(502, true, 400);
+  pushWorn(501, {});
+  pushWorn(502, {});
+  auto s = open(1);
+  ASSERT_TRUE(s);
+  s->Role_BackList_ChangeEffect(2, 0);  // the second partner shown
+  EXPECT_EQ(s->backlastindex(), 2);
+  h.tap(*std::static_pointer_cast<sim::Node>(s->bagPage().w(B::KXWidget72)));
+  auto popup = rolescreen::SwapScreen::find(h.client);
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(popup->candidates(), (std::vector<int>{0, 1})) << "the hero, then the first partner";
+  auto list = std::static_pointer_cast<sim::Node>(popup->w(layouts::juesehuanzhuang::ListScroll308));
+  ASSERT_EQ(list->getListNodeCount(), 2);
+  host::WidgetEvent ev;
+  ev.index = 1;
+  list->fire(host::EventKind::ListIndex, 0, ev);
+  h.mark();
+  h.tap(*std::static_pointer_cast<sim::Node>(
+            widgetIn(list->getNodeByIndex(1), rolescreen::SwapScreen::Row::KXWidget475)),
+        5);
+  auto sent = h.sent(messagecode::C_UI_EXCHANGE_EQUIPS);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->values, (List{Value(501), Value(502)})) << "the chosen one first";
+  h.complete(messagecode::C_UI_EXCHANGE_EQUIPS);
+  EXPECT_FALSE(rolescreen::SwapScreen::find(h.client));
+}
+
+TEST_F(RoleScreenTest, ATidyMarksNothingNewAndClearsTheMarkers) {
+  pushCells([](sim::PushWriter& w) { goods(w, 0, 2); }, 1);
+  pushCells([](sim::PushWriter& w) { goods(w, 1, 2); }, 1);  // a later push: new
+  auto s = open(1);
+  ASSERT_TRUE(s);
+  auto marker = [&](int cell) { return widgetIn(shownCell(s, cell), C::KXWidget38)->getWidgetState(0)->id; };
+  EXPECT_EQ(marker(1), 403);
+  h.tap(*std::static_pointer_cast<sim::Node>(s->bagPage().w(B::KXWidget180)));
+  ASSERT_EQ(h.sent(messagecode::C_UI_ARRANGE_BAG).size(), 1u);
+  pushCells(
+      [](sim::PushWriter& w) {
+        goods(w, 0, 2);
+        goods(w, 1, 2);
+      },
+      2);
+  EXPECT_FALSE(h.client.get<role::RolePackHandle>().backpack_data()[0]->ifNEW);
+  h.complete(messagecode::C_UI_ARRANGE_BAG);
+  EXPECT_FALSE(h.client.get<role::RoleHandle>().role_mind.makeupFlag);
+  EXPECT_EQ(marker(1), 56);
+  EXPECT_EQ(marker(0), 56);
+}
+
+
+TEST_F(RoleScreenTest, PageTwoWithoutAPartnerOpensTheAttributesPageAlone) {
+  auto s = open(2);
+  ASSERT_TRUE(s);
+  EXPECT_FALSE(s->godhoodShown());
+  EXPECT_TRUE(s->attrPage().form()->isVisible());
+  EXPECT_TRUE(s->w(layouts::juese::KXWidget5)->isVisible()) << "the tabs stay";
+  EXPECT_TRUE(h.sent(messagecode::C_UI_VIEW_MERGODHOOD).empty());
+}
+
+}  // namespace
+}  // namespace pilgrim::testing

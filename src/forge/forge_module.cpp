@@ -36,7 +36,6 @@ void installForge(Client& client) {
   screens.install<GlowScreen>();
   client.get<rolescreen::MemberRows>().setOwner("zhuangbeimain", &ForgeScreen::onMemberRow);
   auto& ops = client.ops();
-  ops.bind("Strengthen_Main", &ForgeScreens::Strengthen_Main);
   ops.bind("guangwu_Main", &ForgeScreens::guangwu_Main);
   // The guide is not built yet: the forge screen's tab changes reach it by name.
   ops.refer("zhuangbeimain", "Guide.dispatchPauseEvent");

@@ -350,6 +350,26 @@ void RoleScreen::Role_KXBackpackNew571_Event_Page(host::WidgetEvent ev) {
   setBackPagePoint(backpage_, rolebackc_);
   if (!node || ev.index < 0 || ev.index >= backpage_) return;
   for (int cell = 1; cell <= kCellsPerPage; ++cell) fillInBackItem(node, ev.index, cell);
+  batchPage(ev.index, view);
+}
+
+void RoleScreen::batchPage(int page, const host::WidgetPtr& view) {
+  // The page's cell frames and markers in one batch, their icons in another, from the cache.
+  auto it = cellCache_.find(page);
+  if (it == cellCache_.end()) return;
+  auto& batches = client().get<BatchTools>();
+  auto& held = pageBatches_[page];
+  held.first = batches.obtainNewBatch(this, held.first);
+  held.second = batches.obtainNewBatch(this, held.second);
+  std::vector<host::WidgetPtr> frames, icons;
+  for (const auto& [cell, widgets] : it->second) {
+    frames.push_back(widgets[0]);
+    frames.push_back(widgets[1]);
+    icons.push_back(widgets[2]);
+  }
+  // Under the view, beside its page nodes: the nodes' own children stay the cells.
+  batches.addBatchByNodes(held.first, frames, view);
+  batches.addBatchByNodes(held.second, icons, view);
 }
 
 void RoleScreen::drawFilledCell(const FormOf<CellForm>& cell, const role::EquipRecord& r,

@@ -472,6 +472,8 @@ void RoleScreen::Role_Shenge_Train(host::WidgetEvent) {
         me->drawButtons(k, true);
         me->effectIsOn_ = true;
         me->Pillar_Change_effect(k);
+        // The partner's new attributes and power on the page and its list, under the panel.
+        me->RefreshAllShuxing();
       },
       "ib", {Value(id), Value(proNum_)});
 }
@@ -491,6 +493,7 @@ void RoleScreen::Role_Shenge_Evolve(host::WidgetEvent) {
         cp->get<role::RoleHandle>().ChangePartenerDeta(id, true);
         auto me = weak.lock();
         if (!me || !me->isOpen() || !me->shenge_) return;
+        me->RefreshAllShuxing();
         me->startEvolutionShow(k);
       },
       "i", {Value(id)});

@@ -148,6 +148,7 @@ void RoleScreen::wipe() {
   player_.clear();
   backlink_.clear();
   cellCache_.clear();
+  pageBatches_.clear();
   cardFigure_ = {};
   flying_ = {};
   ScreenOf::wipe();

@@ -229,6 +229,8 @@ class RoleScreen : public ScreenOf<RoleScreen, layouts::juese> {
   std::set<int> drawn_;                       // the cells drawn in this opening
   std::map<int, std::map<int, std::array<host::WidgetPtr, 3>>> cellCache_;  // page, cell
   std::pair<host::WidgetPtr, host::WidgetPtr> backListBatch_;
+  std::map<int, std::pair<host::WidgetPtr, host::WidgetPtr>> pageBatches_;  // frames+markers, icons
+  void batchPage(int page, const host::WidgetPtr& view);
   std::optional<std::int64_t> pid_, eid_;
   int onekeyindex_ = 0;
   // godhood panel (`shenge_mind` and the panel's fields)

@@ -36,7 +36,7 @@ struct Touches {
         return {};
       });
     }
-    for (const char* name : {"Role_main", "Task_Open"}) {
+    for (const char* name : {"Role_main"}) {
       std::string n = name;
       h.client.ops().define(n, [this, n](const List& a) -> Value {
         opened.emplace_back(n, a);
@@ -135,15 +135,17 @@ TEST(IconDispatch, TheTraceFollowsItsQuickEntryAndStopsTheWalkOnlyForOneOfZeroOr
   EXPECT_TRUE(t.opened.empty()) << "no trace yet";
   EXPECT_FALSE(t.walkStopped());
 
+  // Quick entry 6 is the task list: it asks for the tasks.
   t.h.entry("_taskTrace", {101, 6, "npc_01", 12, "去长安"});
   t.touch(15);
-  ASSERT_EQ(t.opened.size(), 1u);
-  EXPECT_EQ(t.opened[0].first, "Task_Open");
+  EXPECT_EQ(t.h.sent(messagecode::C_UI_QUEST_GET_LIST).size(), 1u);
+  EXPECT_TRUE(t.opened.empty());
   EXPECT_TRUE(t.walkStopped());
 
   t.h.entry("_taskTrace", {101, 0, "npc_01", 12, "去长安"});
   t.touch(15);
   EXPECT_TRUE(t.opened.empty());
+  EXPECT_TRUE(t.h.sent(messagecode::C_UI_QUEST_GET_LIST).empty());
   EXPECT_TRUE(t.walkStopped());
 
   t.h.entry("_taskTrace", {101, -4, "npc_01", 12, "去长安"});

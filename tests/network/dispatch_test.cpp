@@ -56,14 +56,15 @@ TEST_F(NetworkTest, APushIsLoggedAndReachesItsRowWithTheCodeWhenTheRowSaysSo) {
     calls.push_back(a);
     return {};
   };
-  h.client.ops().define("RolePackHandle.getSvrData", record);  // row 5: code
-  h.client.ops().define("ChatHandle.reposeChat", record);      // row 3: nothing
+  // Two features that are not built stand in for theirs.
+  h.client.ops().define("SkillHandle.getSvrData", record);  // row 9: code
+  h.client.ops().define("ChatHandle.reposeChat", record);   // row 3: nothing
   h.mark();
-  h.push(modcode::PACKMOD);
+  h.push(modcode::UI_TYPE_VIEW_MEMBER_SKILLS);
   h.push(modcode::CHAT_MOD);
-  EXPECT_TRUE(h.logged("datamodcode:" + std::to_string(modcode::PACKMOD)));
+  EXPECT_TRUE(h.logged("datamodcode:" + std::to_string(modcode::UI_TYPE_VIEW_MEMBER_SKILLS)));
   ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[0], (List{Value(modcode::PACKMOD)}));
+  EXPECT_EQ(calls[0], (List{Value(modcode::UI_TYPE_VIEW_MEMBER_SKILLS)}));
   EXPECT_EQ(calls[1], List{});
 }
 

@@ -411,5 +411,56 @@ TEST_F(RoleScreenTest, PageTwoWithoutAPartnerOpensTheAttributesPageAlone) {
   EXPECT_TRUE(h.sent(messagecode::C_UI_VIEW_MERGODHOOD).empty());
 }
 
+
+TEST_F(RoleScreenTest, TheFollowSwitchHoldsOnlyTheKnobAndAReleaseOnItsSideSendsNothing) {
+  partner(501, true, 500);
+  h.host.gameCore().partners[{501, role::partner_prop::Follow}] = 0;
+  pushWorn(501, {});
+  auto s = open(0);
+  ASSERT_TRUE(s);
+  using A = RoleScreen::AttrPage;
+  auto list = std::static_pointer_cast<sim::Node>(s->attrPage().w(A::ListScroll50));
+  host::WidgetEvent pick;
+  pick.index = 1;
+  list->fire(host::EventKind::ListIndex, 0, pick);
+  h.tap(*std::static_pointer_cast<sim::Node>(
+      widgetIn(list->getNodeByIndex(1), RoleScreen::MemberRowForm::KXWidget2)));
+  ASSERT_EQ(s->lastindex(), 1);
+  auto track = std::static_pointer_cast<sim::Node>(s->attrPage().w(A::KXWidget36));
+  auto knob = s->attrPage().w(A::KXWidget37);
+  const host::Point origin = track->convertToWorldSpace({0, 0});
+  auto touch = [&](int id, float x) {
+    host::WidgetEvent ev;
+    ev.x = origin.x + x;
+    ev.y = origin.y + 10;
+    track->fire(host::EventKind::Touch, id, ev);
+  };
+  h.mark();
+  // Held on the knob, dragged past the end: the knob stops at the track's end.
+  touch(0, 10);
+  touch(1, 500);
+  EXPECT_FLOAT_EQ(knob->getPosition().x, 60);
+  // Released left of the middle: the side the partner is on already; it slides back, nothing sent.
+  touch(3, 30);
+  h.wait(0.3);
+  EXPECT_FLOAT_EQ(knob->getPosition().x, 0);
+  EXPECT_TRUE(h.sent(messagecode::C_UI_LET_SELLSWORD_FOLLOW).empty());
+  // A press beyond the knob's 40 points does not take it; the tap that follows still toggles.
+  touch(0, 70);
+  touch(1, 90);
+  EXPECT_FLOAT_EQ(knob->getPosition().x, 0);
+  touch(3, 90);
+  EXPECT_TRUE(h.sent(messagecode::C_UI_LET_SELLSWORD_FOLLOW).empty());
+  touch(5, 90);
+  auto sent = h.sent(messagecode::C_UI_LET_SELLSWORD_FOLLOW);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->values, (List{Value(501), Value(1)}));
+  // The host says he still does not follow: the knob lands where the host says.
+  h.complete(messagecode::C_UI_LET_SELLSWORD_FOLLOW);
+  h.wait(0.3);
+  EXPECT_FLOAT_EQ(knob->getPosition().x, 0);
+  EXPECT_EQ(knob->getWidgetState(0)->id, 424);
+}
+
 }  // namespace
 }  // namespace pilgrim::testing

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../role/role_fixture.h"
+#include "framework/effects/quick_entry.h"
 
 namespace pilgrim::testing {
 namespace {
@@ -47,6 +48,35 @@ TEST_F(ForgeTest, TheOpenerAsksForThePieceAndOpensOnItsCompletion) {
     EXPECT_TRUE(opened.empty());
     h.complete(messagecode::C_UI_VIEW_EQUIPS);
     EXPECT_EQ(opened, (std::vector<List>{{Value(c.kind), Value(c.member), Value(c.piece)}}));
+  }
+}
+
+TEST_F(ForgeTest, TheBecomeStrongerAdviceOpensTheForgeTabOrRunsTheCallback) {
+  struct Case {
+    int kind;
+    std::optional<int> tab;  // the forge tab asked for, or none (the caller's callback runs)
+  };
+  for (Case c : {Case{QuickEnterGroup::QuicK_Enter_qianghua, 0},
+                 Case{QuickEnterGroup::QuicK_Enter_shengxing, 1},
+                 Case{QuickEnterGroup::QuicK_Enter_xiangqian, 2},
+                 Case{QuickEnterGroup::QuicK_Enter_qiling, std::nullopt}}) {
+    h.mark();
+    bool ran = false;
+    quickEnterForm(h.client, c.kind, [&] { ran = true; });
+    auto sent = h.sent(messagecode::C_UI_CLICKBESTRONGBUTTON);
+    ASSERT_EQ(sent.size(), 1u) << c.kind;
+    EXPECT_EQ(sent[0]->letters, "b");
+    EXPECT_EQ(sent[0]->values, List{Value(c.kind)});
+    EXPECT_TRUE(h.sent(messagecode::C_UI_VIEW_EQUIPS).empty()) << "nothing opens before the answer";
+    h.complete(messagecode::C_UI_CLICKBESTRONGBUTTON);
+    if (c.tab) {
+      EXPECT_EQ(viewSent().at(0), Value(*c.tab)) << c.kind;
+      EXPECT_FALSE(ran) << "the forge takes the caller's place";
+      h.complete(messagecode::C_UI_VIEW_EQUIPS);
+    } else {
+      EXPECT_TRUE(h.sent(messagecode::C_UI_VIEW_EQUIPS).empty());
+      EXPECT_TRUE(ran);
+    }
   }
 }
 

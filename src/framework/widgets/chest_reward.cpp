@@ -21,6 +21,10 @@ namespace pilgrim {
 
 namespace {
 
+using Popup = layouts::jiuiguan_tanchu;
+using Cell = layouts::jiuguan_tankuang2;
+using Reveal = layouts::jiuguan_07;
+
 // What the popup asks of other features by name.
 constexpr const char* kSetEffectWait = "setScriptEffectWiatState";
 constexpr const char* kEndEffectWait = "disScriptEffctWait";
@@ -93,13 +97,13 @@ host::WidgetPtr figureFrames(Client& c, const Value& answer, const std::string& 
 }
 
 void bindCell(Binder<Proxy>& b, Client* c, ChestRewards::CellHandler down) {
-  b.touch("KXWidget116", TouchEvent::Down, "Jiuguan_ViewEquip",
+  b.touch(Cell::KXWidget116, TouchEvent::Down, "Jiuguan_ViewEquip",
           [down](Proxy& p, host::WidgetEvent ev) {
             if (down) down(p, ev);
           });
   auto close = [c](Proxy& p, host::WidgetEvent) { c->get<Dialogs>().tips_close(p); };
-  b.touch("KXWidget116", TouchEvent::UpInside, "tips_close", close);
-  b.touch("KXWidget116", TouchEvent::UpOutside, "tips_close", close);
+  b.touch(Cell::KXWidget116, TouchEvent::UpInside, "tips_close", close);
+  b.touch(Cell::KXWidget116, TouchEvent::UpOutside, "tips_close", close);
 }
 
 // The cell is bound to whatever screen shows it (the popup, or the activity gifts).
@@ -172,12 +176,12 @@ HeroCard HeroCard::from(const Value& v) {
 
 // ---------------------------------------------------------------- screens
 
-void ChestRewardScreen::bind(Binder<ChestRewardScreen>& b) {
-  b.touch("KXWidget75", TouchEvent::UpInside, "jiuguantanchu_open_Widget_Event_TouchUpInside",
+void ChestRewardScreen::bind(Binder<ChestRewardScreen, Layout>& b) {
+  b.touch(Layout::KXWidget75, TouchEvent::UpInside, "jiuguantanchu_open_Widget_Event_TouchUpInside",
           [](ChestRewardScreen& s, host::WidgetEvent) {
             s.client().get<ChestRewards>().jiuguantanchu_open(s);
           });
-  b.touch("KXWidget95", TouchEvent::UpInside, "Openbox_awards_Widget_Event_TouchUpInside",
+  b.touch(Layout::KXWidget95, TouchEvent::UpInside, "Openbox_awards_Widget_Event_TouchUpInside",
           [](ChestRewardScreen& s, host::WidgetEvent) {
             s.client().get<ChestRewards>().Openbox_awards(s);
           });
@@ -197,8 +201,8 @@ void ChestRewardScreen::wipe() {
   Screen::wipe();
 }
 
-void HeroRevealScreen::bind(Binder<HeroRevealScreen>& b) {
-  b.touch("KXWidget87", TouchEvent::UpInside, "fabaoAwardsClose_Widget_Event_TouchUpInside",
+void HeroRevealScreen::bind(Binder<HeroRevealScreen, Layout>& b) {
+  b.touch(Layout::KXWidget87, TouchEvent::UpInside, "fabaoAwardsClose_Widget_Event_TouchUpInside",
           [](HeroRevealScreen& r, host::WidgetEvent) {
             r.client().get<ChestRewards>().fabaoAwardsClose(r);
           });
@@ -216,10 +220,6 @@ void HeroRevealScreen::wipe() {
 }
 
 // ---------------------------------------------------------------- the popup
-
-host::WidgetPtr ChestRewards::tagOf(const host::WidgetPtr& form, int tag) const {
-  return form ? form->getNodeByTag(tag) : nullptr;
-}
 
 host::Point ChestRewards::slotOf(int k, int n) {
   if (n < 6) {
@@ -262,12 +262,11 @@ std::shared_ptr<ChestRewardScreen> ChestRewards::boxAwardsMain(ChestResult resul
   }
   if (box < 0 || box > 2) client_.log().formatLog("chest reward: unknown chest kind %d", box);
   current_ = p;
-  const host::WidgetPtr& form = p->form;
-  p->awdBtn = tagOf(form, kArea);
-  p->silpsBtn = tagOf(form, kGlowHolder);
-  p->btn = tagOf(form, kChest);
-  host::WidgetPtr againBtn = tagOf(form, kAgain), confirm = tagOf(form, kConfirm),
-                  cost = tagOf(form, kCostGroup);
+  p->awdBtn = p->w(Popup::KXWidget1);
+  p->silpsBtn = p->w(Popup::KXWidget210);
+  p->btn = p->w(Popup::KXWidget92);
+  host::WidgetPtr againBtn = p->w(Popup::KXWidget75), confirm = p->w(Popup::KXWidget95),
+                  cost = p->w(Popup::KXWidget715);
   againBtn_ = againBtn;
   confirmBtn_ = confirm;
   costGroup_ = cost;
@@ -285,13 +284,13 @@ std::shared_ptr<ChestRewardScreen> ChestRewards::boxAwardsMain(ChestResult resul
   revealSequence(p);
 
   if (showAgain_) {
-    if (auto icon = tagOf(form, kCostIcon)) {
+    if (auto icon = p->w(Popup::KXWidget716)) {
       host::Picture pic;
       pic.atlas = kAtlas;
       pic.id = kCostPicture;
       icon->setWidgetState(0, pic);
     }
-    if (auto label = tagOf(form, kCost)) label->setString(p->result.gold);
+    if (auto label = p->w(Popup::KXLabel717)) label->setString(p->result.gold);
   } else {
     if (confirm) confirm->setPosition(kConfirmAlone);
     if (againBtn) againBtn->setVisible(false);
@@ -426,8 +425,8 @@ void ChestRewards::makeCells(const std::shared_ptr<ChestRewardScreen>& popup) {
 }
 
 void ChestRewards::fillCell(host::Widget& cell, const ChestReward& r) {
-  auto at = [&](int tag) { return cell.getNodeByTag(tag); };
-  if (auto icon = at(kIcon)) {
+  auto at = [&](const WidgetName<Cell>& w) { return widgetIn(cell.shared_from_this(), w); };
+  if (auto icon = at(Cell::KXWidget116)) {
     Value pic;
     if (auto picture = formats::retuniconactor(r.iconid)) {
       pic = Value::table({{"actorname", Value(picture->actorname)}, {"actionId", Value(picture->actionId)}});
@@ -437,10 +436,10 @@ void ChestRewards::fillCell(host::Widget& cell, const ChestReward& r) {
       client_.get<Effects>().Particle_effect(static_cast<int>(*r.particle), icon, 0.6f, 0.6f);
     }
   }
-  if (auto count = at(kCount)) count->setString(formats::ReturnNumStrByNum(r.num.value_or(1), 1, 1));
-  if (auto name = at(kName)) name->setString(r.name);
-  if (auto frame = at(kFrame)) lists::setControlValue2(client_, *frame, r.frame);
-  if (auto badge = at(kBadge); badge && r.debris != ChestReward::kFragment) {
+  if (auto count = at(Cell::KXLabel90)) count->setString(formats::ReturnNumStrByNum(r.num.value_or(1), 1, 1));
+  if (auto name = at(Cell::KXLabel111)) name->setString(r.name);
+  if (auto frame = at(Cell::KXWidget111)) lists::setControlValue2(client_, *frame, r.frame);
+  if (auto badge = at(Cell::KXWidget7); badge && r.debris != ChestReward::kFragment) {
     lists::setControlValue2(client_, *badge, Value());
   }
 }
@@ -464,11 +463,11 @@ void ChestRewards::adjustPositionForAward(const std::shared_ptr<ChestRewardScree
   cell->setScale(0.5f);
   cell->setRotation(0);
   cell->setVisible(true);
-  if (auto name = cell->getNodeByTag(kName)) name->setVisible(false);
+  if (auto name = widgetIn(cell, Cell::KXLabel111)) name->setVisible(false);
 
   Client* c = &client_;
   std::weak_ptr<ChestRewardScreen> weak = popup;
-  std::weak_ptr<host::Widget> glowNode = cell->getNodeByTag(kCellGlow);
+  std::weak_ptr<host::Widget> glowNode = widgetIn(cell, Cell::KXWidget117);
   auto glowUp = actions::call(client_.guard(), [c, glowNode] {
     auto g = glowNode.lock();
     if (!g || !g->isLive()) return;
@@ -497,7 +496,7 @@ void ChestRewards::onSpun(const std::shared_ptr<ChestRewardScreen>& popup, int k
                                                      : ChestReward{};
   if (cell) {
     cell->runAction(actions::scaleTo(settle, 1.f));
-    if (auto name = cell->getNodeByTag(kName)) {
+    if (auto name = widgetIn(cell, Cell::KXLabel111)) {
       name->setColor(formats::ConvertRGB(r.namecolor));
       name->setVisible(true);
     }
@@ -537,7 +536,7 @@ void ChestRewards::giveButtonsBack(ChestRewardScreen& popup) {
 }
 
 void ChestRewards::showHint(ChestRewardScreen& popup, const std::string& markup) {
-  host::WidgetPtr hint = tagOf(popup.form, kHint);
+  host::WidgetPtr hint = popup.w(Popup::KXTextPic74);
   if (!hint) return;
   hint->removeAllChildren();
   if (markup.empty()) return;
@@ -674,10 +673,9 @@ std::shared_ptr<HeroRevealScreen> ChestRewards::cardSkeletonAnimation(const Hero
   // one of the screen below (the chest popup, the tavern).
   client_.get<UIManager>().addTopUI(std::string(kReveal), r);
 
-  const host::WidgetPtr& form = r->form;
-  host::WidgetPtr backdrop = tagOf(form, kBackdrop), holder = tagOf(form, kHolder),
-                  flash = tagOf(form, kFlash), name = tagOf(form, kHeroName),
-                  hint = tagOf(form, kHeroHint);
+  host::WidgetPtr backdrop = r->w(Reveal::KXWidget87), holder = r->w(Reveal::KXWidget88),
+                  flash = r->w(Reveal::KXWidget92), name = r->w(Reveal::KXLabel89),
+                  hint = r->w(Reveal::KXLabel110);
   if (backdrop) backdrop->setVisible(true);
   if (name) name->setVisible(false);
   if (hint) hint->setVisible(false);
@@ -697,8 +695,8 @@ std::shared_ptr<HeroRevealScreen> ChestRewards::cardSkeletonAnimation(const Hero
   auto showTexts = actions::call(client_.guard(), [weak] {
     auto me = weak.lock();
     if (!me || !me->alive()) return;
-    for (int tag : {kHeroName, kHeroHint}) {
-      if (auto w = me->form->getNodeByTag(tag)) w->setVisible(true);
+    for (const auto& text : {Reveal::KXLabel89, Reveal::KXLabel110}) {
+      if (auto w = me->w(text)) w->setVisible(true);
     }
   });
   if (holder) {
@@ -739,7 +737,7 @@ std::shared_ptr<HeroRevealScreen> ChestRewards::cardSkeletonAnimation(const Hero
           auto me = weak.lock();
           if (!me || !me->alive()) return;
           me->flash -= 10;
-          if (auto f = me->form->getNodeByTag(kFlash)) f->setOpacity(me->flash);
+          if (auto f = me->w(Reveal::KXWidget92)) f->setOpacity(me->flash);
           if (me->flash > 10) return;
           auto it = me->countdownIds.find(kFlashKey);
           if (it == me->countdownIds.end()) return;
@@ -754,7 +752,7 @@ std::shared_ptr<HeroRevealScreen> ChestRewards::cardSkeletonAnimation(const Hero
         if (!me || !me->alive() || me->ended) return;
         ++me->ticks;
         if (me->ticks == HeroRevealScreen::kNameTick) {
-          if (auto n = me->form->getNodeByTag(kHeroName)) {
+          if (auto n = me->w(Reveal::KXLabel89)) {
             n->setString(me->card.name);
             n->setScale(0.5f);
             lists::setNodeAnchorPoint(*n, 0.5f, 0.5f);
@@ -788,8 +786,8 @@ void installChestRewards(Client& client) {
   client.get<ScreenCatalogue>().add(cell);
   client.install<ChestRewards>();
   auto& screens = client.get<ScreenCatalogue>();
-  screens.install<ChestRewardScreen>("jiuiguan_tanchu");
-  screens.install<HeroRevealScreen>("jiuguan_07");
+  screens.install<ChestRewardScreen>();
+  screens.install<HeroRevealScreen>();
   // The guide waits for the reveal; the tavern holds the chest prices, opens chests and keeps the
   // collection marks; the recharge screen takes the player who lacks the price.
   for (const char* name : {kSetEffectWait, kEndEffectWait, kGuideEvent, kOpenChest, kTavernData,

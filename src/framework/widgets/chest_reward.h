@@ -29,7 +29,11 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/screen_base.h"
 #include "framework/screen_binding.h"
+#include "layouts/jiuguan_07.h"
+#include "layouts/jiuguan_tankuang2.h"
+#include "layouts/jiuiguan_tanchu.h"
 #include "host/value.h"
 #include "host/widget.h"
 
@@ -77,11 +81,11 @@ struct HeroCard {
 };
 
 // The popup of one chest opening.
-class ChestRewardScreen : public Screen {
+class ChestRewardScreen : public ScreenOf<ChestRewardScreen, layouts::jiuiguan_tanchu> {
  public:
-  using Screen::Screen;
+  using ScreenOf::ScreenOf;
   static constexpr int kMaxCells = 10;
-  static void bind(Binder<ChestRewardScreen>& b);
+  static void bind(Binder<ChestRewardScreen, Layout>& b);
 
   ChestResult result;  // the rewards of the opening (or of the last open-again reply)
   int boxNum = 0;   // cells asked for (the tavern's 1 or 10)
@@ -99,12 +103,12 @@ class ChestRewardScreen : public Screen {
 };
 
 // The hero reveal.
-class HeroRevealScreen : public Screen {
+class HeroRevealScreen : public ScreenOf<HeroRevealScreen, layouts::jiuguan_07> {
  public:
-  using Screen::Screen;
+  using ScreenOf::ScreenOf;
   static constexpr int kTicks = 50;      // of 0.1 s: the reveal closes itself after 5 s
   static constexpr int kNameTick = 7;    // the name swells in at 0.7 s
-  static void bind(Binder<HeroRevealScreen>& b);
+  static void bind(Binder<HeroRevealScreen, Layout>& b);
 
   bool isbacfun = false;  // its end hands over to the next reward of a chest reveal
   bool ended = false;     // closed or handed over: nothing of it runs again
@@ -117,20 +121,13 @@ class HeroRevealScreen : public Screen {
 
 class ChestRewards {
  public:
-  static constexpr std::string_view kPopup = "jiuiguan_tanchu";
-  static constexpr std::string_view kCell = "jiuguan_tankuang2";
-  static constexpr std::string_view kReveal = "jiuguan_07";
+  static constexpr std::string_view kPopup = ChestRewardScreen::Layout::name;
+  static constexpr std::string_view kCell = layouts::jiuguan_tankuang2::name;
+  static constexpr std::string_view kReveal = HeroRevealScreen::Layout::name;
   static constexpr double kSettle = 0.1;  // the cell's final scale to 1
 
-  // Popup tags.
-  enum PopupTag {
-    kArea = 2, kAgain, kConfirm, kGlowHolder, kCostGroup, kCostIcon, kCost, kPanel, kChest,
-    kTitle, kHint
-  };
-  // Cell tags.
-  enum CellTag { kFrame = 2, kIcon, kCellGlow, kBadge, kCount, kName };
-  // Hero reveal tags.
-  enum RevealTag { kBackdrop = 2, kHolder, kFlash, kHeroName, kHeroHint };
+  // The reward cell's layout (shared with the screens that show a reward as the popup does).
+  using Cell = layouts::jiuguan_tankuang2;
 
   explicit ChestRewards(Client& client) : client_(client) {}
 
@@ -193,7 +190,6 @@ class ChestRewards {
   void popupGone(ChestRewardScreen& popup);
   void endReveal(const std::shared_ptr<HeroRevealScreen>& reveal, bool touched);
   void runChain();
-  host::WidgetPtr tagOf(const host::WidgetPtr& form, int tag) const;
 
   Client& client_;
   // Kept once for the whole layer: one chest popup at a time.

@@ -198,12 +198,32 @@ host::WidgetPtr Dialogs::makeTipsBackground(float width, float height, const std
   return frame;
 }
 
+Dialogs::TipsShown* Dialogs::shownOn(const Proxy& proxy) {
+  // A screen that closed, or whose popup went with its form, shows none.
+  std::erase_if(tips_, [](const TipsShown& t) {
+    auto owner = t.owner.lock();
+    return !owner || owner->wiped() || !t.form || !t.form->isLive();
+  });
+  for (auto& t : tips_) {
+    if (t.owner.lock().get() == &proxy) return &t;
+  }
+  return nullptr;
+}
+
+const Dialogs::TipsShown* Dialogs::tipsOf(const Proxy& proxy) const {
+  for (const auto& t : tips_) {
+    auto owner = t.owner.lock();
+    if (owner.get() == &proxy && !owner->wiped() && t.form && t.form->isLive()) return &t;
+  }
+  return nullptr;
+}
+
 void Dialogs::popTipsForm(const ProxyPtr& proxy, const std::string& title,
                           const Value& titleColour, const std::string& text, float x, float y) {
   if (!proxy || !proxy->alive()) return;
   Client& c = client_;
-  host::WidgetPtr form = proxy->fields["_tipsform"].object<host::Widget>();
-  if (form && !form->isLive()) form.reset();
+  TipsShown* tips = shownOn(*proxy);
+  host::WidgetPtr form = tips ? tips->form : nullptr;
   if (!form) {
     form = makeForm(c, Tips::name);
     if (!form) return;
@@ -213,12 +233,13 @@ void Dialogs::popTipsForm(const ProxyPtr& proxy, const std::string& title,
               [self](Proxy& p, host::WidgetEvent) { self->tips_close(p); });
     });
     proxy->form->addChild(form);
-    proxy->fields["_tipsform"] = Value(form);
+    tips_.push_back({proxy, form, nullptr, nullptr});
+    tips = &tips_.back();
   } else {
     // Shown already: the new text takes the place of the old text and frame.
-    for (const char* key : {"_tipstext", "_tipsframe"}) {
-      if (auto old = proxy->fields[key].object<host::Widget>()) old->removeFromParent();
-      proxy->fields.erase(key);
+    for (host::WidgetPtr* old : {&tips->text, &tips->frame}) {
+      if (*old) (*old)->removeFromParent();
+      old->reset();
     }
   }
   host::WidgetPtr box = byTag(form, kTipsBox);
@@ -230,7 +251,7 @@ void Dialogs::popTipsForm(const ProxyPtr& proxy, const std::string& title,
   auto shown = richtext::creatTextPicOrPlain(c, *box, text.empty() ? "<S t=''/>" : text, 20,
                                              boxW - 2 * kTipsMargin);
   if (!shown) return;
-  proxy->fields["_tipstext"] = Value(shown->node);
+  tips->text = shown->node;
   const host::Size t = shown->size;
   const bool titled = !title.empty();
   float height = titled ? t.height + titleH + 35 : t.height + 30;
@@ -252,17 +273,16 @@ void Dialogs::popTipsForm(const ProxyPtr& proxy, const std::string& title,
   if (auto frame = makeTipsBackground(width, height, "img/tips.png", kTipsInset)) {
     frame->setAnchorPoint({0, 0});
     box->addChild(frame, -201);
-    proxy->fields["_tipsframe"] = Value(frame);
+    tips->frame = frame;
   }
 }
 
 void Dialogs::tips_close(Proxy& proxy) {
-  auto it = proxy.fields.find("_tipsform");
-  if (it == proxy.fields.end()) return;
-  if (auto form = it->second.object<host::Widget>()) form->close();
-  proxy.fields.erase("_tipsform");
-  proxy.fields.erase("_tipstext");
-  proxy.fields.erase("_tipsframe");
+  TipsShown* tips = shownOn(proxy);
+  if (!tips) return;
+  host::WidgetPtr form = std::move(tips->form);
+  std::erase_if(tips_, [](const TipsShown& t) { return !t.form; });
+  form->close();
 }
 
 // ---------------------------------------------------------------- player action menu

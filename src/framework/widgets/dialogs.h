@@ -74,6 +74,13 @@ class Dialogs {
   void popTipsForm(const ProxyPtr& proxy, const std::string& title, const Value& titleColour,
                    const std::string& text, float x, float y);
   void tips_close(Proxy& proxy);
+  // The tips popup a screen shows: its form, the text and the frame of the last text.
+  struct TipsShown {
+    std::weak_ptr<Proxy> owner;
+    host::WidgetPtr form, text, frame;
+  };
+  // The tips popup on the screen of `proxy`, or null when it shows none.
+  const TipsShown* tipsOf(const Proxy& proxy) const;
   // A nine-slice frame of the picture at `path`, `width` x `height`.
   host::WidgetPtr makeTipsBackground(float width, float height, const std::string& path,
                                      float inset = 20);
@@ -92,6 +99,9 @@ class Dialogs {
   // Open confirm dialogs: they are in no registry, so this keeps them (and their handlers)
   // alive until they close.
   std::vector<std::shared_ptr<MakeSureScreen>> confirms_;
+  // One tips popup per screen that shows one.
+  std::vector<TipsShown> tips_;
+  TipsShown* shownOn(const Proxy& proxy);
 };
 
 }  // namespace pilgrim

@@ -37,7 +37,7 @@ class QuickEntryTest : public ::testing::Test {
 };
 
 TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
-  record({"bq_Form_EnterMain", "Strength_Open", "PepCopy_EnterFromChat", "Role_main", "Task_Open",
+  record({"bq_Form_EnterMain", "marry_joinbwzq", "PepCopy_EnterFromChat", "PK_Main_Open", "Skill_Open",
           "Joinactivitys", "KaifuGift_Open", "Faction_main_Open", "Recharge_Main"});
   Value cb(Function([](const List&) -> Value { return {}; }));
   auto screen = h.client.treller().create_proxy();
@@ -49,14 +49,14 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
   };
   std::vector<Case> cases{
       {37, {Value(14)}, "bq_Form_EnterMain", {Value(1), Value(14)}},
-      {3, {Value(1), Value(2)}, "Strength_Open", {Value(0), Value(1), Value(2)}},
+      {45, {Value(1), Value(2)}, "marry_joinbwzq", {Value(1), Value(2)}},
       {42, {Value(7)}, "PepCopy_EnterFromChat", {Value(7)}},
-      {1, {}, "Role_main", {Value(0)}},
-      {38, {}, "Role_main", {Value(2)}},
+      {17, {}, "PK_Main_Open", {Value(0)}},
+      {19, {Value(4)}, "PK_Main_Open", {Value(2)}},
       {13, {}, "Faction_main_Open", {Value(3)}},
       {40, {Value(10086)}, "Recharge_Main", {Value(0), Value(10086)}},
       // rows whose opener takes no values get none
-      {6, {Value(9)}, "Task_Open", {}},
+      {7, {Value(9)}, "Skill_Open", {}},
       {41, {Value(9)}, "Recharge_Main", {Value(1)}},
       {28, {Value(1), cb}, "Joinactivitys", {Value(0), Value(1), cb}},
       {50, {Value(2)}, "Joinactivitys", {Value(11), Value(2)}},
@@ -73,13 +73,12 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
 }
 
 TEST_F(QuickEntryTest, RowsWithoutOpenerAndIdsOutsideTheTableDoNothing) {
-  record({"Role_main"});
   for (int id : {22, 49, 0, 53, 200}) {
     SCOPED_TRACE(id);
     h.mark();
     quickEntry(Value(id));
-    EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(h.logs().empty()) << h.logs().front();
+    EXPECT_TRUE(h.client.get<ScreenRegistry>().open.empty()) << "no screen opens";
   }
   // row 49 opens what pj_01_Open opens once something defines it
   record({"pj_01_Open"});
@@ -98,53 +97,22 @@ TEST_F(QuickEntryTest, ValuesTheOpenerCannotTakeDropTheJump) {
   EXPECT_TRUE(h.logged("quickEntry 37: value 1 (\"14\") is not what bq_Form_EnterMain takes"));
   EXPECT_TRUE(h.logged("quickEntry: entry id is not a number: \"37\""));
   // fewer values than the opener takes are fine
-  quickEntry(Value(3), {Value(1)});
+  quickEntry(Value(40), {Value(1)});
   ASSERT_EQ(calls.size(), 0u);
-  record({"Strength_Open"});
-  quickEntry(Value(3), {Value(1)});
+  record({"Recharge_Main"});
+  quickEntry(Value(40), {});
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].args, (List{Value(0), Value(1)}));
+  EXPECT_EQ(calls[0].args, (List{Value(0)}));
 }
 
 TEST_F(QuickEntryTest, NegativeIdsAskForTheBecomeStrongerAdvice) {
-  record({"Role_main"});
+  record({"PK_Main_Open"});
   quickEntry(Value(-5));
   auto sent = h.sent(messagecode::C_UI_CLICKBESTRONGBUTTON);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0]->letters, "i");
   EXPECT_EQ(sent[0]->values, List{Value(-5)});
   EXPECT_TRUE(calls.empty());
-}
-
-TEST_F(QuickEntryTest, QuickEnterFormAsksTheAdviceThenOpensTheForgeTabOrRunsTheCallback) {
-  record({"Strength_Open"});
-  struct Case {
-    int kind;
-    std::optional<int> tab;  // the forge tab opened, or none (the caller's callback runs)
-  };
-  for (Case c : {Case{QuickEnterGroup::QuicK_Enter_qianghua, 0},
-                 Case{QuickEnterGroup::QuicK_Enter_shengxing, 1},
-                 Case{QuickEnterGroup::QuicK_Enter_xiangqian, 2},
-                 Case{QuickEnterGroup::QuicK_Enter_qiling, std::nullopt}}) {
-    calls.clear();
-    h.mark();
-    bool ran = false;
-    quickEnterForm(h.client, c.kind, [&] { ran = true; });
-    auto sent = h.sent(messagecode::C_UI_CLICKBESTRONGBUTTON);
-    ASSERT_EQ(sent.size(), 1u) << c.kind;
-    EXPECT_EQ(sent[0]->letters, "b");
-    EXPECT_EQ(sent[0]->values, List{Value(c.kind)});
-    EXPECT_TRUE(calls.empty()) << "nothing opens before the answer";
-    h.complete(messagecode::C_UI_CLICKBESTRONGBUTTON);
-    if (c.tab) {
-      ASSERT_EQ(calls.size(), 1u) << c.kind;
-      EXPECT_EQ(calls[0].args, List{Value(*c.tab)});
-      EXPECT_FALSE(ran) << "the forge takes the caller's place";
-    } else {
-      EXPECT_TRUE(calls.empty());
-      EXPECT_TRUE(ran);
-    }
-  }
 }
 
 TEST_F(QuickEntryTest, EveryRowNamesItsOpenerForTheUnresolvedList) {

@@ -1,4 +1,5 @@
 #include "framework/widgets/chest_reward.h"
+#include "framework/widgets/dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +8,17 @@
 #include "framework/screens.h"
 #include "framework/ui_manager.h"
 #include "harness.h"
+#include "layouts/jiuguan_07.h"
+#include "layouts/jiuguan_tankuang2.h"
+#include "layouts/jiuiguan_tanchu.h"
+#include "layouts/tips.h"
 
 namespace pilgrim {
 namespace {
+
+using Popup = layouts::jiuiguan_tanchu;
+using Cell = layouts::jiuguan_tankuang2;
+using Reveal = layouts::jiuguan_07;
 
 using testing::Harness;
 
@@ -100,12 +109,12 @@ struct ChestFixture {
                                           int again) {
     return chests().boxAwardsMain(ChestResult::from(rows), count, box, again);
   }
-  static host::WidgetPtr at(const host::WidgetPtr& form, int tag) {
-    return form ? form->getNodeByTag(tag) : nullptr;
+  static host::WidgetPtr at(const host::WidgetPtr& form, const WidgetInfo& w) {
+    return widgetIn(form, w);
   }
   static bool shown(const host::WidgetPtr& w) { return w && w->isVisible(); }
   bool buttonsBack(const ChestRewardScreen& p) const {
-    return shown(at(p.form, ChestRewards::kConfirm));
+    return shown(at(p.form, Popup::KXWidget95));
   }
   std::shared_ptr<HeroRevealScreen> reveal() {
     return h.client.get<Screens>().getselfAs<HeroRevealScreen>("jiuguan_07");
@@ -167,14 +176,14 @@ TEST(ChestReward, TheChestOpensFliesUpAndTheCellsFollowOneAfterAnother) {
   EXPECT_FALSE(p->node[2]->isVisible());
   EXPECT_FALSE(p->node[3]->isVisible());
   EXPECT_EQ(f.chests().hasGet(), 1);
-  EXPECT_FALSE(p->node[1]->getNodeByTag(ChestRewards::kName)->isVisible());
+  EXPECT_FALSE(widgetIn(p->node[1], Cell::KXLabel111)->isVisible());
 
   f.h.wait(0.16);  // 2.20 s: the first is in place, the second spins
   EXPECT_EQ(f.chests().hasGet(), 2);
   EXPECT_TRUE(p->node[2]->isVisible());
   EXPECT_FALSE(p->node[3]->isVisible());
   EXPECT_FLOAT_EQ(p->node[1]->getRotation(), 360.f);
-  EXPECT_TRUE(p->node[1]->getNodeByTag(ChestRewards::kName)->isVisible());
+  EXPECT_TRUE(widgetIn(p->node[1], Cell::KXLabel111)->isVisible());
   EXPECT_FALSE(f.buttonsBack(*p));
 
   f.h.wait(0.16);  // 2.36 s: the third spins
@@ -194,7 +203,7 @@ TEST(ChestReward, TheChestOpensFliesUpAndTheCellsFollowOneAfterAnother) {
     EXPECT_EQ(pos(p->node[k]), ChestRewards::slotOf(k, 3)) << k;
     EXPECT_FLOAT_EQ(p->node[k]->getScaleX(), 1.f) << k;
     EXPECT_FLOAT_EQ(static_cast<sim::Node&>(*p->node[k]).fade(), 1.f) << k;
-    auto name = p->node[k]->getNodeByTag(ChestRewards::kName);
+    auto name = widgetIn(p->node[k], Cell::KXLabel111);
     EXPECT_EQ(name->getColor(), (host::Color3{0, 255, 0}));
   }
   // The glow behind the hint loops from its start.
@@ -215,7 +224,7 @@ TEST(ChestReward, EachCellSpinsOutOfTheChestWithItsGlow) {
   EXPECT_GT(cell->getPosition().y, 255.f);
   EXPECT_LT(cell->getScaleX(), 1.2f);
   EXPECT_LT(static_cast<sim::Node&>(*cell).fade(), 1.f);
-  auto glow = static_cast<sim::Node*>(cell->getNodeByTag(ChestRewards::kCellGlow).get());
+  auto glow = static_cast<sim::Node*>(widgetIn(cell, Cell::KXWidget117).get());
   EXPECT_EQ(glow->getWidgetStateNode(0), nullptr) << "the glow restarts once the cell is in place";
   f.h.wait(0.14);
   EXPECT_EQ(pos(cell), (host::Point{635, 255}));
@@ -270,9 +279,9 @@ TEST(ChestReward, CellsShowCountsIconsNamesAndFragments) {
   f.revealAll(static_cast<int>(rows.size()));
   for (std::size_t i = 0; i < cases.size(); ++i) {
     auto cell = p->node[i + 1];
-    EXPECT_EQ(cell->getNodeByTag(ChestRewards::kCount)->getString(), cases[i].count) << i;
-    EXPECT_EQ(cell->getNodeByTag(ChestRewards::kName)->getString(), "奖励" + std::to_string(i + 1));
-    auto icon = cell->getNodeByTag(ChestRewards::kIcon)->getWidgetState(0);
+    EXPECT_EQ(widgetIn(cell, Cell::KXLabel90)->getString(), cases[i].count) << i;
+    EXPECT_EQ(widgetIn(cell, Cell::KXLabel111)->getString(), "奖励" + std::to_string(i + 1));
+    auto icon = widgetIn(cell, Cell::KXWidget116)->getWidgetState(0);
     ASSERT_TRUE(icon.has_value());
     EXPECT_EQ(icon->atlas, "icon");
     EXPECT_EQ(icon->id, 101 + static_cast<int>(i));
@@ -285,12 +294,12 @@ TEST(ChestReward, CellsShowCountsIconsNamesAndFragments) {
   Value bare = Value::table({{"name", Value("无图")}});
   auto q = g.open(Value(List{fragment, reward(2), bare}), 3, 1, 0);
   g.revealAll(3);
-  EXPECT_TRUE(q->node[1]->getNodeByTag(ChestRewards::kBadge)->getWidgetState(0)->id >= 0);
-  auto badge2 = q->node[2]->getNodeByTag(ChestRewards::kBadge)->getWidgetState(0);
+  EXPECT_TRUE(widgetIn(q->node[1], Cell::KXWidget7)->getWidgetState(0)->id >= 0);
+  auto badge2 = widgetIn(q->node[2], Cell::KXWidget7)->getWidgetState(0);
   EXPECT_TRUE(!badge2 || badge2->atlas.empty());
-  auto icon3 = q->node[3]->getNodeByTag(ChestRewards::kIcon)->getWidgetState(0);
+  auto icon3 = widgetIn(q->node[3], Cell::KXWidget116)->getWidgetState(0);
   EXPECT_TRUE(!icon3 || icon3->atlas.empty());
-  EXPECT_EQ(q->node[3]->getNodeByTag(ChestRewards::kCount)->getString(), "");
+  EXPECT_EQ(widgetIn(q->node[3], Cell::KXLabel90)->getString(), "");
 }
 
 TEST(ChestReward, ShortOrEmptyRewardListsShowWhatThereIsAndGiveTheButtonsBack) {
@@ -336,19 +345,19 @@ TEST(ChestReward, ShortOrEmptyRewardListsShowWhatThereIsAndGiveTheButtonsBack) {
 TEST(ChestReward, AFreeChestOrAnotherCallerShowsOnlyTheConfirmButton) {
   ChestFixture f;
   auto p = f.open(Value(rewards(2)), 2, 0, 0);
-  auto confirm = f.at(p->form, ChestRewards::kConfirm);
+  auto confirm = f.at(p->form, Popup::KXWidget95);
   EXPECT_EQ(pos(confirm), (host::Point{552, 85}));
   f.revealAll(2);
   EXPECT_TRUE(confirm->isVisible());
-  EXPECT_FALSE(f.at(p->form, ChestRewards::kAgain)->isVisible());
-  EXPECT_FALSE(f.at(p->form, ChestRewards::kCostGroup)->isVisible());
+  EXPECT_FALSE(f.at(p->form, Popup::KXWidget75)->isVisible());
+  EXPECT_FALSE(f.at(p->form, Popup::KXWidget715)->isVisible());
 }
 
 TEST(ChestReward, TouchingACellShowsItsTipsAndLettingGoClosesThem) {
   ChestFixture f;
   auto p = f.open(Value(rewards(2)), 2, 1, 0);
   f.revealAll(2);
-  auto icon = std::static_pointer_cast<sim::Node>(p->node[2]->getNodeByTag(ChestRewards::kIcon));
+  auto icon = std::static_pointer_cast<sim::Node>(widgetIn(p->node[2], Cell::KXWidget116));
   ASSERT_EQ(icon->binding(host::EventKind::Touch, 0)->handlerName, "Jiuguan_ViewEquip");
   EXPECT_EQ(icon->binding(host::EventKind::Touch, 3)->handlerName, "tips_close");
   EXPECT_EQ(icon->binding(host::EventKind::Touch, 4)->handlerName, "tips_close");
@@ -356,13 +365,14 @@ TEST(ChestReward, TouchingACellShowsItsTipsAndLettingGoClosesThem) {
   ev.x = 700;
   ev.y = 300;
   icon->fire(host::EventKind::Touch, 0, ev);
-  auto tips = p->fields["_tipsform"].object<host::Widget>();
-  ASSERT_NE(tips, nullptr) << "each cell shows its own row";
-  EXPECT_EQ(tips->getNodeByTag(3)->getString(), "奖励2");
-  EXPECT_EQ(tips->getNodeByTag(3)->getColor(), (host::Color3{0, 255, 0}));
+  const Dialogs::TipsShown* shown = f.h.client.get<Dialogs>().tipsOf(*p);
+  ASSERT_NE(shown, nullptr) << "each cell shows its own row";
+  host::WidgetPtr tips = shown->form;
+  EXPECT_EQ(widgetIn(tips, layouts::tips::KXLabel2)->getString(), "奖励2");
+  EXPECT_EQ(widgetIn(tips, layouts::tips::KXLabel2)->getColor(), (host::Color3{0, 255, 0}));
   f.h.tap(*icon, 4);
   EXPECT_FALSE(tips->isLive());
-  EXPECT_FALSE(p->fields.contains("_tipsform"));
+  EXPECT_EQ(f.h.client.get<Dialogs>().tipsOf(*p), nullptr);
 }
 
 TEST(ChestReward, ConfirmClosesThePopupAndEverythingItRuns) {
@@ -372,7 +382,7 @@ TEST(ChestReward, ConfirmClosesThePopupAndEverythingItRuns) {
   auto form = p->form;
   auto chest = p->btn;
   std::size_t before = f.h.client.get<Countdowns>().table().size();
-  f.h.tap(*Harness::byTag(form, ChestRewards::kConfirm));
+  f.h.tap(*Harness::byTag(form, Popup::KXWidget95.tag));
   EXPECT_FALSE(f.h.client.get<ScreenRegistry>().find("jiuiguan_tanchu"));
   EXPECT_FALSE(form->isLive());
   EXPECT_TRUE(chest->getChildren().empty()) << "both chest animations are gone";
@@ -410,7 +420,7 @@ TEST(ChestReward, ANewResultWhileThePopupShowsReplacesTheOldOne) {
   EXPECT_EQ(f.guideEvents.size(), 1u);
   f.revealAll(2);
   EXPECT_EQ(p->node[3], nullptr);
-  EXPECT_EQ(p->node[2]->getNodeByTag(ChestRewards::kName)->getString(), "奖励9");
+  EXPECT_EQ(widgetIn(p->node[2], Cell::KXLabel111)->getString(), "奖励9");
   EXPECT_TRUE(f.buttonsBack(*p));
   EXPECT_EQ(f.waitClears, 1);
 }
@@ -435,7 +445,7 @@ TEST(ChestReward, AHeroInTheMiddleWaitsForItsRevealThenTheRestFollows) {
     EXPECT_EQ(top->m_uiName, "jiuguan_07");
     if (touched) {
       f.h.wait(1.0);
-      f.h.tap(*Harness::byTag(r->form, ChestRewards::kBackdrop));
+      f.h.tap(*Harness::byTag(r->form, Reveal::KXWidget87.tag));
       EXPECT_FALSE(f.reveal()) << "a touch closes it at once";
     } else {
       f.h.wait(4.8);
@@ -452,7 +462,7 @@ TEST(ChestReward, AHeroInTheMiddleWaitsForItsRevealThenTheRestFollows) {
     f.h.wait(0.2);
     EXPECT_TRUE(f.buttonsBack(*p));
     EXPECT_FALSE(f.waitFlag);
-    f.h.tap(*Harness::byTag(p->form, ChestRewards::kConfirm));
+    f.h.tap(*Harness::byTag(p->form, Popup::KXWidget95.tag));
     EXPECT_EQ(f.h.client.get<UIManager>().getTopUI(), nullptr);
   }
 }
@@ -464,9 +474,9 @@ TEST(ChestReward, TheHeroRevealFlashesShowsTheFigureAndTheNameThenClosesItself) 
       false);
   ASSERT_NE(r, nullptr);
   auto form = r->form;
-  auto holder = f.at(form, ChestRewards::kHolder), flash = f.at(form, ChestRewards::kFlash),
-       name = f.at(form, ChestRewards::kHeroName), hint = f.at(form, ChestRewards::kHeroHint),
-       backdrop = f.at(form, ChestRewards::kBackdrop);
+  auto holder = f.at(form, Reveal::KXWidget88), flash = f.at(form, Reveal::KXWidget92),
+       name = f.at(form, Reveal::KXLabel89), hint = f.at(form, Reveal::KXLabel110),
+       backdrop = f.at(form, Reveal::KXWidget87);
   EXPECT_EQ(name->getString(), "猪八戒");
   EXPECT_EQ(name->getColor(), (host::Color3{255, 0, 0}));
   EXPECT_FALSE(name->isVisible());
@@ -513,7 +523,7 @@ TEST(ChestReward, AHeroWithAFrameAnimationShowsItWithoutTheSound) {
   auto r = f.chests().cardSkeletonAnimation(
       HeroCard::from(Value::table({{"aniactor", Value("shaseng")}, {"name", Value("沙僧")}})), false);
   ASSERT_NE(r, nullptr);
-  auto holder = f.at(r->form, ChestRewards::kHolder);
+  auto holder = f.at(r->form, Reveal::KXWidget88);
   EXPECT_TRUE(holder->getChildren().empty());
   auto look = holder->getWidgetStateNode(0);
   ASSERT_NE(look, nullptr);
@@ -523,7 +533,7 @@ TEST(ChestReward, AHeroWithAFrameAnimationShowsItWithoutTheSound) {
   f.h.wait(1.22);
   EXPECT_FLOAT_EQ(holder->getScaleX(), 1.5f);
   EXPECT_EQ(pos(holder), (host::Point{645, 230}));
-  EXPECT_TRUE(f.at(r->form, ChestRewards::kHeroName)->isVisible());
+  EXPECT_TRUE(f.at(r->form, Reveal::KXLabel89)->isVisible());
 }
 
 TEST(ChestReward, AHeroRevealClosedByAnotherRoadStillHandsOver) {
@@ -547,11 +557,11 @@ TEST(ChestReward, OpeningAgainWithEnoughGoldReplaysTheChestWithTheNewResult) {
   f.result = ChestFixture::resultOf(rewards(10), "<P><S t='十连必得' s='20'/></P>", 900);
   auto p = f.open(f.result, 10, 2, 1);
   auto form = p->form;
-  auto again = f.at(form, ChestRewards::kAgain), cost = f.at(form, ChestRewards::kCostGroup);
+  auto again = f.at(form, Popup::KXWidget75), cost = f.at(form, Popup::KXWidget715);
   EXPECT_EQ(again->getWidgetState(0)->id, 56) << "the pictures for more than one chest";
   EXPECT_EQ(again->getWidgetState(1)->id, 57);
-  EXPECT_EQ(f.at(form, ChestRewards::kCost)->getString(), "900");
-  EXPECT_EQ(f.at(form, ChestRewards::kCostIcon)->getWidgetState(0)->id, 73);
+  EXPECT_EQ(f.at(form, Popup::KXLabel717)->getString(), "900");
+  EXPECT_EQ(f.at(form, Popup::KXWidget716)->getWidgetState(0)->id, 73);
   EXPECT_FALSE(again->isVisible());
   EXPECT_FALSE(cost->isVisible());
   f.revealAll(10);
@@ -559,7 +569,7 @@ TEST(ChestReward, OpeningAgainWithEnoughGoldReplaysTheChestWithTheNewResult) {
   EXPECT_TRUE(again->isVisible());
   EXPECT_TRUE(cost->isVisible());
   // The hint shows, and the result keeps a blank one for the next popup.
-  auto hint = static_cast<sim::Node*>(f.at(form, ChestRewards::kHint).get());
+  auto hint = static_cast<sim::Node*>(f.at(form, Popup::KXTextPic74).get());
   ASSERT_EQ(hint->getChildren().size(), 1u);
   EXPECT_EQ(static_cast<sim::Node&>(*hint->getChildren()[0]).spans.at(0).text, "十连必得");
   EXPECT_EQ(f.result.field("boxDesc"), Value("<S s='20' t=''/>"));
@@ -567,7 +577,7 @@ TEST(ChestReward, OpeningAgainWithEnoughGoldReplaysTheChestWithTheNewResult) {
   EXPECT_EQ(f.waitClears, 1);
 
   f.h.mark();
-  f.h.tap(*Harness::byTag(form, ChestRewards::kAgain));
+  f.h.tap(*Harness::byTag(form, Popup::KXWidget75.tag));
   ASSERT_TRUE(f.pendingReply.is_function());
   EXPECT_EQ(f.openArgs.at(1), Value(10));
   EXPECT_EQ(f.openArgs.at(2), Value(2));
@@ -595,8 +605,8 @@ TEST(ChestReward, OpeningAgainWithEnoughGoldReplaysTheChestWithTheNewResult) {
   f.revealAll(10);
   EXPECT_TRUE(f.buttonsBack(*p));
   EXPECT_TRUE(again->isVisible());
-  EXPECT_EQ(p->node[1]->getNodeByTag(ChestRewards::kName)->getString(), "新奖1");
-  EXPECT_EQ(f.at(form, ChestRewards::kCost)->getString(), "900") << "the same price";
+  EXPECT_EQ(widgetIn(p->node[1], Cell::KXLabel111)->getString(), "新奖1");
+  EXPECT_EQ(f.at(form, Popup::KXLabel717)->getString(), "900") << "the same price";
   EXPECT_EQ(f.waitSets, 1) << "opening again does not set the guide's wait again";
   EXPECT_FALSE(f.waitFlag);
   EXPECT_EQ(f.h.client.get<UIManager>().m_uiCount(), 1) << "still one stack entry";
@@ -620,10 +630,10 @@ TEST(ChestReward, OpeningAgainPricesByChestKindAndCount) {
     f.withTavern(100, 900, c.has, tavernScreen);
     f.result = ChestFixture::resultOf(rewards(c.count), "", 0);
     auto p = f.open(f.result, c.count, c.box, 1);
-    EXPECT_EQ(f.at(p->form, ChestRewards::kAgain)->getWidgetState(0)->id, c.count == 1 ? 54 : 56);
+    EXPECT_EQ(f.at(p->form, Popup::KXWidget75)->getWidgetState(0)->id, c.count == 1 ? 54 : 56);
     f.revealAll(c.count);
     f.h.mark();
-    f.h.tap(*Harness::byTag(p->form, ChestRewards::kAgain));
+    f.h.tap(*Harness::byTag(p->form, Popup::KXWidget75.tag));
     ASSERT_TRUE(f.pendingReply.is_function());
     f.pendingReply.call();
     if (c.enough) {
@@ -644,11 +654,11 @@ TEST(ChestReward, AChestRequestWithoutAReplyChangesNothing) {
   auto p = f.open(ChestFixture::resultOf(rewards(1), "", 100), 1, 1, 1);
   f.revealAll(1);
   f.h.mark();
-  f.h.tap(*Harness::byTag(p->form, ChestRewards::kAgain));
+  f.h.tap(*Harness::byTag(p->form, Popup::KXWidget75.tag));
   EXPECT_TRUE(f.h.logged("unresolved operation tavernHandle.openBoxDiffButton"));
   f.h.wait(3);
   EXPECT_TRUE(f.buttonsBack(*p));
-  EXPECT_TRUE(f.at(p->form, ChestRewards::kAgain)->isVisible());
+  EXPECT_TRUE(f.at(p->form, Popup::KXWidget75)->isVisible());
   EXPECT_NE(p->node[1], nullptr);
   EXPECT_TRUE(f.h.sounds().empty());
 }

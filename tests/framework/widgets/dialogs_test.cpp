@@ -6,6 +6,7 @@
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
 #include "harness.h"
+#include "layouts/tips.h"
 
 namespace pilgrim {
 namespace {
@@ -138,7 +139,7 @@ struct TipsFixture {
   ProxyPtr screen = h.client.get<Screens>().openForm("chakan_main").proxy;
   Dialogs& d = h.client.get<Dialogs>();
   host::WidgetPtr box() {
-    return screen->fields["_tipsform"].object<host::Widget>()->getNodeByTag(2);
+    return widgetIn(d.tipsOf(*screen)->form, layouts::tips::KXWidget1);
   }
 };
 
@@ -156,7 +157,7 @@ TEST(TipsPopup, SizesAndPlacesTheBoxByTheTouch) {
   // A title adds its height and 5 more, and takes its colour.
   f.d.popTipsForm(f.screen, "名字", Value(0xFF0000), "<S t='ab'/>", 640, 100);
   EXPECT_FLOAT_EQ(f.box()->getContentSize().height, 20 + 24 + 35);
-  auto title = f.box()->getParent()->getNodeByTag(3);
+  auto title = widgetIn(f.d.tipsOf(*f.screen)->form, layouts::tips::KXLabel2);
   EXPECT_EQ(title->getString(), "名字");
   EXPECT_EQ(title->getColor(), (host::Color3{255, 0, 0}));
   EXPECT_EQ(title->getPosition(), (host::Point{14, 45}));
@@ -166,7 +167,7 @@ TEST(TipsPopup, TheFrameIsANineSliceOfTheTipsPictureKeepingItsInset) {
   TipsFixture f;
   f.d.popTipsForm(f.screen, "", Value(), "<S t='ab'/>", 640, 300);
   auto frame = std::static_pointer_cast<sim::Node>(
-      f.screen->fields["_tipsframe"].object<host::Widget>());
+      f.d.tipsOf(*f.screen)->frame);
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->getClassName(), "Scale9Sprite");
   EXPECT_EQ(frame->getName(), f.h.host.ext().getFilePath("img/tips.png"));
@@ -177,9 +178,9 @@ TEST(TipsPopup, TheFrameIsANineSliceOfTheTipsPictureKeepingItsInset) {
 TEST(TipsPopup, OneTipsFormPerScreenShowingTheLastText) {
   TipsFixture f;
   f.d.popTipsForm(f.screen, "", Value(), "<S t='first'/>", 100, 100);
-  auto form = f.screen->fields["_tipsform"].object<host::Widget>();
+  auto form = f.d.tipsOf(*f.screen)->form;
   f.d.popTipsForm(f.screen, "", Value(), "plain second", 100, 100);
-  EXPECT_EQ(f.screen->fields["_tipsform"].object<host::Widget>(), form);
+  EXPECT_EQ(f.d.tipsOf(*f.screen)->form, form);
   int texts = 0;
   for (auto& c : f.box()->getChildren()) {
     if (c->getClassName() == "KXTextPic") {
@@ -192,7 +193,7 @@ TEST(TipsPopup, OneTipsFormPerScreenShowingTheLastText) {
   // A touch on the tips form closes it; a second close does nothing.
   f.h.tap(node(form), 3);
   EXPECT_FALSE(form->isLive());
-  EXPECT_FALSE(f.screen->fields.contains("_tipsform"));
+  EXPECT_EQ(f.d.tipsOf(*f.screen), nullptr);
   f.d.tips_close(*f.screen);
 }
 

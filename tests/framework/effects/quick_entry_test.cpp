@@ -37,7 +37,7 @@ class QuickEntryTest : public ::testing::Test {
 };
 
 TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
-  record({"bq_Form_EnterMain", "marry_joinbwzq", "PepCopy_EnterFromChat", "Role_main", "Skill_Open",
+  record({"bq_Form_EnterMain", "marry_joinbwzq", "PepCopy_EnterFromChat", "PK_Main_Open", "Skill_Open",
           "Joinactivitys", "KaifuGift_Open", "Faction_main_Open", "Recharge_Main"});
   Value cb(Function([](const List&) -> Value { return {}; }));
   auto screen = h.client.treller().create_proxy();
@@ -51,8 +51,8 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
       {37, {Value(14)}, "bq_Form_EnterMain", {Value(1), Value(14)}},
       {45, {Value(1), Value(2)}, "marry_joinbwzq", {Value(1), Value(2)}},
       {42, {Value(7)}, "PepCopy_EnterFromChat", {Value(7)}},
-      {1, {}, "Role_main", {Value(0)}},
-      {38, {}, "Role_main", {Value(2)}},
+      {17, {}, "PK_Main_Open", {Value(0)}},
+      {19, {Value(4)}, "PK_Main_Open", {Value(2)}},
       {13, {}, "Faction_main_Open", {Value(3)}},
       {40, {Value(10086)}, "Recharge_Main", {Value(0), Value(10086)}},
       // rows whose opener takes no values get none
@@ -73,13 +73,12 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
 }
 
 TEST_F(QuickEntryTest, RowsWithoutOpenerAndIdsOutsideTheTableDoNothing) {
-  record({"Role_main"});
   for (int id : {22, 49, 0, 53, 200}) {
     SCOPED_TRACE(id);
     h.mark();
     quickEntry(Value(id));
-    EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(h.logs().empty()) << h.logs().front();
+    EXPECT_TRUE(h.client.get<ScreenRegistry>().open.empty()) << "no screen opens";
   }
   // row 49 opens what pj_01_Open opens once something defines it
   record({"pj_01_Open"});
@@ -107,7 +106,7 @@ TEST_F(QuickEntryTest, ValuesTheOpenerCannotTakeDropTheJump) {
 }
 
 TEST_F(QuickEntryTest, NegativeIdsAskForTheBecomeStrongerAdvice) {
-  record({"Role_main"});
+  record({"PK_Main_Open"});
   quickEntry(Value(-5));
   auto sent = h.sent(messagecode::C_UI_CLICKBESTRONGBUTTON);
   ASSERT_EQ(sent.size(), 1u);

@@ -11,6 +11,7 @@
 #include "framework/widgets/lists.h"
 #include "framework/widgets/actions.h"
 #include "role/role_handle.h"
+#include "rolescreen/item_tooltips.h"
 #include "rolescreen/member_rows.h"
 #include "strengthen/strengthen_handle.h"
 
@@ -286,7 +287,15 @@ void ForgeScreen::onRecharge(host::WidgetEvent) {
 
 void ForgeScreen::onClose(host::WidgetEvent) { close(); }
 
-void ForgeScreen::onPieceIcon(host::WidgetEvent) {}
+void ForgeScreen::onPieceIcon(host::WidgetEvent) {
+  int* choice = pageindex == kStarUpTab ? &starup_selected
+                : pageindex == kInlayTab ? &inlay_selected
+                                         : &qianghua_selected;
+  EquipPtr piece = pieceAt(*choice);
+  if (!piece) return;
+  // Seen from the forge: the tooltip's own strengthen jump is hidden.
+  client().get<rolescreen::ItemTooltips>().ViewEquipDetails(piece, true, self());
+}
 
 void ForgeScreen::showPieceIcon(const host::WidgetPtr& icon, const EquipRecord* piece,
                                 bool animate) {

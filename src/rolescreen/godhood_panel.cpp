@@ -494,6 +494,7 @@ void RoleScreen::Role_Shenge_Evolve(host::WidgetEvent) {
         auto me = weak.lock();
         if (!me || !me->isOpen() || !me->shenge_) return;
         me->RefreshAllShuxing();
+        me->redrawEvolvedPartner(id);
         me->startEvolutionShow(k);
       },
       "i", {Value(id)});

@@ -570,6 +570,34 @@ void RoleScreen::RefreshAllShuxing() {
   drawHeroRowLooks();
 }
 
+void RoleScreen::redrawEvolvedPartner(std::int64_t partnerId) {
+  auto list = attr_ ? attr_.w(A::ListScroll50) : nullptr;
+  for (int r = 0; list && r < list->getListNodeCount() && r < 5; ++r) {
+    auto p = seatPartner(r);
+    if (!p || p->partnerId != partnerId) continue;
+    FormOf<MemberRowForm> row(list->getNodeByIndex(r));
+    if (auto name = row.w(Row::KXLabel5)) {
+      if (const auto* q = rowOf(PET_QUALITY, p->quality)) name->setColor(rgb(q->nameColor));
+    }
+    if (auto old = player_[r]; old && old->getParent()) old->removeFromParent();
+    if (auto holder = row.w(Row::KXWidget4)) {
+      if (auto ring = client().host().skeletonPlayer().createInUI(
+              "pinzhiguang", std::to_string(p->quality - 1), 77, 120, true)) {
+        holder->addChild(ring);
+        player_[r] = ring;
+      }
+    }
+  }
+  if (!bag_ || backlastindex_ == 0) return;
+  const auto& partners = client().get<role::RoleHandle>().Back_Role_Data();
+  const auto k = static_cast<std::size_t>(backlastindex_ - 1);
+  if (k < partners.size() && partners[k]->partnerId == partnerId) {
+    if (auto name = bag_.w(layouts::juesebeibao::KXLabel155)) {
+      if (const auto* q = rowOf(PET_QUALITY, partners[k]->quality)) name->setColor(rgb(q->nameColor));
+    }
+  }
+}
+
 void RoleScreen::Role_HeroTypeDesc(host::WidgetEvent ev) {
   const auto& hero = *client().get<role::RoleHandle>().role_data();
   const auto* s = rowOf(ROLE_SCHOOL_T, hero.school);

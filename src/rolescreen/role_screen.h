@@ -80,6 +80,9 @@ class RoleScreen : public ScreenOf<RoleScreen, layouts::juese> {
   // ----- the attributes page
   void Role_Changeshuxing(int row);
   void RefreshAllShuxing();
+  // After a partner's evolution: his name colour and quality ring on the member list and his
+  // name on the bag page, from his record.
+  void redrawEvolvedPartner(std::int64_t partnerId);
   void Role_HeroTypeDesc(host::WidgetEvent ev);
   void Role_PetTypeDesc(host::WidgetEvent ev);
   void Role_ViewLuck(host::WidgetEvent ev);

@@ -184,8 +184,13 @@ TEST_F(RoleScreenTest, AnEvolutionShowCutByACloseLeavesTouchesWorking) {
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0]->values, List{Value(501)});
   pushGodhood();
+  h.host.gameCore().partners[{501, role::partner_prop::Quality}] = 5;  // quality 5 -> 6
   h.complete(messagecode::C_UI_MER_EVOLUTION);
   EXPECT_TRUE(s->showRunning());
+  // The member list under the panel shows him in his new quality's colour.
+  auto seat = s->attrPage().w(RoleScreen::AttrPage::ListScroll50)->getNodeByIndex(1);
+  EXPECT_EQ(widgetIn(seat, RoleScreen::MemberRowForm::KXLabel5)->getColor(),
+            (host::Color3{0xFF, 0x3C, 0x3C}));
   EXPECT_EQ(h.host.windowManager().windowNodes().size(), windows + 1) << "the touch blocker stands";
   h.wait(0.2);  // the particles fly
   // A jump the server orders closes the screen in the middle of the show.

@@ -231,14 +231,23 @@ void InlayNeedScreen::bindRow(Binder<InlayNeedScreen, Row>& b) {
           "jewelInlay_selected_KXWidget212_Event_TouchDownUp_NoDrag", &InlayNeedScreen::onRow);
 }
 
-void InlayNeedMain(const std::shared_ptr<ForgeScreen>& forge, int slot) {
-  // A popup opened again is built afresh.
-  auto screen = InlayNeedScreen::openWith(forge->client(), Screens::OpenOptions{.reopen = true});
-  if (!screen) return;
+namespace {
+
+// Popup S opened over the forge screen for gem slot `slot`; a popup opened again is built afresh.
+template <class S>
+std::shared_ptr<S> openForSlot(const std::shared_ptr<ForgeScreen>& forge, int slot) {
+  auto screen = S::openWith(forge->client(), Screens::OpenOptions{.reopen = true});
+  if (!screen) return nullptr;
   screen->parentf = forge;
   screen->slot = slot;
-  screen->widget = screen->w(InlayNeedScreen::Layout::KXWidget2);
-  screen->fill();
+  screen->widget = screen->w(S::Layout::KXWidget2);
+  return screen;
+}
+
+}  // namespace
+
+void InlayNeedMain(const std::shared_ptr<ForgeScreen>& forge, int slot) {
+  if (auto screen = openForSlot<InlayNeedScreen>(forge, slot)) screen->fill();
 }
 
 void InlayNeedScreen::fill() {
@@ -296,12 +305,7 @@ void InlayKuangScreen::bind(Binder<InlayKuangScreen, Layout>& b) {
 }
 
 void InlayKuangMain(const std::shared_ptr<ForgeScreen>& forge, int slot) {
-  auto screen = InlayKuangScreen::openWith(forge->client(), Screens::OpenOptions{.reopen = true});
-  if (!screen) return;
-  screen->parentf = forge;
-  screen->slot = slot;
-  screen->widget = screen->w(InlayKuangScreen::Layout::KXWidget2);
-  screen->fillGemPopup();
+  if (auto screen = openForSlot<InlayKuangScreen>(forge, slot)) screen->fillGemPopup();
 }
 
 void InlayKuangScreen::fillGemPopup() {

@@ -457,47 +457,48 @@ void RoleScreen::Role_Shenge_Train(host::WidgetEvent) {
   c.get<AudioPlayer>().playId(kSoundButton);
   if (effectIsOn_) return;
   // The partner shown is the one trained.
-  auto p = godhoodPartner(shengeLastindex_);
-  if (!p) return;
-  const int k = shengeLastindex_;
-  const std::int64_t id = p->partnerId;
-  std::weak_ptr<RoleScreen> weak = self();
-  Client* cp = &c;
-  c.get<ResponseService>().send(
-      messagecode::C_UI_TRAIN_MERGODHOOD,
-      [weak, cp, id, k] {
-        cp->get<role::RoleHandle>().ChangePartenerDeta(id, false);
-        auto me = weak.lock();
-        if (!me || !me->isOpen() || !me->shenge_) return;
-        me->drawButtons(k, true);
-        me->effectIsOn_ = true;
-        me->Pillar_Change_effect(k);
-        // The partner's new attributes and power on the page and its list, under the panel.
-        me->RefreshAllShuxing();
-      },
-      "ib", {Value(id), Value(proNum_)});
+  sendForShownPartner(messagecode::C_UI_TRAIN_MERGODHOOD, false, "ib", {Value(proNum_)},
+                      [](RoleScreen& me, int k, std::int64_t) {
+                        me.drawButtons(k, true);
+                        me.effectIsOn_ = true;
+                        me.Pillar_Change_effect(k);
+                        // The partner's new attributes and power on the page and its list, under
+                        // the panel.
+                        me.RefreshAllShuxing();
+                      });
 }
 
 void RoleScreen::Role_Shenge_Evolve(host::WidgetEvent) {
   auto& c = client();
   c.get<AudioPlayer>().playId(kSoundButton);
+  sendForShownPartner(messagecode::C_UI_MER_EVOLUTION, true, "i", {},
+                      [](RoleScreen& me, int k, std::int64_t id) {
+                        me.RefreshAllShuxing();
+                        me.redrawEvolvedPartner(id);
+                        me.startEvolutionShow(k);
+                      });
+}
+
+void RoleScreen::sendForShownPartner(std::uint32_t code, bool evolved, std::string_view format,
+                                     List more,
+                                     std::function<void(RoleScreen&, int, std::int64_t)> done) {
   auto p = godhoodPartner(shengeLastindex_);
   if (!p) return;
   const int k = shengeLastindex_;
   const std::int64_t id = p->partnerId;
   std::weak_ptr<RoleScreen> weak = self();
-  Client* cp = &c;
-  c.get<ResponseService>().send(
-      messagecode::C_UI_MER_EVOLUTION,
-      [weak, cp, id, k] {
-        cp->get<role::RoleHandle>().ChangePartenerDeta(id, true);
+  Client* cp = &client();
+  List values{Value(id)};
+  for (auto& v : more) values.push_back(std::move(v));
+  cp->get<ResponseService>().send(
+      code,
+      [weak, cp, id, k, evolved, done = std::move(done)] {
+        cp->get<role::RoleHandle>().ChangePartenerDeta(id, evolved);
         auto me = weak.lock();
         if (!me || !me->isOpen() || !me->shenge_) return;
-        me->RefreshAllShuxing();
-        me->redrawEvolvedPartner(id);
-        me->startEvolutionShow(k);
+        done(*me, k, id);
       },
-      "i", {Value(id)});
+      format, values);
 }
 
 void RoleScreen::startEvolutionShow(int k) {

@@ -200,6 +200,11 @@ class RoleScreen : public ScreenOf<RoleScreen, layouts::juese> {
   void evolutionStep2(int k);
   void endEvolutionShow();
   role::PartnerPtr godhoodPartner(int k) const;
+  // Sends `code` about the partner shown on the panel, its id first and then `more`; on the answer
+  // the partner's record takes the change (`evolved`: an evolution, else a training) and, while
+  // the screen and the panel are up, `done` runs with the partner's row and id.
+  void sendForShownPartner(std::uint32_t code, bool evolved, std::string_view format, List more,
+                           std::function<void(RoleScreen&, int, std::int64_t)> done);
   int godhoodOfSelection() const;
 
   // frame state (`role_mind`)

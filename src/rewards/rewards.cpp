@@ -120,30 +120,37 @@ std::vector<RewardRecord> readRewards(PushReader& in, std::int64_t count) {
   return out;
 }
 
-Value toValue(const RewardRecord& r) {
+namespace {
+
+// The fields a reward and a full item both have: the head, the tips text, the icon and the look.
+template <class R>
+std::shared_ptr<Table> commonFields(const R& r) {
   auto t = std::make_shared<Table>();
   t->fields["iconid"] = Value(r.iconid);
   t->fields["name"] = Value(r.name);
   t->fields["equipgrade"] = Value(r.equipgrade);
-  t->fields["num"] = Value(r.num);
   t->fields["desc"] = Value(r.desc);
-  t->fields["numstr"] = Value(r.numstr);
   t->fields["icon"] = pictureOf(r.icon);
   putLook(*t, r);
+  return t;
+}
+
+}  // namespace
+
+Value toValue(const RewardRecord& r) {
+  auto t = commonFields(r);
+  t->fields["num"] = Value(r.num);
+  t->fields["numstr"] = Value(r.numstr);
   return Value(std::move(t));
 }
 
 Value toValue(const FullItemRecord& r) {
-  auto t = std::make_shared<Table>();
+  auto t = commonFields(r);
   t->fields["types"] = Value(r.types);
-  t->fields["iconid"] = Value(r.iconid);
-  t->fields["name"] = Value(r.name);
-  t->fields["equipgrade"] = Value(r.equipgrade);
   t->fields["price"] = Value(r.price);
   t->fields["equiplevel"] = Value(r.equiplevel);
   if (r.num) t->fields["num"] = Value(*r.num);
   if (r.quality) t->fields["quality"] = Value(*r.quality);
-  t->fields["desc"] = Value(r.desc);
   if (r.body) {
     t->fields["starlevel"] = Value(r.body->starlevel);
     t->fields["enchantlvl"] = Value(r.body->enchantlvl);
@@ -152,8 +159,6 @@ Value toValue(const FullItemRecord& r) {
     t->fields["basestats"] = statLines(r.body->basestats);
     t->fields["embedstones"] = gemSlots(r.body->embedstones);
   }
-  t->fields["icon"] = pictureOf(r.icon);
-  putLook(*t, r);
   return Value(std::move(t));
 }
 

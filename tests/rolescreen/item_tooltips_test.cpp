@@ -48,13 +48,24 @@ Task askCount(Client* c, ProxyPtr self, role::EquipPtr record, int mode, std::ve
   got->push_back(n);
 }
 
-TEST(CountDialog, TheOpenerResumesOnTheNextTickWithTheCountOnce) {
+// A handler that asks for a count and waits; `got` holds the answers it has resumed with.
+class CountDialog : public ::testing::Test {
+ protected:
+  // Starts the asking handler over `held` goods (`mode` 0 sells, 1 uses) and returns the dialog
+  // "layout" it opened.
+  ProxyPtr ask(int held, int mode, std::string_view layout) {
+    opener = h.client.treller().create_proxy();
+    h.client.treller().spawn(opener, &askCount, &h.client, opener, goods(held), mode, &got);
+    return h.client.get<Screens>().getselfByxml(layout);
+  }
+
   Harness h;
-  auto opener = h.client.treller().create_proxy();
+  ProxyPtr opener;
   std::vector<rolescreen::ModalAnswer> got;
-  Client* c = &h.client;
-  h.client.treller().spawn(opener, &askCount, c, opener, goods(5), 0, &got);
-  auto d = h.client.get<Screens>().getselfByxml("chushou");
+};
+
+TEST_F(CountDialog, TheOpenerResumesOnTheNextTickWithTheCountOnce) {
+  auto d = ask(5, 0, "chushou");
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(textOf(d->form, S::KXLabel22), "1/5");
   EXPECT_EQ(textOf(d->form, S::KXLabel23), "30");
@@ -77,13 +88,8 @@ TEST(CountDialog, TheOpenerResumesOnTheNextTickWithTheCountOnce) {
   EXPECT_EQ(got.size(), 1u);
 }
 
-TEST(CountDialog, StepsWrapAndCloseAnswersFalse) {
-  Harness h;
-  auto opener = h.client.treller().create_proxy();
-  std::vector<rolescreen::ModalAnswer> got;
-  Client* c = &h.client;
-  h.client.treller().spawn(opener, &askCount, c, opener, goods(5), 0, &got);
-  auto d = h.client.get<Screens>().getselfByxml("chushou");
+TEST_F(CountDialog, StepsWrapAndCloseAnswersFalse) {
+  auto d = ask(5, 0, "chushou");
   h.tick();
   h.tap(at(d->form, S::KXWidget20));  // minus from 1 wraps to the held count
   EXPECT_EQ(textOf(d->form, S::KXLabel22), "5/5");
@@ -97,13 +103,8 @@ TEST(CountDialog, StepsWrapAndCloseAnswersFalse) {
   EXPECT_EQ(got[0], std::nullopt);
 }
 
-TEST(CountDialog, TheSellRepeatStepsOnceMoreOnAReleaseInsideAndEndsWithTheDialog) {
-  Harness h;
-  auto opener = h.client.treller().create_proxy();
-  std::vector<rolescreen::ModalAnswer> got;
-  Client* c = &h.client;
-  h.client.treller().spawn(opener, &askCount, c, opener, goods(50), 0, &got);
-  auto d = h.client.get<Screens>().getselfByxml("chushou");
+TEST_F(CountDialog, TheSellRepeatStepsOnceMoreOnAReleaseInsideAndEndsWithTheDialog) {
+  auto d = ask(50, 0, "chushou");
   ASSERT_NE(d, nullptr);
   h.tick();
   auto& plus = at(d->form, S::KXWidget21);
@@ -124,13 +125,8 @@ TEST(CountDialog, TheSellRepeatStepsOnceMoreOnAReleaseInsideAndEndsWithTheDialog
   EXPECT_EQ(got.size(), 1u);
 }
 
-TEST(CountDialog, TheUseDialogStepsByTheSharedRuleAndRepeatsOnALongPress) {
-  Harness h;
-  auto opener = h.client.treller().create_proxy();
-  std::vector<rolescreen::ModalAnswer> got;
-  Client* c = &h.client;
-  h.client.treller().spawn(opener, &askCount, c, opener, goods(7), 1, &got);
-  auto d = h.client.get<Screens>().getselfByxml("shiyong");
+TEST_F(CountDialog, TheUseDialogStepsByTheSharedRuleAndRepeatsOnALongPress) {
+  auto d = ask(7, 1, "shiyong");
   ASSERT_NE(d, nullptr);
   h.tick();
   EXPECT_EQ(textOf(d->form, U::KXLabel119), "1/7");

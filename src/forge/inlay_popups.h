@@ -3,6 +3,8 @@
 // its level-up and its removal. Both work on the forge screen that opened them.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -43,6 +45,12 @@ class InlayKuangScreen : public ScreenOf<InlayKuangScreen, layouts::xiangqiantan
   void onLevelUp(host::WidgetEvent ev);
   void onRemove(host::WidgetEvent ev);
   void onClose(host::WidgetEvent) { close(); }
+
+  using Weak = std::weak_ptr<InlayKuangScreen>;
+  using GemChanged = std::function<void(const Weak&, const std::weak_ptr<ForgeScreen>&, int)>;
+  // JewelUP on the gem of this popup's slot (`mode` 1 levels it up, 0 takes it out) while the
+  // forge screen is up; `done` gets this popup, the forge screen (both held weakly) and the slot.
+  void changeGem(std::int64_t mode, GemChanged done);
 
   std::weak_ptr<ForgeScreen> parentf;
   int slot = 0;

@@ -350,34 +350,31 @@ void InlayKuangScreen::showGemLevelPart() {
 }
 
 void InlayKuangScreen::onLevelUp(host::WidgetEvent) {
-  auto forge = parentf.lock();
-  if (!forge || !forge->isOpen()) return;
-  std::weak_ptr<InlayKuangScreen> weak = self();
-  std::weak_ptr<ForgeScreen> weakForge = forge;
-  const int hole = slot;
-  client().get<strengthen::StrengthenHandle>().JewelUP(
-      [weak, weakForge, hole] {
-        if (auto me = weak.lock(); me && me->isOpen()) me->showGemLevelPart();
-        auto f = weakForge.lock();
-        if (!f || !f->isOpen()) return;
-        f->Streng_setmoney();
-        f->refresh_selectzb_xiangqian_UpOrDrop(hole);
-      },
-      forge->Role_selected, forge->inlay_selected, 1, hole);
+  changeGem(1, [](const Weak& weak, const std::weak_ptr<ForgeScreen>& weakForge, int hole) {
+    if (auto me = weak.lock(); me && me->isOpen()) me->showGemLevelPart();
+    auto f = weakForge.lock();
+    if (!f || !f->isOpen()) return;
+    f->Streng_setmoney();
+    f->refresh_selectzb_xiangqian_UpOrDrop(hole);
+  });
 }
 
 void InlayKuangScreen::onRemove(host::WidgetEvent) {
+  changeGem(0, [](const Weak& weak, const std::weak_ptr<ForgeScreen>& weakForge, int hole) {
+    if (auto f = weakForge.lock(); f && f->isOpen()) f->refresh_selectzb_xiangqian_UpOrDrop(hole);
+    if (auto me = weak.lock(); me && me->isOpen()) me->close();
+  });
+}
+
+void InlayKuangScreen::changeGem(std::int64_t mode, GemChanged done) {
   auto forge = parentf.lock();
   if (!forge || !forge->isOpen()) return;
-  std::weak_ptr<InlayKuangScreen> weak = self();
+  Weak weak = self();
   std::weak_ptr<ForgeScreen> weakForge = forge;
   const int hole = slot;
   client().get<strengthen::StrengthenHandle>().JewelUP(
-      [weak, weakForge, hole] {
-        if (auto f = weakForge.lock(); f && f->isOpen()) f->refresh_selectzb_xiangqian_UpOrDrop(hole);
-        if (auto me = weak.lock(); me && me->isOpen()) me->close();
-      },
-      forge->Role_selected, forge->inlay_selected, 0, hole);
+      [weak, weakForge, hole, done = std::move(done)] { done(weak, weakForge, hole); },
+      forge->Role_selected, forge->inlay_selected, mode, hole);
 }
 
 }  // namespace pilgrim::forge

@@ -184,6 +184,14 @@ struct Conv<std::vector<T>, std::enable_if_t<!std::is_same_v<T, Value>>> {
   }
 };
 
+// A pair of results is a list of the two.
+template <class A, class B>
+struct Conv<std::pair<A, B>> {
+  static Value give(std::pair<A, B> p) {
+    return Value(List{Conv<A>::give(std::move(p.first)), Conv<B>::give(std::move(p.second))});
+  }
+};
+
 // Parameter P as it is held between conversion and the call: by value, except that a reference
 // to a layer object (`Proxy&`) is held as its pointer and must not be nil.
 template <class P>

@@ -101,6 +101,16 @@ void RoleScreen::bindAttrPage(Binder<RoleScreen, AttrPage>& b) {
 RoleScreens::RoleScreens(Client& client)
     : roletimer(client.host().scheduler(), client.log()), client_(client) {}
 
+std::pair<std::int64_t, host::WidgetPtr> RoleScreens::GetBackNodeByGoodsId(const List& goodsIds) {
+  std::vector<std::int64_t> ids;
+  for (const auto& v : goodsIds) {
+    if (v.is_number()) ids.push_back(v.as_int());
+  }
+  auto role = RoleScreen::find(client_);
+  if (!role) return {role::RetCode_NoFound, nullptr};
+  return role->GetBackNodeByGoodsId(ids);
+}
+
 void RoleScreens::Role_main(std::int64_t page) {
   client_.log().line("role screen: opening on page " + std::to_string(page));
   roletimer.clearTimer();

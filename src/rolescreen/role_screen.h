@@ -262,6 +262,9 @@ class RoleScreens {
   void Role_main(std::int64_t page);
   // The titles popup over the role screen: asks for the titles, then opens.
   void Role_Title_Open();
+  // The guide's step that points at a bag item: the goods ids to look for, in order; the code and
+  // the cell found on the open role screen (RetCode_NoFound and none when it is not open).
+  std::pair<std::int64_t, host::WidgetPtr> GetBackNodeByGoodsId(const List& goodsIds);
 
   // The opening's timing log (`roletimer`): restarted at each opening, checkpoints after the
   // record rebuild, the screen's opening and the page builds.

@@ -52,18 +52,7 @@ void installRoleScreen(Client& client) {
   // Quick entries 1, 2 and 38 and the main face's bag icon open it by name.
   ops.bind("Role_main", &RoleScreens::Role_main);
   // The guide's step that points at a bag item: the goods ids to look for, in order.
-  ops.define("GetBackNodeByGoodsId", [c](const List& a) -> Value {
-    std::vector<std::int64_t> ids;
-    if (!a.empty() && a[0].is_list()) {
-      for (const auto& v : a[0].as_list()) {
-        if (v.is_number()) ids.push_back(v.as_int());
-      }
-    }
-    auto role = RoleScreen::find(*c);
-    if (!role) return List{Value(role::RetCode_NoFound), Value()};
-    auto [code, cell] = role->GetBackNodeByGoodsId(ids);
-    return List{Value(code), cell ? Value(cell) : Value()};
-  });
+  ops.bind("GetBackNodeByGoodsId", &RoleScreens::GetBackNodeByGoodsId);
 }
 
 void installItemTooltips(Client& client) {

@@ -55,6 +55,7 @@ struct Table {
     });
     ops.bind("t.ids", [](std::int64_t n) { return std::vector<int>(static_cast<std::size_t>(n), 1); });
     ops.bind("t.maybe", [](bool b) { return b ? std::optional<std::string>("yes") : std::nullopt; });
+    ops.bind("t.pair", [](std::int64_t n) { return std::pair<std::int64_t, std::string>(n, "x"); });
     ops.bind("t.rest", [](const std::string& head, typed::Rest rest) {
       return head + ":" + std::to_string(rest.values.size());
     });
@@ -99,6 +100,7 @@ TEST(TypedOperations, ValuesOfTheRightTypesReachTheMemberAndTheResultComesBack) 
       {"t.add", {Value(1), Value("extra"), Value()}, Value()},  // values beyond are ignored
       {"t.rest", {Value("a"), Value(1), Value(List{})}, Value("a:2")},  // the rest as they come
       {"t.rest", {Value("a")}, Value("a:0")},
+      {"t.pair", {Value(4)}, Value(List{Value(4), Value("x")})},  // a pair is a list of the two
   };
   for (const auto& c : cases) {
     EXPECT_EQ(t.ops.call(c.op, c.args), c.want) << c.op << " " << Value(c.args).to_debug();

@@ -1,6 +1,7 @@
 #include "forge/forge_screen.h"
 
 #include "forge/draw.h"
+#include "forge/piece_rows.h"
 
 #include "core/client.h"
 #include "framework/audio_player.h"
@@ -318,6 +319,20 @@ void ForgeScreen::showPieceIcon(const host::WidgetPtr& icon, const EquipRecord* 
   std::optional<int> particle;
   if (piece->look && piece->look->particle >= 0) particle = piece->look->particle;
   c.get<Effects>().Particle_effect(particle, icon);
+}
+
+bool ForgeScreen::pickPieceRow(const host::WidgetPtr& list, const char* selectedKey,
+                               int& selected, int picked) {
+  if (picked < 0 || picked == selected) return false;
+  selected = picked;
+  if (list) lists::disposeList(client(), *this, selected, selectedKey, *list, pieceRowLooks());
+  return true;
+}
+
+void ForgeScreen::pieceRowParticle(const host::WidgetPtr& icon, const EquipRecord& piece) {
+  std::optional<int> particle;
+  if (piece.look && piece.look->particle >= 0) particle = piece.look->particle;
+  client().get<Effects>().Particle_effect(particle, icon, look::kRowIconScale, look::kRowIconScale);
 }
 
 }  // namespace pilgrim::forge

@@ -33,6 +33,9 @@ namespace pilgrim::forge {
 using role::EquipPtr;
 using role::EquipRecord;
 
+template <class Row>
+struct PieceRows;
+
 // The tabs, as `pageindex` holds them.
 enum Tab : int { kStrengthenTab = 0, kStarUpTab = 1, kInlayTab = 2 };
 
@@ -98,6 +101,23 @@ class ForgeScreen : public ScreenOf<ForgeScreen, layouts::zhuangbeimain> {
   const std::vector<EquipPtr>& pieces() const;
   // The piece at a tab's choice; a choice beyond the member's pieces falls back to the first.
   EquipPtr pieceAt(int& choice) const;
+
+  // ----- the piece list of the strengthen and star-up tabs (forge/piece_rows.h)
+  // Fills the list with the chosen member's pieces and highlights row `selected`.
+  template <class Row>
+  void fillPieceRows(const host::WidgetPtr& list, const PieceRows<Row>& rows, int selected);
+  // The first fill's stepwise appearance and the batches beneath the rows.
+  template <class Row>
+  void batchPieceRows(const host::WidgetPtr& list, const PieceRows<Row>& rows);
+  // Row `index` drawn again from `piece`, when both are there.
+  template <class Row>
+  void refillPieceRow(const host::WidgetPtr& list, const PieceRows<Row>& rows, int index,
+                      const EquipPtr& piece);
+  // A tap's row `picked` made the tab's choice and highlighted; false when it changes nothing.
+  bool pickPieceRow(const host::WidgetPtr& list, const char* selectedKey, int& selected,
+                    int picked);
+  // A row icon's quality particle, at the row icons' scale.
+  void pieceRowParticle(const host::WidgetPtr& icon, const EquipRecord& piece);
 
   // ----- handlers of the frame
   void onTab(host::WidgetEvent ev);

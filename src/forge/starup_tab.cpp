@@ -5,8 +5,8 @@
 #include "forge/draw.h"
 #include "forge/forge_screen.h"
 #include "forge/glow_screen.h"
+#include "forge/piece_rows.h"
 #include "framework/audio_player.h"
-#include "framework/batch_tools.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/zyhq_manager.h"
 #include "framework/widgets/actions.h"
@@ -22,7 +22,6 @@ namespace {
 using Page = ForgeScreen::StarUpPage;
 using Row = ForgeScreen::StarUpRow;
 
-constexpr const char* kRowKey = "_laststarup_selected";
 constexpr int kGlowParticle = 710, kGlowParticleTag = -123;
 constexpr float kGlowParticleX = 50, kGlowParticleY = 40;
 constexpr const char* kSuccessSkeleton = "shengjitexiao";
@@ -36,10 +35,9 @@ const WidgetName<Page>* const kStars[10] = {
     &Page::KXWidget575, &Page::KXWidget576, &Page::KXWidget577, &Page::KXWidget578,
     &Page::KXWidget579, &Page::KXWidget580};
 
-lists::StatePair rowLooks() {
-  return {lists::produceWidgetValue("ui", look::kRowNormal),
-          lists::produceWidgetValue("ui", look::kRowSelected)};
-}
+const PieceRows<Row> kRows{&ForgeScreen::bindStarUpRow, &ForgeScreen::fillStarUpRow,
+                           "_laststarup_selected", Row::KXWidget613, Row::KXWidget614,
+                           Row::KXWidget615};
 
 std::string percent(const char* before, std::optional<std::int64_t> v) {
   return v ? before + std::to_string(*v) + "%" : std::string();
@@ -86,30 +84,10 @@ void ForgeScreen::setshengxingData(bool animate) {
   if (needRotate != false) swingStarRing();
   pieceAt(starup_selected);
   auto list = p.w(Page::ListScroll553);
-  if (list) {
-    const auto& all = pieces();
-    auto owner = self();
-    draw::reuseRows<Row>(
-        c, *list, static_cast<int>(all.size()),
-        [&c, owner](const FormOf<Row>& row) { bindForm(c, row, owner, &ForgeScreen::bindStarUpRow); },
-        [this, &all](const FormOf<Row>& row, int i) { fillStarUpRow(row, *all[static_cast<std::size_t>(i)]); });
-    lists::disposeList(c, *this, starup_selected, kRowKey, *list, rowLooks());
-  }
+  fillPieceRows(list, kRows, starup_selected);
   showStarUpDetail(animate, true);
   if (first) {
-    if (list) {
-      c.get<Effects>().ListStepwiseAppear(list);
-      // Beneath the rows: their backgrounds and small frames in one batch, their icons in another.
-      auto& batches = c.get<BatchTools>();
-      auto backs = batches.obtainNewBatch(this), icons = batches.obtainNewBatch(this);
-      batches.visitList(list, [&](const host::WidgetPtr& r, int, int) {
-        FormOf<Row> row(r);
-        batches.addBatchByNodes(backs, {row.w(Row::KXWidget613), row.w(Row::KXWidget614)});
-        batches.addBatchByNodes(icons, {row.w(Row::KXWidget615)});
-      });
-      list->addChild(backs, -1);
-      list->addChild(icons, -1);
-    }
+    batchPieceRows(list, kRows);
     batchFixed(p.form(), {Page::KXWidget560.desc(), Page::KXWidget96.desc()}, p.w(Page::KXWidget551));
     std::vector<TagDescriptor> stars;
     for (const auto* star : kStars) stars.push_back(star->desc());
@@ -144,9 +122,7 @@ void ForgeScreen::fillStarUpRow(const FormOf<Row>& row, const EquipRecord& piece
   draw::text(row.w(Row::KXLabel616), piece.name, piece.look ? piece.look->namecolor : look::kWhite);
   draw::text(row.w(Row::KXLabel617), piece.body ? std::to_string(piece.body->starlevel) : "0");
   draw::visible(row.w(Row::KXWidget618), piece.body && piece.body->isstarup == 1);
-  std::optional<int> particle;
-  if (piece.look && piece.look->particle >= 0) particle = piece.look->particle;
-  client().get<Effects>().Particle_effect(particle, icon, look::kRowIconScale, look::kRowIconScale);
+  pieceRowParticle(icon, piece);
 }
 
 void ForgeScreen::showStarUpDetail(bool animate, bool clearHints) {
@@ -212,12 +188,8 @@ void ForgeScreen::showStarUpDetail(bool animate, bool clearHints) {
 void ForgeScreen::onStarUpIndex(host::WidgetEvent ev) { ls_starup_selected = ev.index; }
 
 void ForgeScreen::onStarUpRow(host::WidgetEvent) {
-  if (ls_starup_selected < 0 || ls_starup_selected == starup_selected) return;
-  starup_selected = ls_starup_selected;
   FormOf<Page> p(pageForm[kStarUpTab]);
-  if (auto list = p.w(Page::ListScroll553)) {
-    lists::disposeList(client(), *this, starup_selected, kRowKey, *list, rowLooks());
-  }
+  if (!pickPieceRow(p.w(Page::ListScroll553), kRows.selectedKey, starup_selected, ls_starup_selected)) return;
   showStarUpDetail(true, true);
 }
 
@@ -237,9 +209,7 @@ void ForgeScreen::starUp(std::int64_t mode) {
         me->Streng_setmoney();
         FormOf<Page> p(me->pageForm[kStarUpTab]);
         EquipPtr now = me->pieceAt(me->starup_selected);
-        if (auto list = p.w(Page::ListScroll553); list && now) {
-          if (auto row = list->getNodeByIndex(me->starup_selected)) me->fillStarUpRow(FormOf<Row>(row), *now);
-        }
+        me->refillPieceRow(p.w(Page::ListScroll553), kRows, me->starup_selected, now);
         me->showStarUpDetail(false, false);
       },
       Role_selected, starup_selected, mode);

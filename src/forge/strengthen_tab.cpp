@@ -3,8 +3,8 @@
 #include "core/client.h"
 #include "forge/draw.h"
 #include "forge/forge_screen.h"
+#include "forge/piece_rows.h"
 #include "framework/audio_player.h"
-#include "framework/batch_tools.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/globle_manager.h"
 #include "framework/effects/zyhq_manager.h"
@@ -20,7 +20,6 @@ namespace {
 using Page = ForgeScreen::StrengthenPage;
 using Row = ForgeScreen::StrengthenRow;
 
-constexpr const char* kRowKey = "_lastqianghua_selected";
 constexpr int kFirstParticle = 606, kSecondParticle = 626;
 constexpr const char* kGradeUpSkeleton = "zhuangbeijinjie";
 constexpr int kQualityLineSize = 22;
@@ -36,10 +35,9 @@ const char* gradeUpAnimation(std::int64_t grade) {
   }
 }
 
-lists::StatePair rowLooks() {
-  return {lists::produceWidgetValue("ui", look::kRowNormal),
-          lists::produceWidgetValue("ui", look::kRowSelected)};
-}
+const PieceRows<Row> kRows{&ForgeScreen::bindStrengthenRow, &ForgeScreen::fillStrengthenRow,
+                           "_lastqianghua_selected", Row::KXWidget302, Row::KXWidget304,
+                           Row::KXWidget306};
 
 // "装备等级达到 N 级即可自动提升至 X品质", "您的装备品质已达到最高等级 X品质", or nothing.
 std::string qualityLine(Client& c, std::int64_t grade) {
@@ -98,30 +96,10 @@ void ForgeScreen::setqianghuaData(bool animate) {
                                    std::nullopt, std::nullopt, CHILD_TAGID[2]);
   pieceAt(qianghua_selected);
   auto list = p.w(Page::ListScroll305);
-  if (list) {
-    const auto& all = pieces();
-    auto owner = self();
-    draw::reuseRows<Row>(
-        c, *list, static_cast<int>(all.size()),
-        [&c, owner](const FormOf<Row>& row) { bindForm(c, row, owner, &ForgeScreen::bindStrengthenRow); },
-        [this, &all](const FormOf<Row>& row, int i) { fillStrengthenRow(row, *all[static_cast<std::size_t>(i)]); });
-    lists::disposeList(c, *this, qianghua_selected, kRowKey, *list, rowLooks());
-  }
+  fillPieceRows(list, kRows, qianghua_selected);
   showStrengthenDetail(animate, true);
   if (first) {
-    if (list) {
-      c.get<Effects>().ListStepwiseAppear(list);
-      // Beneath the rows: their backgrounds and small frames in one batch, their icons in another.
-      auto& batches = c.get<BatchTools>();
-      auto backs = batches.obtainNewBatch(this), icons = batches.obtainNewBatch(this);
-      batches.visitList(list, [&](const host::WidgetPtr& r, int, int) {
-        FormOf<Row> row(r);
-        batches.addBatchByNodes(backs, {row.w(Row::KXWidget302), row.w(Row::KXWidget304)});
-        batches.addBatchByNodes(icons, {row.w(Row::KXWidget306)});
-      });
-      list->addChild(backs, -1);
-      list->addChild(icons, -1);
-    }
+    batchPieceRows(list, kRows);
     batchFixed(p.form(), {Page::KXWidget303.desc(), Page::KXWidget310.desc(), Page::KXWidget319.desc()},
                p.w(Page::KXWidget301));
   }
@@ -137,9 +115,7 @@ void ForgeScreen::fillStrengthenRow(const FormOf<Row>& row, const EquipRecord& p
   if (piece.body) level += std::to_string(piece.body->enchantlvl);
   draw::text(row.w(Row::KXLabel308), level + "级", colour);
   draw::visible(row.w(Row::KXWidget309), piece.body && piece.body->isintens == 1);
-  std::optional<int> particle;
-  if (piece.look && piece.look->particle >= 0) particle = piece.look->particle;
-  client().get<Effects>().Particle_effect(particle, icon, look::kRowIconScale, look::kRowIconScale);
+  pieceRowParticle(icon, piece);
 }
 
 void ForgeScreen::showStrengthenDetail(bool animate, bool clearHints) {
@@ -200,11 +176,9 @@ void ForgeScreen::showStrengthenDetail(bool animate, bool clearHints) {
 void ForgeScreen::onStrengthenIndex(host::WidgetEvent ev) { ls_qianghua_selected = ev.index; }
 
 void ForgeScreen::onStrengthenRow(host::WidgetEvent) {
-  if (ls_qianghua_selected < 0 || ls_qianghua_selected == qianghua_selected) return;
-  qianghua_selected = ls_qianghua_selected;
   FormOf<Page> p(pageForm[kStrengthenTab]);
-  if (auto list = p.w(Page::ListScroll305)) {
-    lists::disposeList(client(), *this, qianghua_selected, kRowKey, *list, rowLooks());
+  if (!pickPieceRow(p.w(Page::ListScroll305), kRows.selectedKey, qianghua_selected, ls_qianghua_selected)) {
+    return;
   }
   showStrengthenDetail(true, true);
 }
@@ -239,11 +213,7 @@ void ForgeScreen::strengthen(std::int64_t mode) {
         EquipPtr now = me->pieceAt(me->qianghua_selected);
         if (now && now->equipgrade > grade) me->playGradeUp(now->equipgrade);
         me->Streng_setmoney();
-        if (auto list = p.w(Page::ListScroll305); list && now) {
-          if (auto row = list->getNodeByIndex(me->qianghua_selected)) {
-            me->fillStrengthenRow(FormOf<Row>(row), *now);
-          }
-        }
+        me->refillPieceRow(p.w(Page::ListScroll305), kRows, me->qianghua_selected, now);
         me->showStrengthenDetail(false, false);
       },
       Role_selected, qianghua_selected, mode);

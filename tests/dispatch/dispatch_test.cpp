@@ -14,6 +14,7 @@
 #include "mainface/mainface.h"
 #include "network/codes.h"
 #include "role/role_pack_handle.h"
+#include "rolescreen/role_screen.h"
 
 namespace pilgrim::dispatch {
 namespace {
@@ -33,13 +34,6 @@ struct Touches {
       std::string name(row.opener);
       h.client.ops().define(name, [this, name](const List& a) -> Value {
         opened.emplace_back(name, a);
-        return {};
-      });
-    }
-    for (const char* name : {"Role_main"}) {
-      std::string n = name;
-      h.client.ops().define(n, [this, n](const List& a) -> Value {
-        opened.emplace_back(n, a);
         return {};
       });
     }
@@ -87,7 +81,6 @@ TEST(IconDispatch, EachRowOpensUnderItsBarConditionAndStopsTheWalkAsItSays) {
       {2, BarAt::Opening, "Recharge_Main", {}, true},
       {8, BarAt::Folded, "Recharge_Main", {Value(1)}, true},
       {41, BarAt::Open, "Recharge_Main", {Value(2)}, true},
-      {42, BarAt::Folded, "Role_main", {Value(1)}, true},  // quick entry 2: the bag page
       {36, BarAt::Folded, "gerenziliao_Open", {}, false},
       {46, BarAt::Open, "jjhd_open", {}, false},
       {57, BarAt::Folded, "xssc_01_Open", {}, true},
@@ -111,6 +104,16 @@ TEST(IconDispatch, EachRowOpensUnderItsBarConditionAndStopsTheWalkAsItSays) {
     EXPECT_EQ(t.walkStopped(), c.walkStops) << c.id;
     if (c.sends) EXPECT_EQ(t.h.sent(c.sends).size(), 1u) << c.id;
   }
+}
+
+TEST(IconDispatch, TheBagIconOpensTheRoleScreenOnItsBagPageThroughItsQuickEntry) {
+  Touches t;
+  t.touch(42);
+  auto screen = rolescreen::RoleScreen::find(t.h.client);
+  ASSERT_TRUE(screen) << "quick entry 2 opens the role screen";
+  EXPECT_EQ(screen->ltindex(), 1) << "on the bag page";
+  EXPECT_TRUE(t.opened.empty());
+  EXPECT_TRUE(t.walkStopped());
 }
 
 TEST(IconDispatch, TheToggleFoldsAndOpensTheBarButNotWhileItTurns) {

@@ -346,6 +346,10 @@ class AniBridger {
   virtual Size getCurRectSize(const Widget& bridge) const = 0;
   // The repeat count of the bridge's animation player (`getAnimatePlayer()`); 0 for ever.
   virtual void setRepeatCount(Widget& bridge, int count) = 0;
+  // Restarts the bridge on picture `picture` of sheet `atlas`. Given a widget, it acts on the
+  // bridge that plays the widget's normal-state picture (state 0's `getAnimate()`), which is how
+  // screens change a button's look.
+  virtual void resetQuorelAnimate(Widget& bridge, const std::string& atlas, int picture) = 0;
 };
 
 // What an animation player's current frame carries (`Frame`): whether it is a key frame, whether

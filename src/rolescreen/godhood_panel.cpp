@@ -434,12 +434,11 @@ void RoleScreen::drawPieceIcons(int k) {
       {&G::KXWidget80, &G::KXWidget81}, {&G::KXWidget82, &G::KXWidget83}, {&G::KXWidget84, &G::KXWidget85}};
   for (const auto& [frame, icon] : pieces) {
     if (auto f = shenge_.w(*frame)) {
-      lists::setPicture(f.get(), "ui", 63);
+      resetLook(f, "ui", 63);
       f->setScale(0.2f);
     }
     if (auto i = shenge_.w(*icon); i && p->sg->piece_actor) {
-      lists::setPicture(i.get(), std::string(p->sg->piece_actor->actorname),
-                        p->sg->piece_actor->actionId);
+      resetLook(i, std::string(p->sg->piece_actor->actorname), p->sg->piece_actor->actionId);
       i->setScale(0.2f);
     }
   }

@@ -172,6 +172,10 @@ void RoleScreen::fadeIn(const host::WidgetPtr& page) {
   if (page) client().get<Effects>().TabTransition(*page);
 }
 
+void RoleScreen::resetLook(const host::WidgetPtr& widget, const std::string& atlas, int picture) {
+  if (widget) client().host().aniBridger().resetQuorelAnimate(*widget, atlas, picture);
+}
+
 void RoleScreen::Role_Page0_Open() {
   auto& c = client();
   if (!attr_) {
@@ -315,15 +319,15 @@ void RoleScreen::SetBackRoleChangeBtnAnimaton(int state) {
   auto attrTab = w(L::KXWidget5), bagTab = w(L::KXWidget6);
   switch (state) {
     case 0:
-      lists::setPicture(attrTab.get(), "ui", 17);
-      lists::setPicture(bagTab.get(), "ui", 18);
+      resetLook(attrTab, "ui", 17);
+      resetLook(bagTab, "ui", 18);
       show(attr_.form(), true);
       show(bag_.form(), false);
       if (attr_) lists::setPicture(w(L::KXWidget4).get(), "ui", 7);
       break;
     case 1:
-      lists::setPicture(attrTab.get(), "ui", 16);
-      lists::setPicture(bagTab.get(), "ui", 19);
+      resetLook(attrTab, "ui", 16);
+      resetLook(bagTab, "ui", 19);
       show(attr_.form(), false);
       show(bag_.form(), true);
       if (bag_) lists::setPicture(w(L::KXWidget4).get(), "ui", 454);

@@ -164,6 +164,8 @@ class RoleScreen : public ScreenOf<RoleScreen, layouts::juese> {
   void openMemberEquipment(int r);
   host::WidgetPtr pageForm(int page) const;
   void fadeIn(const host::WidgetPtr& page);
+  // A new picture for the animation that plays the widget's normal state.
+  void resetLook(const host::WidgetPtr& widget, const std::string& atlas, int picture);
   // attributes
   void measureSwitch();
   void settleFollow(int asked);

@@ -7,6 +7,7 @@ namespace pilgrim::sim {
 const std::vector<std::string_view>& hostCalls() {
   static const std::vector<std::string_view> calls = [] {
     std::vector<std::string_view> v{
+        "AniBridger.resetQuorelAnimate",
         "AniBridger.setRepeatCount",
         "AnimationPlayer.setStaticBlendFunc",
         "AnimationPlayer.setXYZRoate",

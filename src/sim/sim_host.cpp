@@ -713,6 +713,18 @@ void Animations::setRepeatCount(host::Widget& bridge, int count) {
   host_.journal().host("AniBridger.setRepeatCount", {Value(bridge.getName()), Value(count)});
 }
 
+// The bridge's picture is its normal state: the new one replaces the sheet and picture and keeps
+// the state's sound and press effect.
+void Animations::resetQuorelAnimate(host::Widget& bridge, const std::string& atlas, int picture) {
+  host_.journal().host("AniBridger.resetQuorelAnimate",
+                       {Value(bridge.getName()), Value(atlas), Value(picture)});
+  host::Picture p = bridge.getWidgetState(0).value_or(host::Picture{});
+  p.atlas = atlas;
+  p.id = picture;
+  p.frame.clear();
+  bridge.setWidgetState(0, p);
+}
+
 host::WidgetPtr Extension::getHeadNode(const std::string& actor, int kind, float dx, float dy,
                                        std::int64_t netId) {
   host_.journal().host("ExtensionLib.getHeadNode",

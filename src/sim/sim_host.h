@@ -335,6 +335,7 @@ class Animations : public host::AnimationPlayer,
   host::WidgetPtr create(int action, const std::string& actor) override;
   host::Size getCurRectSize(const host::Widget& bridge) const override;
   void setRepeatCount(host::Widget& bridge, int count) override;
+  void resetQuorelAnimate(host::Widget& bridge, const std::string& atlas, int picture) override;
 
   // What a player's current frame carries; tests say it (`frameOf`), else a plain frame.
   struct FrameInfo {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/effects/globle_manager.h"
 #include "framework/feature_hooks.h"
@@ -210,6 +211,53 @@ TEST_F(RoleScreenTest, AnEvolutionShowCutByACloseLeavesTouchesWorking) {
   list->fire(host::EventKind::ListIndex, 0, ev);
   h.tap(*std::static_pointer_cast<sim::Node>(widgetIn(row, RoleScreen::MemberRowForm::KXWidget2)));
   EXPECT_EQ(again->lastindex(), 1);
+}
+
+// The tab looks are the tabs' normal-state animations restarted by the host; the godhood panel
+// only hides and shows the tabs, so they come back with the looks they had.
+TEST_F(RoleScreenTest, TheGodhoodPanelHidesTheTabsAndItsCloseBringsThemBackAsTheyWere) {
+  godhoodPartner(501, 5);
+  h.mark();
+  auto s = open(2);
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->godhoodShown());
+  using L = layouts::juese;
+  auto looks = [&] {
+    std::vector<List> out;
+    for (auto* e : h.hostCalls("AniBridger.resetQuorelAnimate")) out.push_back(e->values);
+    return out;
+  };
+  const auto opening = looks();
+  EXPECT_NE(std::find(opening.begin(), opening.end(), List{Value("KXWidget5"), Value("ui"), Value(17)}),
+            opening.end());
+  EXPECT_NE(std::find(opening.begin(), opening.end(), List{Value("KXWidget6"), Value("ui"), Value(18)}),
+            opening.end());
+  EXPECT_FALSE(s->w(L::KXWidget5)->isVisible());
+  EXPECT_FALSE(s->w(L::KXWidget6)->isVisible());
+
+  // The piece icons take their pictures the same way.
+  pushGodhood();
+  h.mark();
+  h.complete(messagecode::C_UI_VIEW_MERGODHOOD);
+  const auto pieces = looks();
+  EXPECT_NE(std::find(pieces.begin(), pieces.end(), List{Value("KXWidget80"), Value("ui"), Value(63)}),
+            pieces.end());
+  EXPECT_NE(std::find(pieces.begin(), pieces.end(), List{Value("KXWidget81"), Value("icon3"), Value(60)}),
+            pieces.end());
+  auto icon = s->godhoodPanel().w(G::KXWidget81)->getWidgetState(0);
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon->atlas, "icon3");
+  EXPECT_EQ(icon->id, 60);
+
+  h.mark();
+  h.tap(*std::static_pointer_cast<sim::Node>(s->w(L::KXWidget7)));
+  EXPECT_FALSE(s->godhoodShown());
+  EXPECT_TRUE(s->w(L::KXWidget5)->isVisible());
+  EXPECT_TRUE(s->w(L::KXWidget6)->isVisible());
+  EXPECT_TRUE(looks().empty()) << "showing the tabs leaves their looks alone";
+  auto attrTab = s->w(L::KXWidget5)->getWidgetState(0);
+  ASSERT_TRUE(attrTab);
+  EXPECT_EQ(attrTab->id, 17);
 }
 
 TEST_F(RoleScreenTest, TheShowEndsWhenTheEvolutionAnimationHasPlayed) {

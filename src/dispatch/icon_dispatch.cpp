@@ -234,10 +234,7 @@ void IconDispatch::exitGameLand() {
   client_.get<ResponseService>().send(messagecode::C_EXIT_GAME_SERVER, {}, "hh",
                                       {Value(ext.getGameHeroPosX()), Value(ext.getGameHeroPosY())});
   // The registry is emptied; the screens are not closed one by one.
-  auto& registry = client_.get<ScreenRegistry>();
-  auto open = std::move(registry.open);
-  registry.open.clear();
-  for (const auto& [name, proxy] : open) client_.observe("close", {Value(name)});
+  auto open = client_.get<ScreenRegistry>().forgetAll(client_);
   FeatureHooks::run(hooks.clearEscortData);
   FeatureHooks::run(hooks.clearFactionData);
   FeatureHooks::run(hooks.stopGuide);

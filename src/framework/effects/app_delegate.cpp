@@ -47,9 +47,7 @@ void AppDelegate::clearSpecialChildCountToZero() {
   // 1. Every countdown.
   countdowns.endAll();
   // 2-3. The registry's proxies are wiped (their forms are the host's) and the registry emptied.
-  auto& registry = client_.get<ScreenRegistry>();
-  auto open = std::move(registry.open);
-  registry.open.clear();
+  auto open = client_.get<ScreenRegistry>().takeAll();
   for (auto& [name, proxy] : open) {
     if (proxy && proxy->form) client_.get<Screens>().releaseProsy(*proxy);
     client_.observe("close", {Value(name)});
@@ -75,10 +73,7 @@ void AppDelegate::clearAllScriptTable() {
   auto& hooks = client_.get<FeatureHooks>();
   FeatureHooks::run(hooks.clearRoleData);
   FeatureHooks::run(hooks.clearActivityData);
-  auto& registry = client_.get<ScreenRegistry>();
-  auto open = std::move(registry.open);
-  registry.open.clear();
-  for (const auto& [name, proxy] : open) client_.observe("close", {Value(name)});
+  auto open = client_.get<ScreenRegistry>().forgetAll(client_);
   FeatureHooks::run(hooks.clearEscortData);
   FeatureHooks::run(hooks.clearFactionData);
   FeatureHooks::run(hooks.clearGiftData);

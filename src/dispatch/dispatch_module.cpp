@@ -3,11 +3,14 @@
 #include "core/client.h"
 #include "dispatch/icon_dispatch.h"
 #include "dispatch/install.h"
+#include "dispatch/requests.h"
 #include "framework/feature_hooks.h"
+#include "network/request_catalogue.h"
 
 namespace pilgrim::dispatch {
 
 void installDispatch(Client& client) {
+  client.install<RequestCatalogue>().add<requests::All>();
   client.install<IconDispatch>();
   auto& ops = client.ops();
   ops.bind("mainface_touch_enter", &IconDispatch::mainface_touch_enter);

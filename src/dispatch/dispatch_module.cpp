@@ -3,6 +3,7 @@
 #include "core/client.h"
 #include "dispatch/icon_dispatch.h"
 #include "dispatch/install.h"
+#include "dispatch/login_gifts.h"
 #include "dispatch/requests.h"
 #include "framework/feature_hooks.h"
 #include "network/request_catalogue.h"
@@ -12,6 +13,7 @@ namespace pilgrim::dispatch {
 void installDispatch(Client& client) {
   client.install<RequestCatalogue>().add<requests::All>();
   client.install<IconDispatch>();
+  client.install<LoginGifts>();
   auto& ops = client.ops();
   ops.bind("mainface_touch_enter", &IconDispatch::mainface_touch_enter);
   ops.bind("_ExitGame_PopGift", &IconDispatch::_ExitGame_PopGift);

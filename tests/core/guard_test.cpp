@@ -221,8 +221,9 @@ std::vector<Registration> registrations(Harness& probe) {
          screen->form->addChild(list);
          lists::Column label;
          label.widgets = {TagDescriptor{2, "Label"}};
+         lists::TimedRows rows;
          lists::listviewSetChild2(h.client, screen, {label}, {Value(List{Value("甲")})}, *list,
-                                  "ceshi_row", "ceshi_rows", 0.1, {}, [] { boom(); });
+                                  "ceshi_row", rows, 0.1, {}, [] { boom(); });
          h.wait(0.5);
        },
        "[guard] the end of a timed action failed: boom"},

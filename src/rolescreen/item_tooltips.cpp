@@ -127,22 +127,20 @@ void GoodsTooltipScreen::onOpen(role::EquipPtr record) {
   const auto& r = *record;
   const RecordLook look = lookOf(r);
   widget = w(G::KXWidget75);
-  if (auto name = w(G::KXLabel167)) {
-    name->setString(r.name);
-    name->setColor(look.name);
-  }
+  auto name = w(G::KXLabel167);
+  name->setString(r.name);
+  name->setColor(look.name);
   text(w(G::KXLabel168), "");
-  if (auto icon = w(G::KXWidget166)) {
-    showPicture(icon, pictureOf(r));
-    particleOn(c, icon, look.particle);
-  }
+  auto icon = w(G::KXWidget166);
+  showPicture(icon, pictureOf(r));
+  particleOn(c, icon, look.particle);
   text(w(G::KXLabel153), r.desc);
   text(w(G::KXLabel11), std::to_string(r.price));
   if (look.frame) lists::setPicture(w(G::KXWidget288).get(), "ui", *look.frame);
   const bool sellable = r.sell != 0;
-  if (auto row = w(G::KXWidget61)) row->setVisible(sellable);
-  if (auto note = w(G::KXLabel287)) note->setVisible(!sellable);
-  if (auto use = w(G::KXWidget100)) use->setVisible(r.use != 0);
+  w(G::KXWidget61)->setVisible(sellable);
+  w(G::KXLabel287)->setVisible(!sellable);
+  w(G::KXWidget100)->setVisible(r.use != 0);
   data_ = std::move(record);
 }
 
@@ -222,7 +220,7 @@ void EquipTooltipScreen::onOpen(role::EquipPtr record, std::optional<ForgeJump> 
   const auto& r = *record;
   const RecordLook look = lookOf(r);
   widget = w(E::KXWidget1);
-  if (auto b = w(E::KXWidget34)) b->setVisible(jump.has_value());
+  w(E::KXWidget34)->setVisible(jump.has_value());
   jump_ = std::move(jump);
   const role::EquipBody body = r.body.value_or(role::EquipBody{});
   const WidgetName<E>* lit[10] = {&E::KXWidget228, &E::KXWidget230, &E::KXWidget231,
@@ -230,22 +228,19 @@ void EquipTooltipScreen::onOpen(role::EquipPtr record, std::optional<ForgeJump> 
                                   &E::KXWidget235, &E::KXWidget236, &E::KXWidget237,
                                   &E::KXWidget238};
   for (int i = 0; i < 10; ++i) {
-    if (auto star = w(*lit[i])) star->setVisible(body.starlevel > i);
+    w(*lit[i])->setVisible(body.starlevel > i);
   }
-  if (auto name = w(E::KXLabel3)) {
-    name->setString(r.name);
-    name->setColor(look.name);
-  }
+  auto name = w(E::KXLabel3);
+  name->setString(r.name);
+  name->setColor(look.name);
   if (look.frame) lists::setPicture(w(E::KXWidget2).get(), "ui", *look.frame);
-  if (auto level = w(E::KXLabel211)) {
-    level->setString(look.levelquality + "  " + std::to_string(body.enchantlvl) + "级");
-    level->setColor(look.name);
-  }
+  auto level = w(E::KXLabel211);
+  level->setString(look.levelquality + "  " + std::to_string(body.enchantlvl) + "级");
+  level->setColor(look.name);
   text(w(E::KXLabel33), std::to_string(body.fighting));
-  if (auto icon = w(E::KXWidget58)) {
-    showPicture(icon, pictureOf(r));
-    particleOn(c, icon, look.particle);
-  }
+  auto icon = w(E::KXWidget58);
+  showPicture(icon, pictureOf(r));
+  particleOn(c, icon, look.particle);
   text(w(E::KXLabel18), r.desc);
   const std::array<std::array<const WidgetName<E>*, 3>, 3> lines{{
       {&E::KXLabel346, &E::KXLabel28, &E::KXLabel1072},
@@ -268,7 +263,7 @@ void EquipTooltipScreen::onOpen(role::EquipPtr record, std::optional<ForgeJump> 
   }};
   // The gem slots show for the piece of position 0 only, as the server gives them.
   if (r.uid == 0) {
-    if (auto block = w(E::KXWidget61)) block->setVisible(true);
+    w(E::KXWidget61)->setVisible(true);
     for (std::size_t k = 0; k < 3; ++k) {
       const auto& g = body.embedstones[k];
       if (g.state == -1) {
@@ -279,10 +274,9 @@ void EquipTooltipScreen::onOpen(role::EquipPtr record, std::optional<ForgeJump> 
         text(w(*gems[k][1]), "未镶嵌");
         text(w(*gems[k][2]), "");
       } else {
-        if (auto label = w(*gems[k][1])) {
-          label->setString(std::to_string(g.openlevel.value_or(0)) + "级镶嵌");
-          label->setColor({255, 0, 0});
-        }
+        auto label = w(*gems[k][1]);
+        label->setString(std::to_string(g.openlevel.value_or(0)) + "级镶嵌");
+        label->setColor({255, 0, 0});
         text(w(*gems[k][2]), "");
       }
     }
@@ -333,15 +327,13 @@ void WingTooltipScreen::onOpen(role::EquipPtr record, int mode, bool viewOnly) {
   const RecordLook look = lookOf(r);
   const role::EquipBody body = r.body.value_or(role::EquipBody{});
   widget = w(W::KXWidget219);
-  if (auto name = w(W::KXLabel225)) {
-    name->setString(r.name);
-    name->setColor(look.name);
-  }
+  auto name = w(W::KXLabel225);
+  name->setString(r.name);
+  name->setColor(look.name);
   if (look.frame) lists::setPicture(w(W::KXWidget223).get(), "ui", *look.frame);
-  if (auto icon = w(W::KXWidget224)) {
-    showPicture(icon, pictureOf(r));
-    particleOn(c, icon, look.particle);
-  }
+  auto icon = w(W::KXWidget224);
+  showPicture(icon, pictureOf(r));
+  particleOn(c, icon, look.particle);
   text(w(W::KXLabel79), std::to_string(body.fighting));
   const std::array<std::pair<const WidgetName<W>*, const WidgetName<W>*>, 3> lines{{
       {&W::KXLabel269, &W::KXLabel227}, {&W::KXLabel270, &W::KXLabel228}, {&W::KXLabel271, &W::KXLabel229}}};
@@ -451,17 +443,15 @@ void SellCountScreen::fill(const role::EquipRecord& r) {
     hide(w(S::KXWidget21));
     hide(w(S::KXWidget22));
   }
-  if (auto name = w(S::KXLabel68)) {
-    name->setString(r.name);
-    name->setColor(look.name);
-  }
+  auto name = w(S::KXLabel68);
+  name->setString(r.name);
+  name->setColor(look.name);
   showPicture(w(S::KXWidget24), pictureOf(r));
   text(w(S::KXLabel75), std::to_string(held));
   text(w(S::KXLabel17), std::to_string(price));
-  if (auto frame = w(S::KXWidget145)) {
-    if (look.frame) lists::setPicture(frame.get(), "ui", *look.frame);
-    particleOn(c, frame, look.particle);
-  }
+  auto frame = w(S::KXWidget145);
+  if (look.frame) lists::setPicture(frame.get(), "ui", *look.frame);
+  particleOn(c, frame, look.particle);
   auto& batches = c.get<BatchTools>();
   auto panel = w(S::KXWidget6);
   batches.addBatchByNodes(batches.obtainNewBatch(this),
@@ -547,15 +537,13 @@ void UseCountScreen::bind(Binder<UseCountScreen, Layout>& b) {
 void UseCountScreen::fill(const role::EquipRecord& r) {
   auto& c = client();
   const RecordLook look = lookOf(r);
-  if (auto name = w(U::KXLabel133)) {
-    name->setString(r.name);
-    name->setColor(look.name);
-  }
+  auto name = w(U::KXLabel133);
+  name->setString(r.name);
+  name->setColor(look.name);
   showPicture(w(U::KXWidget116), pictureOf(r));
-  if (auto frame = w(U::KXWidget119)) {
-    if (look.frame) lists::setPicture(frame.get(), "ui", *look.frame);
-    particleOn(c, frame, look.particle);
-  }
+  auto frame = w(U::KXWidget119);
+  if (look.frame) lists::setPicture(frame.get(), "ui", *look.frame);
+  particleOn(c, frame, look.particle);
 }
 
 void UseCountScreen::show() { text(w(U::KXLabel119), std::to_string(num) + "/" + std::to_string(held)); }

@@ -112,9 +112,9 @@ RecordLook lookOf(const role::EquipRecord& r) {
 void GoodsTooltipScreen::bind(Binder<GoodsTooltipScreen, Layout>& b) {
   b.touchOp(std::string_view(Layout::name), TouchEvent::DownUpNoDrag, "ClickOutSide_CloseForm");
   b.touch(G::KXWidget99, TouchEvent::UpInside, "Wpck_KXWidget99_Widget_Event_TouchUpInside",
-          &GoodsTooltipScreen::Wpck_KXWidget99_Widget_Event_TouchUpInside);
+          &GoodsTooltipScreen::onSell);
   b.touch(G::KXWidget100, TouchEvent::UpInside, "Wpck_KXWidget100_Widget_Event_TouchUpInside",
-          &GoodsTooltipScreen::Wpck_KXWidget100_Widget_Event_TouchUpInside);
+          &GoodsTooltipScreen::onUse);
 }
 
 void ItemTooltips::ViewGoodDetails(const role::EquipPtr& record) {
@@ -144,7 +144,7 @@ void GoodsTooltipScreen::onOpen(role::EquipPtr record) {
   data_ = std::move(record);
 }
 
-Task GoodsTooltipScreen::Wpck_KXWidget99_Widget_Event_TouchUpInside(host::WidgetEvent) {
+Task GoodsTooltipScreen::onSell(host::WidgetEvent) {
   Client* c = &client();
   auto self = this->self();
   role::EquipPtr record = data_;
@@ -164,7 +164,7 @@ Task GoodsTooltipScreen::Wpck_KXWidget99_Widget_Event_TouchUpInside(host::Widget
   confirmSell(*c, record, *count);
 }
 
-Task GoodsTooltipScreen::Wpck_KXWidget100_Widget_Event_TouchUpInside(host::WidgetEvent) {
+Task GoodsTooltipScreen::onUse(host::WidgetEvent) {
   Client* c = &client();
   auto self = this->self();
   role::EquipPtr record = data_;
@@ -188,9 +188,9 @@ Task GoodsTooltipScreen::Wpck_KXWidget100_Widget_Event_TouchUpInside(host::Widge
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (cells[i]) (*before)[i] = Snapshot{cells[i]->types, cells[i]->num, cells[i]->equipgrade, cells[i]->name};
   }
-  std::weak_ptr<GoodsTooltipScreen> weak = self;
-  c->get<role::RolePackHandle>().useProp(record->uid, *count, [c, weak, before] {
-    if (auto t = weak.lock(); t && t->isOpen()) t->close();
+  c->get<role::RolePackHandle>().useProp(record->uid, *count,
+                                         [c, before, closed = self->whileOpen(&GoodsTooltipScreen::used)] {
+    closed();
     const auto& now = c->get<role::RolePackHandle>().backpack_data();
     for (std::size_t i = 0; i < now.size() && i < before->size(); ++i) {
       const auto& r = now[i];
@@ -202,12 +202,14 @@ Task GoodsTooltipScreen::Wpck_KXWidget100_Widget_Event_TouchUpInside(host::Widge
   });
 }
 
+void GoodsTooltipScreen::used() { close(); }
+
 // ---------------------------------------------------------------- equipment tooltip
 
 void EquipTooltipScreen::bind(Binder<EquipTooltipScreen, Layout>& b) {
   b.touchOp(std::string_view(Layout::name), TouchEvent::DownUpNoDrag, "ClickOutSide_CloseForm");
   b.touch(E::KXWidget34, TouchEvent::UpInside, "EquipDetails_Strengthen",
-          &EquipTooltipScreen::EquipDetails_Strengthen);
+          &EquipTooltipScreen::onStrengthen);
 }
 
 void ItemTooltips::ViewEquipDetails(const role::EquipPtr& record, std::optional<ForgeJump> jump) {
@@ -291,7 +293,7 @@ void EquipTooltipScreen::onOpen(role::EquipPtr record, std::optional<ForgeJump> 
   data_ = std::move(record);
 }
 
-void EquipTooltipScreen::EquipDetails_Strengthen(host::WidgetEvent) {
+void EquipTooltipScreen::onStrengthen(host::WidgetEvent) {
   auto& c = client();
   if (!c.get<GlobleManager>().getCurState(kForgeIcon).enabled.value_or(false)) {
     c.get<FeatureHooks>().showFloat("跳转页面未开启");
@@ -312,8 +314,8 @@ void EquipTooltipScreen::EquipDetails_Strengthen(host::WidgetEvent) {
 
 void WingTooltipScreen::bind(Binder<WingTooltipScreen, Layout>& b) {
   b.touchOp(std::string_view(Layout::name), TouchEvent::DownUpNoDrag, "ClickOutSide_CloseForm");
-  b.touch(W::KXWidget231, TouchEvent::UpInside, "Wing_PutOnOrOff", &WingTooltipScreen::Wing_PutOnOrOff);
-  b.touch(W::KXWidget319, TouchEvent::UpInside, "Wing_Selloff", &WingTooltipScreen::Wing_Selloff);
+  b.touch(W::KXWidget231, TouchEvent::UpInside, "Wing_PutOnOrOff", &WingTooltipScreen::onPutOnOrOff);
+  b.touch(W::KXWidget319, TouchEvent::UpInside, "Wing_Selloff", &WingTooltipScreen::onSell);
 }
 
 void ItemTooltips::ViewWingDetails(const role::EquipPtr& record, int mode, bool viewOnly) {
@@ -363,7 +365,7 @@ void WingTooltipScreen::onOpen(role::EquipPtr record, int mode, bool viewOnly) {
   data_ = std::move(record);
 }
 
-void WingTooltipScreen::Wing_PutOnOrOff(host::WidgetEvent) {
+void WingTooltipScreen::onPutOnOrOff(host::WidgetEvent) {
   auto& c = client();
   role::EquipPtr wing = data_;
   if (!wing) return;
@@ -376,7 +378,7 @@ void WingTooltipScreen::Wing_PutOnOrOff(host::WidgetEvent) {
       break;
     }
   }
-  std::weak_ptr<WingTooltipScreen> weak = self();
+  auto closed = whileOpen(&WingTooltipScreen::changed);
   std::weak_ptr<role::EquipRecord> emptyCell = empty;
   Client* cp = &c;
   auto drawEmptyCell = [cp, emptyCell] {
@@ -386,12 +388,12 @@ void WingTooltipScreen::Wing_PutOnOrOff(host::WidgetEvent) {
     }
   };
   if (type_ == 0) {
-    c.get<role::RolePackHandle>().putOffWing([cp, weak, drawEmptyCell] {
+    c.get<role::RolePackHandle>().putOffWing([cp, closed, drawEmptyCell] {
       cp->get<role::RoleHandle>().ChangeRoleData();
       drawEmptyCell();
       notify(*cp, role::RoleChange::Kind::WingTakenOff);
       notify(*cp, role::RoleChange::Kind::Attributes);
-      if (auto me = weak.lock(); me && me->isOpen()) me->close();
+      closed();
     });
     return;
   }
@@ -399,7 +401,7 @@ void WingTooltipScreen::Wing_PutOnOrOff(host::WidgetEvent) {
   if (empty == wing) emptyCell.reset();
   std::weak_ptr<role::EquipRecord> worn = wing;
   c.get<role::RolePackHandle>().putOnWing(
-      position, [cp, weak, worn, emptyCell, drawEmptyCell, empty = empty != wing] {
+      position, [cp, closed, worn, emptyCell, drawEmptyCell, empty = empty != wing] {
         cp->get<role::RoleHandle>().ChangeRoleData();
         notify(*cp, role::RoleChange::Kind::WingPutOn);
         if (auto w = worn.lock()) {
@@ -408,11 +410,13 @@ void WingTooltipScreen::Wing_PutOnOrOff(host::WidgetEvent) {
           redrawCell(*cp, *w);
         }
         notify(*cp, role::RoleChange::Kind::Attributes);
-        if (auto me = weak.lock(); me && me->isOpen()) me->close();
+        closed();
       });
 }
 
-Task WingTooltipScreen::Wing_Selloff(host::WidgetEvent) {
+void WingTooltipScreen::changed() { close(); }
+
+Task WingTooltipScreen::onSell(host::WidgetEvent) {
   Client* c = &client();
   role::EquipPtr wing = data_;
   if (!wing || type_ != 1) co_return;
@@ -424,15 +428,15 @@ Task WingTooltipScreen::Wing_Selloff(host::WidgetEvent) {
 // ---------------------------------------------------------------- the sell dialog
 
 void SellCountScreen::bind(Binder<SellCountScreen, Layout>& b) {
-  b.touch(S::KXWidget20, TouchEvent::UpInside, "Sell_PlusInsideUp", &SellCountScreen::Sell_PlusInsideUp);
-  b.touch(S::KXWidget20, TouchEvent::UpOutside, "Sell_PlusOutsideUp", &SellCountScreen::Sell_OutsideUp);
-  b.touch(S::KXWidget20, TouchEvent::LongTime, "Sell_PlusLongTouch", &SellCountScreen::Sell_PlusLongTouch);
-  b.touch(S::KXWidget21, TouchEvent::UpInside, "Sell_AddInsideUp", &SellCountScreen::Sell_AddInsideUp);
-  b.touch(S::KXWidget21, TouchEvent::UpOutside, "Sell_AddOutsideUp", &SellCountScreen::Sell_OutsideUp);
-  b.touch(S::KXWidget21, TouchEvent::LongTime, "Sell_AddLongTouch", &SellCountScreen::Sell_AddLongTouch);
-  b.touch(S::KXWidget22, TouchEvent::UpInside, "Sell_MaxNum", &SellCountScreen::Sell_MaxNum);
-  b.touch(S::KXWidget121, TouchEvent::UpInside, "Sell_MakeSure", &SellCountScreen::Sell_MakeSure);
-  b.touch(S::KXWidget65, TouchEvent::UpInside, "Sell_Close", &SellCountScreen::Sell_Close);
+  b.touch(S::KXWidget20, TouchEvent::UpInside, "Sell_PlusInsideUp", &SellCountScreen::onLess);
+  b.touch(S::KXWidget20, TouchEvent::UpOutside, "Sell_PlusOutsideUp", &SellCountScreen::onReleasedOutside);
+  b.touch(S::KXWidget20, TouchEvent::LongTime, "Sell_PlusLongTouch", &SellCountScreen::onLessHeld);
+  b.touch(S::KXWidget21, TouchEvent::UpInside, "Sell_AddInsideUp", &SellCountScreen::onMore);
+  b.touch(S::KXWidget21, TouchEvent::UpOutside, "Sell_AddOutsideUp", &SellCountScreen::onReleasedOutside);
+  b.touch(S::KXWidget21, TouchEvent::LongTime, "Sell_AddLongTouch", &SellCountScreen::onMoreHeld);
+  b.touch(S::KXWidget22, TouchEvent::UpInside, "Sell_MaxNum", &SellCountScreen::onAll);
+  b.touch(S::KXWidget121, TouchEvent::UpInside, "Sell_MakeSure", &SellCountScreen::onConfirm);
+  b.touch(S::KXWidget65, TouchEvent::UpInside, "Sell_Close", &SellCountScreen::onClose);
 }
 
 void SellCountScreen::fill(const role::EquipRecord& r) {
@@ -487,51 +491,48 @@ void SellCountScreen::endRepeat() {
 void SellCountScreen::startRepeat(int d) {
   endRepeat();
   // The repeat is the dialog's countdown: it ends with the dialog at the latest.
-  std::weak_ptr<SellCountScreen> weak = self();
-  int id = client().get<Countdowns>().countDownStart(
-      [weak, d](double) {
-        auto me = weak.lock();
-        if (me && me->isOpen()) me->step(d);
-      },
-      0.01);
+  int id = client().get<Countdowns>().countDownStart(whileOpen(&SellCountScreen::repeatTick, d),
+                                                     0.01);
   countdownIds["pid"] = id;
 }
+
+void SellCountScreen::repeatTick(int d, double) { step(d); }
 
 // The argument table carries a count, or "close".
 void SellCountScreen::answer(ModalAnswer a) {
   client().system().returnValue(args, a ? Value(*a) : Value("close"));
 }
 
-void SellCountScreen::Sell_PlusInsideUp(host::WidgetEvent) {
+void SellCountScreen::onLess(host::WidgetEvent) {
   endRepeat();
   step(-1);
 }
-void SellCountScreen::Sell_AddInsideUp(host::WidgetEvent) {
+void SellCountScreen::onMore(host::WidgetEvent) {
   endRepeat();
   step(1);
 }
-void SellCountScreen::Sell_OutsideUp(host::WidgetEvent) { endRepeat(); }
-void SellCountScreen::Sell_PlusLongTouch(host::WidgetEvent) { startRepeat(-1); }
-void SellCountScreen::Sell_AddLongTouch(host::WidgetEvent) { startRepeat(1); }
-void SellCountScreen::Sell_MaxNum(host::WidgetEvent) {
+void SellCountScreen::onReleasedOutside(host::WidgetEvent) { endRepeat(); }
+void SellCountScreen::onLessHeld(host::WidgetEvent) { startRepeat(-1); }
+void SellCountScreen::onMoreHeld(host::WidgetEvent) { startRepeat(1); }
+void SellCountScreen::onAll(host::WidgetEvent) {
   num = held;
   show();
 }
-void SellCountScreen::Sell_MakeSure(host::WidgetEvent) { answer(num); }
-void SellCountScreen::Sell_Close(host::WidgetEvent) { answer(std::nullopt); }
+void SellCountScreen::onConfirm(host::WidgetEvent) { answer(num); }
+void SellCountScreen::onClose(host::WidgetEvent) { answer(std::nullopt); }
 
 // ---------------------------------------------------------------- the use dialog
 
 void UseCountScreen::bind(Binder<UseCountScreen, Layout>& b) {
-  b.touch(U::KXWidget124, TouchEvent::UpInside, "Use_Plus", &UseCountScreen::Use_Plus);
-  b.touch(U::KXWidget124, TouchEvent::UpOutside, "Use_Plus_TouchUpOutside", &UseCountScreen::Use_Stop);
-  b.touch(U::KXWidget124, TouchEvent::LongTime, "Use_Plus_LongTouch", &UseCountScreen::Use_Plus_LongTouch);
-  b.touch(U::KXWidget125, TouchEvent::UpInside, "Use_Add", &UseCountScreen::Use_Add);
-  b.touch(U::KXWidget125, TouchEvent::UpOutside, "Use_Add_TouchUpOutside", &UseCountScreen::Use_Stop);
-  b.touch(U::KXWidget125, TouchEvent::LongTime, "Use_Add_LongTouch", &UseCountScreen::Use_Add_LongTouch);
-  b.touch(U::KXWidget126, TouchEvent::UpInside, "Use_Max", &UseCountScreen::Use_Max);
-  b.touch(U::KXWidget138, TouchEvent::UpInside, "Use_MakeSure", &UseCountScreen::Use_MakeSure);
-  b.touch(U::KXWidget137, TouchEvent::UpInside, "Use_close", &UseCountScreen::Use_close);
+  b.touch(U::KXWidget124, TouchEvent::UpInside, "Use_Plus", &UseCountScreen::onLess);
+  b.touch(U::KXWidget124, TouchEvent::UpOutside, "Use_Plus_TouchUpOutside", &UseCountScreen::onReleasedOutside);
+  b.touch(U::KXWidget124, TouchEvent::LongTime, "Use_Plus_LongTouch", &UseCountScreen::onLessHeld);
+  b.touch(U::KXWidget125, TouchEvent::UpInside, "Use_Add", &UseCountScreen::onMore);
+  b.touch(U::KXWidget125, TouchEvent::UpOutside, "Use_Add_TouchUpOutside", &UseCountScreen::onReleasedOutside);
+  b.touch(U::KXWidget125, TouchEvent::LongTime, "Use_Add_LongTouch", &UseCountScreen::onMoreHeld);
+  b.touch(U::KXWidget126, TouchEvent::UpInside, "Use_Max", &UseCountScreen::onAll);
+  b.touch(U::KXWidget138, TouchEvent::UpInside, "Use_MakeSure", &UseCountScreen::onConfirm);
+  b.touch(U::KXWidget137, TouchEvent::UpInside, "Use_close", &UseCountScreen::onClose);
 }
 
 void UseCountScreen::fill(const role::EquipRecord& r) {
@@ -562,18 +563,18 @@ void UseCountScreen::stepBy(int dir) {
   client().get<ItemTooltips>().Num_increase_or_decrease(*this, num, held, dir, onChange);
 }
 
-void UseCountScreen::Use_Plus(host::WidgetEvent) { stepBy(-1); }
-void UseCountScreen::Use_Add(host::WidgetEvent) { stepBy(1); }
-void UseCountScreen::Use_Stop(host::WidgetEvent) { stepBy(0); }
-void UseCountScreen::Use_Plus_LongTouch(host::WidgetEvent) { stepBy(-2); }
-void UseCountScreen::Use_Add_LongTouch(host::WidgetEvent) { stepBy(2); }
-void UseCountScreen::Use_Max(host::WidgetEvent) {
+void UseCountScreen::onLess(host::WidgetEvent) { stepBy(-1); }
+void UseCountScreen::onMore(host::WidgetEvent) { stepBy(1); }
+void UseCountScreen::onReleasedOutside(host::WidgetEvent) { stepBy(0); }
+void UseCountScreen::onLessHeld(host::WidgetEvent) { stepBy(-2); }
+void UseCountScreen::onMoreHeld(host::WidgetEvent) { stepBy(2); }
+void UseCountScreen::onAll(host::WidgetEvent) {
   if (held <= 1) return;
   num = held;
   show();
 }
-void UseCountScreen::Use_MakeSure(host::WidgetEvent) { answer(num); }
-void UseCountScreen::Use_close(host::WidgetEvent) { answer(std::nullopt); }
+void UseCountScreen::onConfirm(host::WidgetEvent) { answer(num); }
+void UseCountScreen::onClose(host::WidgetEvent) { answer(std::nullopt); }
 
 // ---------------------------------------------------------------- the modal handshake
 

@@ -36,15 +36,9 @@ constexpr const char* kSellQuestion = "<S s='25' t='是否确认出售该物品�
 
 host::Color3 rgb(int c) { return {(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF}; }
 
-void text(const host::WidgetPtr& w, const std::string& t) {
-  if (w) w->setString(t);
-}
-void hide(const host::WidgetPtr& w) {
-  if (w) w->setVisible(false);
-}
 void showPicture(const host::WidgetPtr& w, const std::optional<role::Picture>& p,
                  std::optional<float> scale = std::nullopt) {
-  if (!w || !p) return;
+  if (!p) return;
   lists::setPicture(w.get(), std::string(p->actorname), p->actionId);
   if (scale) w->setScale(*scale);
 }
@@ -130,12 +124,12 @@ void GoodsTooltipScreen::onOpen(role::EquipPtr record) {
   auto name = w(G::KXLabel167);
   name->setString(r.name);
   name->setColor(look.name);
-  text(w(G::KXLabel168), "");
+  w(G::KXLabel168)->setString("");
   auto icon = w(G::KXWidget166);
   showPicture(icon, pictureOf(r));
   particleOn(c, icon, look.particle);
-  text(w(G::KXLabel153), r.desc);
-  text(w(G::KXLabel11), std::to_string(r.price));
+  w(G::KXLabel153)->setString(r.desc);
+  w(G::KXLabel11)->setString(std::to_string(r.price));
   if (look.frame) lists::setPicture(w(G::KXWidget288).get(), "ui", *look.frame);
   const bool sellable = r.sell != 0;
   w(G::KXWidget61)->setVisible(sellable);
@@ -239,11 +233,11 @@ void EquipTooltipScreen::onOpen(role::EquipPtr record, std::optional<ForgeJump> 
   auto level = w(E::KXLabel211);
   level->setString(look.levelquality + "  " + std::to_string(body.enchantlvl) + "级");
   level->setColor(look.name);
-  text(w(E::KXLabel33), std::to_string(body.fighting));
+  w(E::KXLabel33)->setString(std::to_string(body.fighting));
   auto icon = w(E::KXWidget58);
   showPicture(icon, pictureOf(r));
   particleOn(c, icon, look.particle);
-  text(w(E::KXLabel18), r.desc);
+  w(E::KXLabel18)->setString(r.desc);
   const std::array<std::array<const WidgetName<E>*, 3>, 3> lines{{
       {&E::KXLabel346, &E::KXLabel28, &E::KXLabel1072},
       {&E::KXLabel347, &E::KXLabel30, &E::KXLabel1074},
@@ -251,12 +245,12 @@ void EquipTooltipScreen::onOpen(role::EquipPtr record, std::optional<ForgeJump> 
   }};
   for (std::size_t k = 0; k < 3; ++k) {
     const bool has = k < body.basestats.size();
-    for (const auto* wn : lines[k]) text(w(*wn), "");
+    for (const auto* wn : lines[k]) w(*wn)->setString("");
     if (!has) continue;
     const auto& s = body.basestats[k];
-    text(w(*lines[k][0]), s.statsname.value_or(""));
-    text(w(*lines[k][1]), plus(s.statsvalue));
-    if (s.startUp > 0) text(w(*lines[k][2]), "(+" + std::to_string(s.startUp) + "%)");
+    w(*lines[k][0])->setString(s.statsname.value_or(""));
+    w(*lines[k][1])->setString(plus(s.statsvalue));
+    if (s.startUp > 0) w(*lines[k][2])->setString("(+" + std::to_string(s.startUp) + "%)");
   }
   const std::array<std::array<const WidgetName<E>*, 3>, 3> gems{{
       {&E::KXWidget290, &E::KXLabel304, &E::KXLabel339},
@@ -270,20 +264,20 @@ void EquipTooltipScreen::onOpen(role::EquipPtr record, std::optional<ForgeJump> 
       const auto& g = body.embedstones[k];
       if (g.state == -1) {
         showPicture(w(*gems[k][0]), g.icon, 0.3f);
-        text(w(*gems[k][1]), g.statsname.value_or(""));
-        text(w(*gems[k][2]), plus(g.statsvalue) + "%");
+        w(*gems[k][1])->setString(g.statsname.value_or(""));
+        w(*gems[k][2])->setString(plus(g.statsvalue) + "%");
       } else if (g.state == -2) {
-        text(w(*gems[k][1]), "未镶嵌");
-        text(w(*gems[k][2]), "");
+        w(*gems[k][1])->setString("未镶嵌");
+        w(*gems[k][2])->setString("");
       } else {
         auto label = w(*gems[k][1]);
         label->setString(std::to_string(g.openlevel.value_or(0)) + "级镶嵌");
         label->setColor({255, 0, 0});
-        text(w(*gems[k][2]), "");
+        w(*gems[k][2])->setString("");
       }
     }
   } else {
-    hide(w(E::KXWidget61));
+    w(E::KXWidget61)->setVisible(false);
     lists::setPicture(w(E::KXWidget349).get(), "ui", 401);
   }
   std::vector<host::WidgetPtr> pictures{w(E::KXWidget1), w(E::KXWidget2), w(E::KXWidget61),
@@ -336,29 +330,27 @@ void WingTooltipScreen::onOpen(role::EquipPtr record, int mode, bool viewOnly) {
   auto icon = w(W::KXWidget224);
   showPicture(icon, pictureOf(r));
   particleOn(c, icon, look.particle);
-  text(w(W::KXLabel79), std::to_string(body.fighting));
+  w(W::KXLabel79)->setString(std::to_string(body.fighting));
   const std::array<std::pair<const WidgetName<W>*, const WidgetName<W>*>, 3> lines{{
       {&W::KXLabel269, &W::KXLabel227}, {&W::KXLabel270, &W::KXLabel228}, {&W::KXLabel271, &W::KXLabel229}}};
   for (std::size_t k = 0; k < 3; ++k) {
     const bool has = k < body.basestats.size();
-    text(w(*lines[k].first), has ? body.basestats[k].statsname.value_or("") : "");
-    text(w(*lines[k].second), has ? plus(body.basestats[k].statsvalue) : "");
+    w(*lines[k].first)->setString(has ? body.basestats[k].statsname.value_or("") : "");
+    w(*lines[k].second)->setString(has ? plus(body.basestats[k].statsvalue) : "");
   }
-  text(w(W::KXLabel226), r.desc);
+  w(W::KXLabel226)->setString(r.desc);
   auto put = w(W::KXWidget231);
   auto sell = w(W::KXWidget319);
   auto priceRow = w(W::KXWidget337);
-  for (const auto& b : {put, sell, priceRow}) {
-    if (b) b->setVisible(!viewOnly);
-  }
+  for (const auto& b : {put, sell, priceRow}) b->setVisible(!viewOnly);
   if (!viewOnly) {
     if (mode == 0) {
-      hide(sell);
-      hide(priceRow);
+      sell->setVisible(false);
+      priceRow->setVisible(false);
       lists::setBtnBackground(put.get(), 329, 330, "buttontpz");
     } else {
       lists::setBtnBackground(put.get(), 327, 328, "buttontpz");
-      text(w(W::KXLabel320), std::to_string(r.price));
+      w(W::KXLabel320)->setString(std::to_string(r.price));
     }
   }
   type_ = mode;
@@ -443,16 +435,16 @@ void SellCountScreen::fill(const role::EquipRecord& r) {
   auto& c = client();
   const RecordLook look = lookOf(r);
   if (r.types == 0) {
-    hide(w(S::KXWidget20));
-    hide(w(S::KXWidget21));
-    hide(w(S::KXWidget22));
+    w(S::KXWidget20)->setVisible(false);
+    w(S::KXWidget21)->setVisible(false);
+    w(S::KXWidget22)->setVisible(false);
   }
   auto name = w(S::KXLabel68);
   name->setString(r.name);
   name->setColor(look.name);
   showPicture(w(S::KXWidget24), pictureOf(r));
-  text(w(S::KXLabel75), std::to_string(held));
-  text(w(S::KXLabel17), std::to_string(price));
+  w(S::KXLabel75)->setString(std::to_string(held));
+  w(S::KXLabel17)->setString(std::to_string(price));
   auto frame = w(S::KXWidget145);
   if (look.frame) lists::setPicture(frame.get(), "ui", *look.frame);
   particleOn(c, frame, look.particle);
@@ -468,8 +460,8 @@ void SellCountScreen::fill(const role::EquipRecord& r) {
 }
 
 void SellCountScreen::show() {
-  text(w(S::KXLabel22), std::to_string(num) + "/" + std::to_string(held));
-  text(w(S::KXLabel23), std::to_string(num * price));
+  w(S::KXLabel22)->setString(std::to_string(num) + "/" + std::to_string(held));
+  w(S::KXLabel23)->setString(std::to_string(num * price));
 }
 
 void SellCountScreen::step(int d) {
@@ -547,7 +539,7 @@ void UseCountScreen::fill(const role::EquipRecord& r) {
   particleOn(c, frame, look.particle);
 }
 
-void UseCountScreen::show() { text(w(U::KXLabel119), std::to_string(num) + "/" + std::to_string(held)); }
+void UseCountScreen::show() { w(U::KXLabel119)->setString(std::to_string(num) + "/" + std::to_string(held)); }
 
 void UseCountScreen::answer(ModalAnswer a) {
   client().system().returnValue(args, a ? Value(*a) : Value("close"));

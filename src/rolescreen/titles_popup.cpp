@@ -49,7 +49,7 @@ void TitlesScreen::onOpen() {
   c.get<Effects>().changeEquip_effect(figure, hero.actorname, 1, hero.school - 1, hero.weapen,
                                       hero.wing);
   figure->setAnchorPoint({0, 0.5f});
-  if (auto group = w(L::KXWidget19)) position_ = group->getPosition().x;
+  position_ = w(L::KXWidget19)->getPosition().x;
   auto list = w(L::ListScroll2);
   const auto& titles = c.get<role::RoleHandle>().title_data();
   auto me = self();

@@ -17,12 +17,12 @@
 #include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
 #include "messages/roll_messages.h"
-#include "network/codes.h"
 #include "network/response_service.h"
 #include "role/role_handle.h"
 #include "role/role_pack_handle.h"
 #include "rolescreen/member_rows.h"
 #include "rolescreen/party.h"
+#include "rolescreen/requests.h"
 
 namespace pilgrim::rolescreen {
 
@@ -159,9 +159,9 @@ void GodhoodPanel::fetchOnShowing(int k) {
     return;
   }
   fetched_[k] = true;
-  client().get<ResponseService>().send(messagecode::C_UI_VIEW_MERGODHOOD,
-                                       whileOpen(&GodhoodPanel::fetched, k), "i",
-                                       {Value(p->partnerId)});
+  client().get<ResponseService>().send(
+      requests::ViewGodhood{.partnerId = static_cast<std::int32_t>(p->partnerId)},
+      whileOpen(&GodhoodPanel::fetched, k));
 }
 
 void GodhoodPanel::fetched(int k) {
@@ -233,9 +233,9 @@ void GodhoodPanel::onMemberRow(host::WidgetEvent) {
     switchTo(k);
     return;
   }
-  client().get<ResponseService>().send(messagecode::C_UI_VIEW_MERGODHOOD,
-                                       whileOpen(&GodhoodPanel::switchTo, k), "i",
-                                       {Value(p->partnerId)});
+  client().get<ResponseService>().send(
+      requests::ViewGodhood{.partnerId = static_cast<std::int32_t>(p->partnerId)},
+      whileOpen(&GodhoodPanel::switchTo, k));
 }
 
 // ---------------------------------------------------------------- drawing
@@ -399,7 +399,7 @@ void GodhoodPanel::onTrain(host::WidgetEvent) {
   client().get<AudioPlayer>().playId(kSoundButton);
   if (pillarsMoving_) return;
   // The partner shown is the one trained.
-  sendForShownPartner(messagecode::C_UI_TRAIN_MERGODHOOD, false, "ib", {Value(steps_)},
+  sendForShownPartner(requests::TrainGodhood{.steps = static_cast<std::uint8_t>(steps_)}, false,
                       &GodhoodPanel::trained);
 }
 
@@ -413,7 +413,7 @@ void GodhoodPanel::trained(int k, std::int64_t) {
 
 void GodhoodPanel::onEvolve(host::WidgetEvent) {
   client().get<AudioPlayer>().playId(kSoundButton);
-  sendForShownPartner(messagecode::C_UI_MER_EVOLUTION, true, "i", {}, &GodhoodPanel::evolved);
+  sendForShownPartner(requests::EvolvePartner{}, true, &GodhoodPanel::evolved);
 }
 
 void GodhoodPanel::evolved(int k, std::int64_t partnerId) {
@@ -423,22 +423,19 @@ void GodhoodPanel::evolved(int k, std::int64_t partnerId) {
   startShow(k);
 }
 
-void GodhoodPanel::sendForShownPartner(std::uint32_t code, bool evolved, std::string_view format,
-                                       List more, void (GodhoodPanel::*done)(int, std::int64_t)) {
+template <class Request>
+void GodhoodPanel::sendForShownPartner(Request request, bool evolved,
+                                       void (GodhoodPanel::*done)(int, std::int64_t)) {
   auto p = partner(shownPartner_);
   if (!p) return;
   const int k = shownPartner_;
   const std::int64_t id = p->partnerId;
   Client* cp = &client();
-  List values{Value(id)};
-  for (auto& v : more) values.push_back(std::move(v));
-  cp->get<ResponseService>().send(
-      code,
-      [cp, id, evolved, answered = whileOpen(done, k, id)] {
-        cp->get<role::RoleHandle>().ChangePartenerDeta(id, evolved);
-        answered();
-      },
-      format, values);
+  request.partnerId = static_cast<std::int32_t>(id);
+  cp->get<ResponseService>().send(request, [cp, id, evolved, answered = whileOpen(done, k, id)] {
+    cp->get<role::RoleHandle>().ChangePartenerDeta(id, evolved);
+    answered();
+  });
 }
 
 void GodhoodPanel::startShow(int k) {

@@ -55,10 +55,11 @@ class GodhoodPanel : public PageOf<RoleScreen, layouts::jueseshengepeiyang> {
   void drawPieceIcons(int k);
   void fadedIn();
   void pillarsSettled();
-  // Sends `code` about the partner shown, its id first and then `more`; on the answer the
-  // partner's record takes the change (`evolved`: an evolution, else a training) and, while the
-  // screen is open, `done` runs with the partner's position and id.
-  void sendForShownPartner(std::uint32_t code, bool evolved, std::string_view format, List more,
+  // Sends `request` about the partner shown (its id filled in); on the answer the partner's record
+  // takes the change (`evolved`: an evolution, else a training) and, while the screen is open,
+  // `done` runs with the partner's position and id.
+  template <class Request>
+  void sendForShownPartner(Request request, bool evolved,
                            void (GodhoodPanel::*done)(int, std::int64_t));
   void trained(int k, std::int64_t partnerId);
   void evolved(int k, std::int64_t partnerId);

@@ -22,9 +22,6 @@ constexpr int kResourceEntry = 37;        // the become-stronger screen's resour
 constexpr int kRechargeEntry = 40;        // the recharge list
 constexpr std::int64_t kResourceOfTab[3] = {4, 10, 12};  // copper, star-up materials, gems
 
-// How each tab's page is made, by tab.
-using MakeTab = std::shared_ptr<ForgeTab> (ForgeScreen::*)();
-
 }  // namespace
 
 host::Point draw::centreIn(const host::Widget& node, const host::Widget& ancestor) {
@@ -123,11 +120,17 @@ ForgeTab* ForgeScreen::tab(int index) const {
 }
 
 ForgeTab& ForgeScreen::tabPage(int index) {
-  static constexpr MakeTab kMake[3] = {&ForgeScreen::makeTab<StrengthenPage>,
-                                       &ForgeScreen::makeTab<StarUpPage>,
-                                       &ForgeScreen::makeTab<InlayPage>};
   auto& slot = tabs_[static_cast<std::size_t>(index)];
-  if (!slot) slot = (this->*kMake[index])();
+  // The one place that names the page class of each tab.
+  if (!slot) {
+    if (index == kStrengthenTab) {
+      slot = makeTab<StrengthenPage>();
+    } else if (index == kStarUpTab) {
+      slot = makeTab<StarUpPage>();
+    } else {
+      slot = makeTab<InlayPage>();
+    }
+  }
   if (!slot) throw std::runtime_error("the forge's tab page cannot be made");
   return *slot;
 }

@@ -113,10 +113,12 @@ class ScreenOf : public Screen {
 
   // Makes page P (a `PageOf<Self, ...>`) of this screen: its form made, checked for every
   // constant of its layout, bound to P's handlers and added under `parent` (default: this
-  // screen's form). The screen holds it; it is wiped with the screen. Null (and a log line) when
-  // its form cannot be made or lacks a widget.
+  // screen's form) and, unless `ForGuide::No`, reported to the screen stack for the guide. The
+  // screen holds it; it is wiped with the screen. Null (and a log line) when its form cannot be
+  // made or lacks a widget.
   template <class P>
-  std::shared_ptr<P> addPage(const host::WidgetPtr& parent = {}) {
+  std::shared_ptr<P> addPage(const host::WidgetPtr& parent = {},
+                             Screens::ForGuide forGuide = Screens::ForGuide::Yes) {
     using PL = typename P::Layout;
     Client& c = client();
     const std::string layout(PL::name);
@@ -129,7 +131,7 @@ class ScreenOf : public Screen {
                        c.get<TagAllocator>().sharedTagTable(layout, *pageForm));
           bindForm(c, FormOf<PL>(pageForm), page, &P::bind);
         },
-        parent, PL::widgets);
+        parent, PL::widgets, forGuide);
     if (!made) return nullptr;
     pages_.push_back(page);
     return page;

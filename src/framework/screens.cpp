@@ -125,7 +125,8 @@ ProxyPtr Screens::getselfByxml(std::string_view name) const {
 host::WidgetPtr Screens::addChildForm(const ProxyPtr& owner, const std::string& childName,
                                       const RegisterFn& registerFn,
                                       const host::WidgetPtr& parent,
-                                      std::span<const WidgetInfo> widgets) {
+                                      std::span<const WidgetInfo> widgets,
+                                      ForGuide forGuide) {
   host::WidgetPtr child = makeForm(client_, childName);
   if (!child) return nullptr;
   if (!widgets.empty() && !formHasAll(client_, childName, *child, widgets, "the page is not made")) {
@@ -134,7 +135,9 @@ host::WidgetPtr Screens::addChildForm(const ProxyPtr& owner, const std::string& 
   if (registerFn) registerFn(child, owner);
   host::WidgetPtr host = parent ? parent : (owner ? owner->form : nullptr);
   if (host) host->addChild(child);
-  client_.get<UIManager>().addFormTopUI(owner ? owner->xmlName : std::string(), childName, child);
+  if (forGuide == ForGuide::Yes) {
+    client_.get<UIManager>().addFormTopUI(owner ? owner->xmlName : std::string(), childName, child);
+  }
   return child;
 }
 

@@ -89,11 +89,14 @@ class Screens {
   // bound to the owner by `registerFn(child, owner)`, added to `parent` (default the owner's
   // form) and reported to the screen stack. Null when the layout cannot be loaded.
   // Given the constants of its layout, a child form that lacks one is not made (null, a log line).
+  // A child form the guide never points into stays out of the screen stack (`ForGuide::No`).
   using RegisterFn = std::function<void(const host::WidgetPtr&, const ProxyPtr&)>;
+  enum class ForGuide { Yes, No };
   host::WidgetPtr addChildForm(const ProxyPtr& owner, const std::string& childName,
                                const RegisterFn& registerFn = {},
                                const host::WidgetPtr& parent = {},
-                               std::span<const WidgetInfo> widgets = {});
+                               std::span<const WidgetInfo> widgets = {},
+                               ForGuide forGuide = ForGuide::Yes);
   // The form of page `index` of the tab control of `tabs` in the proxy's form, which it selects.
   host::WidgetPtr getRelateForm(const Proxy& proxy, const TagDescriptor& tabs, int index);
   host::WidgetPtr getRelateForm1(const host::WidgetPtr& form, const TagDescriptor& tabs,

@@ -18,7 +18,9 @@
 #include "framework/screen_registry.h"
 #include "framework/ui_manager.h"
 #include "network/codes.h"
+#include "network/request_catalogue.h"
 #include "pilgrim-sim/purposes.h"
+#include "pilgrim-sim/push_layouts.h"
 #include "sim/host_calls.h"
 #include "sim/mainface.h"
 
@@ -601,35 +603,73 @@ bool printCodes(std::ostream& out, const std::string& only) {
            n == code;
   };
   int lines = 0;
+  // The requests as the built features declare them, and what each module's handler reads,
+  // found by pushing it with every field read as 1 (a count of 1 reads one record), in a host of
+  // its own.
+  sim::Host host;
+  Client client(host, layerModules());
+  client.boot();
+  const auto& catalogue = client.get<RequestCatalogue>();
   if (only.empty()) {
-    out << "# requests: name code fields (the letters the layer writes; - when it writes none "
-           "of its own)\n";
+    out << "# requests: name code fields (each declaration of the code: its fields' letters and "
+           "names in order, (none) when it has none; - when the layer declares no request of it)\n";
   }
   for (const auto& c : messageCodes()) {
     if (!picked(c.name, c.code)) continue;
     ++lines;
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%08X", c.code);
-    auto f = requestFields(c.code);
-    out << "request " << c.name << " " << buf << " "
-        << (f ? (f->empty() ? std::string("(none)") : std::string(*f)) : std::string("-"))
-        << (c.fixed ? "" : " placeholder") << "\n";
+    const char* placeholder = c.fixed ? "" : " placeholder";
+    auto declared = catalogue.of(c.code);
+    if (declared.empty()) out << "request " << c.name << " " << buf << " -" << placeholder << "\n";
+    for (const RequestInfo* r : declared) {
+      out << "request " << c.name << " " << buf << " " << r->describe() << placeholder << "\n";
+    }
   }
-  // What each module's handler reads, found by pushing it with every field read as 1 (a count
-  // of 1 reads one record) in a host of its own.
-  sim::Host host;
-  Client client(host, layerModules());
-  client.boot();
   if (only.empty()) {
-    out << "# modules: name code fields (the letters the layer reads, every count taken as 1; - "
-           "when the layer reads nothing)\n";
+    out << "# modules: name code fields, in the order the layer reads them (L NAME a field of "
+           "letter L; L NAME × {...} a count, then that many records; N × {...} N records; "
+           "[NAME V: ... | else: ...] what follows by the value of NAME; <NAME> a record below; "
+           "- when the layer reads nothing)\n";
   }
+  std::set<std::string> used;
   for (const auto& m : moduleCodes()) {
     if (!picked(m.name, m.code)) continue;
     ++lines;
     std::string letters = host.net().probePush(static_cast<std::uint16_t>(m.code));
-    out << "module " << m.name << " " << m.code << " " << (letters.empty() ? "-" : letters)
-        << "\n";
+    const layouts::Layout* layout = layouts::find(m.name);
+    out << "module " << m.name << " " << m.code << " ";
+    if (layout) {
+      out << layout->text;
+      used.insert(std::string(layout->text));
+    } else {
+      // A reader without a layout yet: the letters it reads with every count taken as 1.
+      out << (letters.empty() ? std::string("-") : letters + " (letters only, every count 1)");
+    }
+    out << "\n";
+  }
+  // The named records the layouts use (all of them with the whole listing).
+  std::vector<std::string> records = layouts::namedRecords();
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    std::string name = records[k].substr(0, records[k].find(' '));
+    bool wanted = only.empty();
+    // A record is wanted when a printed layout, or a wanted record, names it.
+    for (const auto& text : used) wanted = wanted || text.find("<" + name + ">") != std::string::npos;
+    if (!wanted) continue;
+    if (only.empty() && k == 0) out << "# records the layouts name\n";
+    out << "record " << records[k] << "\n";
+    used.insert(records[k]);
+    if (!only.empty()) {
+      // A record named by a later one's text: look again from the start.
+      for (std::size_t j = 0; j < k; ++j) {
+        std::string earlier = records[j].substr(0, records[j].find(' '));
+        if (records[k].find("<" + earlier + ">") != std::string::npos &&
+            !used.contains(records[j])) {
+          out << "record " << records[j] << "\n";
+          used.insert(records[j]);
+        }
+      }
+    }
   }
   return lines > 0;
 }

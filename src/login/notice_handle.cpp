@@ -17,6 +17,7 @@
 #include "framework/formats.h"
 #include "framework/widgets/actions.h"
 #include "framework/widgets/lists.h"
+#include "login/requests.h"
 #include "network/codes.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"
@@ -134,14 +135,17 @@ void NoticeHandle::AnimationFlowers() {
 // ---------------------------------------------------------------- requests
 
 void NoticeHandle::qiecuoyaoqing(std::function<void()> callback, std::int64_t playerId) {
-  client_.get<ResponseService>().send(messagecode::C_UI_ALLY_INVITE, std::move(callback), "ib",
-                                      {Value(playerId), Value(0)});
+  client_.get<ResponseService>().send(
+      requests::AllyInvite{.playerId = static_cast<std::int32_t>(playerId), .kind = 0},
+      std::move(callback));
 }
 
 void NoticeHandle::sendFlowers(std::function<void()> callback, std::int64_t playerId,
                                std::int64_t count) {
-  client_.get<ResponseService>().send(messagecode::C_UI_SEND_FLOWER, std::move(callback), "ih",
-                                      {Value(playerId), Value(count)});
+  client_.get<ResponseService>().send(
+      requests::SendFlower{.playerId = static_cast<std::int32_t>(playerId),
+                           .count = static_cast<std::int16_t>(count)},
+      std::move(callback));
 }
 
 void NoticeHandle::manageinvite(std::function<void()> callback, const std::string& name,
@@ -151,9 +155,11 @@ void NoticeHandle::manageinvite(std::function<void()> callback, const std::strin
     client_.get<GlobleManager>().quickentry(nullptr, Value(1), Value(48), {});
     return;
   }
-  client_.get<ResponseService>().send(messagecode::C_UI_Ally_PK_DEAL_INVITATION,
-                                      std::move(callback), "sbb",
-                                      {Value(name), Value(kind), Value(choice)});
+  client_.get<ResponseService>().send(
+      requests::AnswerInvitation{.inviter = name,
+                                 .kind = static_cast<std::uint8_t>(kind),
+                                 .answer = static_cast<std::uint8_t>(choice)},
+      std::move(callback));
 }
 
 // ---------------------------------------------------------------- invitations
@@ -179,9 +185,8 @@ void InvitePopup::answer(int choice) {
   if (!yaoq) return;
   auto& c = client();
   std::weak_ptr<InvitePopup> weak = self();
-  Client* cp = &c;
-  auto closer = [cp, weak] {
-    if (auto s = weak.lock()) cp->get<NoticeHandle>().formclose(s);
+  auto closer = [weak] {
+    if (auto s = weak.lock()) s->slideOut();
   };
   c.get<NoticeHandle>().manageinvite(closer, yaoq->name, 0, choice);
 }
@@ -202,9 +207,8 @@ void InvitePopup::onOpen(const InvitePtr& record) {
   }
   if (auto text = w(Layout::KXLabel54)) text->setString("邀请您切磋");
   std::weak_ptr<InvitePopup> weak = self();
-  Client* cp = &c;
-  form->runAction(actions::sequence({actions::delay(kInviteWait), actions::call(c.guard(), [cp, weak] {
-                                       if (auto s = weak.lock()) cp->get<NoticeHandle>().formclose(s);
+  form->runAction(actions::sequence({actions::delay(kInviteWait), actions::call(c.guard(), [weak] {
+                                       if (auto s = weak.lock()) s->slideOut();
                                      })}));
   c.get<NoticeHandle>().FormMoveAction(form, ccp1, ccp2);
 }
@@ -226,26 +230,27 @@ InvitePopupPtr NoticeHandle::qiecuoyaoqing_Open(const InvitePtr& record) {
   return popup;
 }
 
-void NoticeHandle::formclose(const InvitePopupPtr& popup) {
-  // A popup closes once: the 15 s mark, an answer's completion and a second answer all land
-  // here.
-  if (!popup || popup->closing || !popup->alive()) return;
-  popup->closing = true;
-  Client* c = &client_;
-  std::weak_ptr<InvitePopup> weak = popup;
+void NoticeHandle::forget(const InvitePopupPtr& popup) {
+  std::erase(inviteroll_data_, popup->invitation());
+  std::erase(inviteroll_f_, popup);
+}
+
+void InvitePopup::slideOut() {
+  if (closing || !alive()) return;
+  closing = true;
+  Client* c = &client();
+  std::weak_ptr<InvitePopup> weak = self();
   auto done = [c, weak] {
     auto p = weak.lock();
     if (!p) return;
-    auto& self = c->get<NoticeHandle>();
-    std::erase(self.inviteroll_data_, p->yaoq);
-    std::erase(self.inviteroll_f_, p);
+    c->get<NoticeHandle>().forget(p);
     c->system().closeForm(p.get());
     c->treller().forget(*p);
     p->wipe();
   };
   // The popup's own 15 s sequence must not run again after the slide out.
-  popup->form->stopAllActions();
-  FormMoveAction(popup->form, popup->ccp2, popup->ccp1, done);
+  form->stopAllActions();
+  c->get<NoticeHandle>().FormMoveAction(form, ccp2, ccp1, done);
 }
 
 void NoticeHandle::clear() {

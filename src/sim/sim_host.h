@@ -425,6 +425,8 @@ class Network : public host::ScriptServiceManager {
   std::size_t unread() const { return buffer_.size() - pos_; }
   // The bytes of the last push delivered that its reader left unread (0 after a short push).
   std::size_t lastUnread() const { return lastUnread_; }
+  // Whether the last push delivered was read past its end.
+  bool lastPushWasShort() const { return lastShort_; }
 
  private:
   // Whether `n` more bytes are there to read; a short read is logged once and ends the push.
@@ -439,6 +441,7 @@ class Network : public host::ScriptServiceManager {
   bool delivering_ = false;
   bool short_ = false;
   std::size_t lastUnread_ = 0;
+  bool lastShort_ = false;
   std::string* probed_ = nullptr;  // letters read by a probe push
   std::size_t probeLeft_ = 0;
   bool probeRead(char letter);

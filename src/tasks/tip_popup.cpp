@@ -13,6 +13,7 @@
 #include "network/codes.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"
+#include "tasks/requests.h"
 #include "tasks/task_screens.h"
 
 namespace pilgrim::tasks {
@@ -48,6 +49,13 @@ void TipPopupScreen::bind(Binder<TipPopupScreen, Layout>& b) {
 }
 
 void TipPopupScreen::onOpen() {
+  follow(client().get<TipPopup>().changes);
+  draw();
+}
+
+void TipPopupScreen::redraw(TipChange) { draw(); }
+
+void TipPopupScreen::draw() {
   auto& c = client();
   if (!figureAdded_) {
     // The figure loops for as long as the popup stands; a refill adds no second one.
@@ -139,7 +147,11 @@ void TipPopup::xiaotieshi_getSurData() {
   xiaotieshi_Main();
 }
 
-void TipPopup::xiaotieshi_Main() { TipPopupScreen::open(client_); }
+// The open popup draws the change; a closed one opens and draws the tip in its onOpen.
+void TipPopup::xiaotieshi_Main() {
+  changes.notify(TipChange::Tip);
+  TipPopupScreen::open(client_);
+}
 
 void TipPopup::xiaotieshi_goto(const std::shared_ptr<TipPopupScreen>& popup,
                                std::function<void()> close, std::optional<std::int64_t> id,
@@ -148,10 +160,10 @@ void TipPopup::xiaotieshi_goto(const std::shared_ptr<TipPopupScreen>& popup,
   if (*entryid > 0) {
     client_.get<GlobleManager>().quickentry(popup, Value(0), Value(*entryid), {});
   } else if (*entryid == 0) {
-    if (popup) popup->close();
+    if (close) close();
   } else {
-    client_.get<ResponseService>().send(messagecode::C_UI_WAKEY_EXECUTE, std::move(close), "i",
-                                        {Value(*id)});
+    client_.get<ResponseService>().send(
+        requests::TipExecute{.tipId = static_cast<std::int32_t>(*id)}, std::move(close));
   }
 }
 

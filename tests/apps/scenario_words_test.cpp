@@ -355,9 +355,27 @@ TEST(ScenarioWords, ListingsNameEveryWidgetCodeAndOperation) {
 
   std::ostringstream codes;
   EXPECT_EQ(main({"--codes"}, codes, err), 0);
-  EXPECT_TRUE(has(codes.str(), "request C_UI_CREATE_ROLE 0x000A0812 sbbsssi")) << codes.str();
-  EXPECT_TRUE(has(codes.str(), "module UI_TYPE_MY_ACCOUNT_PLAYERS 1048 bibsbbhs\n"));
-  EXPECT_TRUE(has(codes.str(), "module UI_TYPE_RANDOM_NAME 1064 bsbs\n"));
+  EXPECT_TRUE(has(codes.str(),
+                  "request C_UI_CREATE_ROLE 0x000A0812 s name, b flag, b school, s imei, "
+                  "s androidId, s channelId, i memory placeholder\n"))
+      << codes.str();
+  EXPECT_TRUE(has(codes.str(), "request C_EXIT_GAME_SERVER 0x10100001 h x, h y\n"));
+  EXPECT_TRUE(has(codes.str(), "module UI_TYPE_MY_ACCOUNT_PLAYERS 1048 b roles × {i id, b "
+                               "school(0..2), s name, b realm(0..5), b vip(0..12), h level(1..120), "
+                               "s picture(file)}\n"))
+      << codes.str();
+  EXPECT_TRUE(has(codes.str(), "module UI_TYPE_RANDOM_NAME 1064 b male × {s name}, b female × "
+                               "{s name}\n"));
+  EXPECT_TRUE(has(codes.str(), "record socket = b state(-3..-1) [state -1: "));
+  // One module: its layout and the records it names, those records' records too.
+  std::ostringstream bag;
+  EXPECT_EQ(main({"--codes", "PACKMOD"}, bag, err), 0);
+  EXPECT_TRUE(has(bag.str(), "module PACKMOD 1006 b cells × {b pos(0..79), b kind(-2..3) ["))
+      << bag.str();
+  EXPECT_TRUE(has(bag.str(), "record body = b stars, ")) << bag.str();
+  EXPECT_TRUE(has(bag.str(), "record socket = ")) << bag.str();
+  EXPECT_FALSE(has(bag.str(), "record reward")) << bag.str();
+  EXPECT_FALSE(has(bag.str(), "request ")) << bag.str();
 
   std::ostringstream ops;
   EXPECT_EQ(main({"--operations"}, ops, err), 0);

@@ -2,6 +2,7 @@
 #include "framework/install.h"
 
 #include "core/client.h"
+#include "framework/effects/requests.h"
 #include "network/codes.h"
 #include "network/response_service.h"
 
@@ -89,8 +90,8 @@ void EntryManager::quickEntry(const Value& idValue, const typed::Rest& rest) {
   }
   std::int64_t id = idValue.as_int();
   if (id < 0) {
-    client_.get<ResponseService>().send(messagecode::C_UI_CLICKBESTRONGBUTTON, {}, "i",
-                                        {Value(id)});
+    client_.get<ResponseService>().send(
+        requests::BeStrongerEntry{.id = static_cast<std::int32_t>(id)});
     return;
   }
   if (id == 0 || id > kQuickEntryCount) return;
@@ -120,8 +121,8 @@ void quickEnterForm(Client& client, int kind, std::function<void()> callback) {
     Client* c = &client;
     callback = [c, kind] { c->get<EntryManager>().quickEntry(Value(3 + kind)); };
   }
-  client.get<ResponseService>().send(messagecode::C_UI_CLICKBESTRONGBUTTON, std::move(callback),
-                                     "b", {Value(kind)});
+  client.get<ResponseService>().send(
+      requests::BeStrongerKind{.kind = static_cast<std::uint8_t>(kind)}, std::move(callback));
 }
 
 // The module of quickEnterForm; nothing loads it at start-up or calls it. It has no names.

@@ -154,7 +154,7 @@ void IconDispatch::toggleBar() {
 
 void IconDispatch::followTrace() {
   client_.get<EntryManager>().quickEntry(
-      Value(client_.get<mainface::Mainface>().mf_task_trace().entryId));
+      QuickEntryId{client_.get<mainface::Mainface>().mf_task_trace().entryId});
 }
 
 void IconDispatch::openSystemMenu() { client_.get<sysmenu::SystemMenus>().systemMenus(); }
@@ -180,7 +180,7 @@ void IconDispatch::switchAutoMove() {
   face->touchFubenAutoMove(35, row->imgId, row->activeId);
 }
 
-void IconDispatch::openBag() { client_.get<EntryManager>().quickEntry(Value(2)); }
+void IconDispatch::openBag() { client_.get<EntryManager>().quickEntry(QuickEntryId::RoleBag); }
 
 // ---------------------------------------------------------------- the back key
 

@@ -21,8 +21,6 @@ namespace pilgrim::forge {
 namespace {
 
 constexpr int kEventTabIndexChange = 12;  // the guide's tab-change event
-constexpr int kResourceEntry = 37;        // the become-stronger screen's resource sources
-constexpr int kRechargeEntry = 40;        // the recharge list
 constexpr std::int64_t kResourceOfTab[3] = {4, 10, 12};  // copper, star-up materials, gems
 constexpr const char* kPageNames[3] = {"qianghuamain", "shengxingmain", "xiangqianmain"};
 
@@ -278,12 +276,15 @@ void ForgeScreen::onMemberScroll(host::WidgetEvent) {
 
 void ForgeScreen::onResource(host::WidgetEvent) {
   const std::int64_t resource = kResourceOfTab[pageindex >= 0 && pageindex <= 2 ? pageindex : 0];
-  client().get<GlobleManager>().quickentry(self(), Value(0), Value(kResourceEntry),
+  // The become-stronger screen's resource sources of the tab's resource.
+  client().get<GlobleManager>().quickentry(self(), GlobleManager::JumpMode::CloseCaller,
+                                           QuickEntryId::ResourceSources,
                                            {Value(resource)});
 }
 
 void ForgeScreen::onRecharge(host::WidgetEvent) {
-  client().get<GlobleManager>().quickentry(self(), Value(0), Value(kRechargeEntry), {});
+  client().get<GlobleManager>().quickentry(self(), GlobleManager::JumpMode::CloseCaller,
+                                           QuickEntryId::Recharge);
 }
 
 void ForgeScreen::onClose(host::WidgetEvent) { close(); }
@@ -307,14 +308,14 @@ void ForgeScreen::showPieceIcon(const host::WidgetPtr& icon, const EquipRecord* 
     c.get<Effects>().Particle_effect(std::nullopt, icon);
     return;
   }
-  Value picture = lists::produceWidgetValue(std::string(piece->icon->actorname),
-                                            piece->icon->actionId);
+  const host::Picture picture{.atlas = std::string(piece->icon->actorname),
+                              .id = piece->icon->actionId};
   if (animate) {
     c.get<AudioPlayer>().playId(look::kIconDropSound);
     c.get<Effects>().widgetreplace2(icon, picture, 50, std::nullopt, {}, std::nullopt,
                                     std::nullopt);
   } else {
-    lists::setControlValue2(c, *icon, picture);
+    lists::showPicture(c, *icon, picture);
   }
   std::optional<int> particle;
   if (piece->look && piece->look->particle >= 0) particle = piece->look->particle;
@@ -332,7 +333,8 @@ bool ForgeScreen::pickPieceRow(const host::WidgetPtr& list, const char* selected
 void ForgeScreen::pieceRowParticle(const host::WidgetPtr& icon, const EquipRecord& piece) {
   std::optional<int> particle;
   if (piece.look && piece.look->particle >= 0) particle = piece.look->particle;
-  client().get<Effects>().Particle_effect(particle, icon, look::kRowIconScale, look::kRowIconScale);
+  client().get<Effects>().Particle_effect(
+      particle, icon, {.scaleX = look::kRowIconScale, .scaleY = look::kRowIconScale});
 }
 
 }  // namespace pilgrim::forge

@@ -171,9 +171,8 @@ void ForgeScreen::setxiangqiananimition(int k) {
   auto icon = p.w(kSlots[k - 1].icon);
   if (!icon) return;
   host::Size s = icon->getContentSize();
-  auto particle = client().get<Effects>().Particle_effect(kInlayParticle, icon, std::nullopt,
-                                                           std::nullopt, s.width / 2, s.height / 2,
-                                                           CHILD_TAGID[4]);
+  auto particle = client().get<Effects>().Particle_effect(
+      kInlayParticle, icon, {.x = s.width / 2, .y = s.height / 2, .tag = CHILD_TAGID[4]});
   if (particle) icon->reorderChild(*particle, kInlayParticleZ);
 }
 

@@ -6,6 +6,7 @@
 #include "forge/forge_screen.h"
 #include "forge/glow_screen.h"
 #include "forge/piece_rows.h"
+#include "framework/formats.h"
 #include "framework/audio_player.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/zyhq_manager.h"
@@ -77,9 +78,9 @@ void ForgeScreen::setshengxingData(bool animate) {
   if (first) {
     fields["shengxing_built"] = Value(true);
     if (auto bg = p.w(Page::KXWidget551)) zbsetRoate(c, *bg);
-    c.get<Effects>().Particle_effect(kGlowParticle, p.w(Page::KXWidget96), std::nullopt,
-                                     std::nullopt, kGlowParticleX, kGlowParticleY,
-                                     kGlowParticleTag);
+    c.get<Effects>().Particle_effect(
+        kGlowParticle, p.w(Page::KXWidget96),
+        {.x = kGlowParticleX, .y = kGlowParticleY, .tag = kGlowParticleTag});
   }
   if (needRotate != false) swingStarRing();
   pieceAt(starup_selected);
@@ -159,7 +160,8 @@ void ForgeScreen::showStarUpDetail(bool animate, bool clearHints) {
     draw::picture(icons[k], m ? m->icon : std::nullopt, look::kRowIconScale);
     std::optional<int> particle;
     if (m && m->particle >= 0) particle = m->particle;
-    c.get<Effects>().Particle_effect(particle, icons[k], look::kRowIconScale, look::kRowIconScale);
+    c.get<Effects>().Particle_effect(
+        particle, icons[k], {.scaleX = look::kRowIconScale, .scaleY = look::kRowIconScale});
     if (top) {
       draw::picture(frames[k], std::nullopt);
       draw::text(counts[k], "");
@@ -224,7 +226,7 @@ void ForgeScreen::onMaterialDown(host::WidgetEvent ev) {
                             : tag == Page::KXWidget970.tag ? piece->starup->material2
                                                            : nullptr;
   if (!m || (m->name.empty() && m->desc.empty())) return;
-  client().get<Dialogs>().popTipsForm(self(), m->name, Value(m->namecolor), m->desc, ev.x, ev.y);
+  client().get<Dialogs>().popTipsForm(self(), m->name, formats::ConvertRGB(m->namecolor), m->desc, ev.x, ev.y);
 }
 
 void ForgeScreen::onTipsClose(host::WidgetEvent) { client().get<Dialogs>().tips_close(*this); }

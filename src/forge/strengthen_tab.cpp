@@ -4,6 +4,7 @@
 #include "forge/draw.h"
 #include "forge/forge_screen.h"
 #include "forge/piece_rows.h"
+#include "framework/formats.h"
 #include "framework/audio_player.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/globle_manager.h"
@@ -48,9 +49,9 @@ std::string qualityLine(Client& c, std::int64_t grade) {
                ? &EQUIP_QUALITY[static_cast<std::size_t>(g)]
                : nullptr;
   };
-  auto span = [](const std::string& t) { return Value(List{Value("st"), Value(kQualityLineSize), Value(t)}); };
+  auto span = [](const std::string& t) { return richtext::Span{t, kQualityLineSize}; };
   auto coloured = [](const std::string& t, int colour) {
-    return Value(List{Value("stR"), Value(kQualityLineSize), Value(t), Value(colour)});
+    return richtext::Span{t, kQualityLineSize, formats::ConvertRGB(colour)};
   };
   if (const Quality* q = row(next)) {
     if (auto it = rise.find(static_cast<int>(next)); it != rise.end()) {
@@ -92,8 +93,7 @@ void ForgeScreen::setqianghuaData(bool animate) {
     fields["qianghua_built"] = Value(true);
     if (auto backdrop = p.w(Page::KXWidget303)) zbsetRoate(c, *backdrop);
   }
-  c.get<Effects>().Particle_effect(std::nullopt, p.form(), std::nullopt, std::nullopt,
-                                   std::nullopt, std::nullopt, CHILD_TAGID[2]);
+  c.get<Effects>().Particle_effect(std::nullopt, p.form(), {.tag = CHILD_TAGID[2]});
   pieceAt(qianghua_selected);
   auto list = p.w(Page::ListScroll305);
   fillPieceRows(list, kRows, qianghua_selected);
@@ -203,12 +203,15 @@ void ForgeScreen::strengthen(std::int64_t mode) {
           std::weak_ptr<host::Widget> page = p.form();
           Client* cp = &c;
           c.get<Effects>().Particle_effect(
-              kFirstParticle, p.form(), 1.0f, 1.0f, at.x, at.y, CHILD_TAGID[2], [cp, page, at] {
-                if (auto pg = page.lock(); pg && pg->isLive()) {
-                  cp->get<Effects>().Particle_effect(kSecondParticle, pg, 1.0f, 1.0f, at.x, at.y,
-                                                     CHILD_TAGID[2]);
-                }
-              });
+              kFirstParticle, p.form(),
+              {.scaleX = 1.0f, .scaleY = 1.0f, .x = at.x, .y = at.y, .tag = CHILD_TAGID[2],
+               .done = [cp, page, at] {
+                 if (auto pg = page.lock(); pg && pg->isLive()) {
+                   cp->get<Effects>().Particle_effect(
+                       kSecondParticle, pg,
+                       {.scaleX = 1.0f, .scaleY = 1.0f, .x = at.x, .y = at.y, .tag = CHILD_TAGID[2]});
+                 }
+               }});
         }
         EquipPtr now = me->pieceAt(me->qianghua_selected);
         if (now && now->equipgrade > grade) me->playGradeUp(now->equipgrade);

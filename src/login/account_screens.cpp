@@ -320,7 +320,7 @@ void AccountScreen::onDelete(host::WidgetEvent ev) {
   const std::string account = rows[static_cast<std::size_t>(index)].name;
   listOpen() = false;
   auto& c = client();
-  auto markup = richtext::text(Value("st"), {Value(25), Value("确定删除该账号的登陆信息吗？")});
+  std::optional<std::string> markup = richtext::text({"确定删除该账号的登陆信息吗？", 25});
   std::weak_ptr<AccountScreen> weak = self();
   Client* cp = &c;
   std::function<void()> onOk = [cp, weak, account] {

@@ -148,7 +148,8 @@ void NoticeHandle::manageinvite(std::function<void()> callback, const std::strin
                                 int kind, int choice) {
   if (kind == 3 && choice == 0) {
     if (callback) callback();
-    client_.get<GlobleManager>().quickentry(nullptr, Value(1), Value(48), {});
+    client_.get<GlobleManager>().quickentry(nullptr, GlobleManager::JumpMode::CloseOthers,
+                                            QuickEntryId::CoupleRoom);
     return;
   }
   client_.get<ResponseService>().send(messagecode::C_UI_Ally_PK_DEAL_INVITATION,
@@ -502,7 +503,8 @@ void NoticeHandle::sendmsgorquickentry(const NoticeRecord* record) {
     return;
   }
   if (record->entryid > 0) {
-    client_.get<GlobleManager>().quickentry(nullptr, Value(1), Value(record->entryid),
+    client_.get<GlobleManager>().quickentry(nullptr, GlobleManager::JumpMode::CloseOthers,
+                                            QuickEntryId{record->entryid},
                                             record->canshu);
     return;
   }

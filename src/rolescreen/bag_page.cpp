@@ -30,11 +30,10 @@ using B = RoleScreen::BagPage;
 using C = RoleScreen::CellForm;
 
 constexpr int kSoundButton = 3, kSoundDress = 12;
-constexpr int kForgeIcon = 33, kRechargeEntry = 40;
+constexpr int kForgeIcon = 33;
 constexpr int kEmptyFrame = 64, kNewMarker = 403, kEmptyWing = 442;
 constexpr int kDotShown = 55, kDot = 54;
 
-host::Color3 rgb(int c) { return {(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF}; }
 
 const Quality* qualityOf(std::int64_t grade) {
   if (grade < 1 || grade >= static_cast<std::int64_t>(EQUIP_QUALITY.size())) return nullptr;
@@ -252,8 +251,8 @@ void RoleScreen::drawSlot(int slot, const role::EquipPtr& record) {
       showActor(icon, record->actor);
       icon->setVisible(true);
     } else {
-      Value picture = Value::table({{"actorname", Value(std::string(record->actor->actorname))},
-                                    {"actionId", Value(record->actor->actionId)}});
+      const host::Picture picture{.atlas = std::string(record->actor->actorname),
+                                  .id = record->actor->actionId};
       icon->setVisible(true);
       client().get<Effects>().widgetreplace2(icon, picture, 50, std::nullopt, {}, std::nullopt,
                                              std::nullopt);
@@ -301,7 +300,7 @@ void RoleScreen::Init_Role_Equip(int member) {
   const MemberRow m = bagMemberRow(member);
   if (auto name = bag_.w(B::KXLabel155)) {
     name->setString(m.name);
-    name->setColor(rgb(m.nameColour));
+    name->setColor(formats::ConvertRGB(m.nameColour));
   }
   std::int64_t level = member == 0 ? role.role_data()->level
                                    : role.Back_Role_Data()[static_cast<std::size_t>(member - 1)]->level;
@@ -640,7 +639,8 @@ void RoleScreen::Role_StrengthenEquip(host::WidgetEvent) {
 
 void RoleScreen::Role_AddGold(host::WidgetEvent) {
   auto me = self();
-  client().get<GlobleManager>().quickentry(me, Value(0), Value(kRechargeEntry), {});
+  client().get<GlobleManager>().quickentry(me, GlobleManager::JumpMode::CloseCaller,
+                                          QuickEntryId::Recharge);
   clearNewMarks();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/client.h"
+#include "framework/formats.h"
 #include "framework/app.h"
 #include "framework/audio_player.h"
 #include "framework/batch_tools.h"
@@ -33,13 +34,12 @@ using L = layouts::juese;
 constexpr int kSoundButton = 3, kSoundSuccess = 8;
 constexpr int kTopQuality = 7;
 constexpr float kPillarHeight = 290;
-constexpr int kTavernIcon = 19, kTavernEntry = 23;
+constexpr int kTavernIcon = 19;
 constexpr int kFlyParticle = 602, kTopParticle = 722;
 constexpr int kFlySteps = 30, kCardsRedrawTick = 40;
 constexpr host::Color3 kYellow{255, 240, 0}, kRedNeed{255, 0, 0}, kGreenNeed{128, 255, 128};
 constexpr host::Color3 kCostRed{255, 1, 1}, kCostGreen{1, 255, 1};
 
-host::Color3 rgb(int c) { return {(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF}; }
 
 const PetQuality* petQuality(std::int64_t q) {
   if (q < 1 || q >= static_cast<std::int64_t>(PET_QUALITY.size())) return nullptr;
@@ -355,7 +355,7 @@ void RoleScreen::drawCard(int side, int k, bool keepFigures) {
     if (auto caption = shenge_.w(G::KXLabel64)) {
       const auto* row = petQuality(q);
       caption->setString(std::string(row ? row->word : "") + "色武将");
-      if (row) caption->setColor(rgb(row->nameColor));
+      if (row) caption->setColor(formats::ConvertRGB(row->nameColor));
     }
   } else {
     const bool beyond = q > kTopQuality;
@@ -385,14 +385,14 @@ void RoleScreen::drawCard(int side, int k, bool keepFigures) {
     goldCard_[side]->setVisible(false);
   }
   if (q == kTopQuality) {
-    if (!cardParticle_[side]) cardParticle_[side] = fx.Particle_effect(kTopParticle, frame, 1.0f, 1.0f);
+    if (!cardParticle_[side]) cardParticle_[side] = fx.Particle_effect(kTopParticle, frame, {.scaleX = 1.0f, .scaleY = 1.0f});
     if (cardParticle_[side]) cardParticle_[side]->setVisible(true);
   } else if (cardParticle_[side]) {
     cardParticle_[side]->setVisible(false);
   }
   if (row) {
     lists::setPicture(frame.get(), "ui", row->card);
-    if (auto name = shenge_.w(*card.name)) name->setColor(rgb(row->nameColor));
+    if (auto name = shenge_.w(*card.name)) name->setColor(formats::ConvertRGB(row->nameColor));
   }
 }
 
@@ -610,7 +610,7 @@ void RoleScreen::ViewShengeDetails(host::WidgetEvent ev) {
   const int row = ev.widget->getTag() - 54;  // tags 55-58: rows 1-4
   if (row < 1 || row > 4) return;
   const auto& d = GOD_DETAIL[static_cast<std::size_t>(row)];
-  client().get<Dialogs>().popTipsForm(self(), std::string(d.name), Value(d.nameColor),
+  client().get<Dialogs>().popTipsForm(self(), std::string(d.name), formats::ConvertRGB(d.nameColor),
                                       std::string(d.desc), ev.x, ev.y);
 }
 
@@ -621,7 +621,7 @@ void RoleScreen::Role_shengeAddPiece(host::WidgetEvent) {
     return;
   }
   auto me = self();
-  gm.quickentry(me, Value(0), Value(kTavernEntry), {});
+  gm.quickentry(me, GlobleManager::JumpMode::CloseCaller, QuickEntryId::Tavern);
   clearNewMarks();
 }
 

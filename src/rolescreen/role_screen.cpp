@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/client.h"
+#include "framework/formats.h"
 #include "framework/audio_player.h"
 #include "framework/batch_tools.h"
 #include "framework/constants.h"
@@ -34,11 +35,9 @@ using A = RoleScreen::AttrPage;
 constexpr int kSoundButton = 3;
 constexpr int kTabAttributes = 5, kTabBag = 6;
 constexpr int kLineupIcon = 26, kImproveIcon = 43;
-constexpr int kLineupEntry = 11, kImproveEntry = 36;
 constexpr float kKnobWidth = 40;  // the part of the track that takes hold of the knob
 constexpr host::Color3 kRed{255, 1, 1}, kGreen{1, 255, 1}, kTipTitle{0x78, 0xD4, 0x00};
 
-host::Color3 rgb(int c) { return {(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF}; }
 
 template <class T, std::size_t N>
 const T* rowOf(const std::array<T, N>& table, std::int64_t i) {
@@ -252,7 +251,7 @@ void RoleScreen::fillMemberRow(const FormOf<MemberRowForm>& row, int r) {
     }
     if (auto name = row.w(Row::KXLabel5)) {
       name->setString(hero.name);
-      name->setColor(rgb(hero.spiritcolor));
+      name->setColor(formats::ConvertRGB(hero.spiritcolor));
     }
     lists::setPicture(row.w(Row::KXWidget2).get(), "ui", 21);
     if (auto holder = row.w(Row::KXWidget4)) {
@@ -279,7 +278,7 @@ void RoleScreen::fillMemberRow(const FormOf<MemberRowForm>& row, int r) {
     text(row.w(Row::KXLabel6), std::to_string(p.zhanli));
     if (auto name = row.w(Row::KXLabel5)) {
       name->setString(p.name);
-      if (const auto* q = rowOf(PET_QUALITY, p.quality)) name->setColor(rgb(q->nameColor));
+      if (const auto* q = rowOf(PET_QUALITY, p.quality)) name->setColor(formats::ConvertRGB(q->nameColor));
     }
     show(row.w(Row::KXWidget10), false);
     show(row.w(Row::KXLabel14), false);
@@ -511,7 +510,7 @@ void RoleScreen::Role_Changeshuxing(int r) {
     text(attr_.w(A::KXLabel21), hero.guild);
     if (auto realm = attr_.w(A::KXLabel22)) {
       realm->setString(hero.realm);
-      realm->setColor(rgb(hero.spiritcolor));
+      realm->setColor(formats::ConvertRGB(hero.spiritcolor));
     }
     if (hero.schoolactor) lists::setPicture(attr_.w(A::KXWidget23).get(), "ui", *hero.schoolactor);
     if (hero.schoolactor1) {
@@ -581,7 +580,7 @@ void RoleScreen::redrawEvolvedPartner(std::int64_t partnerId) {
     if (!p || p->partnerId != partnerId) continue;
     FormOf<MemberRowForm> row(list->getNodeByIndex(r));
     if (auto name = row.w(Row::KXLabel5)) {
-      if (const auto* q = rowOf(PET_QUALITY, p->quality)) name->setColor(rgb(q->nameColor));
+      if (const auto* q = rowOf(PET_QUALITY, p->quality)) name->setColor(formats::ConvertRGB(q->nameColor));
     }
     if (auto old = player_[r]; old && old->getParent()) old->removeFromParent();
     if (auto holder = row.w(Row::KXWidget4)) {
@@ -597,7 +596,7 @@ void RoleScreen::redrawEvolvedPartner(std::int64_t partnerId) {
   const auto k = static_cast<std::size_t>(backlastindex_ - 1);
   if (k < partners.size() && partners[k]->partnerId == partnerId) {
     if (auto name = bag_.w(layouts::juesebeibao::KXLabel155)) {
-      if (const auto* q = rowOf(PET_QUALITY, partners[k]->quality)) name->setColor(rgb(q->nameColor));
+      if (const auto* q = rowOf(PET_QUALITY, partners[k]->quality)) name->setColor(formats::ConvertRGB(q->nameColor));
     }
   }
 }
@@ -606,7 +605,7 @@ void RoleScreen::Role_HeroTypeDesc(host::WidgetEvent ev) {
   const auto& hero = *client().get<role::RoleHandle>().role_data();
   const auto* s = rowOf(ROLE_SCHOOL_T, hero.school);
   if (!s) return;
-  client().get<Dialogs>().popTipsForm(self(), std::string(s->name), Value(0x78D400),
+  client().get<Dialogs>().popTipsForm(self(), std::string(s->name), kTipTitle,
                                       std::string(s->desc), ev.x, ev.y);
 }
 
@@ -615,7 +614,7 @@ void RoleScreen::Role_PetTypeDesc(host::WidgetEvent ev) {
   if (!p) return;
   const auto* t = rowOf(PETS_SCHOOL_T, p->type);
   if (!t) return;
-  client().get<Dialogs>().popTipsForm(self(), std::string(t->name), Value(0x78D400),
+  client().get<Dialogs>().popTipsForm(self(), std::string(t->name), kTipTitle,
                                       richtext::plainSpan(std::string(t->desc), 20), ev.x, ev.y);
 }
 
@@ -623,7 +622,7 @@ void RoleScreen::Role_ViewLuck(host::WidgetEvent ev) {
   auto p = seatPartner(lastindex_);
   if (!p) return;
   // The fate text is the server's: shown as plain text, never as markup.
-  client().get<Dialogs>().popTipsForm(self(), "", Value(), richtext::plainSpan(p->yfdesc, 20),
+  client().get<Dialogs>().popTipsForm(self(), "", std::nullopt, richtext::plainSpan(p->yfdesc, 20),
                                       ev.x, ev.y);
 }
 
@@ -724,7 +723,7 @@ void RoleScreen::Role_Buzhen(host::WidgetEvent) {
     return;
   }
   auto me = self();
-  gm.quickentry(me, Value(0), Value(kLineupEntry), {});
+  gm.quickentry(me, GlobleManager::JumpMode::CloseCaller, QuickEntryId::Lineup);
   clearNewMarks();
 }
 
@@ -735,7 +734,7 @@ void RoleScreen::Role_Improve(host::WidgetEvent) {
     return;
   }
   auto me = self();
-  gm.quickentry(me, Value(0), Value(kImproveEntry), {});
+  gm.quickentry(me, GlobleManager::JumpMode::CloseCaller, QuickEntryId::BecomeStronger);
   clearNewMarks();
 }
 

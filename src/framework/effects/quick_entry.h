@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -29,6 +30,26 @@ struct QuickEntryRow {
 };
 
 inline constexpr int kQuickEntryCount = 52;
+
+// A quick entry's id: 1-52 are the rows of the table below, a negative id asks the server's
+// become-stronger advice, 0 and ids above 52 lead nowhere. Ids that come from the server or a
+// table are any number (`QuickEntryId{n}`); the ones the layer's own C++ jumps to are named.
+enum class QuickEntryId : std::int64_t {
+  None = 0,
+  RoleAttributes = 1,
+  RoleBag = 2,
+  ForgeStrengthen = 3,
+  TaskList = 6,
+  Lineup = 11,
+  Tavern = 23,
+  SystemMenu = 26,
+  BecomeStronger = 36,
+  ResourceSources = 37,
+  RoleGodhood = 38,
+  Recharge = 40,
+  CoupleRoom = 48,
+};
+
 // Indexed by entry id 1-52 (index 0 unused).
 extern const std::array<QuickEntryRow, kQuickEntryCount + 1> kQuickEntries;
 
@@ -39,7 +60,7 @@ class EntryManager {
   // Opens the row's feature: 1-52 call the opener with the fixed parameter and the caller's
   // values; a negative id asks the server's become-stronger advice (C_UI_CLICKBESTRONGBUTTON
   // "i" id); 0 and ids above 52 do nothing. A value the opener cannot take drops the jump.
-  void quickEntry(const Value& id, const typed::Rest& values = {});
+  void quickEntry(QuickEntryId id, const typed::Rest& values = {});
 
  private:
   Client& client_;

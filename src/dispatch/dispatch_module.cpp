@@ -3,12 +3,14 @@
 #include "core/client.h"
 #include "dispatch/icon_dispatch.h"
 #include "dispatch/install.h"
+#include "dispatch/login_gifts.h"
 #include "framework/feature_hooks.h"
 
 namespace pilgrim::dispatch {
 
 void installDispatch(Client& client) {
   client.install<IconDispatch>();
+  client.install<LoginGifts>();
   auto& ops = client.ops();
   ops.bind("mainface_touch_enter", &IconDispatch::mainface_touch_enter);
   ops.bind("_ExitGame_PopGift", &IconDispatch::_ExitGame_PopGift);

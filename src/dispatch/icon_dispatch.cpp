@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/client.h"
+#include "dispatch/login_gifts.h"
 #include "framework/constants.h"
 #include "framework/effects/globle_manager.h"
 #include "framework/effects/quick_entry.h"
@@ -198,24 +199,20 @@ void IconDispatch::_ExitGame_PopGift() {
     ext.openExitDialog();
     return;
   }
-  auto& ops = client_.ops();
   auto& screens = client_.get<Screens>();
-  // The player's own login-gift record, kept by the gift feature.
-  const Value gift = ops.call("GiftLoad");
-  Table* own = gift.table_ptr();
+  auto& gifts = client_.get<LoginGifts>();
+  OwnLoginGift own = gifts.own();
   if (ProxyPtr offer = screens.getselfByxml(kLoginGiftScreen)) {
-    if (own && own->fields["_OpenByExit"].truthy()) {
+    if (own.openedByBackKey()) {
       screens.close(offer);
-      own->fields["_OpenByExit"] = Value(false);
+      own.setOpenedByBackKey(false);
     } else {
       ext.openExitDialog();
     }
     return;
   }
-  if (own && own->fields["_ifMax"].as_int(-1) == 0 && own->fields["_leftDays"].as_int(0) > 0) {
-    if (Table* last = ops.call("GiftAllLoad").table_ptr()) last->fields["_type"] = Value(0);
-    ops.call("KaifuGift_Open");
-    own->fields["_OpenByExit"] = Value(true);
+  if (own.due()) {
+    gifts.offerOwn(own);
     return;
   }
   ext.openExitDialog();

@@ -165,14 +165,15 @@ void TaskHandle::gettaskDesc(std::size_t row) {
   }
 }
 
-void TaskHandle::taskSelected(std::function<void()> done, std::size_t row) {
+void TaskHandle::taskSelected(std::size_t row) {
   if (row < 1 || row > list_.rows.size()) return;
   Client* c = &client_;
   client_.get<ResponseService>().send(
       messagecode::C_UI_QUEST_VIEW,
-      [c, done = std::move(done), row] {
-        c->get<TaskHandle>().gettaskDesc(row);
-        if (done) done();
+      [c, row] {
+        auto& h = c->get<TaskHandle>();
+        h.gettaskDesc(row);
+        h.changes.notify(TaskChange::RowView);
       },
       "i", {Value(list_.rows[row - 1].id)});
 }
@@ -183,19 +184,20 @@ void TaskHandle::autoFindPath(std::size_t row) {
                                       {Value(list_.rows[row - 1].id)});
 }
 
-void TaskHandle::TaskMian() { TaskListScreen::open(client_); }
+// The open screen draws the change; a closed one opens and draws the state in its onOpen.
+void TaskHandle::TaskMian() {
+  changes.notify(TaskChange::List);
+  TaskListScreen::open(client_);
+}
 
 void TaskHandle::task_01_Main() {
-  if (!NpcDialogScreen::open(client_, npc_)) return;
+  changes.notify(TaskChange::Dialog);
+  if (!NpcDialogScreen::open(client_)) return;
   client_.ops().call(kGuideEvent, {Value(Effects::EventID_NewUI)});
 }
 
-void TaskHandle::NPCTaskOperate(const std::shared_ptr<NpcDialogScreen>& dialog,
-                                std::function<void()> done, const NpcDialogPtr& record) {
-  if (!record) {
-    if (dialog) dialog->close();
-    return;
-  }
+void TaskHandle::NPCTaskOperate(std::function<void()> done, const NpcDialogPtr& record) {
+  if (!record) return;
   const NpcButton button = npcButton(record->state);
   if (button.serverRequest && !record->formatSendable) {
     client_.log().formatLog("npc dialog: the request %d is not sent: its format \"%s\" holds a "

@@ -5,6 +5,9 @@
 // view of the first task, then completes the request. A row's view is fetched the first time the
 // row is selected and kept in the row until the next list push. A view carries the id of its
 // task and is only ever stored under that task's row.
+//
+// The handler holds the data and says what changed (`changes`); the open task screens follow it
+// and draw from it. The handler never draws on a screen.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/changes.h"
 #include "framework/constants.h"
 #include "host/services.h"
 #include "host/value.h"
@@ -97,8 +101,12 @@ struct NpcButton {
 };
 NpcButton npcButton(std::int64_t state);
 
-class TaskListScreen;
-class NpcDialogScreen;
+// What changed in the tasks, for the screens that show them.
+enum class TaskChange {
+  List,     // a new list came with its answer: the list draws its rows again
+  RowView,  // a row's view was stored: the detail draws again when it shows that row
+  Dialog,   // a new NPC dialog record
+};
 
 // `taskHandle`.
 class TaskHandle {
@@ -122,24 +130,27 @@ class TaskHandle {
   // Stores the view read last as `desc` of row `row` (1-based) when it is that row's task's view;
   // a view of another task goes to its own row.
   void gettaskDesc(std::size_t row);
-  // Fetches row `row`'s view (C_UI_QUEST_VIEW "i" id); on completion stores it and runs `done`.
-  void taskSelected(std::function<void()> done, std::size_t row);
+  // Fetches row `row`'s view (C_UI_QUEST_VIEW "i" id); on completion stores it and tells the
+  // screens (TaskChange::RowView).
+  void taskSelected(std::size_t row);
   // C_UI_QUEST_AUTOPATH "i" with the row's task id (nothing calls it).
   void autoFindPath(std::size_t row);
-  // Opens the task list.
+  // Opens the task list; the open one draws the new list.
   void TaskMian();
-  // Opens the NPC dialog (or gives the open one) and fills it, then tells the guide.
+  // Opens the NPC dialog, or the open one draws the new record; then tells the guide.
   void task_01_Main();
   // The dialog's button: plays the state's sound and sends the state's request with `done` as
-  // its completion. Without a record the dialog closes and nothing is sent; a server format with
-  // a letter outside b h i l s w is logged and nothing is sent.
-  void NPCTaskOperate(const std::shared_ptr<NpcDialogScreen>& dialog,
-                      std::function<void()> done, const NpcDialogPtr& record);
+  // its completion. Without a record nothing is sent; a server format with a letter outside
+  // b h i l s w is logged and nothing is sent.
+  void NPCTaskOperate(std::function<void()> done, const NpcDialogPtr& record);
 
   const TaskList& cur_data() const { return list_; }
   TaskList& cur_data() { return list_; }
   const TaskViewPtr& taskdesc() const { return taskdesc_; }
   const NpcDialogPtr& TaskRewards_Data() const { return npc_; }
+
+  // The screens that show this state follow it.
+  Changes<TaskChange> changes;
 
  private:
   Client& client_;

@@ -83,6 +83,19 @@ void TaskListScreen::bindRow(Binder<TaskListScreen, Row>& b) {
 }
 
 void TaskListScreen::onOpen() {
+  follow(handle(client()).changes);
+  drawList();
+}
+
+void TaskListScreen::redraw(TaskChange what) {
+  switch (what) {
+    case TaskChange::List: drawList(); break;
+    case TaskChange::RowView: refresh(); break;
+    case TaskChange::Dialog: break;
+  }
+}
+
+void TaskListScreen::drawList() {
   fillRows();
   recorded_ = 0;
   current_ = 0;
@@ -204,13 +217,8 @@ void TaskListScreen::onRowTouched(host::WidgetEvent) {
     refresh();
     return;
   }
-  std::weak_ptr<TaskListScreen> weak = self();
-  handle(client()).taskSelected(
-      [weak] {
-        auto me = weak.lock();
-        if (me && me->isOpen()) me->refresh();
-      },
-      static_cast<std::size_t>(current_) + 1);
+  // The stored view comes back as TaskChange::RowView.
+  handle(client()).taskSelected(static_cast<std::size_t>(current_) + 1);
 }
 
 void TaskListScreen::onRewardDown(host::WidgetEvent ev) {
@@ -268,8 +276,17 @@ void NpcDialogScreen::bind(Binder<NpcDialogScreen, Layout>& b) {
   b.touch(Layout::KXWidget112, TouchEvent::UpInside, "close", &NpcDialogScreen::onClose);
 }
 
-void NpcDialogScreen::onOpen(const NpcDialogPtr& record) {
-  record_ = record;
+void NpcDialogScreen::onOpen() {
+  follow(handle(client()).changes);
+  drawRecord();
+}
+
+void NpcDialogScreen::redraw(TaskChange what) {
+  if (what == TaskChange::Dialog) drawRecord();
+}
+
+void NpcDialogScreen::drawRecord() {
+  record_ = handle(client()).TaskRewards_Data();
   if (!record_) return;
   const NpcDialog& r = *record_;
   if (auto panel = w(Layout::KXWidget7)) panel->setVisible(!r.awards.empty());
@@ -308,8 +325,13 @@ void NpcDialogScreen::onOpen(const NpcDialogPtr& record) {
 
 void NpcDialogScreen::onButton(host::WidgetEvent) {
   NpcDialogPtr sentFor = record_;
+  // Without a record the button only closes the dialog.
+  if (!sentFor) {
+    close();
+    return;
+  }
   std::function<void()> done;
-  if (!sentFor || sentFor->notclose != 1) {
+  if (sentFor->notclose != 1) {
     std::weak_ptr<NpcDialogScreen> weak = self();
     // A push that refilled the dialog meanwhile made it another dialog: that one stays.
     done = [weak, sentFor] {
@@ -317,7 +339,7 @@ void NpcDialogScreen::onButton(host::WidgetEvent) {
       if (me && me->isOpen() && me->record_ == sentFor) me->close();
     };
   }
-  handle(client()).NPCTaskOperate(self(), std::move(done), sentFor);
+  handle(client()).NPCTaskOperate(std::move(done), sentFor);
 }
 
 void NpcDialogScreen::onRewardDown(host::WidgetEvent ev) {

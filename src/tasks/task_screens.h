@@ -21,14 +21,15 @@ class TaskListScreen : public ScreenOf<TaskListScreen, layouts::renwu_02> {
   using ScreenOf::ScreenOf;
   using Row = layouts::renwu_04;
   static constexpr int kSlots = 3;
-  // Every fetch of the list fills the open list again from the new rows.
-  static constexpr bool kFillOpenInstance = true;
 
   static void bind(Binder<TaskListScreen, Layout>& b);
   static void bindRow(Binder<TaskListScreen, Row>& b);
 
-  // Fills the rows from the task list and selects the first.
+  // Follows the task handler and draws its list.
   void onOpen();
+  // A new list fills the rows again and selects the first; a stored view draws the detail again
+  // when it is the selected row's.
+  void redraw(TaskChange what);
 
   // The current selection, 0-based; the one the detail shows (-1 before the first refresh).
   int selection() const { return current_; }
@@ -47,6 +48,7 @@ class TaskListScreen : public ScreenOf<TaskListScreen, layouts::renwu_02> {
   void onClose(host::WidgetEvent ev);
 
  private:
+  void drawList();
   void fillRows();
   void fillDetail(const TaskViewPtr& view);
   void markRow(int index);
@@ -63,11 +65,12 @@ class NpcDialogScreen : public ScreenOf<NpcDialogScreen, layouts::renwu_01> {
  public:
   using ScreenOf::ScreenOf;
   static constexpr int kCells = 5;
-  // A new dialog push fills the open dialog again.
-  static constexpr bool kFillOpenInstance = true;
 
   static void bind(Binder<NpcDialogScreen, Layout>& b);
-  void onOpen(const NpcDialogPtr& record);
+  // Follows the task handler and draws its dialog record.
+  void onOpen();
+  // A new dialog record (a dialog push) draws the dialog again.
+  void redraw(TaskChange what);
 
   // The record the dialog shows now.
   const NpcDialogPtr& record() const { return record_; }
@@ -78,6 +81,8 @@ class NpcDialogScreen : public ScreenOf<NpcDialogScreen, layouts::renwu_01> {
   void onClose(host::WidgetEvent ev);
 
  private:
+  void drawRecord();
+
   NpcDialogPtr record_;
 };
 

@@ -296,7 +296,7 @@ void ForgeScreen::onPieceIcon(host::WidgetEvent) {
   EquipPtr piece = pieceAt(*choice);
   if (!piece) return;
   // Seen from the forge: the tooltip's own strengthen jump is hidden.
-  client().get<rolescreen::ItemTooltips>().ViewEquipDetails(piece, true, self());
+  client().get<rolescreen::ItemTooltips>().ViewEquipDetails(piece);
 }
 
 void ForgeScreen::showPieceIcon(const host::WidgetPtr& icon, const EquipRecord* piece,

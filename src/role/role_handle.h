@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/changes.h"
 #include "network/handle_base.h"
 #include "network/push_reader.h"
 #include "role/records.h"
@@ -48,6 +49,21 @@ inline constexpr int Quality = 1, Level = 2, FirstAttribute = 3, Power = 11, Fol
                      TrainCost = 23;
 inline constexpr int FateName = 29, FateDesc = 30;  // text properties
 }
+
+// What a finished request changed of the members' records. The flows that change them (the
+// tooltips, the titles popup, the swap) notify it on `RoleHandle::changes` once the records hold
+// the change; the open role screen follows it and redraws what it shows of it.
+struct RoleChange {
+  enum class Kind {
+    HeroAttributes,    // a title worn or taken off: the hero's attributes
+    Attributes,        // the attributes and combat power of the members shown
+    WingTakenOff,      // the hero's wing went back to the bag
+    WingPutOn,         // the hero wears a wing from the bag
+    EquipmentSwapped,  // two members exchanged their worn pieces; `member` is the one shown
+  };
+  Kind kind = Kind::Attributes;
+  std::int64_t member = -1;  // a partner id, -1 the hero
+};
 
 class RoleHandle : public HandleBase {
  public:
@@ -136,6 +152,7 @@ class RoleHandle : public HandleBase {
   const std::array<std::string, 4>& partnersgpy() const { return partnersgpy_; }
   RoleMind role_mind;
   ShengeMind shenge_mind;
+  Changes<RoleChange> changes;
 
  private:
   std::int64_t heroProp(int id) const;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "framework/changes.h"
 #include "network/handle_base.h"
 #include "role/records.h"
 
@@ -19,6 +20,12 @@ inline constexpr std::int64_t kWingSlot = 6;
 // Result codes of the guide's lookups.
 inline constexpr std::int64_t RetCode_OK = 1;
 inline constexpr std::int64_t RetCode_NoFound = 2;
+
+// The record of one bag position changed through a finished request (a use, a sale, a wing put
+// on or taken off): the screens that show the bag redraw that cell and the money.
+struct BagChange {
+  std::int64_t position = 0;  // 0-79
+};
 
 class RolePackHandle : public HandleBase {
  public:
@@ -57,6 +64,9 @@ class RolePackHandle : public HandleBase {
   // Cell k (0-79) holds the record of bag position k; null before any push or placeholder.
   const Cells& backpack_data() const { return backpack_data_; }
   bool UpdateFlag() const { return updateFlag_; }
+
+  // Told by the flows that change a cell, once the cell holds the change.
+  Changes<BagChange> changes;
 
  private:
   std::optional<Cells> cells_;

@@ -211,32 +211,6 @@ void RoleScreen::ChangeSelectRoleEquip(int member) {
   drawBackListBatch(member);
 }
 
-std::array<role::EquipPtr, 7> RoleScreen::memberEquip(int member) const {
-  auto& role = client().get<role::RoleHandle>();
-  if (member == 0) return role.role_data()->equip;
-  const auto& list = role.Back_Role_Data();
-  if (member < 1 || member > static_cast<int>(list.size())) return {};
-  return list[static_cast<std::size_t>(member - 1)]->equip;
-}
-
-std::optional<std::int64_t> RoleScreen::memberId(int member) const {
-  if (member == 0) return -1;
-  const auto& list = client().get<role::RoleHandle>().Back_Role_Data();
-  if (member < 1 || member > static_cast<int>(list.size())) return std::nullopt;
-  return list[static_cast<std::size_t>(member - 1)]->partnerId;
-}
-
-std::int64_t RoleScreen::getRoleEquipZhanli(const std::array<role::EquipPtr, 7>& equip,
-                                            bool withWing) {
-  std::int64_t sum = 0;
-  for (std::size_t k = 0; k < equip.size(); ++k) {
-    if (k == role::kWingSlot && !withWing) continue;
-    const auto& r = equip[k];
-    if (r && !r->empty() && r->body) sum += r->body->fighting;
-  }
-  return sum;
-}
-
 void RoleScreen::drawSlot(int slot, const role::EquipPtr& record) {
   const auto& s = kSlots[slot - 1];
   auto icon = bag_.w(*s.icon);
@@ -291,10 +265,10 @@ void RoleScreen::Init_Role_Equip(int member) {
     if (auto wing = bag_.w(B::KXWidget283)) wing->setVisible(false);
   }
   if (!tableExchange_) c.get<AudioPlayer>().playId(kSoundDress);
-  const auto equip = memberEquip(member);
+  const auto equip = memberEquip(role, member);
   for (int slot = 1; slot <= 6; ++slot) drawSlot(slot, equip[static_cast<std::size_t>(slot - 1)]);
   tableExchange_ = false;
-  power = getRoleEquipZhanli(equip, member == 0);
+  power = equipmentPower(equip, member == 0);
   if (auto w = bag_.w(B::KXLabel142)) w->setString(std::to_string(power));
   if (auto figure = bag_.w(B::KXWidget158)) figure->setAnchorPoint({0, 0.5f});
   const MemberRow m = bagMemberRow(member);
@@ -327,7 +301,7 @@ void RoleScreen::RefreshRoleWingIcon() {
   }
   c.get<Effects>().changeEquip_effect(bag_.w(B::KXWidget158), hero.actorname, 1, hero.school - 1,
                                       hero.weapen, hero.wing);
-  if (auto w = bag_.w(B::KXLabel142)) w->setString(std::to_string(getRoleEquipZhanli(hero.equip, true)));
+  if (auto w = bag_.w(B::KXLabel142)) w->setString(std::to_string(equipmentPower(hero.equip, true)));
 }
 
 // ---------------------------------------------------------------- the bag's pages and cells
@@ -448,15 +422,15 @@ host::WidgetPtr RoleScreen::GetRoleBackPackItem(std::int64_t uid) const {
   return kids.empty() ? nullptr : kids.front();
 }
 
-void RoleScreen::Role_UseOrSellGood(const role::EquipRecord& record) {
+void RoleScreen::Role_UseOrSellGood(std::int64_t position) {
   if (!bag_) return;
   SetMoneyAndGold();
-  const int k = static_cast<int>(record.uid) + 1;
+  const int k = static_cast<int>(position) + 1;
   FormOf<CellForm> form;
   if (auto it = backlink_.find(k); it != backlink_.end()) {
     form = it->second;
   } else {
-    form = FormOf<CellForm>(GetRoleBackPackItem(record.uid));
+    form = FormOf<CellForm>(GetRoleBackPackItem(position));
   }
   if (!form) return;
   const auto& cells = client().get<role::RolePackHandle>().backpack_data();
@@ -493,8 +467,6 @@ void RoleScreen::Role_ViewBackPack(host::WidgetEvent) {
   if (k < 1 || k > static_cast<int>(cells.size())) return;
   const auto& record = cells[static_cast<std::size_t>(k - 1)];
   if (!record || record->empty()) return;
-  // The position is taken here, at the tap: a page turned later changes nothing of it.
-  tappedCell_ = k - 1;
   if (auto it = backlink_.find(k); it != backlink_.end()) placeholder(it->second.w(C::KXWidget38));
   auto& tips = c.get<ItemTooltips>();
   if (record->types > 0) {
@@ -502,7 +474,7 @@ void RoleScreen::Role_ViewBackPack(host::WidgetEvent) {
   } else if (record->body && record->body->subtype == 6) {
     tips.ViewWingDetails(record, 1, false);
   } else {
-    tips.ViewEquipDetails(record, false, self());
+    tips.ViewEquipDetails(record);
   }
 }
 
@@ -510,14 +482,23 @@ void RoleScreen::Role_ViewEquip(host::WidgetEvent ev) {
   if (!ev.widget) return;
   const int slot = slotOfTag(ev.widget->getTag());
   if (slot == 0) return;
-  const auto equip = memberEquip(backlastindex_);
+  auto& role = client().get<role::RoleHandle>();
+  const auto equip = memberEquip(role, backlastindex_);
   const auto& record = equip[static_cast<std::size_t>(slot - 1)];
-  pid_ = memberId(backlastindex_);
-  eid_ = record ? std::optional<std::int64_t>(record->uid) : std::nullopt;
   if (!record || record->empty()) return;
   auto& tips = client().get<ItemTooltips>();
   if (record->types == 0) {
-    tips.ViewEquipDetails(record, false, self(), pid_, eid_);
+    // The tooltip's strengthen button opens the forge on this member's piece.
+    const auto member = memberId(role, backlastindex_);
+    std::weak_ptr<RoleScreen> weak = self();
+    auto leave = [weak] {
+      if (auto me = weak.lock(); me && me->isOpen()) me->leaveForForge();
+    };
+    if (member) {
+      tips.ViewEquipDetails(record, ForgeJump{*member, record->uid, leave});
+    } else {
+      tips.ViewEquipDetails(record);
+    }
   } else {
     tips.ViewGoodDetails(record);
   }
@@ -600,6 +581,11 @@ void RoleScreen::Role_MakeUpBackPack(host::WidgetEvent) {
   });
 }
 
+void RoleScreen::leaveForForge() {
+  clearNewMarks();
+  close();
+}
+
 std::vector<int> RoleScreen::swapCandidates() const {
   const int partners = static_cast<int>(client().get<role::RoleHandle>().Back_Role_Data().size());
   std::vector<int> out;
@@ -616,7 +602,7 @@ void RoleScreen::OneKeyChangeEquip(host::WidgetEvent) {
     client().get<FeatureHooks>().showFloat("当前没有可供换装的武将");
     return;
   }
-  SwapScreen::open(client(), self(), std::move(candidates));
+  SwapScreen::open(client(), backlastindex_, std::move(candidates));
 }
 
 void RoleScreen::Role_StrengthenEquip(host::WidgetEvent) {
@@ -625,8 +611,9 @@ void RoleScreen::Role_StrengthenEquip(host::WidgetEvent) {
     c.get<FeatureHooks>().showFloat(GlobleManager::kNotOpen);
     return;
   }
-  const auto equip = memberEquip(backlastindex_);
-  const auto id = memberId(backlastindex_);
+  auto& role = c.get<role::RoleHandle>();
+  const auto equip = memberEquip(role, backlastindex_);
+  const auto id = memberId(role, backlastindex_);
   std::optional<std::int64_t> partner;
   if (id && *id != -1) partner = id;
   std::optional<std::int64_t> slot;

@@ -20,7 +20,6 @@
 #include "framework/widgets/richtext.h"
 #include "role/role_handle.h"
 #include "role/role_pack_handle.h"
-#include "rolescreen/role_screen.h"
 #include "strengthen/strengthen_handle.h"
 
 namespace pilgrim::rolescreen {
@@ -62,9 +61,13 @@ void particleOn(Client& c, const host::WidgetPtr& icon, std::optional<int> parti
 // The record's picture: its stored actor, else its icon.
 std::optional<role::Picture> pictureOf(const role::EquipRecord& r) { return r.actor ? r.actor : r.icon; }
 
-// Redraws the record's bag cell on the role screen, when it is open.
+// The record's bag cell changed: the screens that show it redraw it.
 void redrawCell(Client& c, const role::EquipRecord& r) {
-  if (auto role = RoleScreen::find(c)) role->Role_UseOrSellGood(r);
+  c.get<role::RolePackHandle>().changes.notify(role::BagChange{r.uid});
+}
+
+void notify(Client& c, role::RoleChange::Kind kind) {
+  c.get<role::RoleHandle>().changes.notify(role::RoleChange{kind});
 }
 
 // The sell confirmation and request for `count` of the record at its own position.
@@ -209,25 +212,18 @@ void EquipTooltipScreen::bind(Binder<EquipTooltipScreen, Layout>& b) {
           &EquipTooltipScreen::EquipDetails_Strengthen);
 }
 
-void ItemTooltips::ViewEquipDetails(const role::EquipPtr& record, bool viewOnly,
-                                    const ProxyPtr& opener, std::optional<std::int64_t> member,
-                                    std::optional<std::int64_t> piece) {
+void ItemTooltips::ViewEquipDetails(const role::EquipPtr& record, std::optional<ForgeJump> jump) {
   if (!record || record->types != 0) return;
-  EquipTooltipScreen::open(client_, record, viewOnly, opener, member, piece);
+  EquipTooltipScreen::open(client_, record, std::move(jump));
 }
 
-void EquipTooltipScreen::onOpen(role::EquipPtr record, bool viewOnly, ProxyPtr opener,
-                                std::optional<std::int64_t> member,
-                                std::optional<std::int64_t> piece) {
+void EquipTooltipScreen::onOpen(role::EquipPtr record, std::optional<ForgeJump> jump) {
   auto& c = client();
   const auto& r = *record;
   const RecordLook look = lookOf(r);
   widget = w(E::KXWidget1);
-  const bool canJump = !viewOnly && member && piece;
-  if (auto b = w(E::KXWidget34)) b->setVisible(canJump);
-  pid_ = canJump ? member : std::nullopt;
-  eid_ = canJump ? piece : std::nullopt;
-  opener_ = opener;
+  if (auto b = w(E::KXWidget34)) b->setVisible(jump.has_value());
+  jump_ = std::move(jump);
   const role::EquipBody body = r.body.value_or(role::EquipBody{});
   const WidgetName<E>* lit[10] = {&E::KXWidget228, &E::KXWidget230, &E::KXWidget231,
                                   &E::KXWidget232, &E::KXWidget233, &E::KXWidget234,
@@ -307,19 +303,15 @@ void EquipTooltipScreen::EquipDetails_Strengthen(host::WidgetEvent) {
     c.get<FeatureHooks>().showFloat("跳转页面未开启");
     return;
   }
+  if (!jump_) return;
   std::optional<std::int64_t> partner;
-  if (pid_ && *pid_ != -1) partner = pid_;
+  if (jump_->member != -1) partner = jump_->member;
   // Nothing closes when the forge has no piece to open on.
-  if (!c.get<strengthen::StrengthenHandle>().Strength_Open_By_Ids(0, partner, eid_)) return;
-  auto opener = opener_.lock();
+  if (!c.get<strengthen::StrengthenHandle>().Strength_Open_By_Ids(0, partner, jump_->piece)) return;
+  auto leave = jump_->leave;
   if (form) form->setVisible(false);
   close();
-  if (auto role = std::dynamic_pointer_cast<RoleScreen>(opener); role && role->isOpen()) {
-    role->clearNewMarks();
-    role->close();
-  } else if (opener && !opener->wiped()) {
-    c.get<Screens>().close(opener);
-  }
+  if (leave) leave();
 }
 
 // ---------------------------------------------------------------- wing tooltip
@@ -405,10 +397,8 @@ void WingTooltipScreen::Wing_PutOnOrOff(host::WidgetEvent) {
     c.get<role::RolePackHandle>().putOffWing([cp, weak, drawEmptyCell] {
       cp->get<role::RoleHandle>().ChangeRoleData();
       drawEmptyCell();
-      if (auto role = RoleScreen::find(*cp)) {
-        role->RefreshRoleWingIcon();
-        role->RefreshAllShuxing();
-      }
+      notify(*cp, role::RoleChange::Kind::WingTakenOff);
+      notify(*cp, role::RoleChange::Kind::Attributes);
       if (auto me = weak.lock(); me && me->isOpen()) me->close();
     });
     return;
@@ -419,14 +409,13 @@ void WingTooltipScreen::Wing_PutOnOrOff(host::WidgetEvent) {
   c.get<role::RolePackHandle>().putOnWing(
       position, [cp, weak, worn, emptyCell, drawEmptyCell, empty = empty != wing] {
         cp->get<role::RoleHandle>().ChangeRoleData();
-        auto role = RoleScreen::find(*cp);
-        if (role && role->backlastindex() == 0) role->RefreshRoleWingIcon();
+        notify(*cp, role::RoleChange::Kind::WingPutOn);
         if (auto w = worn.lock()) {
           w->ifNEW = false;
           if (empty) drawEmptyCell();
           redrawCell(*cp, *w);
         }
-        if (role) role->RefreshAllShuxing();
+        notify(*cp, role::RoleChange::Kind::Attributes);
         if (auto me = weak.lock(); me && me->isOpen()) me->close();
       });
 }

@@ -47,27 +47,32 @@ class GoodsTooltipScreen : public ScreenOf<GoodsTooltipScreen, layouts::wupincha
   role::EquipPtr data_;
 };
 
+// The equipment tooltip's jump to the forge: the worn piece it opens the forge on, and what the
+// screen under the tooltip does to make way for the forge.
+struct ForgeJump {
+  std::int64_t member = -1;  // -1 the hero, else a partner id
+  std::int64_t piece = 0;    // the worn slot
+  std::function<void()> leave;
+};
+
 class EquipTooltipScreen : public ScreenOf<EquipTooltipScreen, layouts::zhuangbeichakan> {
  public:
   using ScreenOf::ScreenOf;
   static constexpr bool kFillOpenInstance = true;
   static void bind(Binder<EquipTooltipScreen, Layout>& b);
-  // `member` (-1 the hero, else a partner id) and `piece` (the worn slot) name what the
-  // strengthen button opens the forge on; without them the button is hidden.
-  void onOpen(role::EquipPtr record, bool viewOnly, ProxyPtr opener,
-              std::optional<std::int64_t> member, std::optional<std::int64_t> piece);
+  // Without a jump the strengthen button is hidden.
+  void onOpen(role::EquipPtr record, std::optional<ForgeJump> jump);
   void EquipDetails_Strengthen(host::WidgetEvent ev);
   const role::EquipPtr& data() const { return data_; }
   void wipe() override {
     data_.reset();
-    opener_.reset();
+    jump_.reset();
     ScreenOf::wipe();
   }
 
  private:
   role::EquipPtr data_;
-  std::optional<std::int64_t> pid_, eid_;
-  std::weak_ptr<Proxy> opener_;  // `_EXTForm`
+  std::optional<ForgeJump> jump_;
 };
 
 class WingTooltipScreen : public ScreenOf<WingTooltipScreen, layouts::zhuangbeichakan2> {
@@ -146,10 +151,9 @@ class ItemTooltips {
 
   // The goods tooltip; nothing for equipment or an empty record.
   void ViewGoodDetails(const role::EquipPtr& record);
-  // The equipment tooltip; nothing unless the record is equipment.
-  void ViewEquipDetails(const role::EquipPtr& record, bool viewOnly, const ProxyPtr& opener,
-                        std::optional<std::int64_t> member = {},
-                        std::optional<std::int64_t> piece = {});
+  // The equipment tooltip; nothing unless the record is equipment. Its strengthen button shows
+  // only with a jump.
+  void ViewEquipDetails(const role::EquipPtr& record, std::optional<ForgeJump> jump = {});
   // The wing tooltip; nothing unless the record is equipment.
   void ViewWingDetails(const role::EquipPtr& record, int mode, bool viewOnly);
 

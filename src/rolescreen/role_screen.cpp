@@ -123,7 +123,10 @@ void RoleScreens::Role_main(std::int64_t page) {
 }
 
 void RoleScreen::onOpen(std::int64_t page) {
-  auto& timer = client().get<RoleScreens>().roletimer;
+  auto& c = client();
+  follow(c.get<role::RoleHandle>().changes);
+  follow(c.get<role::RolePackHandle>().changes);
+  auto& timer = c.get<RoleScreens>().roletimer;
   timer.printTimeStr("openForm");
   ltindex_ = page == 1 ? 1 : 0;
   lastltindex_ = ltindex_;
@@ -148,6 +151,33 @@ void RoleScreen::onOpen(std::int64_t page) {
   SetBackRoleChangeBtnAnimaton(ltindex_);
   timer.printTimeStr("pages");
 }
+
+void RoleScreen::redraw(const role::RoleChange& what) {
+  using K = role::RoleChange::Kind;
+  switch (what.kind) {
+    case K::HeroAttributes:
+      Role_Changeshuxing(kHeroRow);
+      break;
+    case K::Attributes:
+      RefreshAllShuxing();
+      break;
+    case K::WingTakenOff:
+      RefreshRoleWingIcon();
+      break;
+    case K::WingPutOn:
+      // Only the hero wears a wing: a partner shown keeps his own look.
+      if (backlastindex_ == 0) RefreshRoleWingIcon();
+      break;
+    case K::EquipmentSwapped:
+      if (auto member = memberOfId(client().get<role::RoleHandle>(), what.member)) {
+        Init_Role_Equip(*member);
+      }
+      RefreshAllShuxing();
+      break;
+  }
+}
+
+void RoleScreen::redraw(const role::BagChange& what) { Role_UseOrSellGood(what.position); }
 
 void RoleScreen::wipe() {
   for (auto& [k, id] : countdownIds) client().get<Countdowns>().countDownEnd(static_cast<int>(id));

@@ -6,7 +6,8 @@
 //
 // Everything the screen shows is drawn from the role records (`RoleHandle`, `RolePackHandle`),
 // rebuilt from the host at each opening; the screen's own state is its members and begins anew
-// with each opening.
+// with each opening. What the tooltips and popups over it change reaches it as the records'
+// changes, which it follows while open: nothing outside the screen draws on it.
 #pragma once
 
 #include <array>
@@ -28,7 +29,10 @@
 #include "layouts/jueseshengepeiyang.h"
 #include "layouts/jueseshuxing.h"
 #include "role/records.h"
+#include "role/role_handle.h"
+#include "role/role_pack_handle.h"
 #include "rolescreen/member_rows.h"
+#include "rolescreen/party.h"
 
 namespace pilgrim::rolescreen {
 
@@ -63,6 +67,9 @@ class RoleScreen : public ScreenOf<RoleScreen, layouts::juese> {
   // Page 0 attributes, 1 bag, 2 the godhood panel over the attributes page; others no page.
   void onOpen(std::int64_t page);
   void wipe() override;
+  // What the records' flows changed, drawn again while the screen is open.
+  void redraw(const role::RoleChange& what);
+  void redraw(const role::BagChange& what);
 
   // ----- the frame
   void Role_Page0_Open();
@@ -78,11 +85,6 @@ class RoleScreen : public ScreenOf<RoleScreen, layouts::juese> {
   void clearNewMarks();
 
   // ----- the attributes page
-  void Role_Changeshuxing(int row);
-  void RefreshAllShuxing();
-  // After a partner's evolution: his name colour and quality ring on the member list and his
-  // name on the bag page, from his record.
-  void redrawEvolvedPartner(std::int64_t partnerId);
   void Role_HeroTypeDesc(host::WidgetEvent ev);
   void Role_PetTypeDesc(host::WidgetEvent ev);
   void Role_ViewLuck(host::WidgetEvent ev);
@@ -98,17 +100,11 @@ class RoleScreen : public ScreenOf<RoleScreen, layouts::juese> {
   void Open_Role_BackPack(int member);
   void Role_BackList_ChangeEffect(int now, int old);
   void Role_BackList_NoDrag();
-  void Init_Role_Equip(int member);
-  void RefreshRoleWingIcon();
-  // Redraws the one bag cell of the record (by its position) and the money.
-  void Role_UseOrSellGood(const role::EquipRecord& record);
   // The cell form of bag position `uid` (0-79) when its page is among those drawn.
   host::WidgetPtr GetRoleBackPackItem(std::int64_t uid) const;
   // The guide's lookup of a bag cell by goods id: (result code, the cell form or null).
   std::pair<std::int64_t, host::WidgetPtr> GetBackNodeByGoodsId(
       const std::vector<std::int64_t>& goodsIds);
-  static std::int64_t getRoleEquipZhanli(const std::array<role::EquipPtr, 7>& equip,
-                                         bool withWing);
   void Role_KXBackpackNew571_Event_Page(host::WidgetEvent ev);
   void Role_KXBackpackNew571_Event_Backpack(host::WidgetEvent ev);
   void Role_ViewBackPack(host::WidgetEvent ev);
@@ -120,9 +116,6 @@ class RoleScreen : public ScreenOf<RoleScreen, layouts::juese> {
   void Role_AddGold(host::WidgetEvent ev);
   void Role_BackList_Selected(host::WidgetEvent ev);
   void Role_BackList_Scroll(host::WidgetEvent ev);
-  // A member of the bag page: 0 the hero, k entry k of `Back_Role_Data`.
-  std::array<role::EquipPtr, 7> memberEquip(int member) const;
-  std::optional<std::int64_t> memberId(int member) const;  // -1 the hero; none: no such member
 
   // ----- the godhood panel
   void Role_Shenge_Open();
@@ -149,11 +142,6 @@ class RoleScreen : public ScreenOf<RoleScreen, layouts::juese> {
   const FormOf<AttrPage>& attrPage() const { return attr_; }
   const FormOf<BagPage>& bagPage() const { return bag_; }
   const FormOf<GodhoodPanel>& godhoodPanel() const { return shenge_; }
-  // The member and piece of the worn piece tapped last (the equipment tooltip's forge jump).
-  std::optional<std::int64_t> tappedMember() const { return pid_; }
-  std::optional<std::int64_t> tappedPiece() const { return eid_; }
-  // The bag position the last cell tap named (page shown times 16 plus the cell).
-  std::optional<std::int64_t> tappedCell() const { return tappedCell_; }
 
  private:
   // frame and list
@@ -167,6 +155,11 @@ class RoleScreen : public ScreenOf<RoleScreen, layouts::juese> {
   // A new picture for the animation that plays the widget's normal state.
   void resetLook(const host::WidgetPtr& widget, const std::string& atlas, int picture);
   // attributes
+  void Role_Changeshuxing(int row);
+  void RefreshAllShuxing();
+  // After a partner's evolution: his name colour and quality ring on the member list and his
+  // name on the bag page, from his record.
+  void redrawEvolvedPartner(std::int64_t partnerId);
   void measureSwitch();
   void settleFollow(int asked);
   void moveKnob(std::int64_t state, double seconds);
@@ -174,6 +167,12 @@ class RoleScreen : public ScreenOf<RoleScreen, layouts::juese> {
   role::PartnerPtr seatPartner(int row) const;
   void drawHeroRowLooks();
   // bag
+  void Init_Role_Equip(int member);
+  void RefreshRoleWingIcon();
+  // Redraws the one bag cell of position `position` and the money.
+  void Role_UseOrSellGood(std::int64_t position);
+  // Leaves for the forge from the equipment tooltip's jump.
+  void leaveForForge();
   void SetMoneyAndGold();
   void ChangeSelectRoleEquip(int member);
   MemberRow bagMemberRow(int member) const;
@@ -233,7 +232,6 @@ class RoleScreen : public ScreenOf<RoleScreen, layouts::juese> {
   int backpage_ = 0;
   int cIndex_ = 0;    // page shown when the cell was touched
   int packindex_ = 0; // the cell of that page
-  std::optional<std::int64_t> tappedCell_;
   int rolebackc_ = 0;  // page the view shows, as its last page request found it
   std::map<int, FormOf<CellForm>> backlink_;  // bag cell (1-80) -> the form showing it now
   std::set<int> drawn_;                       // the cells drawn in this opening
@@ -241,8 +239,6 @@ class RoleScreen : public ScreenOf<RoleScreen, layouts::juese> {
   std::pair<host::WidgetPtr, host::WidgetPtr> backListBatch_;
   std::map<int, std::pair<host::WidgetPtr, host::WidgetPtr>> pageBatches_;  // frames+markers, icons
   void batchPage(int page, const host::WidgetPtr& view);
-  std::optional<std::int64_t> pid_, eid_;
-  int onekeyindex_ = 0;
   // godhood panel (`shenge_mind` and the panel's fields)
   int proNum_ = 1;
   int shengeIndex_ = 0;
@@ -255,8 +251,6 @@ class RoleScreen : public ScreenOf<RoleScreen, layouts::juese> {
   host::WidgetPtr readyMarker_, evolveAnim_, successAnim_, touchLayer_;
   std::array<host::WidgetPtr, 4> flying_{};
   std::pair<host::WidgetPtr, host::WidgetPtr> shengeListBatch_;
-
-  friend class SwapScreen;
 };
 
 // The openers other features and the tables call.

@@ -6,7 +6,7 @@
 #include "framework/effects/effects.h"
 #include "framework/widgets/lists.h"
 #include "role/role_handle.h"
-#include "rolescreen/role_screen.h"
+#include "rolescreen/party.h"
 
 namespace pilgrim::rolescreen {
 
@@ -25,11 +25,11 @@ void SwapScreen::bindRow(Binder<SwapScreen, Row>& b) {
           &SwapScreen::Role_OneKey_Selected);
 }
 
-void SwapScreen::onOpen(std::shared_ptr<RoleScreen> owner, std::vector<int> candidates) {
-  owner_ = owner;
+void SwapScreen::onOpen(int shown, std::vector<int> candidates) {
+  shown_ = shown;
   candidates_ = std::move(candidates);
   auto list = w(L::ListScroll308);
-  if (!list || !owner) return;
+  if (!list) return;
   auto& c = client();
   auto& role = c.get<role::RoleHandle>();
   auto me = self();
@@ -48,8 +48,7 @@ void SwapScreen::onOpen(std::shared_ptr<RoleScreen> owner, std::vector<int> cand
     }
     c.get<Effects>().SetRoleSkeletonPicture(row.w(R::KXWidget475), actor, 1, 0.73f, 0, -4);
     if (auto power = row.w(R::KXLabel9)) {
-      power->setString(std::to_string(
-          RoleScreen::getRoleEquipZhanli(owner->memberEquip(member), member == 0)));
+      power->setString(std::to_string(equipmentPower(memberEquip(role, member), member == 0)));
     }
     if (auto mark = row.w(R::KXWidget474)) {
       mark->setVisible(fighting);
@@ -66,29 +65,24 @@ void SwapScreen::Role_OneKey_ListSelect(host::WidgetEvent ev) {
 }
 
 void SwapScreen::Role_OneKey_Selected(host::WidgetEvent) {
-  auto owner = owner_.lock();
-  if (!owner || onekeyindex_ < 0 || onekeyindex_ >= static_cast<int>(candidates_.size())) return;
-  const int shown = owner->backlastindex();
-  const int chosen = candidates_[static_cast<std::size_t>(onekeyindex_)];
-  const auto shownId = owner->memberId(shown);
-  const auto chosenId = owner->memberId(chosen);
-  if (!shownId || !chosenId) return;
+  if (onekeyindex_ < 0 || onekeyindex_ >= static_cast<int>(candidates_.size())) return;
   auto& c = client();
+  auto& role = c.get<role::RoleHandle>();
+  const int chosen = candidates_[static_cast<std::size_t>(onekeyindex_)];
+  const auto shownId = memberId(role, shown_);
+  const auto chosenId = memberId(role, chosen);
+  if (!shownId || !chosenId) return;
   std::weak_ptr<SwapScreen> weak = self();
-  std::weak_ptr<RoleScreen> role = owner;
   Client* cp = &c;
   const std::int64_t a = *shownId, b = *chosenId;
-  c.get<role::RoleHandle>().swapzb(
-      [cp, weak, role, a, b, shown] {
+  role.swapzb(
+      [cp, weak, a, b] {
         auto& records = cp->get<role::RoleHandle>();
         if (a == -1 || b == -1) records.ChangeRoleData();
         for (std::int64_t id : {a, b}) {
           if (id != -1) records.ChangePartenerDeta(id, false);
         }
-        if (auto r = role.lock(); r && r->isOpen()) {
-          r->Init_Role_Equip(shown);
-          r->RefreshAllShuxing();
-        }
+        records.changes.notify(role::RoleChange{role::RoleChange::Kind::EquipmentSwapped, a});
         if (auto me = weak.lock(); me && me->isOpen()) {
           me->candidates_.clear();
           me->close();

@@ -11,16 +11,15 @@
 
 namespace pilgrim::rolescreen {
 
-class RoleScreen;
-
 class SwapScreen : public ScreenOf<SwapScreen, layouts::juesehuanzhuang> {
  public:
   using ScreenOf::ScreenOf;
   using Row = layouts::juese_huanzhuangliebiao;
   static void bind(Binder<SwapScreen, Layout>& b);
   static void bindRow(Binder<SwapScreen, Row>& b);
-  // The candidates are bag-page members (0 the hero, k entry k of `Back_Role_Data`).
-  void onOpen(std::shared_ptr<RoleScreen> owner, std::vector<int> candidates);
+  // `shown` and the candidates are bag-page members (0 the hero, k entry k of
+  // `Back_Role_Data`): the member the bag page shows swaps with the candidate chosen.
+  void onOpen(int shown, std::vector<int> candidates);
 
   void Role_OneKey_ListSelect(host::WidgetEvent ev);
   void Role_OneKey_Selected(host::WidgetEvent ev);
@@ -29,7 +28,7 @@ class SwapScreen : public ScreenOf<SwapScreen, layouts::juesehuanzhuang> {
   const std::vector<int>& candidates() const { return candidates_; }
 
  private:
-  std::weak_ptr<RoleScreen> owner_;
+  int shown_ = 0;
   std::vector<int> candidates_;  // `role_exchange_data`
   int onekeyindex_ = 0;
 };

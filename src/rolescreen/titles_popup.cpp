@@ -174,8 +174,9 @@ void TitlesScreen::RoleTL_UseOrGiveUpTitle(host::WidgetEvent) {
           me->titlelastindex_.reset();
           me->close();
         }
-        cp->get<role::RoleHandle>().ChangeRoleData();
-        if (auto role = RoleScreen::find(*cp)) role->Role_Changeshuxing(kHeroRow);
+        auto& records = cp->get<role::RoleHandle>();
+        records.ChangeRoleData();
+        records.changes.notify(role::RoleChange{role::RoleChange::Kind::HeroAttributes});
       },
       *titlelastindex_ + 1);
 }

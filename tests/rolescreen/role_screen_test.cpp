@@ -13,6 +13,8 @@
 #include "framework/screens.h"
 #include "framework/sound_table.h"
 #include "layouts/juesechenghao.h"
+#include "layouts/wupinchakan.h"
+#include "layouts/zhuangbeichakan2.h"
 #include "network/codes.h"
 #include "pilgrim-sim/inspect.h"
 #include "role/role_fixture.h"
@@ -514,6 +516,171 @@ TEST_F(RoleScreenTest, TheFollowSwitchHoldsOnlyTheKnobAndAReleaseOnItsSideSendsN
   EXPECT_FLOAT_EQ(knob->getPosition().x, 0);
   EXPECT_EQ(knob->getWidgetState(0)->id, 424);
 }
+
+}  // namespace
+}  // namespace pilgrim::testing
+
+namespace pilgrim::testing {
+namespace {
+
+using rolescreen::RoleScreen;
+using rolescreen::RoleScreens;
+
+// The flows over the role screen change the records through a request; its completion tells the
+// records' changes, which the open role screen answers. Each flow runs with the screen open at
+// the completion, and with the screen closed before it: a closed screen is not drawn.
+struct RecordFlow {
+  const char* name;
+  std::int64_t page;  // the page the screen opens on
+  std::string shownBefore, shownAfter;
+};
+
+void PrintTo(const RecordFlow& flow, std::ostream* os) { *os << flow.name; }
+
+const RecordFlow kRecordFlows[] = {
+    {"TitleWornRedrawsTheHerosAttributes", 0, "100", "150"},
+    {"WingTakenOffRedrawsTheEquipmentPower", 1, "300", "0"},
+    {"UseRedrawsTheCellItEmptied", 1, "shown", "hidden"},
+    {"SwapRedrawsTheShownMembersEquipment", 1, "300", "0"},
+};
+
+class RoleScreenFollowsTheRecords
+    : public RoleTest,
+      public ::testing::WithParamInterface<std::tuple<RecordFlow, bool>> {
+ protected:
+  using A = RoleScreen::AttrPage;
+  using B = RoleScreen::BagPage;
+  using C = RoleScreen::CellForm;
+
+  static sim::Node& node(const host::WidgetPtr& w) { return *std::static_pointer_cast<sim::Node>(w); }
+
+  // The records as the host and the server have them before the opening.
+  void before(std::string_view flow) {
+    heroProp(role::hero_prop::FirstAttribute, 100);
+    if (flow == "WingTakenOffRedrawsTheEquipmentPower") {
+      wing_.subtype = 6;
+      pushWorn(std::nullopt, {{role::kWingSlot, &wing_}});
+    } else if (flow == "UseRedrawsTheCellItEmptied") {
+      sim::PushWriter w;
+      w.b(1);
+      goods(w, 0, 2, 1);
+      h.push(modcode::PACKMOD, w);
+    } else if (flow == "SwapRedrawsTheShownMembersEquipment") {
+      partner(501, true, 500);
+      pushWorn(std::nullopt, {{0, &sword_}});
+      pushWorn(501, {});
+    }
+  }
+  // The widget that shows the change, and what it shows.
+  static host::WidgetPtr showing(std::string_view flow, RoleScreen& s) {
+    if (flow == "TitleWornRedrawsTheHerosAttributes") return s.attrPage().w(A::KXLabel11);
+    if (flow == "UseRedrawsTheCellItEmptied") {
+      auto cell = scenario::inspect::cells(node(s.bagPage().w(B::KXBackpackNew571)))[0];
+      return widgetIn(cell, C::KXWidget579);
+    }
+    return s.bagPage().w(B::KXLabel142);
+  }
+  static std::string shown(std::string_view flow, const host::WidgetPtr& w) {
+    if (flow == "UseRedrawsTheCellItEmptied") return w->isVisible() ? "shown" : "hidden";
+    return w->getString();
+  }
+  // The player asks for the change; gives the request sent.
+  std::uint32_t ask(std::string_view flow, RoleScreen& s) {
+    if (flow == "TitleWornRedrawsTheHerosAttributes") {
+      h.client.get<RoleScreens>().Role_Title_Open();
+      sim::PushWriter w;
+      w.b(1).h(11).b(5).b(1).b(1).s("斗战胜佛").b(0).w("取得真经");
+      h.push(modcode::UI_TYPE_VIEW_MY_TITLES, w);
+      h.complete(messagecode::C_VIEW_MY_TITLES);
+      auto t = rolescreen::TitlesScreen::find(h.client);
+      EXPECT_TRUE(t);
+      if (t) h.tap(node(t->w(layouts::juesechenghao::KXWidget18)));
+      return messagecode::C_USE_MY_TITLE;
+    }
+    if (flow == "WingTakenOffRedrawsTheEquipmentPower") {
+      h.tap(node(s.bagPage().w(B::KXWidget284)));
+      auto t = rolescreen::WingTooltipScreen::find(h.client);
+      EXPECT_TRUE(t);
+      if (t) h.tap(node(t->w(layouts::zhuangbeichakan2::KXWidget231)));
+      return messagecode::C_UI_PUTOFF_EQUIPS;
+    }
+    if (flow == "UseRedrawsTheCellItEmptied") {
+      auto& view = node(s.bagPage().w(B::KXBackpackNew571));
+      host::WidgetEvent ev;
+      ev.index = 0;
+      ev.nodeId = 1;
+      view.fire(host::EventKind::ListIndex, 0, ev);
+      h.tap(node(widgetIn(scenario::inspect::cells(view)[0], C::KXWidget579)), 5);
+      auto t = rolescreen::GoodsTooltipScreen::find(h.client);
+      EXPECT_TRUE(t);
+      if (t) h.tap(node(t->w(layouts::wupinchakan::KXWidget100)));
+      return messagecode::C_UI_USE_PROP;
+    }
+    h.tap(node(s.bagPage().w(B::KXWidget72)));
+    auto popup = rolescreen::SwapScreen::find(h.client);
+    EXPECT_TRUE(popup);
+    if (popup) {
+      auto& list = node(popup->w(layouts::juesehuanzhuang::ListScroll308));
+      host::WidgetEvent ev;
+      ev.index = 0;
+      list.fire(host::EventKind::ListIndex, 0, ev);
+      h.tap(node(widgetIn(list.getNodeByIndex(0), rolescreen::SwapScreen::Row::KXWidget475)), 5);
+    }
+    return messagecode::C_UI_EXCHANGE_EQUIPS;
+  }
+  // What the server and the host change before the completion.
+  void serverChange(std::string_view flow) {
+    heroProp(role::hero_prop::FirstAttribute, 150);
+    if (flow == "WingTakenOffRedrawsTheEquipmentPower") {
+      pushWorn(std::nullopt, {{role::kWingSlot, nullptr}});
+    } else if (flow == "UseRedrawsTheCellItEmptied") {
+      sim::PushWriter w;
+      w.b(1);
+      emptyCell(w, 0);
+      h.push(modcode::PACKMOD, w);
+    } else if (flow == "SwapRedrawsTheShownMembersEquipment") {
+      pushWorn(std::nullopt, {{0, nullptr}});
+      pushWorn(501, {{0, &sword_}});
+    }
+  }
+
+  Piece wing_, sword_;
+};
+
+TEST_P(RoleScreenFollowsTheRecords, OnlyWhileOpen) {
+  const auto& [flow, closedFirst] = GetParam();
+  before(flow.name);
+  h.client.get<RoleScreens>().Role_main(flow.page);
+  auto s = RoleScreen::find(h.client);
+  ASSERT_TRUE(s);
+  const host::WidgetPtr widget = showing(flow.name, *s);
+  ASSERT_TRUE(widget);
+  ASSERT_EQ(shown(flow.name, widget), flow.shownBefore);
+  const std::uint32_t code = ask(flow.name, *s);
+  ASSERT_EQ(h.sent(code).size(), 1u);
+  if (closedFirst) {
+    s->close();
+    h.wait(1);
+  }
+  serverChange(flow.name);
+  h.mark();
+  h.complete(code);
+  h.wait(0.5);
+  EXPECT_FALSE(h.logged("[guard]"));
+  if (closedFirst) {
+    EXPECT_EQ(shown(flow.name, widget), flow.shownBefore) << "a closed screen is not drawn";
+  } else {
+    EXPECT_EQ(shown(flow.name, widget), flow.shownAfter);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flows, RoleScreenFollowsTheRecords,
+    ::testing::Combine(::testing::ValuesIn(kRecordFlows), ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<RecordFlow, bool>>& info) {
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) ? "_ClosedFirst" : "_Open");
+    });
 
 }  // namespace
 }  // namespace pilgrim::testing

@@ -1,4 +1,4 @@
-// Account management "guanli" and registration "zhuce".
+// Account management "guanli", registration "zhuce" and the account edit form "bianji".
 #include <string>
 
 #include "core/client.h"
@@ -11,6 +11,7 @@
 #include "framework/formats.h"
 #include "framework/widgets/actions.h"
 #include "framework/widgets/lists.h"
+#include "layouts/bianji.h"
 #include "layouts/denglu_liebiao3.h"
 #include "layouts/guanli.h"
 #include "layouts/zhuce.h"
@@ -440,37 +441,62 @@ void RegisterScreen::onOpen() {
 
 // ============================================================================ bianji
 
-class EditScreen : public Screen {
+class EditScreen : public ScreenOf<EditScreen, layouts::bianji> {
  public:
-  using Screen::Screen;
+  using ScreenOf::ScreenOf;
+  // Asked for while open, the form fills again for the account asked for.
+  static constexpr bool kFillOpenInstance = true;
 
-  static void bind(Binder<EditScreen>& b) {
-    b.touch("KXWidget3", TouchEvent::UpInside, "bianjiBackEvent", &EditScreen::onBack);
-    b.touch("KXWidget10", TouchEvent::UpInside, "loadInTheGameregister", &EditScreen::onConfirm);
+  static void bind(Binder<EditScreen, Layout>& b) {
+    b.touch(Layout::KXWidget3, TouchEvent::UpInside, "bianjiBackEvent", &EditScreen::onBack);
+    b.touch(Layout::KXWidget10, TouchEvent::UpInside, "loadInTheGameregister",
+            &EditScreen::onConfirm);
   }
 
-  host::WidgetPtr at(int tag) const { return form ? form->getNodeByTag(tag) : nullptr; }
-  std::shared_ptr<Proxy> self() { return std::static_pointer_cast<Proxy>(shared_from_this()); }
+  host::WidgetPtr passwordField() const { return w(Layout::ChatInput6); }
+  host::WidgetPtr sureField() const { return w(Layout::ChatInput9); }
 
   Credentials typed;
 
+  // Empty password inputs for the saved account `account`.
+  void onOpen(const std::string& account);
+
   void onBack(host::WidgetEvent) {
     auto& c = client();
-    c.get<Screens>().close(self());
+    close();
     c.get<LoginScreens>().acountManage();
   }
   // The account keeps its name; the library is asked to change the password it keeps for it.
   void onConfirm(host::WidgetEvent) {
     typed.name = typed.old_name;
-    if (auto f = at(6)) typed.pwd = Password::typed(f->getString());
-    if (auto f = at(9)) typed.surePwd = Password::typed(f->getString());
+    if (auto f = passwordField()) typed.pwd = Password::typed(f->getString());
+    if (auto f = sureField()) typed.surePwd = Password::typed(f->getString());
     client().get<LoginHandle>().registOrAltercheckAccount(1, self(), typed);
   }
 };
 
+void EditScreen::onOpen(const std::string& account) {
+  loinBgAction(client(), w(Layout::KXWidget2), false);
+  typed = Credentials{};
+  typed.old_name = account;
+  typed.old_pwd = Password::saved();
+  struct Field {
+    host::WidgetPtr node;
+    const char* placeholder;
+  };
+  for (const Field& f : {Field{passwordField(), "点击输入密码"}, Field{sureField(), "请再次输入密码"}}) {
+    if (!f.node) continue;
+    f.node->setFontSize(kInputFontSize);
+    f.node->enablePassword(true);
+    f.node->setColorSpaceHolder(kPlaceholderColor);
+    f.node->setPlaceHolder(f.placeholder);
+    f.node->setMaxCharCount(kInputMaxChars);
+    f.node->setString("");
+  }
+}
+
 void LoginScreens::editAccounts(const std::string& name) {
-  auto& c = client_;
-  auto& h = c.get<LoginHandle>();
+  auto& h = client_.get<LoginHandle>();
   h.init();
   std::string account = name;
   if (account.empty()) {
@@ -478,29 +504,14 @@ void LoginScreens::editAccounts(const std::string& name) {
     if (!first) return;
     account = first->name;
   }
-  auto screen = c.get<Screens>().openAs<EditScreen>("bianji");
-  if (!screen) return;
-  loinBgAction(c, screen->at(2), false);
-  screen->typed = Credentials{};
-  screen->typed.old_name = account;
-  screen->typed.old_pwd = Password::saved();
-  for (int tag : {6, 9}) {
-    auto f = screen->at(tag);
-    if (!f) continue;
-    f->setFontSize(kInputFontSize);
-    f->enablePassword(true);
-    f->setColorSpaceHolder(kPlaceholderColor);
-    f->setPlaceHolder(tag == 6 ? "点击输入密码" : "请再次输入密码");
-    f->setMaxCharCount(kInputMaxChars);
-    f->setString("");
-  }
+  EditScreen::open(client_, account);
 }
 
 void installAccountScreen(Client& client) {
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<AccountScreen>();
   screens.form("denglu_liebiao3");
-  screens.install<EditScreen>("bianji");
+  screens.install<EditScreen>();
   client.ops().bind("editAccounts", &LoginScreens::editAccounts);
 }
 

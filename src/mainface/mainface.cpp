@@ -234,12 +234,12 @@ void Mainface::mf_icon_contractIcons(bool immediate) {
   });
   if (immediate || !toggle) {
     if (toggle) toggle->setRotation(0);
-    groups_.scaleState = MfState::MF_CONTRACT_OVER;
+    setBarState(MfState::MF_CONTRACT_OVER);
     return;
   }
-  groups_.scaleState = MfState::MF_CONTRACT_DING;
+  setBarState(MfState::MF_CONTRACT_DING);
   toggle->runAction(actions::sequence({rotateTo(kToggleSeconds, 360), actions::call(client_.guard(), [this] {
-                                         groups_.scaleState = MfState::MF_CONTRACT_OVER;
+                                         setBarState(MfState::MF_CONTRACT_OVER);
                                        })}));
 }
 
@@ -260,15 +260,20 @@ void Mainface::mf_icon_extendIcons(bool immediate) {
   });
   if (immediate || !toggle) {
     if (toggle) toggle->setRotation(225);
-    groups_.scaleState = MfState::MF_EXTEND_OVER;
+    setBarState(MfState::MF_EXTEND_OVER);
   } else {
-    groups_.scaleState = MfState::MF_EXTEND_DING;
+    setBarState(MfState::MF_EXTEND_DING);
     toggle->runAction(actions::sequence({rotateTo(kToggleSeconds, 225), actions::call(client_.guard(), [this] {
-                                           groups_.scaleState = MfState::MF_EXTEND_OVER;
+                                           setBarState(MfState::MF_EXTEND_OVER);
                                            client_.ops().call("MainFaceExtendVoer");
                                          })}));
   }
   client_.ops().call("setminiChatVisible", {Value(1)});
+}
+
+void Mainface::setBarState(MfState state) {
+  groups_.scaleState = state;
+  changes.notify(MainfaceChange::Bar);
 }
 
 // ---------------------------------------------------------------- the icon push
@@ -299,6 +304,7 @@ void Mainface::mf_net_icon_update() {
     applyOperation(static_cast<int>(id), op);
   }
   if (!face_ && !flag(kSoonToGain)) applyOperation(kSoonToGain, 0);
+  changes.notify(MainfaceChange::Icons);
 }
 
 void Mainface::applyOperation(int id, std::int64_t op) {
@@ -400,12 +406,14 @@ void Mainface::mf_icon_UIset(std::int64_t mode) {
   if (mode != 1 && mode != -1) return;
   IconFlag& f = flags_[14];
   f = IconFlag{true, mode == 1, 1, true};
-  if (!face_) return;
-  if (mode == 1) {
-    addBadge(14);
-  } else {
-    removeBadge(14);
+  if (face_) {
+    if (mode == 1) {
+      addBadge(14);
+    } else {
+      removeBadge(14);
+    }
   }
+  changes.notify(MainfaceChange::Icons);
 }
 
 void Mainface::_SEND_VOICE_TEXT(const std::string& text) {

@@ -4,6 +4,10 @@
 // the bar into its toggle and opens it again, flies newly opened icons in, plays the entrance at
 // each initialisation, and draws the hero's properties, the task trace and the soon-to-gain
 // button.
+//
+// It holds the face's state (the icons' records, the bar, the task trace, the soon-to-gain
+// record) and says what changed through `changes`: a screen that shows any of it follows them and
+// redraws from the state; nothing reads the state into a screen at any other time.
 #pragma once
 
 #include <array>
@@ -12,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "framework/changes.h"
 #include "host/mainface.h"
 #include "mainface/mainface_tables.h"
 
@@ -60,6 +65,14 @@ struct SoonToGain {
   std::int64_t action = 0;          // [6]
   std::int64_t kind = 0;            // [7]
   std::optional<std::int64_t> quality;  // [8], kind 3 only
+};
+
+// What changed in the main face's state, for the screens that show it.
+enum class MainfaceChange {
+  Icons,       // an icon's record (enabled, badge)
+  Bar,         // the bar folded or opened
+  TaskTrace,   // a new task trace
+  SoonToGain,  // a new soon-to-gain record
 };
 
 // Guide events and pause ids the main face raises.
@@ -113,6 +126,9 @@ class Mainface {
   bool hasTaskTrace() const { return trace_.actor.has_value(); }
   const SoonToGain& mf_jjhd_table() const { return jjhd_; }
 
+  // The screens that show this state follow it.
+  Changes<MainfaceChange> changes;
+
   // The group layout: the k-th enabled icon with a record takes slot k and shows, a disabled
   // one hides, one without a record is skipped; badges on request.
   void layoutGroup(Group g, bool badges);
@@ -123,6 +139,7 @@ class Mainface {
   std::optional<Group> groupOf(int id) const;
   static bool folding(Group g) { return g == Group::Rows || g == Group::Cols; }
   void reset();
+  void setBarState(MfState state);
   void layoutMarked(bool badges);
   void relayoutOne(int id, std::optional<bool> show);
   void finishFlying();
@@ -137,6 +154,8 @@ class Mainface {
   void showExperience(std::int64_t cur, std::int64_t max, double speed, int wraps);
   void showRealmColour(std::int64_t realm);
   void slideTrace(bool hide, bool animated);
+  // The trace's label, the target's head (from the one shown before) and the slide in or out.
+  void drawTrace(const std::string& prevActor, int prevId);
 
   Client& client_;
   host::MainFace* face_ = nullptr;

@@ -230,9 +230,14 @@ void Mainface::mf_task_trace_parse(std::int64_t taskId, std::int64_t entryId,
   next.text = text;
   next.flag = trace_.flag;
   trace_ = next;
+  drawTrace(prevActor, prevId);
+  changes.notify(MainfaceChange::TaskTrace);
+}
+
+void Mainface::drawTrace(const std::string& prevActor, int prevId) {
   if (!face_) return;
-  if (auto l = label(kTraceLabel)) l->setString(text);
-  if (taskId == -1) {
+  if (auto l = label(kTraceLabel)) l->setString(trace_.text);
+  if (trace_.taskId == -1) {
     if (!trace_.flag) {
       slideTrace(true, false);
     } else if (*trace_.flag) {
@@ -241,7 +246,9 @@ void Mainface::mf_task_trace_parse(std::int64_t taskId, std::int64_t entryId,
     trace_.flag = false;
     return;
   }
-  if (auto ic = icon(38)) ic->addSkeletonHead(prevActor, prevId, actor, static_cast<int>(headId), 0, 0, 1, 1);
+  if (auto ic = icon(38)) {
+    ic->addSkeletonHead(prevActor, prevId, *trace_.actor, *trace_.headId, 0, 0, 1, 1);
+  }
   if (trace_.flag == false) slideTrace(false, true);
   trace_.flag = true;
 }
@@ -290,9 +297,11 @@ void Mainface::mf_net_jjhd() {
     }
   }
   applyOperation(46, jjhd_.flag);
-  if (!face_) return;
-  layoutGroup(Group::Lefts2, false);
-  groups_.tableflag[static_cast<int>(Group::Lefts2)] = true;
+  if (face_) {
+    layoutGroup(Group::Lefts2, false);
+    groups_.tableflag[static_cast<int>(Group::Lefts2)] = true;
+  }
+  changes.notify(MainfaceChange::SoonToGain);
 }
 
 }  // namespace pilgrim::mainface

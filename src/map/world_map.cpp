@@ -83,7 +83,11 @@ void WorldmapHandle::WorldMap_Open() {
   client_.get<ResponseService>().send(messagecode::C_UI_WORLD_MAP_OPERATE, {}, "b", {Value(-1)});
 }
 
-void WorldmapHandle::WorldMap_Main() { DituMainScreen::open(client_, data_); }
+// The open map draws the change; a closed one opens and draws the push in its onOpen.
+void WorldmapHandle::WorldMap_Main() {
+  changes.notify(MapChange::Regions);
+  DituMainScreen::open(client_);
+}
 
 // ---------------------------------------------------------------- the screen
 
@@ -101,7 +105,15 @@ host::WidgetPtr DituMainScreen::region(int r) const {
   return w(regionButton(r));
 }
 
-void DituMainScreen::onOpen(const WorldMapData& data) {
+void DituMainScreen::onOpen() {
+  auto& handle = client().get<WorldmapHandle>();
+  follow(handle.changes);
+  draw(handle.worldMap_data());
+}
+
+void DituMainScreen::redraw(MapChange) { draw(client().get<WorldmapHandle>().worldMap_data()); }
+
+void DituMainScreen::draw(const WorldMapData& data) {
   if (!form) return;
   auto& h = client().host();
   h.windows().setTopWindow(*form);

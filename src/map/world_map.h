@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "framework/changes.h"
 #include "framework/screen_base.h"
 #include "layouts/ditu_main.h"
 
@@ -36,6 +37,12 @@ struct WorldMapData {
   std::vector<int> state;   // the open regions, in push order
 };
 
+// What changed in the map's state, for the map screen.
+enum class MapChange {
+  Regions,  // a new map push: the hero's region, the open regions, the target
+};
+
+// The handler holds the map push; the open map follows its changes and draws from it.
 class WorldmapHandle {
  public:
   explicit WorldmapHandle(Client& client) : client_(client) {}
@@ -43,9 +50,12 @@ class WorldmapHandle {
   void getMapSvrData();
   // Asks the server for the map push.
   void WorldMap_Open();
-  // Opens the map screen (or takes the open one), top-most, and fills it.
+  // Opens the map screen top-most; the open one draws the new push.
   void WorldMap_Main();
   const WorldMapData& worldMap_data() const { return data_; }
+
+  // The map screen follows it.
+  Changes<MapChange> changes;
 
  private:
   Client& client_;
@@ -55,12 +65,11 @@ class WorldmapHandle {
 class DituMainScreen : public ScreenOf<DituMainScreen, layouts::ditu_main> {
  public:
   using ScreenOf::ScreenOf;
-  // Each map push fills the map again, also while it is open.
-  static constexpr bool kFillOpenInstance = true;
   static void bind(Binder<DituMainScreen, Layout>& b);
-  // Raises the map above every screen and draws it from the push: the figure on the hero's
-  // region, the closed regions grey, the walk to a target, the entrance.
-  void onOpen(const WorldMapData& data);
+  // Follows the map's handler and draws its push.
+  void onOpen();
+  // Each map push draws the map again, also while it is open.
+  void redraw(MapChange what);
 
   void world_MapSelected_Event_TouchUpInside(host::WidgetEvent ev);
   void worldMap_close_Widget_Event_TouchUpInside(host::WidgetEvent ev);
@@ -69,6 +78,9 @@ class DituMainScreen : public ScreenOf<DituMainScreen, layouts::ditu_main> {
   bool walking() const { return walking_; }
 
  private:
+  // Raises the map above every screen and draws it from the push: the figure on the hero's
+  // region, the closed regions grey, the walk to a target, the entrance.
+  void draw(const WorldMapData& data);
   host::WidgetPtr region(int r) const;
   void walkTo(int r);
   void closeBehindClouds();

@@ -314,5 +314,79 @@ TEST(MainfaceScenes, ARefreshNamesTheSceneExceptInSceneZeroAndLeavingTheDemonKin
   EXPECT_FALSE(face->icon(34)->isVisible());
 }
 
+// ---------------------------------------------------------------- the state tells its followers
+
+// The face draws each push at once while the host shows it, and nothing while the host has none
+// (the records wait for the face's initialisation); either way a screen that follows the state
+// hears what changed.
+TEST(MainfaceState, APushDrawsTheShownFaceNothingWithoutOneAndItsFollowersHearIt) {
+  struct Case {
+    const char* what;
+    std::function<void(Harness&)> push;
+    MainfaceChange change;
+  };
+  const Case cases[] = {
+      {"an icon enabled in place",
+       [](Harness& h) { h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(44).b(1)); },
+       MainfaceChange::Icons},
+      {"a task trace", [](Harness& h) { h.entry("_taskTrace", {5, 2, "npc", 3, "去长安"}); },
+       MainfaceChange::TaskTrace},
+      {"a soon-to-gain record",
+       [](Harness& h) {
+         h.push(modcode::UI_TYPE_BUTTON_WILL_GAIN,
+                sim::PushWriter().b(1).h(-1).s("npc").h(1).s("题").w("文").b(1));
+       },
+       MainfaceChange::SoonToGain},
+      {"the chat badge", [](Harness& h) { h.client.get<Mainface>().mf_icon_UIset(1); },
+       MainfaceChange::Icons},
+  };
+  auto drawn = [](const Harness& h) {
+    std::size_t n = 0;
+    for (auto* e : h.since()) {
+      n += e->kind == sim::JournalEntry::Kind::Host && e->what.rfind("MainFace", 0) == 0;
+    }
+    return n;
+  };
+  for (bool shown : {true, false}) {
+    for (const auto& c : cases) {
+      Harness h;
+      h.host.faces().setPresent(shown);
+      if (shown) {
+        h.entry("_initMainface", {0, 1});
+        h.wait(1);
+      }
+      auto follower = h.client.treller().create_proxy();
+      std::vector<MainfaceChange> heard;
+      h.client.get<Mainface>().changes.follow(
+          follower, [&heard](Proxy&, const MainfaceChange& what) { heard.push_back(what); });
+      h.mark();
+      c.push(h);
+      if (shown) {
+        EXPECT_GT(drawn(h), 0u) << c.what;
+      } else {
+        EXPECT_EQ(drawn(h), 0u) << c.what << ": nothing is drawn without a face";
+      }
+      EXPECT_EQ(heard, std::vector<MainfaceChange>{c.change}) << c.what;
+    }
+  }
+}
+
+TEST(MainfaceState, FoldingAndOpeningTheBarTellTheFollowersOfEachState) {
+  Face f({{25, 1}});
+  auto follower = f.h.client.treller().create_proxy();
+  std::vector<MainfaceChange> heard;
+  f.mf().changes.follow(follower,
+                        [&heard](Proxy&, const MainfaceChange& what) { heard.push_back(what); });
+  f.mf().mf_icon_extendIcons(false);
+  EXPECT_EQ(f.mf().mf_ecmove_icon().scaleState, MfState::MF_EXTEND_DING);
+  f.h.wait(1);
+  EXPECT_EQ(f.mf().mf_ecmove_icon().scaleState, MfState::MF_EXTEND_OVER);
+  EXPECT_EQ(heard, (std::vector<MainfaceChange>{MainfaceChange::Bar, MainfaceChange::Bar}));
+  // a follower torn down hears nothing more
+  follower->wipe();
+  f.mf().mf_icon_contractIcons(true);
+  EXPECT_EQ(heard.size(), 2u);
+}
+
 }  // namespace
 }  // namespace pilgrim::mainface

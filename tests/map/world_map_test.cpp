@@ -114,5 +114,23 @@ TEST(WorldMap, AShortPushKeepsTheMapItHadAndWorldMapOpenAsksForIt) {
   EXPECT_EQ(sent[0]->values, (List{Value(-1)}));
 }
 
+TEST(WorldMap, APushAfterTheMapClosedDrawsOnlyTheNewMap) {
+  Map m(2, 0, {1, 2});
+  auto closed = m.screen();
+  ASSERT_TRUE(closed);
+  auto oldRegion = m.region(5);
+  ASSERT_TRUE(oldRegion->isGray());
+  ASSERT_TRUE(m.h.tap("ditu_main", "KXWidget11"));
+  m.h.wait(2);  // closes behind the clouds
+  ASSERT_FALSE(m.screen());
+
+  m.push(4, 0, {4, 5});
+  ASSERT_TRUE(m.screen());
+  EXPECT_NE(m.screen(), closed);
+  EXPECT_TRUE(oldRegion->isGray()) << "the closed map is not drawn";
+  EXPECT_FALSE(m.region(5)->isGray());
+  EXPECT_EQ(m.h.client.get<WorldmapHandle>().changes.followers(), 1u);
+}
+
 }  // namespace
 }  // namespace pilgrim::worldmap

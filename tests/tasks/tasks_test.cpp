@@ -2,6 +2,7 @@
 // task and NPC readers keep when a push is odd.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "harness.h"
@@ -176,6 +177,128 @@ TEST(NpcDialog, TheNpcsFigureIsMirroredAndAShortPushKeepsTheDialog) {
   EXPECT_TRUE(h.logged("the dialog stays as it was"));
   EXPECT_EQ(dialog->record()->id, 7);
   EXPECT_EQ(h.client.get<tasks::TaskHandle>().TaskRewards_Data()->id, 7);
+}
+
+// ---------------------------------------------------------------- the screens follow the handler
+
+// The task screens draw what the task handler holds: an answer or a push while a screen is open
+// redraws that screen; one that comes while it is closed draws nothing.
+struct TaskScreens {
+  Harness h;
+  tasks::TaskHandle& tasks() { return h.client.get<tasks::TaskHandle>(); }
+  // The server's answer to Task_Open: the list, the first task's view, the completion.
+  void listAnswer(std::initializer_list<std::pair<std::int64_t, const char*>> rows) {
+    sim::PushWriter list;
+    list.b(static_cast<std::int64_t>(rows.size()));
+    for (const auto& [id, name] : rows) list.i(id).s(name).h(1).b(0).b(0);
+    h.push(modcode::UI_TYPE_QUEST_GET_LIST, list);
+    view(rows.begin()->first, "首任务", "第一段");
+    h.complete(messagecode::C_UI_QUEST_GET_LIST);
+  }
+  void openList(std::initializer_list<std::pair<std::int64_t, const char*>> rows) {
+    tasks().Task_Open();
+    listAnswer(rows);
+  }
+  void view(std::int64_t id, const char* name, const char* text) {
+    h.push(modcode::UI_TYPE_QUEST_VIEW,
+           sim::PushWriter().i(id).s("npc").b(0).h(-1).s(name).w(text).w("").b(0));
+  }
+  void dialog(std::int64_t id, const char* title) {
+    h.push(modcode::UI_TYPE_TOUCH_NPC,
+           sim::PushWriter().s("").b(1).b(0).i(id).s(title).w("话").b(1).s("obj").s("土地公").b(0));
+  }
+  // The player touches row `i` of the open list: the list reports the index, then the row.
+  void touchRow(int i) {
+    auto list = h.widget("renwu_02", "ListScroll3");
+    ASSERT_TRUE(list);
+    host::WidgetEvent ev;
+    ev.index = i;
+    list->setSelectedIndex(i);
+    list->fire(host::EventKind::ListIndex, 0, ev);
+    h.tick();
+    const std::string row = "ListScroll3[" + std::to_string(i) + "]/";
+    ASSERT_TRUE(h.tap("renwu_02", row + "Task_Besselected_EventTouch_renwu_04"));
+    h.tick();
+  }
+  bool shows(const std::string& screen, const std::string& text) {
+    auto texts = h.shows(screen);
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  }
+  std::size_t screenEvents() {
+    std::size_t n = 0;
+    for (auto* e : h.since()) n += e->kind == sim::JournalEntry::Kind::Screen;
+    return n;
+  }
+};
+
+TEST(TaskScreens, AListAnswerWhileTheListIsOpenRedrawsItsRowsAndTheFirstTask) {
+  TaskScreens t;
+  t.openList({{101, "取经"}, {102, "降妖"}});
+  auto list = tasks::TaskListScreen::find(t.h.client);
+  ASSERT_TRUE(list);
+  EXPECT_TRUE(t.shows("renwu_02", "降妖"));
+
+  t.h.mark();
+  t.openList({{201, "寻宝"}});
+  EXPECT_EQ(tasks::TaskListScreen::find(t.h.client), list) << "the open list, not a new one";
+  EXPECT_EQ(t.screenEvents(), 0u);
+  EXPECT_EQ(t.h.widget("renwu_02", "ListScroll3")->getListNodeCount(), 1);
+  EXPECT_EQ(t.h.widget("renwu_02", "ListScroll3[0]/KXLabel4")->getString(), "寻宝");
+  EXPECT_TRUE(t.shows("renwu_02", "首任务"));
+}
+
+TEST(TaskScreens, PushesWhileTheListIsClosedDrawNothing) {
+  TaskScreens t;
+  // a list and a view without an open request: held, nothing opens
+  t.h.push(modcode::UI_TYPE_QUEST_GET_LIST, sim::PushWriter().b(1).i(101).s("取经").h(1).b(0).b(0));
+  t.view(101, "取经", "西行");
+  EXPECT_EQ(t.screenEvents(), 0u);
+  EXPECT_FALSE(t.h.screen("renwu_02"));
+
+  // a row's view that answers after the list closed draws nothing and opens nothing
+  t.openList({{101, "取经"}, {102, "降妖"}});
+  t.touchRow(1);
+  ASSERT_EQ(t.h.sent(messagecode::C_UI_QUEST_VIEW).size(), 1u);
+  ASSERT_TRUE(t.h.tap("renwu_02", "KXWidget18"));
+  ASSERT_FALSE(t.h.screen("renwu_02"));
+  t.h.mark();
+  t.view(102, "降妖", "白骨精");
+  t.h.complete(messagecode::C_UI_QUEST_VIEW);
+  EXPECT_EQ(t.screenEvents(), 0u);
+  EXPECT_FALSE(t.h.screen("renwu_02"));
+  ASSERT_TRUE(t.tasks().cur_data().rows[1].desc) << "the view is kept in its row";
+}
+
+TEST(TaskScreens, ARowsViewRedrawsTheOpenDetailWhenItIsTheSelectedRow) {
+  TaskScreens t;
+  t.openList({{101, "取经"}, {102, "降妖"}});
+  t.touchRow(1);
+  EXPECT_FALSE(t.shows("renwu_02", "白骨精"));
+  t.view(102, "降妖", "白骨精");
+  t.h.complete(messagecode::C_UI_QUEST_VIEW);
+  EXPECT_TRUE(t.shows("renwu_02", "白骨精"));
+}
+
+TEST(TaskScreens, ADialogPushWhileTheDialogIsOpenRedrawsTheOpenDialog) {
+  TaskScreens t;
+  t.dialog(7, "土地的请托");
+  auto dialog = tasks::NpcDialogScreen::find(t.h.client);
+  ASSERT_TRUE(dialog);
+  EXPECT_TRUE(t.shows("renwu_01", "土地的请托"));
+
+  t.h.mark();
+  t.dialog(8, "山神的请托");
+  EXPECT_EQ(tasks::NpcDialogScreen::find(t.h.client), dialog);
+  EXPECT_EQ(t.screenEvents(), 0u);
+  EXPECT_TRUE(t.shows("renwu_01", "山神的请托"));
+  EXPECT_FALSE(t.shows("renwu_01", "土地的请托"));
+  EXPECT_EQ(dialog->record()->id, 8);
+
+  // closed, the list's changes do not reach it
+  ASSERT_TRUE(t.h.tap("renwu_01", "KXWidget112"));
+  t.h.mark();
+  t.openList({{101, "取经"}});
+  EXPECT_FALSE(t.h.screen("renwu_01"));
 }
 
 }  // namespace

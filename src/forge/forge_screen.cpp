@@ -8,6 +8,7 @@
 #include "framework/batch_tools.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/globle_manager.h"
+#include "framework/effects/zyhq_manager.h"
 #include "framework/formats.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/actions.h"
@@ -69,7 +70,7 @@ std::vector<rolescreen::MemberRow> memberRowsOf(const strengthen::StrengthenHand
 }  // namespace
 
 void ForgeScreen::onOpen() {
-  fields["zyhq"] = Value(w(Layout::KXWidget92));
+  client().get<ZyhqManager>().attach(*this, w(Layout::KXWidget92));
   if (auto list = w(Layout::ListScroll195)) {
     client().get<rolescreen::MemberRows>().fill(*list, memberRowsOf(forge()), -1, self());
   }
@@ -322,11 +323,11 @@ void ForgeScreen::showPieceIcon(const host::WidgetPtr& icon, const EquipRecord* 
   c.get<Effects>().Particle_effect(particle, icon);
 }
 
-bool ForgeScreen::pickPieceRow(const host::WidgetPtr& list, const char* selectedKey,
+bool ForgeScreen::pickPieceRow(const host::WidgetPtr& list, lists::Selection& rows,
                                int& selected, int picked) {
   if (picked < 0 || picked == selected) return false;
   selected = picked;
-  if (list) lists::disposeList(client(), *this, selected, selectedKey, *list, pieceRowLooks());
+  if (list) rows.select(client(), *list, selected, pieceRowLooks());
   return true;
 }
 

@@ -14,7 +14,9 @@
 #include <optional>
 #include <string>
 
+#include "framework/effects/effects.h"
 #include "framework/screen_base.h"
+#include "framework/widgets/selection.h"
 #include "layouts/qianghualiebiao.h"
 #include "layouts/qianghuamain.h"
 #include "layouts/shengxingliebiao.h"
@@ -85,6 +87,10 @@ class ForgeScreen : public ScreenOf<ForgeScreen, layouts::zhuangbeimain> {
   int qianghua_selected = 0, ls_qianghua_selected = -1;
   int starup_selected = 0, ls_starup_selected = -1;
   int inlay_selected = 0;
+  // the highlighted rows of the strengthen and star-up piece lists
+  lists::Selection strengthenRows, starUpRows;
+  // the star-up's success animation, played again on the next success
+  SkeletonSlot starUpSuccess;
   std::array<host::WidgetPtr, 3> pageForm;
   // false once the star ring has swung in; set at every tab change
   std::optional<bool> needRotate;
@@ -114,7 +120,7 @@ class ForgeScreen : public ScreenOf<ForgeScreen, layouts::zhuangbeimain> {
   void refillPieceRow(const host::WidgetPtr& list, const PieceRows<Row>& rows, int index,
                       const EquipPtr& piece);
   // A tap's row `picked` made the tab's choice and highlighted; false when it changes nothing.
-  bool pickPieceRow(const host::WidgetPtr& list, const char* selectedKey, int& selected,
+  bool pickPieceRow(const host::WidgetPtr& list, lists::Selection& rows, int& selected,
                     int picked);
   // A row icon's quality particle, at the row icons' scale.
   void pieceRowParticle(const host::WidgetPtr& icon, const EquipRecord& piece);

@@ -17,7 +17,7 @@ template <class Row>
 struct PieceRows {
   void (*bind)(Binder<ForgeScreen, Row>&);
   void (ForgeScreen::*fill)(const FormOf<Row>&, const EquipRecord&);
-  const char* selectedKey;  // where the list keeps its highlighted row
+  lists::Selection ForgeScreen::*selection;  // where the list keeps its highlighted row
   // Drawn beneath the rows: the background and small frame in one batch, the icon in another.
   WidgetName<Row> back, frame, icon;
 };
@@ -41,7 +41,7 @@ void ForgeScreen::fillPieceRows(const host::WidgetPtr& list, const PieceRows<Row
       [this, &all, &rows](const FormOf<Row>& row, int i) {
         (this->*rows.fill)(row, *all[static_cast<std::size_t>(i)]);
       });
-  lists::disposeList(c, *this, selected, rows.selectedKey, *list, pieceRowLooks());
+  (this->*rows.selection).select(c, *list, selected, pieceRowLooks());
 }
 
 template <class Row>

@@ -37,7 +37,7 @@ const WidgetName<Page>* const kStars[10] = {
     &Page::KXWidget579, &Page::KXWidget580};
 
 const PieceRows<Row> kRows{&ForgeScreen::bindStarUpRow, &ForgeScreen::fillStarUpRow,
-                           "_laststarup_selected", Row::KXWidget613, Row::KXWidget614,
+                           &ForgeScreen::starUpRows, Row::KXWidget613, Row::KXWidget614,
                            Row::KXWidget615};
 
 std::string percent(const char* before, std::optional<std::int64_t> v) {
@@ -191,7 +191,7 @@ void ForgeScreen::onStarUpIndex(host::WidgetEvent ev) { ls_starup_selected = ev.
 
 void ForgeScreen::onStarUpRow(host::WidgetEvent) {
   FormOf<Page> p(pageForm[kStarUpTab]);
-  if (!pickPieceRow(p.w(Page::ListScroll553), kRows.selectedKey, starup_selected, ls_starup_selected)) return;
+  if (!pickPieceRow(p.w(Page::ListScroll553), starUpRows, starup_selected, ls_starup_selected)) return;
   showStarUpDetail(true, true);
 }
 
@@ -206,7 +206,7 @@ void ForgeScreen::starUp(std::int64_t mode) {
         auto me = weak.lock();
         if (!me || !me->isOpen()) return;
         auto& c = me->client();
-        c.get<Effects>().UpSkeletonAnimation(me, "sxcg", {}, kSuccessSkeleton, kSuccessAnimation,
+        c.get<Effects>().UpSkeletonAnimation(me, me->starUpSuccess, {}, kSuccessSkeleton, kSuccessAnimation,
                                              kSuccessX, kSuccessY, false);
         me->Streng_setmoney();
         FormOf<Page> p(me->pageForm[kStarUpTab]);

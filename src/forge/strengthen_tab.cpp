@@ -37,7 +37,7 @@ const char* gradeUpAnimation(std::int64_t grade) {
 }
 
 const PieceRows<Row> kRows{&ForgeScreen::bindStrengthenRow, &ForgeScreen::fillStrengthenRow,
-                           "_lastqianghua_selected", Row::KXWidget302, Row::KXWidget304,
+                           &ForgeScreen::strengthenRows, Row::KXWidget302, Row::KXWidget304,
                            Row::KXWidget306};
 
 // "装备等级达到 N 级即可自动提升至 X品质", "您的装备品质已达到最高等级 X品质", or nothing.
@@ -177,7 +177,7 @@ void ForgeScreen::onStrengthenIndex(host::WidgetEvent ev) { ls_qianghua_selected
 
 void ForgeScreen::onStrengthenRow(host::WidgetEvent) {
   FormOf<Page> p(pageForm[kStrengthenTab]);
-  if (!pickPieceRow(p.w(Page::ListScroll305), kRows.selectedKey, qianghua_selected, ls_qianghua_selected)) {
+  if (!pickPieceRow(p.w(Page::ListScroll305), strengthenRows, qianghua_selected, ls_qianghua_selected)) {
     return;
   }
   showStrengthenDetail(true, true);

@@ -79,34 +79,21 @@ void BatchTools::visitList(const host::WidgetPtr& list,
   for (int i = 0; i < count; ++i) visitor(list->getNodeByIndex(i), i, count);
 }
 
-host::WidgetPtr BatchTools::partBatch(const Proxy& holder, const std::string& prefix, int k) {
-  auto it = holder.fields.find(prefix + std::to_string(k));
-  return it == holder.fields.end() ? nullptr : it->second.object<host::Widget>();
-}
-
 host::WidgetPtr BatchTools::obtainPartBatch(
-    int index, int nodesPerRow, Proxy& holder, const std::string& prefix,
+    int index, int nodesPerRow, Proxy& holder, BatchSet& set,
     const std::function<void(const host::WidgetPtr&)>& onNew) {
   int rows = kMaxBatchNodes / std::max(1, nodesPerRow);
   rows = std::max(1, rows);  // a row wider than a batch still gets one of its own
   index = std::max(0, index);
   int k = index / rows + 1;
-  client_.log().print({Value("obtainPartBatch: "), Value(prefix), Value(k)});
-  host::WidgetPtr batch = partBatch(holder, prefix, k);
+  client_.log().print({Value("obtainPartBatch: "), Value(k)});
+  host::WidgetPtr batch = set.batch(k);
   if (!batch || index == (k - 1) * rows) {
     batch = obtainNewBatch(&holder, batch);
-    holder.fields[prefix + std::to_string(k)] = Value(batch);
+    set.set(k, batch);
     if (onNew) onNew(batch);
   }
   return batch;
-}
-
-void BatchTools::clearPartBatchs(Proxy& holder, const std::string& prefix) {
-  for (int k = 1;; ++k) {
-    auto it = holder.fields.find(prefix + std::to_string(k));
-    if (it == holder.fields.end()) break;
-    holder.fields.erase(it);
-  }
 }
 
 std::pair<host::WidgetPtr, host::WidgetPtr> BatchTools::addRoleListBatch(

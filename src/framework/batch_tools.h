@@ -14,6 +14,27 @@ namespace pilgrim {
 
 class Client;
 
+// The batches of one long list, batch k (from 1) for each block of rows: the screen that draws
+// the list keeps one, and `BatchTools::obtainPartBatch` fills it.
+class BatchSet {
+ public:
+  // Batch k, or null.
+  host::WidgetPtr batch(int k) const {
+    return k >= 1 && k <= static_cast<int>(batches_.size()) ? batches_[static_cast<std::size_t>(k - 1)]
+                                                            : nullptr;
+  }
+  void set(int k, host::WidgetPtr batch) {
+    if (k < 1) return;
+    if (static_cast<int>(batches_.size()) < k) batches_.resize(static_cast<std::size_t>(k));
+    batches_[static_cast<std::size_t>(k - 1)] = std::move(batch);
+  }
+  // Forgets the batches; their owner still releases them.
+  void clear() { batches_.clear(); }
+
+ private:
+  std::vector<host::WidgetPtr> batches_;
+};
+
 class BatchTools {
  public:
   static constexpr int kMaxBatchNodes = 99;
@@ -37,22 +58,17 @@ class BatchTools {
   void visitList(const host::WidgetPtr& list,
                  const std::function<void(const host::WidgetPtr&, int, int)>& visitor);
   // The batch of row `index` of a long list: rows per batch r = 99 / nodesPerRow, batch
-  // k = index / r + 1 kept in the holder's slot `prefix` + k; renewed on the first row of its
-  // block. onNew(batch) runs for every batch obtained (the caller puts it under the list).
-  host::WidgetPtr obtainPartBatch(int index, int nodesPerRow, Proxy& holder,
-                                  const std::string& prefix,
+  // k = index / r + 1 kept in the list's batch set; renewed on the first row of its block, and
+  // owned by the holder. onNew(batch) runs for every batch obtained (the caller puts it under
+  // the list).
+  host::WidgetPtr obtainPartBatch(int index, int nodesPerRow, Proxy& holder, BatchSet& set,
                                   const std::function<void(const host::WidgetPtr&)>& onNew);
-  // Forgets the holder's slots prefix1, prefix2 ... up to the first missing one (no release).
-  void clearPartBatchs(Proxy& holder, const std::string& prefix);
   // The two batches of the shared role list rows (backgrounds, icons).
   std::pair<host::WidgetPtr, host::WidgetPtr> addRoleListBatch(Proxy* proxy,
                                                                host::WidgetPtr oldBackground,
                                                                host::WidgetPtr oldIcons,
                                                                const host::WidgetPtr& list,
                                                                int selected);
-
-  // The slot of obtainPartBatch, or null.
-  static host::WidgetPtr partBatch(const Proxy& holder, const std::string& prefix, int k);
 
  private:
   host::WidgetPtr newBatch();

@@ -289,8 +289,9 @@ TEST_F(ScreensTest, ListBatchesHoldAtMost99NodesAndAreReusedOnRefill) {
   std::vector<host::WidgetPtr> made;
   auto onNew = [&](const host::WidgetPtr& b) { made.push_back(b); };
   std::vector<host::WidgetPtr> ofRow;
+  BatchSet backgrounds;
   for (int row = 0; row < 66; ++row) {
-    auto b = bt.obtainPartBatch(row, 3, *p, "bg", onNew);
+    auto b = bt.obtainPartBatch(row, 3, *p, backgrounds, onNew);
     for (int n = 0; n < 3; ++n) b->addBatchNode(p->form);
     ofRow.push_back(b);
   }
@@ -298,18 +299,20 @@ TEST_F(ScreensTest, ListBatchesHoldAtMost99NodesAndAreReusedOnRefill) {
   EXPECT_EQ(ofRow[0], ofRow[32]);
   EXPECT_NE(ofRow[32], ofRow[33]);
   EXPECT_EQ(ofRow[33], ofRow[65]);
-  EXPECT_EQ(BatchTools::partBatch(*p, "bg", 1), ofRow[0]);
+  EXPECT_EQ(backgrounds.batch(1), ofRow[0]);
+  EXPECT_EQ(backgrounds.batch(2), ofRow[33]);
+  EXPECT_EQ(backgrounds.batch(3), nullptr);
   EXPECT_EQ(ofRow[0]->getBatchNodeCount(), 99);
   EXPECT_EQ(ofRow[65]->getBatchNodeCount(), 99);
   // A refill from row 0 empties and reuses the same batches.
   made.clear();
-  auto again = bt.obtainPartBatch(0, 3, *p, "bg", onNew);
+  auto again = bt.obtainPartBatch(0, 3, *p, backgrounds, onNew);
   EXPECT_EQ(again, ofRow[0]);
   EXPECT_EQ(again->getBatchNodeCount(), 0);
   EXPECT_EQ(made.size(), 1u);
   EXPECT_EQ(p->batchs.size(), 2u) << "each batch is owned once";
-  bt.clearPartBatchs(*p, "bg");
-  EXPECT_EQ(BatchTools::partBatch(*p, "bg", 1), nullptr);
+  backgrounds.clear();
+  EXPECT_EQ(backgrounds.batch(1), nullptr);
   EXPECT_EQ(p->batchs.size(), 2u) << "forgetting the slots releases nothing";
 }
 

@@ -67,10 +67,11 @@ DumpTools::DumpTools(Client& client) : client_(client) {
   addRoot("_Exist_Open_F", [c] {
     auto t = std::make_shared<Table>();
     for (const auto& [name, proxy] : c->get<ScreenRegistry>().open) {
-      auto fields = std::make_shared<Table>();
-      if (proxy) fields->fields = proxy->fields;
-      fields->fields["_XML_NAME_IS_"] = Value(name);
-      t->fields[name] = Value(fields);
+      // A screen keeps its state as typed members: what a dump can say of it is which it is.
+      auto screen = std::make_shared<Table>();
+      screen->fields["_XML_NAME_IS_"] = Value(name);
+      if (proxy) screen->fields["__self__proxy__id__"] = Value(proxy->id());
+      t->fields[name] = Value(screen);
     }
     return Value(t);
   });

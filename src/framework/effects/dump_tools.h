@@ -1,7 +1,7 @@
 // The developer tools that dump every value the layer can reach: to the log, to numbered dump
 // files, and the comparison of two dumps. The layer's reachable state is the "global table" of
-// `globals()`: the operations by name, the open screens with their proxies' fields, the
-// countdowns and every root a feature registers (`addRoot`). Saved passwords stay in the host's
+// `globals()`: the operations by name, the open screens (each by its layout's name and proxy id),
+// the countdowns and every root a feature registers (`addRoot`). Saved passwords stay in the host's
 // account library and typed ones in the text fields, so no dump can carry one.
 #pragma once
 

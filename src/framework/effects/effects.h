@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,12 @@
 namespace pilgrim {
 
 class Client;
+
+// Where a screen keeps the player of one skeletal animation it plays over itself again and
+// again (`UpSkeletonAnimation`): the next play restarts it instead of making another.
+struct SkeletonSlot {
+  std::weak_ptr<host::Widget> player;
+};
 
 class Effects {
  public:
@@ -169,9 +176,9 @@ class Effects {
   // The downloadable frame as the widget's look, the widget at the frame's size.
   DynamicPicture SetAnimationPicture(const host::WidgetPtr& widget, const std::string& actor,
                                      int action);
-  // A one-off skeletal animation over the screen, kept in the proxy's field `<key>Skeleton`
+  // A one-off skeletal animation over the screen, its player kept in the screen's `slot`
   // (restarted when it is there); sound 24; onDone after its length.
-  void UpSkeletonAnimation(const ProxyPtr& proxy, const std::string& key,
+  void UpSkeletonAnimation(const ProxyPtr& proxy, SkeletonSlot& slot,
                            std::function<void()> onDone, const std::string& skeleton,
                            const std::string& animation, float x, float y, bool loop);
 

@@ -263,23 +263,19 @@ Effects::DynamicPicture Effects::SetAnimationPicture(const host::WidgetPtr& widg
   return pic;
 }
 
-void Effects::UpSkeletonAnimation(const ProxyPtr& proxy, const std::string& key,
+void Effects::UpSkeletonAnimation(const ProxyPtr& proxy, SkeletonSlot& slot,
                                   std::function<void()> onDone, const std::string& skeleton,
                                   const std::string& animation, float x, float y, bool loop) {
   if (!proxy || !proxy->alive()) return;
-  const std::string field = (key.empty() ? std::string("Up") : key) + "Skeleton";
   auto& anim = client_.host().skeletonPlayer();
-  host::WidgetPtr player;
-  if (auto it = proxy->fields.find(field); it != proxy->fields.end()) {
-    player = it->second.object<host::Widget>();
-  }
+  host::WidgetPtr player = slot.player.lock();
   if (player && player->isLive()) {
     anim.setRestart(*player);
   } else {
     player = anim.createInUI(skeleton, animation, x, y, loop);
     if (!player) return;
     proxy->form->addChild(player);
-    proxy->fields[field] = Value(player);
+    slot.player = player;
   }
   client_.get<AudioPlayer>().playId(kSuccessSound);
   if (onDone) {

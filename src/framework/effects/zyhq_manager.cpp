@@ -11,18 +11,18 @@
 namespace pilgrim {
 
 const std::array<ZyhqRow, kZyhqCount + 1> zyhqConfig{{
-    {"", "", ""},
-    {"zyhq", "tongqian", "zhuangbeimain"},
-    {"zyhq", "cailiao", "zhuangbeimain"},
-    {"zyhq", "baoshi", "zhuangbeimain"},
-    {"yuanshen", "zhenyuan", "yuanshen"},
-    {"zuoqi", "lingguo", "zuoqi"},
-    {"zyhq", "tongqian", "jineng"},
-    {"zyhq", "qiling", "fabao2"},
-    {"zhenxing", "canjuan", "zhenxingmain"},
-    {"zyhq", "fabao", "fabao2"},
-    {"zuoqi", "zuoqi", "zuoqi"},
-    {"zyhq", "shenbingcailiao", "sb_02"},
+    {"", ""},
+    {"tongqian", "zhuangbeimain"},
+    {"cailiao", "zhuangbeimain"},
+    {"baoshi", "zhuangbeimain"},
+    {"zhenyuan", "yuanshen"},
+    {"lingguo", "zuoqi"},
+    {"tongqian", "jineng"},
+    {"qiling", "fabao2"},
+    {"canjuan", "zhenxingmain"},
+    {"fabao", "fabao2"},
+    {"zuoqi", "zuoqi"},
+    {"shenbingcailiao", "sb_02"},
 }};
 
 host::WidgetPtr ZyhqManager::button(std::int64_t row) const {
@@ -30,10 +30,20 @@ host::WidgetPtr ZyhqManager::button(std::int64_t row) const {
   const ZyhqRow& r = zyhqConfig[static_cast<std::size_t>(row)];
   ProxyPtr screen = client_.get<ScreenRegistry>().find(r.xmlname);
   if (!screen) return nullptr;
-  auto field = screen->fields.find(r.keystr);
-  if (field == screen->fields.end()) return nullptr;
-  host::WidgetPtr b = field->second.object<host::Widget>();
+  auto it = buttons_.find(screen->id());
+  if (it == buttons_.end()) return nullptr;
+  host::WidgetPtr b = it->second.lock();
   return b && b->isLive() ? b : nullptr;
+}
+
+void ZyhqManager::attach(const Proxy& screen, const host::WidgetPtr& button) {
+  // The buttons of screens since closed are gone with their forms.
+  std::erase_if(buttons_, [](const auto& entry) { return entry.second.expired(); });
+  if (button) {
+    buttons_[screen.id()] = button;
+  } else {
+    buttons_.erase(screen.id());
+  }
 }
 
 void ZyhqManager::getmode() { zyhq_Skele(PushReader(client_.host().network()).b()); }

@@ -1,11 +1,15 @@
 // Resource hints: the hint buttons of seven feature screens (where more of a resource is got)
-// play a hint animation when the server's tip-flag push names their row.
+// play a hint animation when the server's tip-flag push names their row. Each of those screens
+// attaches its button when it opens (`attach`).
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string_view>
 
+#include "core/proxy.h"
 #include "host/widget.h"
 
 namespace pilgrim {
@@ -13,7 +17,6 @@ namespace pilgrim {
 class Client;
 
 struct ZyhqRow {
-  std::string_view keystr;    // the screen proxy's field that holds its hint button
   std::string_view skelestr;  // the skin word of the hint animations
   std::string_view xmlname;   // the screen
 };
@@ -30,6 +33,10 @@ class ZyhqManager {
 
   explicit ZyhqManager(Client& client) : client_(client) {}
 
+  // The screen's resource button: the one the rows of the screen's layout play on while this
+  // instance of the screen is open.
+  void attach(const Proxy& screen, const host::WidgetPtr& button);
+
   // The tip-flag push: one hint row (b).
   void getmode();
   // Plays the hint on the row's button when its screen is open and has the button.
@@ -41,6 +48,8 @@ class ZyhqManager {
   // The hint button of the row's open screen, or null.
   host::WidgetPtr button(std::int64_t row) const;
   Client& client_;
+  // The attached buttons by the screen's proxy id (an id is never reused).
+  std::map<int, std::weak_ptr<host::Widget>> buttons_;
 };
 
 }  // namespace pilgrim

@@ -77,13 +77,6 @@ void drop(host::WidgetPtr& node) {
   node.reset();
 }
 
-// The rewards a proxy shows: a popup's own, or the `data` field of another screen using the cell.
-ChestResult resultOf(const Proxy& proxy) {
-  if (auto p = dynamic_cast<const ChestRewardScreen*>(&proxy)) return p->result;
-  auto it = proxy.fields.find("data");
-  return it == proxy.fields.end() ? ChestResult{} : ChestResult::from(it->second);
-}
-
 // The host's frame animation of a figure: an action id of the figure's own sheet, or a picture
 // {actorname, actionId}; nothing when the host has none.
 host::WidgetPtr figureFrames(Client& c, const Value& answer, const std::string& figure) {
@@ -576,13 +569,14 @@ void ChestRewards::popupGone(ChestRewardScreen& popup) {
   current_.reset();
 }
 
-ChestRewards::CellHandler ChestRewards::Jiuguan_ViewEquiptemp(const ProxyPtr& proxy, int i) {
+ChestRewards::CellHandler ChestRewards::Jiuguan_ViewEquiptemp(
+    const std::shared_ptr<ChestRewardScreen>& popup, int i) {
   Client* c = &client_;
-  std::weak_ptr<Proxy> weak = proxy;
+  std::weak_ptr<ChestRewardScreen> weak = popup;
   return [c, weak, i](Proxy&, const host::WidgetEvent& ev) {
-    ProxyPtr owner = weak.lock();
+    std::shared_ptr<ChestRewardScreen> owner = weak.lock();
     if (!owner || !owner->alive()) return;
-    const std::vector<ChestReward> rows = resultOf(*owner).rows;
+    const std::vector<ChestReward> rows = owner->result.rows;
     if (i < 1 || i > static_cast<int>(rows.size())) return;
     const ChestReward& r = rows[static_cast<std::size_t>(i - 1)];
     c->get<Dialogs>().popTipsForm(owner, r.name, formats::ConvertRGB(r.namecolor), r.desc, ev.x, ev.y);

@@ -136,10 +136,10 @@ class ChestRewards {
   std::shared_ptr<ChestRewardScreen> boxAwardsMain(ChestResult result, std::optional<int> count,
                                                    int box, int again);
 
-  // A touch-down handler for cell `i` (from 1): the tips popup with row i's name, name colour
-  // and description at the touch point.
+  // A touch-down handler for cell `i` (from 1) of the popup: the tips popup with its reward i's
+  // name, name colour and description at the touch point.
   using CellHandler = std::function<void(Proxy&, const host::WidgetEvent&)>;
-  CellHandler Jiuguan_ViewEquiptemp(const ProxyPtr& proxy, int i);
+  CellHandler Jiuguan_ViewEquiptemp(const std::shared_ptr<ChestRewardScreen>& popup, int i);
   // The handler the next bound cell gets on a touch down of its icon.
   CellHandler Jiuguan_ViewEquip;
   // `jiuguan_tankuang2_registerScript`: binds a cell's icon to `proxy`.

@@ -138,12 +138,10 @@ void listviewSetChildValue(Client& client, const Columns& columns, const List& r
 // ---------------------------------------------------------------- pulling, bounce, arrows
 
 namespace {
-Task listDragged(std::weak_ptr<host::Widget> weakList, std::function<void(const ProxyPtr&, int)> fill,
-                 ProxyPtr p, host::WidgetEvent ev) {
+Task listDragged(std::weak_ptr<host::Widget> weakList, std::shared_ptr<ListEndSwipe> swipe,
+                 std::function<void(const ProxyPtr&, int)> fill, ProxyPtr p, host::WidgetEvent ev) {
   auto l = weakList.lock();
-  if (l && islistBotoom(p.get(), ev.id, ev.x, ev.y, l->getDirection(), l.get(), "0") && fill) {
-    fill(p, 1);
-  }
+  if (l && p && swipe->follow(ev.id, ev.x, ev.y, l->getDirection(), *l) && fill) fill(p, 1);
   co_return;
 }
 }  // namespace
@@ -152,39 +150,37 @@ void reisitListDragEvent(Client& client, const ProxyPtr& proxy, host::Widget& li
                          std::function<void(const ProxyPtr&, int)> fill) {
   if (list.getClassName() != "KXListViewScroll") return;
   std::weak_ptr<host::Widget> weakList = list.shared_from_this();
-  auto handler = TaskHandler::bind(&listDragged, weakList, std::move(fill));
+  // The swipe is the registration's own: the five phases' handlers share it.
+  auto handler = TaskHandler::bind(&listDragged, weakList, std::make_shared<ListEndSwipe>(),
+                                   std::move(fill));
   for (int phase = 0; phase <= 4; ++phase) {
     list.registerEventHandler(host::EventKind::Touch, phase, "reisitListDragEvent",
                               client.treller().create_reg_callback(proxy, handler));
   }
 }
 
-bool islistBotoom(Proxy* proxy, int phase, float x, float y, int direction,
-                  const host::Widget* scroll, const std::string& suffix) {
-  if (!proxy || !scroll) return false;
-  const std::string key = "_tool_pre_list_index" + suffix;
-  host::Point offset = scroll->getContentOffset();
-  host::Size content = scroll->getContainerSize();
+bool ListEndSwipe::follow(int phase, float x, float y, int direction, const host::Widget& scroll) {
+  host::Point offset = scroll.getContentOffset();
+  host::Size content = scroll.getContainerSize();
   bool past;
   float coord;
   if (direction == 0) {
-    past = offset.x < scroll->getContentSize().width - content.width;
+    past = offset.x < scroll.getContentSize().width - content.width;
     coord = x;
   } else {
     past = offset.y > 0;
     coord = y;
   }
   if (phase == 0) {
-    proxy->fields[key] = Value(static_cast<double>(coord));
+    last_ = coord;
     return false;
   }
-  auto it = proxy->fields.find(key);
-  if (it == proxy->fields.end() || it->second.is_nil()) return false;
-  if (it->second.as_number() == static_cast<double>(coord) && past) {
-    proxy->fields.erase(it);
+  if (!last_) return false;
+  if (*last_ == coord && past) {
+    last_.reset();
     return true;
   }
-  it->second = Value(static_cast<double>(coord));
+  last_ = coord;
   return false;
 }
 
@@ -240,26 +236,6 @@ void ListScrollBeginSetBtnVisible(Client& client, const host::Widget& list, host
 host::WidgetPtr getNodeByIndex(const host::Widget& list, int index) {
   if (index < 0 || index >= list.getListNodeCount()) return nullptr;
   return list.getNodeByIndex(index);
-}
-
-std::optional<bool> disposeList(Client& client, Proxy& proxy, int index, const std::string& key,
-                                host::Widget& list, const StatePair& pair,
-                                const TagDescriptor& desc) {
-  host::WidgetPtr row = getNodeByIndex(list, index);
-  if (!row) return std::nullopt;
-  const std::string k = key.empty() ? "_last_selected" : key;
-  if (auto w = child(client, *row, desc)) setControlValue2(client, *w, pair.select_state);
-  bool other = false;
-  auto it = proxy.fields.find(k);
-  if (it != proxy.fields.end()) {
-    auto last = it->second.object<host::Widget>();
-    if (last && last->isLive() && last != row) {
-      if (auto w = child(client, *last, desc)) setControlValue2(client, *w, pair.normal_state);
-      other = true;
-    }
-  }
-  proxy.fields[k] = Value(row);
-  return other;
 }
 
 // ---------------------------------------------------------------- values
@@ -496,59 +472,25 @@ void boundSrollToList(Client& client, const host::Widget& form, const TagDescrip
   if (l && bar) l->setScrollbar(bar);
 }
 
-std::optional<bool> disposeList1(Client& client, Proxy& proxy, const host::Widget& form,
-                                 int index, const std::string& key, const TagDescriptor& list,
-                                 const StatePair& pair, const TagDescriptor& desc) {
-  host::WidgetPtr l = child(client, form, list);
-  if (!l) return std::nullopt;
-  host::WidgetPtr row = getNodeByIndex(*l, index);
-  if (!row) return std::nullopt;
-  const std::string k = key.empty() ? "_last_selected" : key;
-  if (auto w = child(client, *row, desc)) setControlValue2(client, *w, pair.select_state);
-  bool other = false;
-  auto it = proxy.fields.find(k);
-  if (it != proxy.fields.end()) {
-    auto last = it->second.object<host::Widget>();
-    if (last && last != row) {
-      if (auto w = child(client, *last, desc)) setControlValue2(client, *w, pair.normal_state);
-      other = true;
-    }
-  }
-  proxy.fields[k] = Value(row);
-  return other;
-}
-
-namespace {
-
-// The timed fill's state: the rows made so far, by row number.
-struct TimedRows : Object {
-  std::vector<host::WidgetPtr> rows;
-};
-
-}  // namespace
-
 void listviewSetChild2(Client& client, const ProxyPtr& proxy, const Columns& columns,
                        const List& records, host::Widget& list, const std::string& cell,
-                       const std::string& key, double delay, const PerCell& perCell,
+                       TimedRows& rows, double delay, const PerCell& perCell,
                        std::function<void()> done, bool skip) {
   if (!proxy || cell.empty() || columns.empty()) return;
   const int n = static_cast<int>(columns.size());
   const int needed = ceilDiv(static_cast<int>(records.size()), n);
-  auto cache = proxy->fields[key].object<TimedRows>();
-  if (!cache) {
-    cache = std::make_shared<TimedRows>();
-    proxy->fields[key] = Value(cache);
-  }
+  // Shared with the steps below, which fill the rows after this returns.
+  std::shared_ptr<std::vector<host::WidgetPtr>> cache = rows.rows_;
   // A list that was emptied, or whose first row is not the one kept, starts over.
   if (list.getListNodeCount() == 0) {
-    cache->rows.clear();
-  } else if (cache->rows.empty() || list.getNodeByIndex(0) != cache->rows.front()) {
-    cache->rows.clear();
+    cache->clear();
+  } else if (cache->empty() || list.getNodeByIndex(0) != cache->front()) {
+    cache->clear();
     list.removeListNodeAll();
   }
-  while (static_cast<int>(cache->rows.size()) > needed) {
-    list.removeNode(static_cast<int>(cache->rows.size()) - 1);
-    cache->rows.pop_back();
+  while (static_cast<int>(cache->size()) > needed) {
+    list.removeNode(static_cast<int>(cache->size()) - 1);
+    cache->pop_back();
   }
   const ScreenBinding* binding = client.get<ScreenCatalogue>().find(cell);
   Client* c = &client;
@@ -561,14 +503,14 @@ void listviewSetChild2(Client& client, const ProxyPtr& proxy, const Columns& col
     auto l = weakList.lock();
     if (!p || !l || !l->isLive()) return;
     host::WidgetPtr row;
-    if (r <= static_cast<int>(cache->rows.size())) {
-      row = cache->rows[static_cast<std::size_t>(r - 1)];
+    if (r <= static_cast<int>(cache->size())) {
+      row = (*cache)[static_cast<std::size_t>(r - 1)];
     } else {
       row = c->host().factory().CreateLightUI("xml/" + cell + ".xml");
       if (!row) return;
       if (binding && binding->registerScript) binding->registerScript(*c, row, p);
       l->insertNodeByIndex(row, r - 1);
-      cache->rows.push_back(row);
+      cache->push_back(row);
     }
     l->reorderChild(*row, r);
     l->RefreshLayout();
@@ -705,13 +647,13 @@ void initPointList(Client& client, const host::Widget& form, const TagDescriptor
   // module defines: the fill is left with nothing to fill.
 }
 
-void setPointByPage(Client& client, Proxy& proxy, const host::Widget& form,
+void setPointByPage(Client& client, PagePoints& points, const host::Widget& form,
                     const TagDescriptor& list, int index) {
   host::WidgetPtr l = child(client, form, list);
   if (!l) return;
   host::WidgetPtr row = getNodeByIndex(*l, index);
   if (!row) return;
-  int last = static_cast<int>(proxy.fields["last_point"].as_int(0));
+  const int last = points.current;
   if (last != index) {
     if (host::WidgetPtr old = getNodeByIndex(*l, last)) {
       host::Picture p;
@@ -726,7 +668,7 @@ void setPointByPage(Client& client, Proxy& proxy, const host::Widget& form,
   current.atlas = "ui";
   current.id = kPointCurrent;
   row->setWidgetState(0, current);
-  proxy.fields["last_point"] = Value(index);
+  points.current = index;
 }
 
 // ---------------------------------------------------------------- drag and drop

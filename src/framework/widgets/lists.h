@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,11 +61,18 @@ void listviewSetChildValue(Client& client, const Columns& columns, const List& r
 // `reisitListDragEvent`: fill(proxy, 1) runs whenever the list is pulled past its end and let go.
 void reisitListDragEvent(Client& client, const ProxyPtr& proxy, host::Widget& list,
                          std::function<void(const ProxyPtr&, int)> fill);
-// `islistBotoom`: true once, when a touch ends (repeats its last position) while the content is
-// pulled past its end; phase 0 begins a touch. `content` is the scroll's inner container; its
-// size is the scroll's container size.
-bool islistBotoom(Proxy* proxy, int phase, float x, float y, int direction,
-                  const host::Widget* scroll, const std::string& suffix = {});
+// `islistBotoom`, the list-end swipe: follows the touches on a scroll, and tells once, when a
+// touch ends (repeats its last position) while the content is pulled past its end. `scroll` is
+// the scroll's inner container; its size is the scroll's container size. A screen keeps one per
+// list it loads more of when pulled; `reisitListDragEvent` keeps its own.
+class ListEndSwipe {
+ public:
+  // Phase 0 begins a touch; true when this touch ended past the end (then a new one must begin).
+  bool follow(int phase, float x, float y, int direction, const host::Widget& scroll);
+
+ private:
+  std::optional<float> last_;  // the touch's last point along the list; none: no touch begun
+};
 // `ListSlideControl`: bouncing on only when the rows are larger than the list.
 void ListSlideControl(host::Widget& list);
 // `isListInHeadOrEnd`: shows the arrow towards content that is out of view, hides the other.
@@ -76,11 +84,7 @@ void ListScrollBeginSetBtnVisible(Client& client, const host::Widget& list, host
 
 // `getNodeByIndex`: the row, or null outside 0..count-1.
 host::WidgetPtr getNodeByIndex(const host::Widget& list, int index);
-// `disposeList`: highlights row `index` and returns whether another row lost its highlight;
-// nothing when the list has no such row.
-std::optional<bool> disposeList(Client& client, Proxy& proxy, int index, const std::string& key,
-                                host::Widget& list, const StatePair& pair,
-                                const TagDescriptor& desc = {2, "Widget"});
+// `disposeList` and `disposeList1`: the highlighted row is a `Selection` (widgets/selection.h).
 
 // A picture value of a table {actorname, actionId, frame, sound, effectid}; nothing when it is
 // not a table with an actor, or names the "empty" picture.
@@ -154,16 +158,25 @@ void setContorlPro(Client& client, const host::Widget& form, const TagDescriptor
 // `boundSrollToList`: the scroll bar follows the list.
 void boundSrollToList(Client& client, const host::Widget& form, const TagDescriptor& list,
                       const TagDescriptor& scrollbar);
-// `disposeList1`: `disposeList` for a list found by descriptor in a form, without the test for
-// a freed row.
-std::optional<bool> disposeList1(Client& client, Proxy& proxy, const host::Widget& form,
-                                 int index, const std::string& key, const TagDescriptor& list,
-                                 const StatePair& pair, const TagDescriptor& desc = {2, "Widget"});
+// The rows a timed fill has made so far, by row number: the screen that fills a list one row
+// at a time keeps one for it, so that the next fill reuses the rows. The fill's pending steps
+// share them.
+class TimedRows {
+ public:
+  const std::vector<host::WidgetPtr>& rows() const { return *rows_; }
+
+ private:
+  friend void listviewSetChild2(Client&, const ProxyPtr&, const Columns&, const List&,
+                                host::Widget&, const std::string&, TimedRows&, double,
+                                const PerCell&, std::function<void()>, bool);
+  std::shared_ptr<std::vector<host::WidgetPtr>> rows_ =
+      std::make_shared<std::vector<host::WidgetPtr>>();
+};
 // `listviewSetChild2`: fills the rows one after another, `delay` seconds apart, keeping the row
-// forms in proxy[key]; `done` runs after the last row.
+// forms in `rows`; `done` runs after the last row.
 void listviewSetChild2(Client& client, const ProxyPtr& proxy, const Columns& columns,
                        const List& records, host::Widget& list, const std::string& cell,
-                       const std::string& key, double delay = 0, const PerCell& perCell = {},
+                       TimedRows& rows, double delay = 0, const PerCell& perCell = {},
                        std::function<void()> done = {}, bool skip = false);
 
 // Bag cells of page views.
@@ -181,7 +194,12 @@ void packagesetScale(Client& client, const host::Widget& form, const TagDescript
 
 // Page points: a row of n points of 20 x 20, centred in the parent; 202 the current, 201 others.
 void initPointList(Client& client, const host::Widget& form, const TagDescriptor& list, int n);
-void setPointByPage(Client& client, Proxy& proxy, const host::Widget& form,
+// The point of the page shown, kept by the screen that shows the points.
+struct PagePoints {
+  int current = 0;
+};
+// `setPointByPage`: point `index` becomes the current one and the one before it an other.
+void setPointByPage(Client& client, PagePoints& points, const host::Widget& form,
                     const TagDescriptor& list, int index);
 
 // `regsitdrag`: drag and drop of a widget's picture onto targets. The callback gets (proxy, x,

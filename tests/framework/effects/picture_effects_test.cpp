@@ -180,11 +180,19 @@ TEST_F(PictureEffectsTest, AOneOffSkeletonPlaysOverTheScreenAndRestartsNextTime)
   h.host.animations().lengths["chenggong/play"] = 0.6;
   int done = 0;
   h.mark();
+  SkeletonSlot level;
+  auto players = [&] {
+    std::vector<host::WidgetPtr> out;
+    for (const auto& c : p->form->getChildren()) {
+      if (c->getClassName() == "SkeletonPlayer") out.push_back(c);
+    }
+    return out;
+  };
   fx().UpSkeletonAnimation(
-      p, "level", [&] { ++done; }, "chenggong", "play", 640, 400, false);
-  ASSERT_TRUE(p->fields.contains("levelSkeleton"));
-  auto player = p->fields["levelSkeleton"].object<host::Widget>();
-  EXPECT_EQ(player->getParent(), p->form.get());
+      p, level, [&] { ++done; }, "chenggong", "play", 640, 400, false);
+  ASSERT_EQ(players().size(), 1u);
+  auto player = players()[0];
+  EXPECT_EQ(player->getName(), "chenggong");
   EXPECT_EQ(player->getPosition(), (host::Point{640, 400}));
   EXPECT_EQ(h.sounds(), std::vector<std::string>{"chenggong"});
   h.wait(0.58);
@@ -192,11 +200,14 @@ TEST_F(PictureEffectsTest, AOneOffSkeletonPlaysOverTheScreenAndRestartsNextTime)
   h.wait(0.04);
   EXPECT_EQ(done, 1);
   h.mark();
-  fx().UpSkeletonAnimation(p, "level", {}, "chenggong", "play", 640, 400, false);
+  fx().UpSkeletonAnimation(p, level, {}, "chenggong", "play", 640, 400, false);
   EXPECT_EQ(h.hostCalls("SkeletonPlayer.setRestart").size(), 1u);
-  EXPECT_EQ(p->form->getChildren().back(), player) << "the same player, restarted";
-  fx().UpSkeletonAnimation(p, "", {}, "chenggong", "play", 0, 0, false);
-  EXPECT_TRUE(p->fields.contains("UpSkeleton"));
+  EXPECT_EQ(players(), std::vector<host::WidgetPtr>{player}) << "the same player, restarted";
+  // Another slot of the screen plays a player of its own.
+  SkeletonSlot other;
+  fx().UpSkeletonAnimation(p, other, {}, "chenggong", "play", 0, 0, false);
+  EXPECT_EQ(players().size(), 2u);
+  EXPECT_EQ(h.hostCalls("SkeletonPlayer.setRestart").size(), 1u);
 }
 
 }  // namespace

@@ -232,7 +232,7 @@ TEST(ZyhqManager, HintPlaysOnTheOpenScreensButtonAndLeavesTheAfterLook) {
   auto screen = h.client.treller().create_proxy();
   auto button = h.host.layouts().createNode("Button");
   button->setContentSize({80, 40});
-  screen->fields["yuanshen"] = Value(button);
+  h.client.get<ZyhqManager>().attach(*screen, button);
   h.client.get<ScreenRegistry>().open["yuanshen"] = screen;
 
   h.push(modcode::UI_TYPE_TIP_FLAG, sim::PushWriter().b(4));
@@ -259,7 +259,7 @@ TEST(ZyhqManager, ButtonPicturesAtRestAndPressed) {
   Harness h;
   auto screen = h.client.treller().create_proxy();
   auto button = h.host.layouts().createNode("Button");
-  screen->fields["zyhq"] = Value(button);
+  h.client.get<ZyhqManager>().attach(*screen, button);
   h.client.get<ScreenRegistry>().open["sb_02"] = screen;
   h.client.get<ZyhqManager>().zyhq_qiehuan(11);
   ASSERT_TRUE(button->getWidgetStateNode(0));

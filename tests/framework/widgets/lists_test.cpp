@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "framework/screens.h"
+#include "framework/widgets/selection.h"
 #include "harness.h"
 
 namespace pilgrim {
@@ -85,17 +86,25 @@ TEST(ListFill, MissingArgumentsDoNothing) {
 
 TEST(ListPull, TrueOnceWhenTheReleaseRepeatsTheLastPointPastTheEnd) {
   ListFixture f;
-  Proxy& p = *f.proxy;
+  lists::ListEndSwipe swipe;
+  const host::Widget& list = *f.list;
   f.list->setContentOffset({0, 12});  // pulled past the end of a vertical list
-  EXPECT_FALSE(lists::islistBotoom(&p, 0, 0, 300, 1, f.list.get(), "0"));
-  EXPECT_FALSE(lists::islistBotoom(&p, 1, 0, 280, 1, f.list.get(), "0"));
-  EXPECT_FALSE(lists::islistBotoom(&p, 1, 0, 260, 1, f.list.get(), "0"));
-  EXPECT_TRUE(lists::islistBotoom(&p, 2, 0, 260, 1, f.list.get(), "0"));
-  EXPECT_FALSE(lists::islistBotoom(&p, 2, 0, 260, 1, f.list.get(), "0")) << "a new touch must begin";
+  EXPECT_FALSE(swipe.follow(1, 0, 260, 1, list)) << "no touch has begun";
+  EXPECT_FALSE(swipe.follow(2, 0, 260, 1, list)) << "moves without a beginning are not followed";
+  EXPECT_FALSE(swipe.follow(0, 0, 300, 1, list));
+  EXPECT_FALSE(swipe.follow(1, 0, 280, 1, list));
+  EXPECT_FALSE(swipe.follow(1, 0, 260, 1, list));
+  EXPECT_TRUE(swipe.follow(2, 0, 260, 1, list));
+  EXPECT_FALSE(swipe.follow(2, 0, 260, 1, list)) << "a new touch must begin";
   f.list->setContentOffset({0, 0});
-  EXPECT_FALSE(lists::islistBotoom(&p, 0, 0, 300, 1, f.list.get(), "0"));
-  EXPECT_FALSE(lists::islistBotoom(&p, 1, 0, 260, 1, f.list.get(), "0"));
-  EXPECT_FALSE(lists::islistBotoom(&p, 2, 0, 260, 1, f.list.get(), "0"));
+  EXPECT_FALSE(swipe.follow(0, 0, 300, 1, list));
+  EXPECT_FALSE(swipe.follow(1, 0, 260, 1, list));
+  EXPECT_FALSE(swipe.follow(2, 0, 260, 1, list)) << "a release inside the list ends nothing";
+  // A horizontal list: the x coordinate, past the end once the content is left of its end.
+  f.list->setContentOffset({-1000, 0});
+  EXPECT_FALSE(swipe.follow(0, 40, 0, 0, list));
+  EXPECT_FALSE(swipe.follow(1, 20, 90, 0, list));
+  EXPECT_TRUE(swipe.follow(3, 20, 0, 0, list)) << "only x counts along a horizontal list";
 }
 
 TEST(ListPull, PullingAPagedListAppendsTheNextBlock) {
@@ -141,15 +150,41 @@ TEST(RowSelection, HighlightsOneRowAndReportsTheOneItLeft) {
   ListFixture f;
   lists::listviewSetChild(f.h.client, f.proxy, f.one, records(3), *f.list, "chakan_liebiao0");
   lists::StatePair pair{pic(100), pic(200)};
-  EXPECT_EQ(lists::disposeList(f.h.client, *f.proxy, 0, "", *f.list, pair), false);
+  lists::Selection selection;
+  EXPECT_EQ(selection.select(f.h.client, *f.list, 0, pair), false);
   EXPECT_EQ(f.picture(0), 200);
-  EXPECT_EQ(lists::disposeList(f.h.client, *f.proxy, 2, "", *f.list, pair), true);
+  EXPECT_EQ(selection.select(f.h.client, *f.list, 2, pair), true);
   EXPECT_EQ(f.picture(0), 100);
   EXPECT_EQ(f.picture(2), 200);
-  EXPECT_EQ(lists::disposeList(f.h.client, *f.proxy, 2, "", *f.list, pair), false);
-  EXPECT_EQ(lists::disposeList(f.h.client, *f.proxy, 3, "", *f.list, pair), std::nullopt);
+  // Selecting the highlighted row again keeps its highlight and takes none away.
+  EXPECT_EQ(selection.select(f.h.client, *f.list, 2, pair), false);
+  EXPECT_EQ(f.picture(2), 200);
+  EXPECT_EQ(f.picture(0), 100);
+  // No such row: nothing changes, the highlighted row stays the one left next time.
+  EXPECT_EQ(selection.select(f.h.client, *f.list, 3, pair), std::nullopt);
+  EXPECT_EQ(selection.row(), f.list->getNodeByIndex(2));
+  EXPECT_EQ(selection.select(f.h.client, *f.list, 1, pair), true);
+  EXPECT_EQ(f.picture(2), 100);
   EXPECT_EQ(lists::getNodeByIndex(*f.list, 3), nullptr);
   EXPECT_EQ(lists::getNodeByIndex(*f.list, -1), nullptr);
+  // Selections are apart: a second one (another list's) takes no highlight of the first away.
+  lists::Selection other;
+  EXPECT_EQ(other.select(f.h.client, *f.list, 0, pair), false) << "the second had none";
+  EXPECT_EQ(f.picture(1), 200);
+}
+
+TEST(RowSelection, ARowFreedByARefillIsNotDrawnOnAgain) {
+  ListFixture f;
+  lists::listviewSetChild(f.h.client, f.proxy, f.one, records(3), *f.list, "chakan_liebiao0");
+  lists::StatePair pair{pic(100), pic(200)};
+  lists::Selection selection;
+  selection.select(f.h.client, *f.list, 2, pair);
+  host::WidgetPtr freed = f.list->getNodeByIndex(2);
+  lists::listviewSetChild(f.h.client, f.proxy, f.one, records(2), *f.list, "chakan_liebiao0");
+  ASSERT_FALSE(freed->isLive());
+  EXPECT_EQ(selection.row(), nullptr);
+  EXPECT_EQ(selection.select(f.h.client, *f.list, 0, pair), false) << "no live row lost it";
+  EXPECT_EQ(f.picture(0), 200);
 }
 
 TEST(WidgetValues, PicturesTextsAndClearing) {
@@ -212,8 +247,9 @@ TEST(ListFill, TheTimedFillAddsOneRowADelayApartThenCallsDone) {
   ListFixture f;
   bool done = false;
   std::vector<int> perCell;
+  lists::TimedRows rows;
   lists::listviewSetChild2(
-      f.h.client, f.proxy, f.one, records(3), *f.list, "chakan_liebiao0", "_timed", 0.5,
+      f.h.client, f.proxy, f.one, records(3), *f.list, "chakan_liebiao0", rows, 0.5,
       [&](const host::WidgetPtr&, const lists::Column&, const Value&, bool, int row) {
         perCell.push_back(row);
       },
@@ -232,7 +268,7 @@ TEST(ListFill, TheTimedFillAddsOneRowADelayApartThenCallsDone) {
   // Again with one record: the kept rows are reused and the surplus goes at once.
   auto first = f.list->getNodeByIndex(0);
   lists::listviewSetChild2(f.h.client, f.proxy, f.one, records(1), *f.list, "chakan_liebiao0",
-                           "_timed");
+                           rows);
   f.h.wait(0.1);
   EXPECT_EQ(f.list->getListNodeCount(), 1);
   EXPECT_EQ(f.list->getNodeByIndex(0), first);
@@ -243,13 +279,16 @@ TEST(RowSelection, TheFormVariantFindsTheListByDescriptor) {
   lists::listviewSetChild(f.h.client, f.proxy, f.one, records(3), *f.list, "chakan_liebiao0");
   lists::StatePair pair{pic(50), pic(51)};
   TagDescriptor listDesc{8, "KXListViewScroll"};
-  EXPECT_EQ(lists::disposeList1(f.h.client, *f.proxy, *f.form, 0, "k", listDesc, pair), false);
+  lists::Selection selection;
+  EXPECT_EQ(selection.select(f.h.client, *f.form, listDesc, 0, pair), false);
   EXPECT_EQ(f.picture(0), 51);
-  EXPECT_EQ(lists::disposeList1(f.h.client, *f.proxy, *f.form, 2, "k", listDesc, pair), true);
+  EXPECT_EQ(selection.select(f.h.client, *f.form, listDesc, 2, pair), true);
   EXPECT_EQ(f.picture(0), 50);
   EXPECT_EQ(f.picture(2), 51);
-  EXPECT_EQ(lists::disposeList1(f.h.client, *f.proxy, *f.form, 7, "k", listDesc, pair),
-            std::nullopt);
+  EXPECT_EQ(selection.select(f.h.client, *f.form, listDesc, 7, pair), std::nullopt);
+  EXPECT_EQ(selection.select(f.h.client, *f.form, {99, "KXListViewScroll"}, 0, pair), std::nullopt)
+      << "a form without the list";
+  EXPECT_EQ(f.picture(2), 51);
 }
 
 TEST(WidgetValues, PropertyListsColoursAndThePicturePlayer) {
@@ -310,13 +349,14 @@ TEST(PagePoints, TheCurrentPointAndTheOneItLeft) {
   ListFixture f;
   lists::listviewSetChild(f.h.client, f.proxy, f.one, records(3), *f.list, "chakan_liebiao0");
   TagDescriptor listDesc{8, "KXListViewScroll"};
-  lists::setPointByPage(f.h.client, *f.proxy, *f.form, listDesc, 2);
+  lists::PagePoints points;
+  lists::setPointByPage(f.h.client, points, *f.form, listDesc, 2);
   EXPECT_EQ(f.list->getNodeByIndex(2)->getWidgetState(0)->id, 202);
   auto left = f.list->getNodeByIndex(0)->getWidgetState(0);
   EXPECT_EQ(left->id, 201) << "the first point was the current one";
   EXPECT_EQ(left->sound, "abc.mp3");
   EXPECT_EQ(left->effectid, 2);
-  lists::setPointByPage(f.h.client, *f.proxy, *f.form, listDesc, 1);
+  lists::setPointByPage(f.h.client, points, *f.form, listDesc, 1);
   EXPECT_EQ(f.list->getNodeByIndex(2)->getWidgetState(0)->id, 201);
   auto parentWidth = f.list->getParent()->getContentSize().width;
   lists::initPointList(f.h.client, *f.form, listDesc, 5);

@@ -278,9 +278,20 @@ void Client::boot() {
   }
   host_.log().KXLogEnable(true);
   for (auto name : kModuleOrder) require(std::string(name));
-  // Modules outside the fixed order (screens loaded right before they open) load after it, in
-  // the table's order.
-  for (const auto& name : moduleNames_) require(name);
+  // The entry module's own body runs once the order it loads has loaded.
+  require(std::string(kEntryModule));
+  // A row of the module table that neither the order nor a module it loads brought in is a
+  // fault of the table: it is refused, not loaded late.
+  for (std::size_t i = 0; i < modules_.size(); ++i) {
+    const std::string& name = moduleNames_[i];
+    if (std::find(loaded_.begin(), loaded_.end(), name) != loaded_.end()) continue;
+    if (std::find(moduleNames_.begin(), moduleNames_.begin() + static_cast<std::ptrdiff_t>(i),
+                  name) != moduleNames_.begin() + static_cast<std::ptrdiff_t>(i)) {
+      continue;  // logged at its first row
+    }
+    log_.line("module table: " + std::string(modules_[i].name) +
+              " is not in the load order; its rows are refused");
+  }
 
   // Mainregist, under a protected call: a failing step ends the rest, with a log line.
   try {

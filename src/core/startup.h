@@ -14,6 +14,8 @@ struct EntryPoint {
 
 // The 46 entry points, registered with the host in this order.
 extern const std::array<EntryPoint, 46> kEntryPoints;
+// The entry module the host loads: its own body runs once the module order has loaded.
+inline constexpr std::string_view kEntryModule = "regist";
 // The module load order (a name listed twice is loaded once).
 extern const std::array<std::string_view, 149> kModuleOrder;
 // The source folders added to the module search path, in order.

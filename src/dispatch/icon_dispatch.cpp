@@ -220,22 +220,18 @@ void IconDispatch::_ExitGame_PopGift() {
 
 // ---------------------------------------------------------------- back to the login road
 
-void IconDispatch::exitGameLand() {
-  auto& hooks = client_.get<FeatureHooks>();
-  auto& log = client_.log();
-  client_.get<role::RoleHandle>().InitBackpackData();
-  FeatureHooks::run(hooks.clearActivityData);
-  log.line("EXIT GAME SEND!");
+void IconDispatch::exitGameLand() { client_.get<Resets>().run(Reset::GameExit); }
+
+void IconDispatch::tellServerOfExit() {
+  client_.log().line("EXIT GAME SEND!");
   auto& ext = client_.host().extension();
   // No answer is awaited: the game is left whatever the server says.
   client_.get<ResponseService>().send(messagecode::C_EXIT_GAME_SERVER, {}, "hh",
                                       {Value(ext.getGameHeroPosX()), Value(ext.getGameHeroPosY())});
-  // The registry is emptied; the screens are not closed one by one.
-  auto open = client_.get<ScreenRegistry>().forgetAll(client_);
-  FeatureHooks::run(hooks.clearEscortData);
-  FeatureHooks::run(hooks.clearFactionData);
-  FeatureHooks::run(hooks.stopGuide);
-  log.line("EXIT GAME OVER");
+}
+
+void IconDispatch::backToLogin() {
+  client_.log().line("EXIT GAME OVER");
   client_.host().game().ChangeRoleSucc();
 }
 

@@ -72,6 +72,10 @@ class IconDispatch {
   // Leaves the game for the login road: the bag, role and feature states are dropped, the server
   // is told with the hero's position, and the host is told to go back to the login road.
   void exitGameLand();
+  // The game exit's own steps: the server is told, with the hero's position (no answer is
+  // awaited); the host goes back to the login road.
+  void tellServerOfExit();
+  void backToLogin();
 
   // ----- the typed openers of the rows
   void buyEnergy();         // 4

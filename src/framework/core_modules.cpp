@@ -25,7 +25,7 @@ class Regist {
   // "ExitGameRunSetParamforScript"(why): the reason logged, the chat lists cleared.
   void ExitGameRunSetParamforScript(const Value& why) {
     client_.log().line(why.is_nil() ? std::string() : why.to_display());
-    FeatureHooks::run(client_.get<FeatureHooks>().clearChat);
+    client_.ops().call("ChatHandle.clear");
   }
   // "scriptGameRunInside": the guide hears of the change of game state.
   Value scriptGameRunInside() {

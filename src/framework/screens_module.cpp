@@ -20,6 +20,7 @@ void installScreenTools(Client& client) {
   client.install<ScreenRows>();
   client.install<ScreenRegistry>();
   client.install<FeatureHooks>();
+  client.install<Resets>();
   client.install<Screens>();
   auto& ops = client.ops();
   ops.bind("tool.openForm", &Screens::openFormNamed);

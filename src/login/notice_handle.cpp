@@ -535,8 +535,9 @@ void installNotices(Client& client) {
     for (const auto& b : notices.noticeroll_widget2()) out.push_back(b ? b->form : nullptr);
     return out;
   };
-  hooks.clearBanners = [c] { c->get<NoticeHandle>().ExitGame_RollNotice(std::nullopt); };
-  hooks.clearNotices = [c] { c->get<NoticeHandle>().clear(); };
+  auto& resets = client.get<Resets>();
+  resets.add(Reset::Screens, 4, [c] { c->get<NoticeHandle>().ExitGame_RollNotice(std::nullopt); });
+  resets.add(Reset::Screens, 8, [c] { c->get<NoticeHandle>().clear(); });
   ops.bind("noticeHandle.getmsgData", &NoticeHandle::getmsgData);
   ops.bind("noticeHandle.getnoticeData", &NoticeHandle::getnoticeData);
   ops.bind("noticeHandle.AnimationFlowers", &NoticeHandle::AnimationFlowers);

@@ -38,6 +38,8 @@ void installMainface(Client& client) {
     rows.addMainfaceUi(screen);
   }
   client.get<FeatureHooks>().closeMainFace = [mf] { mf().mf_action_FormColse(); };
+  // The host's screen reset runs the close hook too, between the downloads and the chat.
+  client.get<Resets>().add(Reset::Screens, 10, [c] { FeatureHooks::run(c->get<FeatureHooks>().closeMainFace); });
   // What the main face calls of subsystems not built yet.
   for (const char* name : {"isGuideByMainface", "dispatchPauseEvent", "MainFaceExtendVoer",
                            "setminiChatVisible", "MowangSL_close"}) {

@@ -339,7 +339,7 @@ void installRollMessages(Client& client) {
   auto& ops = client.ops();
   auto& hooks = client.get<FeatureHooks>();
   hooks.floatText = [c](const std::string& text) { c->get<RollMessages>().msgBoxRoll_main(text); };
-  hooks.clearFloats = [c] { c->get<RollMessages>().ExitGame_RollMsg(); };
+  client.get<Resets>().add(Reset::Screens, 6, [c] { c->get<RollMessages>().ExitGame_RollMsg(); });
   ops.bind("msgBoxRoll_main", &RollMessages::msgBoxRoll_entry);
   ops.bind("msgBoxRoll_battleSpeed", &RollMessages::msgBoxRoll_battleSpeed);
   // The role, equipment and gift screens end the floating messages when they close.

@@ -303,12 +303,6 @@ TEST(BackKey, AnOfferOpenedElsewhereStaysAndTheExitDialogOpens) {
 
 TEST(ExitGame, LeavesInItsNineStepsWithTheHeroPosition) {
   Harness h;
-  auto& hooks = h.client.get<FeatureHooks>();
-  auto& log = h.client.log();
-  hooks.clearActivityData = [&] { log.line("step activity"); };
-  hooks.clearEscortData = [&] { log.line("step escort"); };
-  hooks.clearFactionData = [&] { log.line("step guild"); };
-  hooks.stopGuide = [&] { log.line("step guide"); };
   h.host.ext().heroX = 1234;
   h.host.ext().heroY = -5;
   auto& registry = h.client.get<ScreenRegistry>();
@@ -320,12 +314,16 @@ TEST(ExitGame, LeavesInItsNineStepsWithTheHeroPosition) {
   std::vector<std::string> seen;
   for (auto* e : h.since()) {
     using K = sim::JournalEntry::Kind;
-    if (e->kind == K::Log && e->what.rfind("unresolved", 0) != 0) seen.push_back(e->what);
+    if (e->kind == K::Log) seen.push_back(e->what);
     if (e->kind == K::Sent) seen.push_back("sent");
     if (e->kind == K::Host && e->what == "CGame.ChangeRoleSucc") seen.push_back(e->what);
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"step activity", "EXIT GAME SEND!", "sent",
-                                            "step escort", "step guild", "step guide",
+  // The steps of features not built yet show as the unresolved calls of their operations.
+  EXPECT_EQ(seen, (std::vector<std::string>{"unresolved operation activity_Data.clear",
+                                            "EXIT GAME SEND!", "sent",
+                                            "unresolved operation finaceCar_mind.clear",
+                                            "unresolved operation Faction_data.clear",
+                                            "unresolved operation stopGuideScript",
                                             "EXIT GAME OVER", "CGame.ChangeRoleSucc"}));
   auto sent = h.sent(messagecode::C_EXIT_GAME_SERVER);
   ASSERT_EQ(sent.size(), 1u);
@@ -346,7 +344,10 @@ TEST(ExitGame, DropsTheBagAndRoleRecordsFirst) {
   auto& pack = h.client.get<role::RolePackHandle>();
   ASSERT_TRUE(pack.holdsRecords());
   bool bagWhenActivityCleared = true;
-  h.client.get<FeatureHooks>().clearActivityData = [&] { bagWhenActivityCleared = pack.holdsRecords(); };
+  h.client.ops().define("activity_Data.clear", [&](const List&) -> Value {
+    bagWhenActivityCleared = pack.holdsRecords();
+    return {};
+  });
   h.client.get<IconDispatch>().exitGameLand();
   EXPECT_FALSE(pack.holdsRecords());
   EXPECT_FALSE(bagWhenActivityCleared) << "the bag goes before the activity state";

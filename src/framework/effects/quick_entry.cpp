@@ -123,9 +123,6 @@ void quickEnterForm(Client& client, int kind, std::function<void()> callback) {
                                      "b", {Value(kind)});
 }
 
-// The module of quickEnterForm; nothing loads it at start-up or calls it. It has no names.
-void installQuickEnter(Client&) {}
-
 void installQuickEntries(Client& client) {
   client.install<EntryManager>();
   for (std::size_t id = 1; id < kQuickEntries.size(); ++id) {

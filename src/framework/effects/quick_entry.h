@@ -74,7 +74,8 @@ inline constexpr int QuicK_Enter_xiangqian = 2;  // inlay
 inline constexpr int QuicK_Enter_qiling = 3;
 }  // namespace QuickEnterGroup
 
-// `QuickEnter.quickEnterForm(kind, callback)`: asks the server's advice for a become-stronger
+// `QuickEnter.quickEnterForm(kind, callback)` (its module is not among those the game loads, and
+// nothing calls it; it has no names): asks the server's advice for a become-stronger
 // kind (C_UI_CLICKBESTRONGBUTTON "b" kind); when it answers, kinds 0-2 open the equipment forge
 // on tab 0-2 (`Strength_Open`) and kind 3 runs the caller's callback.
 void quickEnterForm(Client& client, int kind, std::function<void()> callback = {});

@@ -180,9 +180,8 @@ void InvitePopup::answer(int choice) {
   if (!yaoq) return;
   auto& c = client();
   std::weak_ptr<InvitePopup> weak = self();
-  Client* cp = &c;
-  auto closer = [cp, weak] {
-    if (auto s = weak.lock()) cp->get<NoticeHandle>().formclose(s);
+  auto closer = [weak] {
+    if (auto s = weak.lock()) s->slideOut();
   };
   c.get<NoticeHandle>().manageinvite(closer, yaoq->name, 0, choice);
 }
@@ -203,9 +202,8 @@ void InvitePopup::onOpen(const InvitePtr& record) {
   }
   if (auto text = w(Layout::KXLabel54)) text->setString("邀请您切磋");
   std::weak_ptr<InvitePopup> weak = self();
-  Client* cp = &c;
-  form->runAction(actions::sequence({actions::delay(kInviteWait), actions::call(c.guard(), [cp, weak] {
-                                       if (auto s = weak.lock()) cp->get<NoticeHandle>().formclose(s);
+  form->runAction(actions::sequence({actions::delay(kInviteWait), actions::call(c.guard(), [weak] {
+                                       if (auto s = weak.lock()) s->slideOut();
                                      })}));
   c.get<NoticeHandle>().FormMoveAction(form, ccp1, ccp2);
 }
@@ -227,26 +225,27 @@ InvitePopupPtr NoticeHandle::qiecuoyaoqing_Open(const InvitePtr& record) {
   return popup;
 }
 
-void NoticeHandle::formclose(const InvitePopupPtr& popup) {
-  // A popup closes once: the 15 s mark, an answer's completion and a second answer all land
-  // here.
-  if (!popup || popup->closing || !popup->alive()) return;
-  popup->closing = true;
-  Client* c = &client_;
-  std::weak_ptr<InvitePopup> weak = popup;
+void NoticeHandle::forget(const InvitePopupPtr& popup) {
+  std::erase(inviteroll_data_, popup->invitation());
+  std::erase(inviteroll_f_, popup);
+}
+
+void InvitePopup::slideOut() {
+  if (closing || !alive()) return;
+  closing = true;
+  Client* c = &client();
+  std::weak_ptr<InvitePopup> weak = self();
   auto done = [c, weak] {
     auto p = weak.lock();
     if (!p) return;
-    auto& self = c->get<NoticeHandle>();
-    std::erase(self.inviteroll_data_, p->yaoq);
-    std::erase(self.inviteroll_f_, p);
+    c->get<NoticeHandle>().forget(p);
     c->system().closeForm(p.get());
     c->treller().forget(*p);
     p->wipe();
   };
   // The popup's own 15 s sequence must not run again after the slide out.
-  popup->form->stopAllActions();
-  FormMoveAction(popup->form, popup->ccp2, popup->ccp1, done);
+  form->stopAllActions();
+  c->get<NoticeHandle>().FormMoveAction(form, ccp2, ccp1, done);
 }
 
 void NoticeHandle::clear() {

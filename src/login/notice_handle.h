@@ -15,7 +15,6 @@
 
 #include "core/proxy.h"
 #include "framework/screen_base.h"
-#include "framework/screen_base.h"
 #include "layouts/qiecuoyaoqing.h"
 #include "host/value.h"
 #include "host/widget.h"
@@ -55,15 +54,19 @@ class InvitePopup : public ScreenOf<InvitePopup, layouts::qiecuoyaoqing> {
 
   static void bind(Binder<InvitePopup, Layout>& b);
 
+  // Fills a new popup with its invitation.
+  void onOpen(const InvitePtr& record);
+  // Slides back above the top edge and closes, once: the 15 s mark, an answer's completion and a
+  // second answer all ask for it. The handler then forgets the popup and its invitation.
+  void slideOut();
+  const InvitePtr& invitation() const { return yaoq; }
+
+ private:
   host::Size size;
   host::Point ccp1, ccp2;  // hidden (above the top edge) and shown positions
   InvitePtr yaoq;
   bool closing = false;
 
-  // Fills a new popup with its invitation.
-  void onOpen(const InvitePtr& record);
-
- private:
   void onAccept(host::WidgetEvent) { answer(0); }
   void onDecline(host::WidgetEvent) { answer(1); }
   void answer(int choice);
@@ -105,7 +108,8 @@ class NoticeHandle {
 
   // ----- invitations
   InvitePopupPtr qiecuoyaoqing_Open(const InvitePtr& record);
-  void formclose(const InvitePopupPtr& popup);
+  // A popup that slid out: it and its invitation are dropped.
+  void forget(const InvitePopupPtr& popup);
   void FormMoveAction(const host::WidgetPtr& form, host::Point from, host::Point to,
                       std::function<void()> done = {});
   void clear();

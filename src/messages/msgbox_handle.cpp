@@ -213,23 +213,29 @@ void MsgboxHandle::openBox(const ConfirmRecord& record, std::function<void()> ca
   client_.get<AudioPlayer>().playId(1);
   client_.get<Effects>().formSlightComeIn(proxy, kBoxLayout, Function{});
 
-  auto& treller = client_.treller();
+  box->callback = std::move(callback);
+  box->draw(client_);
+}
+
+void ConfirmBoxProxy::draw(Client& c) {
+  using Box = MsgboxHandle::Box;
+  auto& treller = c.treller();
+  ProxyPtr self = shared_from_this();
   auto bind = [&](const WidgetName<Box>& tag, const char* name, Treller::Handler handler) {
-    if (auto w = widgetIn(box->form, tag)) {
+    if (auto w = widgetIn(form, tag)) {
       w->registerEventHandler(host::EventKind::Touch, 3, name,
-                              treller.create_reg_callback(proxy, std::move(handler)));
+                              treller.create_reg_callback(self, std::move(handler)));
     }
   };
-  bind(Box::KXWidget3, kOkHandler, TaskHandler::bind(&confirmOk, c));
-  bind(Box::KXWidget5, kCancelHandler, TaskHandler::bind(&confirmCancel, c));
-  bind(Box::KXWidget324, kCloseHandler, TaskHandler::bind(&confirmCancel, c));
+  bind(Box::KXWidget3, MsgboxHandle::kOkHandler, TaskHandler::bind(&confirmOk, &c));
+  bind(Box::KXWidget5, MsgboxHandle::kCancelHandler, TaskHandler::bind(&confirmCancel, &c));
+  bind(Box::KXWidget324, MsgboxHandle::kCloseHandler, TaskHandler::bind(&confirmCancel, &c));
 
-  if (auto holder = widgetIn(box->form, Box::KXWidget351)) {
-    richtext::creatTextPicOrPlain(client_, *holder, record.desc, 22);
+  if (auto holder = widgetIn(form, Box::KXWidget351)) {
+    richtext::creatTextPicOrPlain(c, *holder, record.desc, 22);
   }
-  box->callback = std::move(callback);
   // no press effect on the box's OK
-  lists::setBtnBackground(widgetIn(box->form, Box::KXWidget3).get(), 299, 300, "buttontpz", -1);
+  lists::setBtnBackground(widgetIn(form, Box::KXWidget3).get(), 299, 300, "buttontpz", -1);
 }
 
 void installMsgboxHandle(Client& client) {

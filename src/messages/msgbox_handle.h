@@ -15,6 +15,7 @@
 
 namespace pilgrim {
 
+class Client;
 class PushReader;
 
 // The request the server asks the player to confirm. Values are typed 0-5 = b h i l s w.
@@ -31,13 +32,15 @@ struct ConfirmRecord {
   Value toValue() const;
 };
 
-// The proxy of an open confirm box.
+// The proxy of an open confirm box. It draws itself from its record.
 class ConfirmBoxProxy : public Proxy {
  public:
   using Proxy::Proxy;
   ConfirmRecord record;
   std::function<void()> callback;
   bool answered = false;
+  // Binds the buttons to `c`'s answers and draws the record's text and the OK button's look.
+  void draw(Client& c);
   void wipe() override {
     record = {};
     callback = nullptr;

@@ -48,6 +48,13 @@ void TipPopupScreen::bind(Binder<TipPopupScreen, Layout>& b) {
 }
 
 void TipPopupScreen::onOpen() {
+  follow(client().get<TipPopup>().changes);
+  draw();
+}
+
+void TipPopupScreen::redraw(TipChange) { draw(); }
+
+void TipPopupScreen::draw() {
   auto& c = client();
   if (!figureAdded_) {
     // The figure loops for as long as the popup stands; a refill adds no second one.
@@ -139,7 +146,11 @@ void TipPopup::xiaotieshi_getSurData() {
   xiaotieshi_Main();
 }
 
-void TipPopup::xiaotieshi_Main() { TipPopupScreen::open(client_); }
+// The open popup draws the change; a closed one opens and draws the tip in its onOpen.
+void TipPopup::xiaotieshi_Main() {
+  changes.notify(TipChange::Tip);
+  TipPopupScreen::open(client_);
+}
 
 void TipPopup::xiaotieshi_goto(const std::shared_ptr<TipPopupScreen>& popup,
                                std::function<void()> close, std::optional<std::int64_t> id,
@@ -149,7 +160,7 @@ void TipPopup::xiaotieshi_goto(const std::shared_ptr<TipPopupScreen>& popup,
     client_.get<GlobleManager>().quickentry(popup, GlobleManager::JumpMode::CloseCaller,
                                             QuickEntryId{*entryid});
   } else if (*entryid == 0) {
-    if (popup) popup->close();
+    if (close) close();
   } else {
     client_.get<ResponseService>().send(messagecode::C_UI_WAKEY_EXECUTE, std::move(close), "i",
                                         {Value(*id)});

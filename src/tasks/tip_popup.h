@@ -32,15 +32,21 @@ struct TipRecord {
   std::vector<rewards::RewardRecord> awards;
 };
 
+// What changed in the tips, for the popup.
+enum class TipChange {
+  Tip,  // a new tip came
+};
+
 class TipPopupScreen : public ScreenOf<TipPopupScreen, layouts::xiaotieshi> {
  public:
   using ScreenOf::ScreenOf;
   static constexpr int kCells = 4;
-  // A push while the popup is open refills it.
-  static constexpr bool kFillOpenInstance = true;
 
   static void bind(Binder<TipPopupScreen, Layout>& b);
+  // Follows the tip handler and draws its tip.
   void onOpen();
+  // A push while the popup is open draws the new tip.
+  void redraw(TipChange what);
 
   void onAction(host::WidgetEvent ev);
   void onRewardDown(host::WidgetEvent ev);
@@ -48,6 +54,8 @@ class TipPopupScreen : public ScreenOf<TipPopupScreen, layouts::xiaotieshi> {
   void onClose(host::WidgetEvent ev);
 
  private:
+  void draw();
+
   bool figureAdded_ = false;
 };
 
@@ -56,15 +64,18 @@ class TipPopup {
   static constexpr const char* kFigureSkeleton = "xiaotieshi";
 
   explicit TipPopup(Client& client) : client_(client) {}
-  // UI_TYPE_WAKEY_SHOW: reads the tip and opens (or refills) the popup.
+  // UI_TYPE_WAKEY_SHOW: reads the tip and opens the popup; the open one draws the new tip.
   void xiaotieshi_getSurData();
   void xiaotieshi_Main();
   // The action button: nothing without an id or an entry; a positive entry closes the popup and
-  // then jumps; 0 closes; a negative one sends the tip back (C_UI_WAKEY_EXECUTE "i" id) and
-  // `close` runs when that completes.
+  // then jumps; 0 runs `close` at once; a negative one sends the tip back (C_UI_WAKEY_EXECUTE
+  // "i" id) and `close` runs when that completes.
   void xiaotieshi_goto(const std::shared_ptr<TipPopupScreen>& popup, std::function<void()> close,
                        std::optional<std::int64_t> id, std::optional<std::int64_t> entryid);
   const std::optional<TipRecord>& AFewTips() const { return tip_; }
+
+  // The popup follows it.
+  Changes<TipChange> changes;
 
  private:
   Client& client_;

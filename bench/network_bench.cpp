@@ -12,15 +12,21 @@
 namespace pilgrim {
 namespace {
 
+namespace requests {
+PILGRIM_REQUESTS((EveryLetter, C_UI_BUY_SHOP, (std::int8_t, b), (std::int16_t, h),
+                  (std::int32_t, i), (std::int64_t, l), (std::string, s), (LongText, w)));
+}  // namespace requests
+
 void BM_SendAllLetters(benchmark::State& state) {
   sim::Host host;
   Client client(host, layerModules());
   client.boot();
   auto& rs = client.get<ResponseService>();
-  const List values{1, -2, 70000, 5000000000LL, "长安", "一段较长的描述文本"};
+  const requests::EveryLetter request{.b = 1, .h = -2, .i = 70000, .l = 5000000000LL,
+                                       .s = "长安", .w = {"一段较长的描述文本"}};
   int runs = 0;
   for (auto _ : state) {
-    rs.send(messagecode::C_UI_BUY_SHOP, [&runs] { ++runs; }, "bhilsw", values);
+    rs.send(request, [&runs] { ++runs; });
   }
   benchmark::DoNotOptimize(runs);
 }

@@ -12,6 +12,7 @@
 #include "framework/screen_registry.h"
 #include "framework/ui_manager.h"
 #include "network/codes.h"
+#include "network/request_catalogue.h"
 #include "sim/host_calls.h"
 
 namespace pilgrim::scenario::inspect {
@@ -473,21 +474,25 @@ void printWidgets(std::ostream& out, sim::Host& host, Client& client, const sim:
 }
 
 void printCodes(std::ostream& out) {
-  out << "# requests: name code fields (the letters the layer writes; - when it writes none "
-         "of its own)\n";
-  for (const auto& c : messageCodes()) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%08X", c.code);
-    auto f = requestFields(c.code);
-    out << "request " << c.name << " " << buf << " "
-        << (f ? (f->empty() ? std::string("(none)") : std::string(*f)) : std::string("-"))
-        << (c.fixed ? "" : " placeholder") << "\n";
-  }
-  // What each module's handler reads, found by pushing it with every field read as 1 (a count
-  // of 1 reads one record) in a host of its own.
+  // The requests as the built features declare them, and what each module's handler reads,
+  // found by pushing it with every field read as 1 (a count of 1 reads one record), in a host of
+  // its own.
   sim::Host host;
   Client client(host, layerModules());
   client.boot();
+  const auto& catalogue = client.get<RequestCatalogue>();
+  out << "# requests: name code fields (each declaration of the code: its fields' letters and "
+         "names in order, (none) when it has none; - when the layer declares no request of it)\n";
+  for (const auto& c : messageCodes()) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%08X", c.code);
+    const char* placeholder = c.fixed ? "" : " placeholder";
+    auto declared = catalogue.of(c.code);
+    if (declared.empty()) out << "request " << c.name << " " << buf << " -" << placeholder << "\n";
+    for (const RequestInfo* r : declared) {
+      out << "request " << c.name << " " << buf << " " << r->describe() << placeholder << "\n";
+    }
+  }
   out << "# modules: name code fields (the letters the layer reads, every count taken as 1; - "
          "when the layer reads nothing)\n";
   for (const auto& m : moduleCodes()) {

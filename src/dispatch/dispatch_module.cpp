@@ -4,12 +4,15 @@
 #include "dispatch/icon_dispatch.h"
 #include "dispatch/install.h"
 #include "dispatch/login_gifts.h"
+#include "dispatch/requests.h"
 #include "framework/feature_hooks.h"
 #include "framework/screen_registry.h"
+#include "network/request_catalogue.h"
 
 namespace pilgrim::dispatch {
 
 void installDispatch(Client& client) {
+  client.install<RequestCatalogue>().add<requests::All>();
   client.install<IconDispatch>();
   client.install<LoginGifts>();
   auto& ops = client.ops();

@@ -5,6 +5,7 @@
 
 #include "core/client.h"
 #include "dispatch/login_gifts.h"
+#include "dispatch/requests.h"
 #include "framework/constants.h"
 #include "framework/effects/globle_manager.h"
 #include "framework/effects/quick_entry.h"
@@ -169,9 +170,8 @@ void IconDispatch::openForge() { client_.get<strengthen::StrengthenHandle>().Str
 void IconDispatch::askLeaveDungeon() {
   Client* c = &client_;
   client_.get<Dialogs>().popMakeSureForm(
-      richtext::plainSpan(kLeaveDungeonText, kLeaveDungeonTextSize), [c] {
-        c->get<ResponseService>().send(messagecode::C_UI_EXIT_DUNGEON, {});
-      });
+      richtext::plainSpan(kLeaveDungeonText, kLeaveDungeonTextSize),
+      [c] { c->get<ResponseService>().send(requests::ExitDungeon{}); });
 }
 
 void IconDispatch::switchAutoMove() {
@@ -226,8 +226,9 @@ void IconDispatch::tellServerOfExit() {
   client_.log().line("EXIT GAME SEND!");
   auto& ext = client_.host().extension();
   // No answer is awaited: the game is left whatever the server says.
-  client_.get<ResponseService>().send(messagecode::C_EXIT_GAME_SERVER, {}, "hh",
-                                      {Value(ext.getGameHeroPosX()), Value(ext.getGameHeroPosY())});
+  client_.get<ResponseService>().send(
+      requests::ExitGameServer{.x = static_cast<std::int16_t>(ext.getGameHeroPosX()),
+                               .y = static_cast<std::int16_t>(ext.getGameHeroPosY())});
 }
 
 void IconDispatch::backToLogin() {

@@ -10,8 +10,10 @@
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
 #include "login/login_screens.h"
+#include "login/requests.h"
 #include "network/codes.h"
 #include "network/push_reader.h"
+#include "network/request_catalogue.h"
 #include "network/response_service.h"
 
 namespace pilgrim::login {
@@ -151,7 +153,7 @@ void LoginHandle::qucikRegist(EntryCallback onEntered) {
   auto& lib = client_.host().scriptLib();
   lib.setInstGameSvr(server->svrid, 0);
   lib.quicklyRegist();
-  client_.get<ResponseService>().send(messagecode::C_UI_ENTER_SERVER, std::move(onEntered));
+  client_.get<ResponseService>().send(requests::EnterServer{}, std::move(onEntered));
 }
 
 void LoginHandle::startGame(EntryCallback onEntered, std::int64_t roleId) {
@@ -217,10 +219,13 @@ bool LoginHandle::chooseServer(int position) {
 void LoginHandle::loginByRole(const std::string& name, int school) {
   auto& ext = client_.host().extension();
   client_.get<ResponseService>().send(
-      messagecode::C_UI_CREATE_ROLE, {}, "sbbsssi",
-      {Value(name), Value(1), Value(school), Value(ext.getIMEI()), Value(ext.getAndroidId()),
-       Value(ext.getChannelId()),
-       Value(ext.getMemory())});
+      requests::CreateRole{.name = name,
+                           .flag = 1,
+                           .school = static_cast<std::uint8_t>(school),
+                           .imei = ext.getIMEI(),
+                           .androidId = ext.getAndroidId(),
+                           .channelId = ext.getChannelId(),
+                           .memory = static_cast<std::int32_t>(ext.getMemory())});
 }
 
 void LoginHandle::getNamesData() {
@@ -265,6 +270,7 @@ void LoginHandle::getHerosData() {
 // ---------------------------------------------------------------- module
 
 void installLoginHandle(Client& client) {
+  client.install<RequestCatalogue>().add<requests::All>();
   client.install<LoginHandle>();
   Client* c = &client;
   auto& ops = client.ops();

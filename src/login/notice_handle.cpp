@@ -17,6 +17,7 @@
 #include "framework/formats.h"
 #include "framework/widgets/actions.h"
 #include "framework/widgets/lists.h"
+#include "login/requests.h"
 #include "network/codes.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"
@@ -134,14 +135,17 @@ void NoticeHandle::AnimationFlowers() {
 // ---------------------------------------------------------------- requests
 
 void NoticeHandle::qiecuoyaoqing(std::function<void()> callback, std::int64_t playerId) {
-  client_.get<ResponseService>().send(messagecode::C_UI_ALLY_INVITE, std::move(callback), "ib",
-                                      {Value(playerId), Value(0)});
+  client_.get<ResponseService>().send(
+      requests::AllyInvite{.playerId = static_cast<std::int32_t>(playerId), .kind = 0},
+      std::move(callback));
 }
 
 void NoticeHandle::sendFlowers(std::function<void()> callback, std::int64_t playerId,
                                std::int64_t count) {
-  client_.get<ResponseService>().send(messagecode::C_UI_SEND_FLOWER, std::move(callback), "ih",
-                                      {Value(playerId), Value(count)});
+  client_.get<ResponseService>().send(
+      requests::SendFlower{.playerId = static_cast<std::int32_t>(playerId),
+                           .count = static_cast<std::int16_t>(count)},
+      std::move(callback));
 }
 
 void NoticeHandle::manageinvite(std::function<void()> callback, const std::string& name,
@@ -152,9 +156,11 @@ void NoticeHandle::manageinvite(std::function<void()> callback, const std::strin
                                             QuickEntryId::CoupleRoom);
     return;
   }
-  client_.get<ResponseService>().send(messagecode::C_UI_Ally_PK_DEAL_INVITATION,
-                                      std::move(callback), "sbb",
-                                      {Value(name), Value(kind), Value(choice)});
+  client_.get<ResponseService>().send(
+      requests::AnswerInvitation{.inviter = name,
+                                 .kind = static_cast<std::uint8_t>(kind),
+                                 .answer = static_cast<std::uint8_t>(choice)},
+      std::move(callback));
 }
 
 // ---------------------------------------------------------------- invitations

@@ -13,6 +13,7 @@
 #include "layouts/denglu_xuanjiang.h"
 #include "layouts/xzjs.h"
 #include "layouts/xzjs_liebiao.h"
+#include "login/requests.h"
 #include "network/codes.h"
 #include "network/response_service.h"
 
@@ -193,7 +194,7 @@ void RoleCreateScreen::getNameRandom() {
   auto& c = client();
   // An empty list has no name to show: the input keeps its text and a new list is asked for.
   if (!step || step->askForMore) {
-    c.get<ResponseService>().send(messagecode::C_UI_RANDOM_NAME, {});
+    c.get<ResponseService>().send(requests::RandomName{});
   }
   if (step && minput) minput->setString(step->name);
 }

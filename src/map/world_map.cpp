@@ -9,8 +9,10 @@
 #include "framework/effects/fighting.h"
 #include "framework/screens.h"
 #include "framework/widgets/actions.h"
+#include "map/requests.h"
 #include "network/codes.h"
 #include "network/push_reader.h"
+#include "network/request_catalogue.h"
 #include "network/response_service.h"
 
 namespace pilgrim::worldmap {
@@ -80,7 +82,7 @@ void WorldmapHandle::getMapSvrData() {
 }
 
 void WorldmapHandle::WorldMap_Open() {
-  client_.get<ResponseService>().send(messagecode::C_UI_WORLD_MAP_OPERATE, {}, "b", {Value(-1)});
+  client_.get<ResponseService>().send(requests::AskWorldMap{.region = -1});
 }
 
 // The open map draws the change; a closed one opens and draws the push in its onOpen.
@@ -226,8 +228,9 @@ void DituMainScreen::walkTo(int r) {
                                          auto& ext = me->client().host().extension();
                                          std::int64_t part = ext.call("getDownPart", {}).as_int(0);
                                          me->client().get<ResponseService>().send(
-                                             messagecode::C_UI_WORLD_MAP_OPERATE, {}, "bb",
-                                             {Value(r), Value(part)});
+                                             requests::TravelTo{
+                                                 .region = static_cast<std::int8_t>(r),
+                                                 .downPart = static_cast<std::int8_t>(part)});
                                        })}));
 }
 
@@ -249,6 +252,7 @@ void DituMainScreen::worldMap_close_Widget_Event_TouchUpInside(host::WidgetEvent
 }
 
 void installWorldMap(Client& client) {
+  client.install<RequestCatalogue>().add<requests::All>();
   client.install<WorldmapHandle>();
   client.get<ScreenCatalogue>().install<DituMainScreen>();
   client.ops().bind("worldmapHandle.getMapSvrData", &WorldmapHandle::getMapSvrData);

@@ -38,9 +38,4 @@ std::optional<std::uint16_t> moduleCodeOf(std::string_view name);
 // The name of a code, or an empty view.
 std::string_view messageNameOf(std::uint32_t code);
 std::string_view moduleNameOf(std::uint16_t code);
-// The field letters the layer writes into a request, in order ("" for a request it sends with
-// no fields); nullopt for a request the layer does not send with fields of its own (those the
-// server gives the format of, and those not built yet).
-std::optional<std::string_view> requestFields(std::uint32_t code);
-
 }  // namespace pilgrim

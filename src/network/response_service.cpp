@@ -6,6 +6,7 @@
 
 #include "core/client.h"
 #include "core/proxy.h"
+#include "network/request_catalogue.h"
 
 namespace pilgrim {
 
@@ -33,42 +34,38 @@ bool ResponseService::append(host::UiRequest& request, char letter, const Value&
   }
 }
 
-void ResponseService::send(std::uint32_t code, Callback callback, std::string_view format,
-                           const List& values) {
-  auto& net = client_.host().network();
-  auto request = net.produceUiReq(code);
-  static const Value nil;
-  bool ownerLetter = false, ownerGiven = false;
-  std::weak_ptr<Proxy> owner;
-  for (std::size_t k = 0; k < format.size(); ++k) {
-    const Value& v = k < values.size() ? values[k] : nil;
-    char letter = format[k];
-    if (letter == 'p') {
-      if (!ownerLetter) {
-        ownerLetter = true;
-        if (!v.is_nil()) {
-          ownerGiven = true;
-          owner = v.object<Proxy>();
-        }
-      }
-      continue;
-    }
-    if (request) append(*request, letter, v);
-  }
+std::unique_ptr<host::UiRequest> ResponseService::produce(std::uint32_t code) {
+  return client_.host().network().produceUiReq(code);
+}
+
+void ResponseService::flushAndPark(std::uint32_t code, std::unique_ptr<host::UiRequest> request,
+                                   Callback callback, const std::shared_ptr<Proxy>& owner) {
   Callback completion;
-  if (ownerGiven) {
-    completion = [owner, callback = std::move(callback)]() {
+  if (owner) {
+    completion = [owner = std::weak_ptr<Proxy>(owner), callback = std::move(callback)]() {
       auto p = owner.lock();
       if (!p || !p->alive()) return;  // the screen that asked is gone
       if (callback) callback();
     };
+  } else if (callback) {
+    completion = std::move(callback);
   } else {
-    completion = [callback = std::move(callback)]() {
-      if (callback) callback();
-    };
+    completion = [] {};
   }
-  if (request) net.script_flush(std::move(request));
+  if (request) client_.host().network().script_flush(std::move(request));
   slots_[key(code)] = std::move(completion);
+}
+
+void ResponseService::sendFormatted(std::uint32_t code, std::string_view format,
+                                    const List& values, Callback callback) {
+  auto request = produce(code);
+  static const Value nil;
+  if (request) {
+    for (std::size_t k = 0; k < format.size(); ++k) {
+      append(*request, format[k], k < values.size() ? values[k] : nil);
+    }
+  }
+  flushAndPark(code, std::move(request), std::move(callback), nullptr);
 }
 
 void ResponseService::sendbytable(std::uint32_t code, std::string_view format,
@@ -132,6 +129,7 @@ void ResponseService::handlemessage(std::int64_t reply, std::int64_t code, std::
 
 void installResponseService(Client& client) {
   client.install<ResponseService>();
+  client.install<RequestCatalogue>();
   // The completion handler that start-up registers with the host.
   Client* c = &client;
   client.launch.completion = [c](std::int64_t reply, std::int64_t code, std::int64_t status) {

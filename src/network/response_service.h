@@ -1,23 +1,29 @@
 // Requests to the game server and their completions.
 //
-// `send` builds and sends a request at once and then parks a completion function in the slot of
-// the request code + 1 (always; one that does nothing when there is no callback). `sendbytable`
-// does the same with its values in a list and parks its callback only when it has one. When the
-// network service reports the end of a request, `handlemessage` empties that slot and, by status,
-// drops it (1, failed), hands it to the server-asked confirm (2) or runs it once (any other).
+// `send` takes a declared request (network/request.h), builds and sends it at once and then parks
+// a completion function in the slot of the request code + 1 (always; one that does nothing when
+// there is no callback). Two ways remain for a request the layer does not declare, whose format
+// the server gives at run time: `sendFormatted` (the NPC dialog's button; parks like `send`) and
+// `sendbytable` (a server-asked message box's request, and callers that go by name; parks its
+// callback only when it has one). When the network service reports the end of a request,
+// `handlemessage` empties that slot and, by status, drops it (1, failed), hands it to the
+// server-asked confirm (2) or runs it once (any other).
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 
 #include "host/services.h"
 #include "host/value.h"
+#include "network/request.h"
 
 namespace pilgrim {
 
 class Client;
+class Proxy;
 
 class ResponseService {
  public:
@@ -29,13 +35,23 @@ class ResponseService {
 
   explicit ResponseService(Client& client) : client_(client) {}
 
-  // Format letters b h i l s w append value k (k = letter position); the first "p" takes value k
-  // as the owning screen (held weakly, not sent): when that screen's form is gone by the time the
-  // completion comes, the callback is skipped. Any other letter uses up its value position.
-  void send(std::uint32_t code, Callback callback, std::string_view format = {},
-            const List& values = {});
-  // The same with the values in a list; no owner letter. `values` must be a list, else nothing
-  // is sent ("param is not table !"). The callback replaces the slot only when given.
+  // The request's fields go out in their declared order. With an `owner` (the screen that asks,
+  // held weakly), the callback is skipped when that screen's form is gone by the time the
+  // completion comes.
+  template <Request R>
+  void send(const R& request, Callback callback = {},
+            const std::shared_ptr<Proxy>& owner = nullptr) {
+    auto made = produce(R::kCode);
+    if (made) appendFields(*made, request);
+    flushAndPark(R::kCode, std::move(made), std::move(callback), owner);
+  }
+  // A request whose format the server gives at run time: letters b h i l s w append value k
+  // (k = letter position); any other letter uses up its value position. Parks like `send`.
+  void sendFormatted(std::uint32_t code, std::string_view format, const List& values,
+                     Callback callback);
+  // The same with the values in a list, for a server-given request that names its values as a
+  // table. `values` must be a list, else nothing is sent ("param is not table !"). The callback
+  // replaces the slot only when given.
   void sendbytable(std::uint32_t code, std::string_view format, const Value& values,
                    Callback callback = {});
 
@@ -59,6 +75,10 @@ class ResponseService {
   static std::uint64_t key(std::uint32_t code) { return std::uint64_t{code} + 1; }
   // Appends value `v` under `letter`; false when the letter appends nothing.
   static bool append(host::UiRequest& request, char letter, const Value& v);
+  std::unique_ptr<host::UiRequest> produce(std::uint32_t code);
+  // Flushes the request (when the host made one) and parks the completion.
+  void flushAndPark(std::uint32_t code, std::unique_ptr<host::UiRequest> request,
+                    Callback callback, const std::shared_ptr<Proxy>& owner);
 
   Client& client_;
   std::unordered_map<std::uint64_t, Callback> slots_;

@@ -9,6 +9,7 @@
 #include "network/codes.h"
 #include "network/response_service.h"
 #include "role/equip_reader.h"
+#include "role/requests.h"
 #include "role/role_pack_handle.h"
 
 namespace pilgrim::role {
@@ -276,15 +277,18 @@ std::pair<std::int64_t, std::int64_t> RoleHandle::getMoneyAndGold() const {
 std::int64_t RoleHandle::getSumCOMBAT_SCORE() const { return heroProp(hero_prop::TotalPower); }
 
 void RoleHandle::swapzb(Callback callback, std::int64_t first, std::int64_t second) {
-  client_.get<ResponseService>().send(messagecode::C_UI_EXCHANGE_EQUIPS, std::move(callback),
-                                      "ii", {Value(first), Value(second)});
+  client_.get<ResponseService>().send(
+      requests::ExchangeEquips{.chosen = static_cast<std::int32_t>(first),
+                               .shown = static_cast<std::int32_t>(second)},
+      std::move(callback));
 }
 
 void RoleHandle::letSellswordFollow(Callback callback, std::int64_t partnerId,
                                     std::int64_t follow) {
-  client_.get<ResponseService>().send(messagecode::C_UI_LET_SELLSWORD_FOLLOW,
-                                      std::move(callback), "ib",
-                                      {Value(partnerId), Value(follow)});
+  client_.get<ResponseService>().send(
+      requests::SellswordFollow{.partnerId = static_cast<std::int32_t>(partnerId),
+                                .follow = static_cast<std::uint8_t>(follow)},
+      std::move(callback));
 }
 
 void RoleHandle::Role_Open() {
@@ -340,7 +344,7 @@ void RoleHandle::getTitleSvrData(std::int64_t code) {
 }
 
 void RoleHandle::initTitleData(Callback callback) {
-  client_.get<ResponseService>().send(messagecode::C_VIEW_MY_TITLES, std::move(callback));
+  client_.get<ResponseService>().send(requests::ViewTitles{}, std::move(callback));
 }
 
 void RoleHandle::UseTitle(Callback callback, std::int64_t index) {
@@ -366,8 +370,10 @@ void RoleHandle::UseTitle(Callback callback, std::int64_t index) {
     }
     if (callback) callback();
   };
-  client_.get<ResponseService>().send(messagecode::C_USE_MY_TITLE, std::move(done), "hb",
-                                      {Value(uid), Value(wear)});
+  client_.get<ResponseService>().send(
+      requests::UseTitle{.uid = static_cast<std::int16_t>(uid),
+                         .wear = static_cast<std::uint8_t>(wear)},
+      std::move(done));
 }
 
 // ---------------------------------------------------------------- godhood
@@ -429,13 +435,13 @@ void RoleHandle::getsgpyValue() {
 }
 
 void RoleHandle::sgpyData(std::int64_t partnerId) {
-  client_.get<ResponseService>().send(messagecode::C_UI_TRAIN_MERGODHOOD_VALS, {}, "i",
-                                      {Value(partnerId)});
+  client_.get<ResponseService>().send(
+      requests::GodhoodTrainValues{.partnerId = static_cast<std::int32_t>(partnerId)});
 }
 
 void RoleHandle::confirmsgpy(std::int64_t partnerId) {
-  client_.get<ResponseService>().send(messagecode::C_UI_TRAIN_MERGODHOOD, {}, "i",
-                                      {Value(partnerId)});
+  client_.get<ResponseService>().send(
+      requests::TrainGodhoodOnce{.partnerId = static_cast<std::int32_t>(partnerId)});
 }
 
 // ---------------------------------------------------------------- reset

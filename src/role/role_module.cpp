@@ -3,7 +3,9 @@
 #include "core/client.h"
 #include "framework/feature_hooks.h"
 #include "framework/ui_manager.h"
+#include "network/request_catalogue.h"
 #include "role/install.h"
+#include "role/requests.h"
 #include "role/role_handle.h"
 #include "role/role_pack_handle.h"
 
@@ -20,6 +22,7 @@ struct PackHandleEntry : Object {
 }  // namespace
 
 void installRoleHandle(Client& client) {
+  client.install<RequestCatalogue>().add<requests::All>();
   client.install<RoleHandle>();
   client.install<RolePackHandle>();
   auto& ops = client.ops();

@@ -7,6 +7,7 @@
 #include "network/push_reader.h"
 #include "network/response_service.h"
 #include "role/equip_reader.h"
+#include "role/requests.h"
 #include "role/role_handle.h"
 
 namespace pilgrim::role {
@@ -97,37 +98,43 @@ std::optional<GuideLookup> RolePackHandle::getBagItemGuide(std::int64_t uid) {
 }
 
 void RolePackHandle::arrangeBag(Callback done) {
-  client_.get<ResponseService>().send(messagecode::C_UI_ARRANGE_BAG, std::move(done));
+  client_.get<ResponseService>().send(requests::ArrangeBag{}, std::move(done));
 }
 
 void RolePackHandle::useProp(std::int64_t position, std::int64_t count, Callback done) {
-  client_.get<ResponseService>().send(messagecode::C_UI_USE_PROP, std::move(done), "bh",
-                                      {Value(position), Value(count)});
+  client_.get<ResponseService>().send(
+      requests::UseProp{.pos = static_cast<std::uint8_t>(position),
+                        .count = static_cast<std::int16_t>(count)},
+      std::move(done));
 }
 
 void RolePackHandle::sellStore(std::int64_t position, std::int64_t count, Callback done) {
-  client_.get<ResponseService>().send(messagecode::C_SELL_STORE, std::move(done), "bh",
-                                      {Value(position), Value(count)});
+  client_.get<ResponseService>().send(
+      requests::SellStore{.pos = static_cast<std::uint8_t>(position),
+                          .count = static_cast<std::int16_t>(count)},
+      std::move(done));
 }
 
 void RolePackHandle::putOnWing(std::int64_t position, Callback done) {
-  client_.get<ResponseService>().send(messagecode::C_UI_PUTON_EQUIPS, std::move(done), "b",
-                                      {Value(position)});
+  client_.get<ResponseService>().send(
+      requests::PutOnWing{.pos = static_cast<std::uint8_t>(position)}, std::move(done));
 }
 
 void RolePackHandle::putOffWing(Callback done) {
-  client_.get<ResponseService>().send(messagecode::C_UI_PUTOFF_EQUIPS, std::move(done), "b",
-                                      {Value(kWingSlot)});
+  client_.get<ResponseService>().send(requests::PutOffWing{.slot = kWingSlot}, std::move(done));
 }
 
 void RolePackHandle::putonEquip(std::int64_t position, std::optional<std::int64_t> partnerId) {
-  List values{Value(position), Value(partnerId ? 0 : 1), Value(partnerId.value_or(-1))};
-  client_.get<ResponseService>().send(messagecode::C_UI_PUTON_EQUIPS, {}, "bbi", values);
+  client_.get<ResponseService>().send(
+      requests::PutOnEquip{.pos = static_cast<std::uint8_t>(position),
+                           .hero = static_cast<std::uint8_t>(partnerId ? 0 : 1),
+                           .partnerId = static_cast<std::int32_t>(partnerId.value_or(-1))});
 }
 
 void RolePackHandle::sellthings(std::int64_t position, std::int64_t count) {
-  client_.get<ResponseService>().send(messagecode::C_UI_SELL_ITEM, {}, "bh",
-                                      {Value(position), Value(count)});
+  client_.get<ResponseService>().send(
+      requests::SellItem{.pos = static_cast<std::uint8_t>(position),
+                         .count = static_cast<std::int16_t>(count)});
 }
 
 void RolePackHandle::fillPlaceholders() {

@@ -22,6 +22,7 @@
 #include "network/codes.h"
 #include "network/response_service.h"
 #include "role/role_handle.h"
+#include "rolescreen/requests.h"
 #include "rolescreen/role_screen.h"
 
 namespace pilgrim::rolescreen {
@@ -200,15 +201,14 @@ void RoleScreen::fetchOnOpening(int k) {
   refreshed_[k] = true;
   std::weak_ptr<RoleScreen> weak = self();
   client().get<ResponseService>().send(
-      messagecode::C_UI_VIEW_MERGODHOOD,
+      requests::ViewGodhood{.partnerId = static_cast<std::int32_t>(p->partnerId)},
       [weak, k] {
         auto me = weak.lock();
         if (!me || !me->isOpen() || !me->shenge_) return;
         me->redrawGodhood(k);
         me->drawPieceIcons(k);
         me->shenge_.form()->setVisible(true);
-      },
-      "i", {Value(p->partnerId)});
+      });
 }
 
 // ---------------------------------------------------------------- the partner list
@@ -279,11 +279,10 @@ void RoleScreen::Role_Shenge_Choose() {
   }
   std::weak_ptr<RoleScreen> weak = self();
   client().get<ResponseService>().send(
-      messagecode::C_UI_VIEW_MERGODHOOD,
+      requests::ViewGodhood{.partnerId = static_cast<std::int32_t>(p->partnerId)},
       [weak, k] {
         if (auto me = weak.lock(); me && me->isOpen()) me->godhoodSwitch(k);
-      },
-      "i", {Value(p->partnerId)});
+      });
 }
 
 // ---------------------------------------------------------------- drawing
@@ -456,7 +455,7 @@ void RoleScreen::Role_Shenge_Train(host::WidgetEvent) {
   c.get<AudioPlayer>().playId(kSoundButton);
   if (effectIsOn_) return;
   // The partner shown is the one trained.
-  sendForShownPartner(messagecode::C_UI_TRAIN_MERGODHOOD, false, "ib", {Value(proNum_)},
+  sendForShownPartner(requests::TrainGodhood{.steps = static_cast<std::uint8_t>(proNum_)}, false,
                       [](RoleScreen& me, int k, std::int64_t) {
                         me.drawButtons(k, true);
                         me.effectIsOn_ = true;
@@ -470,7 +469,7 @@ void RoleScreen::Role_Shenge_Train(host::WidgetEvent) {
 void RoleScreen::Role_Shenge_Evolve(host::WidgetEvent) {
   auto& c = client();
   c.get<AudioPlayer>().playId(kSoundButton);
-  sendForShownPartner(messagecode::C_UI_MER_EVOLUTION, true, "i", {},
+  sendForShownPartner(requests::EvolvePartner{}, true,
                       [](RoleScreen& me, int k, std::int64_t id) {
                         me.RefreshAllShuxing();
                         me.redrawEvolvedPartner(id);
@@ -478,8 +477,8 @@ void RoleScreen::Role_Shenge_Evolve(host::WidgetEvent) {
                       });
 }
 
-void RoleScreen::sendForShownPartner(std::uint32_t code, bool evolved, std::string_view format,
-                                     List more,
+template <class Request>
+void RoleScreen::sendForShownPartner(Request request, bool evolved,
                                      std::function<void(RoleScreen&, int, std::int64_t)> done) {
   auto p = godhoodPartner(shengeLastindex_);
   if (!p) return;
@@ -487,17 +486,15 @@ void RoleScreen::sendForShownPartner(std::uint32_t code, bool evolved, std::stri
   const std::int64_t id = p->partnerId;
   std::weak_ptr<RoleScreen> weak = self();
   Client* cp = &client();
-  List values{Value(id)};
-  for (auto& v : more) values.push_back(std::move(v));
+  request.partnerId = static_cast<std::int32_t>(id);
   cp->get<ResponseService>().send(
-      code,
+      request,
       [weak, cp, id, k, evolved, done = std::move(done)] {
         cp->get<role::RoleHandle>().ChangePartenerDeta(id, evolved);
         auto me = weak.lock();
         if (!me || !me->isOpen() || !me->shenge_) return;
         done(*me, k, id);
-      },
-      format, values);
+      });
 }
 
 void RoleScreen::startEvolutionShow(int k) {

@@ -204,7 +204,9 @@ class RoleScreen : public ScreenOf<RoleScreen, layouts::juese> {
   // Sends `code` about the partner shown on the panel, its id first and then `more`; on the answer
   // the partner's record takes the change (`evolved`: an evolution, else a training) and, while
   // the screen and the panel are up, `done` runs with the partner's row and id.
-  void sendForShownPartner(std::uint32_t code, bool evolved, std::string_view format, List more,
+  // Sends `request` (a godhood request) with the shown partner's id.
+  template <class Request>
+  void sendForShownPartner(Request request, bool evolved,
                            std::function<void(RoleScreen&, int, std::int64_t)> done);
   int godhoodOfSelection() const;
 

@@ -4,11 +4,13 @@
 
 #include "core/client.h"
 #include "framework/screen_binding.h"
+#include "network/request_catalogue.h"
 #include "role/role_handle.h"
 #include "role/role_pack_handle.h"
 #include "rolescreen/install.h"
 #include "rolescreen/item_tooltips.h"
 #include "rolescreen/member_rows.h"
+#include "rolescreen/requests.h"
 #include "rolescreen/role_screen.h"
 #include "rolescreen/swap_popup.h"
 #include "rolescreen/titles_popup.h"
@@ -31,6 +33,7 @@ void RoleScreen::onSharedRowTap(host::WidgetEvent) {
 }
 
 void installRoleScreen(Client& client) {
+  client.install<RequestCatalogue>().add<requests::All>();
   client.install<RoleScreens>();
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<RoleScreen>();

@@ -10,6 +10,7 @@
 #include "network/codes.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"
+#include "strengthen/requests.h"
 
 namespace pilgrim::strengthen {
 
@@ -360,9 +361,12 @@ void StrengthenHandle::viewDone() {
     if (done) done();
     viewDone();
   };
-  client_.get<ResponseService>().send(messagecode::C_UI_VIEW_EQUIPS, std::move(completion), "bibb",
-                                      {Value(v.kind), Value(v.partnerId), Value(v.slot),
-                                       Value(v.opening)});
+  client_.get<ResponseService>().send(
+      requests::ViewEquips{.kind = static_cast<std::uint8_t>(v.kind),
+                           .partnerId = static_cast<std::int32_t>(v.partnerId),
+                           .slot = static_cast<std::uint8_t>(v.slot),
+                           .opening = static_cast<std::uint8_t>(v.opening)},
+      std::move(completion));
 }
 
 void StrengthenHandle::viewEquipData(Done done, std::int64_t kind, std::int64_t member,
@@ -392,12 +396,13 @@ void StrengthenHandle::enchantEquip(Done done, std::int64_t member, std::int64_t
   if (!t) return;
   std::int64_t position = static_cast<std::int64_t>(t->member) + 1;
   client_.get<ResponseService>().send(
-      messagecode::C_UI_EQUIP_ENCHANT,
+      requests::Enchant{.mode = static_cast<std::uint8_t>(mode),
+                        .partnerId = static_cast<std::int32_t>(t->partnerId),
+                        .slot = static_cast<std::uint8_t>(t->slot)},
       [this, position, done = std::move(done)] {
         fitEquipData(0, position);
         if (done) done();
-      },
-      "bib", {Value(mode), Value(t->partnerId), Value(t->slot)});
+      });
 }
 
 void StrengthenHandle::StarEquip(Done done, std::int64_t member, std::int64_t piece,
@@ -406,12 +411,13 @@ void StrengthenHandle::StarEquip(Done done, std::int64_t member, std::int64_t pi
   if (!t) return;
   std::int64_t position = static_cast<std::int64_t>(t->member) + 1;
   client_.get<ResponseService>().send(
-      messagecode::C_UI_EQUIP_STARLVLUP,
+      requests::StarUp{.mode = static_cast<std::uint8_t>(mode),
+                       .partnerId = static_cast<std::int32_t>(t->partnerId),
+                       .slot = static_cast<std::uint8_t>(t->slot)},
       [this, position, done = std::move(done)] {
         fitEquipData(1, position);
         if (done) done();
-      },
-      "bib", {Value(mode), Value(t->partnerId), Value(t->slot)});
+      });
 }
 
 void StrengthenHandle::JewelView(Done done) {
@@ -419,16 +425,18 @@ void StrengthenHandle::JewelView(Done done) {
     if (done) done();
     return;
   }
-  client_.get<ResponseService>().send(messagecode::C_UI_EQUIP_ADD_STONE, std::move(done), "b",
-                                      {Value(0)});
+  client_.get<ResponseService>().send(requests::ViewStones{.mode = 0}, std::move(done));
 }
 
 void StrengthenHandle::JewelUPOpen(Done done, std::int64_t member, std::int64_t piece,
                                    std::int64_t hole) {
   auto t = resolve(hole, member, piece);
   if (!t) return;
-  client_.get<ResponseService>().send(messagecode::C_UI_STONE_VIEW_LVLUP, std::move(done), "ibb",
-                                      {Value(t->partnerId), Value(t->slot), Value(hole)});
+  client_.get<ResponseService>().send(
+      requests::ViewStoneLevelUp{.partnerId = static_cast<std::int32_t>(t->partnerId),
+                                 .slot = static_cast<std::uint8_t>(t->slot),
+                                 .hole = static_cast<std::uint8_t>(hole)},
+      std::move(done));
 }
 
 void StrengthenHandle::JewelInlay(Done done, std::int64_t member, std::int64_t piece,
@@ -441,12 +449,14 @@ void StrengthenHandle::JewelInlay(Done done, std::int64_t member, std::int64_t p
   if (!entry) return;
   Client* c = &client_;
   client_.get<ResponseService>().send(
-      messagecode::C_UI_ADD_STONE_SUCCESS,
+      requests::InlayStone{.partnerId = static_cast<std::int32_t>(t->partnerId),
+                           .slot = static_cast<std::uint8_t>(t->slot),
+                           .hole = static_cast<std::uint8_t>(hole),
+                           .gemId = static_cast<std::uint8_t>(entry->id)},
       [c, done = std::move(done)] {
         c->get<AudioPlayer>().playId(kInlaySound);
         if (done) done();
-      },
-      "ibbb", {Value(t->partnerId), Value(t->slot), Value(hole), Value(entry->id)});
+      });
 }
 
 void StrengthenHandle::JewelUP(Done done, std::int64_t member, std::int64_t piece,
@@ -454,9 +464,17 @@ void StrengthenHandle::JewelUP(Done done, std::int64_t member, std::int64_t piec
   if (hole < 0 || hole > 2) return;
   auto t = resolve(op, member, piece);
   if (!t) return;
-  auto code = op == 1 ? messagecode::C_UI_STONE_LVLUP : messagecode::C_UI_DEL_STONE;
-  client_.get<ResponseService>().send(code, std::move(done), "ibb",
-                                      {Value(t->partnerId), Value(t->slot), Value(hole)});
+  const auto partnerId = static_cast<std::int32_t>(t->partnerId);
+  const auto slot = static_cast<std::uint8_t>(t->slot);
+  const auto at = static_cast<std::uint8_t>(hole);
+  auto& rs = client_.get<ResponseService>();
+  if (op == 1) {
+    rs.send(requests::StoneLevelUp{.partnerId = partnerId, .slot = slot, .hole = at},
+            std::move(done));
+  } else {
+    rs.send(requests::RemoveStone{.partnerId = partnerId, .slot = slot, .hole = at},
+            std::move(done));
+  }
 }
 
 // ---------------------------------------------------------------- openers

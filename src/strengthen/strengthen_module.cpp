@@ -1,12 +1,15 @@
 // The forge module: its push readers and the opener the quick entries and the main face name.
 #include "core/client.h"
+#include "network/request_catalogue.h"
 #include "role/role_handle.h"
 #include "strengthen/install.h"
+#include "strengthen/requests.h"
 #include "strengthen/strengthen_handle.h"
 
 namespace pilgrim::strengthen {
 
 void installStrengthenHandle(Client& client) {
+  client.install<RequestCatalogue>().add<requests::All>();
   client.install<StrengthenHandle>();
   auto& ops = client.ops();
   Client* c = &client;

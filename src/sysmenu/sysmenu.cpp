@@ -2,6 +2,7 @@
 
 #include "layouts/gamesetting.h"
 #include "layouts/xitongcaidan.h"
+#include "network/request_catalogue.h"
 #include "sysmenu/install.h"
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "framework/screen_base.h"
 #include "network/codes.h"
 #include "network/response_service.h"
+#include "sysmenu/requests.h"
 
 namespace pilgrim::sysmenu {
 
@@ -27,13 +29,15 @@ constexpr float kButtonShift = 50;
 // ---------------------------------------------------------------- the handler
 
 void GamesetHandle::setsBeChange(std::int64_t value) {
-  client_.get<ResponseService>().send(messagecode::C_SET_MY_SETTINGS, {}, "i", {Value(value)});
+  client_.get<ResponseService>().send(
+      requests::MySettings{.settings = static_cast<std::int32_t>(value)});
 }
 
 void GamesetHandle::sentMessageService(std::function<void()> callback, const std::string& text,
                                        std::int64_t kind) {
-  client_.get<ResponseService>().send(messagecode::C_UI_CONNECTI_GM, std::move(callback), "wb",
-                                      {Value(text), Value(kind)});
+  client_.get<ResponseService>().send(
+      requests::MessageToGm{.text = {text}, .kind = static_cast<std::uint8_t>(kind)},
+      std::move(callback));
 }
 
 // ============================================================================ xitongcaidan
@@ -165,6 +169,7 @@ void SystemMenus::Setting_Main() { GameSettingScreen::open(client_); }
 // ============================================================================ module
 
 void installGameset(Client& client) {
+  client.install<RequestCatalogue>().add<requests::All>();
   client.install<GamesetHandle>();
   client.get<ScreenCatalogue>().install<GameSettingScreen>();
 }

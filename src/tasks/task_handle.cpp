@@ -9,6 +9,7 @@
 #include "framework/formats.h"
 #include "network/codes.h"
 #include "network/response_service.h"
+#include "tasks/requests.h"
 #include "tasks/task_screens.h"
 
 namespace pilgrim::tasks {
@@ -140,13 +141,12 @@ void TaskHandle::getNPCData() {
 void TaskHandle::Task_Open() {
   Client* c = &client_;
   client_.get<ResponseService>().send(
-      messagecode::C_UI_QUEST_GET_LIST,
+      requests::QuestList{.mode = 0},
       [c] {
         auto& h = c->get<TaskHandle>();
         h.gettaskDesc(1);
         if (!h.cur_data().rows.empty()) h.TaskMian();
-      },
-      "b", {Value(0)});
+      });
 }
 
 void TaskHandle::gettaskDesc(std::size_t row) {
@@ -169,19 +169,18 @@ void TaskHandle::taskSelected(std::size_t row) {
   if (row < 1 || row > list_.rows.size()) return;
   Client* c = &client_;
   client_.get<ResponseService>().send(
-      messagecode::C_UI_QUEST_VIEW,
+      requests::QuestView{.taskId = static_cast<std::int32_t>(list_.rows[row - 1].id)},
       [c, row] {
         auto& h = c->get<TaskHandle>();
         h.gettaskDesc(row);
         h.changes.notify(TaskChange::RowView);
-      },
-      "i", {Value(list_.rows[row - 1].id)});
+      });
 }
 
 void TaskHandle::autoFindPath(std::size_t row) {
   if (row < 1 || row > list_.rows.size()) return;
-  client_.get<ResponseService>().send(messagecode::C_UI_QUEST_AUTOPATH, {}, "i",
-                                      {Value(list_.rows[row - 1].id)});
+  client_.get<ResponseService>().send(
+      requests::QuestAutoPath{.taskId = static_cast<std::int32_t>(list_.rows[row - 1].id)});
 }
 
 // The open screen draws the change; a closed one opens and draws the state in its onOpen.
@@ -208,10 +207,11 @@ void TaskHandle::NPCTaskOperate(std::function<void()> done, const NpcDialogPtr& 
   client_.get<AudioPlayer>().playId(button.sound);
   auto& rs = client_.get<ResponseService>();
   if (button.serverRequest) {
-    rs.send(static_cast<std::uint32_t>(record->messagecode), std::move(done), record->canshustr,
-            record->canshu);
+    rs.sendFormatted(static_cast<std::uint32_t>(record->messagecode), record->canshustr,
+                     record->canshu, std::move(done));
   } else {
-    rs.send(messagecode::C_UI_QUEST_OPERATE, std::move(done), "i", {Value(record->id)});
+    rs.send(requests::QuestOperate{.taskId = static_cast<std::int32_t>(record->id)},
+            std::move(done));
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/client.h"
 #include "framework/screens.h"
+#include "network/request_catalogue.h"
+#include "tasks/requests.h"
 #include "tasks/task_handle.h"
 #include "tasks/task_screens.h"
 #include "tasks/tip_popup.h"
@@ -9,6 +11,7 @@
 namespace pilgrim::tasks {
 
 void installTaskHandle(Client& client) {
+  client.install<RequestCatalogue>().add<requests::All>();
   client.install<TaskHandle>();
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<TaskListScreen>();

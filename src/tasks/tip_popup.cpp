@@ -13,6 +13,7 @@
 #include "network/codes.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"
+#include "tasks/requests.h"
 #include "tasks/task_screens.h"
 
 namespace pilgrim::tasks {
@@ -162,8 +163,8 @@ void TipPopup::xiaotieshi_goto(const std::shared_ptr<TipPopupScreen>& popup,
   } else if (*entryid == 0) {
     if (close) close();
   } else {
-    client_.get<ResponseService>().send(messagecode::C_UI_WAKEY_EXECUTE, std::move(close), "i",
-                                        {Value(*id)});
+    client_.get<ResponseService>().send(
+        requests::TipExecute{.tipId = static_cast<std::int32_t>(*id)}, std::move(close));
   }
 }
 

@@ -216,7 +216,11 @@ TEST(ScenarioWords, ListingsNameEveryWidgetCodeAndOperation) {
 
   std::ostringstream codes;
   EXPECT_EQ(main({"--codes"}, codes, err), 0);
-  EXPECT_TRUE(has(codes.str(), "request C_UI_CREATE_ROLE 0x000A0812 sbbsssi")) << codes.str();
+  EXPECT_TRUE(has(codes.str(),
+                  "request C_UI_CREATE_ROLE 0x000A0812 s name, b flag, b school, s imei, "
+                  "s androidId, s channelId, i memory placeholder\n"))
+      << codes.str();
+  EXPECT_TRUE(has(codes.str(), "request C_EXIT_GAME_SERVER 0x10100001 h x, h y\n"));
   EXPECT_TRUE(has(codes.str(), "module UI_TYPE_MY_ACCOUNT_PLAYERS 1048 bibsbbhs\n"));
   EXPECT_TRUE(has(codes.str(), "module UI_TYPE_RANDOM_NAME 1064 bsbs\n"));
 

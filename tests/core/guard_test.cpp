@@ -11,6 +11,7 @@
 #include "network/codes.h"
 #include "network/handle_base.h"
 #include "network/response_service.h"
+#include "test_requests.h"
 
 namespace pilgrim {
 namespace {
@@ -67,8 +68,8 @@ TEST(Guard, ACompletionWhoseCallbackThrowsLeavesTheNextCompletionRunning) {
   Harness h;
   auto& service = h.client.get<ResponseService>();
   bool second = false;
-  service.send(messagecode::C_SELL_STORE, [] { boom(); }, "b", {1});
-  service.send(messagecode::C_UI_VIEW_SKILL, [&second] { second = true; }, "b", {2});
+  service.send(testing::requests::SellStoreByte{.n = 1}, [] { boom(); });
+  service.send(testing::requests::ViewSkillByte{.n = 2}, [&second] { second = true; });
   h.mark();
   h.complete(messagecode::C_SELL_STORE);
   EXPECT_TRUE(h.logged("boom"));

@@ -5,6 +5,7 @@
 #include "messages/roll_messages.h"
 #include "network/network_fixture.h"
 #include "sim/node.h"
+#include "test_requests.h"
 
 namespace pilgrim::testing {
 namespace {
@@ -39,7 +40,7 @@ TEST_F(MsgboxTest, AConfirmRecordWaitsForStatusTwoAndOkSendsItsTypedRequest) {
   EXPECT_EQ(mb().confirmRecord()->fmt, "bhilsw");
 
   int runs = 0;
-  rs().send(C_UI_VIEW_SHOP, [&] { ++runs; });
+  rs().send(requests::ViewShop{}, [&] { ++runs; });
   h.complete(C_UI_VIEW_SHOP, 2);
   ASSERT_TRUE(box());
   EXPECT_EQ(runs, 0);
@@ -65,7 +66,7 @@ TEST_F(MsgboxTest, CancelAndCloseDropTheCallback) {
     SCOPED_TRACE(tag);
     pushRecord(C_UI_BUY_SHOP, {{0, 1}});
     int runs = 0;
-    rs().send(C_UI_VIEW_SHOP, [&] { ++runs; });
+    rs().send(requests::ViewShop{}, [&] { ++runs; });
     h.complete(C_UI_VIEW_SHOP, 2);
     h.mark();
     tapBox(tag);
@@ -102,10 +103,10 @@ TEST_F(MsgboxTest, StatusTwoBeforeAnyRecordOpensAnEmptyBoxWhoseOkOnlyCloses) {
 TEST_F(MsgboxTest, TwoStatusTwoCompletionsShowTheSameRecordEachWithItsCallback) {
   pushRecord(C_UI_BUY_SHOP, {{0, 9}});
   int first = 0, second = 0;
-  rs().send(C_UI_VIEW_SHOP, [&] { ++first; });
+  rs().send(requests::ViewShop{}, [&] { ++first; });
   h.complete(C_UI_VIEW_SHOP, 2);
   auto box1 = box();
-  rs().send(C_UI_VIEW_VIPSHOP, [&] { ++second; });
+  rs().send(requests::ViewVipShop{}, [&] { ++second; });
   h.complete(C_UI_VIEW_VIPSHOP, 2);
   auto box2 = box();
   ASSERT_NE(box1, box2);

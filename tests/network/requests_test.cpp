@@ -1,27 +1,62 @@
-// send, sendbytable and the completions of handlemessage.
+// send, sendFormatted, sendbytable and the completions of handlemessage.
 #include <gtest/gtest.h>
 
 #include "messages/msgbox_handle.h"
 #include "network_fixture.h"
+#include "test_requests.h"
 
 namespace pilgrim::testing {
 namespace {
 
 using namespace messagecode;
 
-TEST_F(NetworkTest, SendAppendsEveryLetterAndSkipsThePositionsOfOthers) {
+TEST_F(NetworkTest, ATypedRequestSendsItsFieldsInOrderByType) {
+  h.mark();
+  rs().send(requests::EveryLetter{.b = 1, .h = -2, .i = 70000, .l = 5000000000LL, .s = "长安",
+                                  .w = {"很长的文本"}});
+  EXPECT_EQ(sentLetters(C_CHANGE_MY_INFO), "bhilsw");
+  EXPECT_EQ(sentValues(C_CHANGE_MY_INFO), (List{1, -2, 70000, 5000000000LL, "长安", "很长的文本"}));
+  // An unsigned field is the same bits on the wire: the host reads them signed.
+  h.mark();
+  rs().send(requests::UnsignedFields{.b = 200, .h = 65535, .i = 4294967295u});
+  EXPECT_EQ(sentLetters(C_CHANGE_MY_INFO), "bhi");
+  EXPECT_EQ(sentValues(C_CHANGE_MY_INFO), (List{-56, -1, -1}));
+  // A request without fields sends none.
+  h.mark();
+  rs().send(requests::ViewSkill{});
+  EXPECT_EQ(sentLetters(C_UI_VIEW_SKILL), "");
+}
+
+// A field is built from its own type only: a text, a wider number or a letter's number of
+// another width is refused by the compiler.
+template <class T>
+concept PosTakes = requires(T v) { requests::SellStoreByte{.n = v}; };
+template <class T>
+concept TextTakes = requires(T v) { requests::EveryLetter{.s = v}; };
+static_assert(PosTakes<std::uint8_t>);
+static_assert(!PosTakes<std::int64_t>);
+static_assert(!PosTakes<int>);
+static_assert(!PosTakes<std::string>);
+static_assert(!PosTakes<double>);
+static_assert(TextTakes<std::string>);
+static_assert(!TextTakes<LongText>);
+static_assert(!TextTakes<std::int32_t>);
+static_assert(!RequestField<bool>);
+static_assert(!RequestField<double>);
+static_assert(!RequestField<const char*>);
+
+TEST_F(NetworkTest, TheFormattedSendAppendsEveryLetterAndSkipsThePositionsOfOthers) {
   struct Case {
     const char* format;
     List values;
     std::string letters;
     List sent;
   };
-  ProxyPtr owner = liveProxy();
   const Case cases[] = {
       {"bhilsw", {1, -2, 70000, 5000000000LL, "长安", "很长的文本"}, "bhilsw",
        {1, -2, 70000, 5000000000LL, "长安", "很长的文本"}},
-      // the owner's position is skipped, not shifted onto the next letter
-      {"pbs", {Value(owner), 1, "x"}, "bs", {1, "x"}},
+      // a letter outside b h i l s w uses up its position, not shifted onto the next letter
+      {"pbs", {"owner?", 1, "x"}, "bs", {1, "x"}},
       {"bzb", {1, 2, 3}, "bb", {1, 3}},
       {"", {1}, "", {}},
       // numbers given for texts go as their decimal text
@@ -30,21 +65,34 @@ TEST_F(NetworkTest, SendAppendsEveryLetterAndSkipsThePositionsOfOthers) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
     h.mark();
-    rs().send(C_CHANGE_MY_INFO, {}, c.format, c.values);
+    rs().sendFormatted(C_CHANGE_MY_INFO, c.format, c.values, {});
     EXPECT_EQ(sentLetters(C_CHANGE_MY_INFO), c.letters);
     EXPECT_EQ(sentValues(C_CHANGE_MY_INFO), c.sent);
   }
 }
 
-TEST_F(NetworkTest, ValuesOutOfRangeAreCutToTheFieldWidth) {
-  rs().send(C_CHANGE_MY_INFO, {}, "bh", {300, 70000});
+TEST_F(NetworkTest, FormattedValuesOutOfRangeAreCutToTheFieldWidth) {
+  rs().sendFormatted(C_CHANGE_MY_INFO, "bh", {300, 70000}, {});
   EXPECT_EQ(sentValues(C_CHANGE_MY_INFO), (List{44, 4464}));
+}
+
+TEST_F(NetworkTest, TheFormattedSendParksItsCallbackLikeTheTypedOne) {
+  int first = 0, second = 0;
+  rs().sendFormatted(C_UI_VIEW_SKILL, "b", {1}, [&] { ++first; });
+  h.complete(C_UI_VIEW_SKILL);
+  EXPECT_EQ(first, 1);
+  // without a callback it still takes the slot
+  rs().send(requests::ViewSkill{}, [&] { ++second; });
+  rs().sendFormatted(C_UI_VIEW_SKILL, "b", {1}, {});
+  EXPECT_TRUE(rs().hasCompletion(C_UI_VIEW_SKILL));
+  h.complete(C_UI_VIEW_SKILL);
+  EXPECT_EQ(second, 0);
 }
 
 TEST_F(NetworkTest, TheSecondSendBeforeTheCompletionOwnsTheSlot) {
   int first = 0, second = 0;
-  rs().send(C_UI_VIEW_SKILL, [&] { ++first; });
-  rs().send(C_UI_VIEW_SKILL, [&] { ++second; });
+  rs().send(requests::ViewSkill{}, [&] { ++first; });
+  rs().send(requests::ViewSkill{}, [&] { ++second; });
   h.complete(C_UI_VIEW_SKILL);
   h.complete(C_UI_VIEW_SKILL);
   EXPECT_EQ(first, 0);
@@ -54,8 +102,8 @@ TEST_F(NetworkTest, TheSecondSendBeforeTheCompletionOwnsTheSlot) {
 
 TEST_F(NetworkTest, ASendWithoutCallbackReplacesTheWaitingOne) {
   int runs = 0;
-  rs().send(C_UI_VIEW_SKILL, [&] { ++runs; });
-  rs().send(C_UI_VIEW_SKILL, {});
+  rs().send(requests::ViewSkill{}, [&] { ++runs; });
+  rs().send(requests::ViewSkill{}, {});
   EXPECT_TRUE(rs().hasCompletion(C_UI_VIEW_SKILL));
   h.complete(C_UI_VIEW_SKILL);
   EXPECT_EQ(runs, 0);
@@ -64,14 +112,14 @@ TEST_F(NetworkTest, ASendWithoutCallbackReplacesTheWaitingOne) {
 TEST_F(NetworkTest, ACallbackMaySendItsOwnRequestAgain) {
   int runs = 0;
   std::function<void()> again = [&] {
-    if (++runs < 3) rs().send(C_UI_VIEW_SKILL, again);
+    if (++runs < 3) rs().send(requests::ViewSkill{}, again);
   };
-  rs().send(C_UI_VIEW_SKILL, again);
+  rs().send(requests::ViewSkill{}, again);
   for (int k = 0; k < 5; ++k) h.complete(C_UI_VIEW_SKILL);
   EXPECT_EQ(runs, 3);
 }
 
-TEST_F(NetworkTest, TheOwnerLetterSkipsTheCallbackOfAClosedScreen) {
+TEST_F(NetworkTest, TheOwnerSkipsTheCallbackOfAClosedScreen) {
   int runs = 0;
   ProxyPtr open = liveProxy(), closed = liveProxy();
   closed->form->close();
@@ -79,21 +127,22 @@ TEST_F(NetworkTest, TheOwnerLetterSkipsTheCallbackOfAClosedScreen) {
   wiped->wipe();
   struct Case {
     const char* name;
-    List values;
+    ProxyPtr owner;
     int runs;
   };
   const Case cases[] = {
-      {"open screen", {Value(open)}, 1},
-      {"closed form", {Value(closed)}, 0},
-      {"wiped proxy", {Value(wiped)}, 0},
-      {"no value under p", {}, 1},
+      {"open screen", open, 1},
+      {"closed form", closed, 0},
+      {"wiped proxy", wiped, 0},
+      {"no owner", nullptr, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     runs = 0;
     h.mark();
-    rs().send(C_UI_VIEW_SKILL, [&] { ++runs; }, "pb", c.values);
-    EXPECT_EQ(h.sent(C_UI_VIEW_SKILL).size(), 1u);
+    rs().send(requests::ViewSkillByte{.n = 7}, [&] { ++runs; }, c.owner);
+    // the owner is not sent
+    EXPECT_EQ(sentLetters(C_UI_VIEW_SKILL), "b");
     EXPECT_TRUE(rs().hasCompletion(C_UI_VIEW_SKILL));
     h.complete(C_UI_VIEW_SKILL);
     EXPECT_FALSE(rs().hasCompletion(C_UI_VIEW_SKILL));
@@ -105,7 +154,7 @@ TEST_F(NetworkTest, AnOwnerThatIsGoneAltogetherSkipsTheCallback) {
   int runs = 0;
   {
     ProxyPtr p = liveProxy();
-    rs().send(C_UI_VIEW_SKILL, [&] { ++runs; }, "p", {Value(p)});
+    rs().send(requests::ViewSkill{}, [&] { ++runs; }, p);
   }
   h.complete(C_UI_VIEW_SKILL);
   EXPECT_EQ(runs, 0);
@@ -113,7 +162,7 @@ TEST_F(NetworkTest, AnOwnerThatIsGoneAltogetherSkipsTheCallback) {
 
 TEST_F(NetworkTest, SendbytableTakesAListAndKeepsTheSlotWithoutCallback) {
   int waiting = 0;
-  rs().send(C_UI_VIEW_SKILL, [&] { ++waiting; });
+  rs().send(requests::ViewSkill{}, [&] { ++waiting; });
   h.mark();
   rs().sendbytable(C_UI_VIEW_SKILL, "pbs", Value(List{"owner?", 7, "t"}));
   EXPECT_EQ(sentLetters(C_UI_VIEW_SKILL), "bs");
@@ -129,7 +178,7 @@ TEST_F(NetworkTest, SendbytableTakesAListAndKeepsTheSlotWithoutCallback) {
 
 TEST_F(NetworkTest, SendbytableWithoutAListSendsNothing) {
   int waiting = 0;
-  rs().send(C_UI_VIEW_SKILL, [&] { ++waiting; });
+  rs().send(requests::ViewSkill{}, [&] { ++waiting; });
   h.mark();
   rs().sendbytable(C_UI_VIEW_SKILL, "b", Value(5), [] {});
   EXPECT_TRUE(h.logged("param is not table !"));
@@ -140,7 +189,7 @@ TEST_F(NetworkTest, SendbytableWithoutAListSendsNothing) {
 
 TEST_F(NetworkTest, CompletionsAreLoggedAndAFailureRunsNothing) {
   int runs = 0;
-  rs().send(C_UI_VIEW_SKILL, [&] { ++runs; });
+  rs().send(requests::ViewSkill{}, [&] { ++runs; });
   h.mark();
   h.complete(C_UI_VIEW_SKILL, 1, 99);
   EXPECT_TRUE(h.logged("99___" + std::to_string(C_UI_VIEW_SKILL) + "______1"));
@@ -176,12 +225,12 @@ TEST_F(NetworkTest, ACompletionWithAnEmptySlotDoesNothing) {
 }
 
 TEST_F(NetworkTest, AFailingCallbackIsLoggedAndTheLayerGoesOn) {
-  rs().send(C_UI_VIEW_SKILL, [] { throw std::runtime_error("boom"); });
+  rs().send(requests::ViewSkill{}, [] { throw std::runtime_error("boom"); });
   h.mark();
   h.complete(C_UI_VIEW_SKILL);
   EXPECT_TRUE(h.logged("boom"));
   int runs = 0;
-  rs().send(C_UI_VIEW_SKILL, [&] { ++runs; });
+  rs().send(requests::ViewSkill{}, [&] { ++runs; });
   h.complete(C_UI_VIEW_SKILL);
   EXPECT_EQ(runs, 1);
 }

@@ -11,6 +11,7 @@
 #include "network/push_dispatch.h"
 #include "messages/roll_messages.h"
 #include "network_fixture.h"
+#include "test_requests.h"
 
 namespace pilgrim::testing {
 namespace {
@@ -82,7 +83,7 @@ TEST(PushRobustness, BadBodiesForEveryModuleCodeNeverBreakTheLayer) {
   ASSERT_TRUE(mb.confirmRecord());
   EXPECT_EQ(mb.confirmRecord()->param, (List{77}));
   int runs = 0;
-  h.client.get<ResponseService>().send(messagecode::C_UI_VIEW_SHOP, [&] { ++runs; });
+  h.client.get<ResponseService>().send(requests::ViewShop{}, [&] { ++runs; });
   h.complete(messagecode::C_UI_VIEW_SHOP);
   EXPECT_EQ(runs, 1);
   std::vector<std::string> floats;

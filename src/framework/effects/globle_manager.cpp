@@ -5,6 +5,7 @@
 
 #include "core/client.h"
 #include "framework/constants.h"
+#include "framework/effects/requests.h"
 #include "framework/feature_hooks.h"
 #include "framework/effects/quick_entry.h"
 #include "framework/screen_registry.h"
@@ -12,6 +13,7 @@
 #include "core/value_args.h"
 #include "network/codes.h"
 #include "network/push_reader.h"
+#include "network/request_catalogue.h"
 #include "network/response_service.h"
 
 namespace pilgrim {
@@ -71,7 +73,7 @@ void GlobleManager::plusEvent(std::int64_t kind, const Value& callback) {
   if (kind != 0) return;
   ResponseService::Callback done;
   if (callback.is_function()) done = [callback] { callback.call(); };
-  client_.get<ResponseService>().send(messagecode::C_UI_ADD_ENERGY, std::move(done));
+  client_.get<ResponseService>().send(requests::AddEnergy{}, std::move(done));
 }
 
 void GlobleManager::entryGamemddcode(std::int64_t moduleCode) {
@@ -120,6 +122,7 @@ bool GlobleManager::featureOpen(std::int64_t iconId) {
 }
 
 void installGlobleManager(Client& client) {
+  client.install<RequestCatalogue>().add<requests::All>();
   client.install<GlobleManager>();
   auto& ops = client.ops();
   // quickentry(screen, mode, id, values...): a mode other than 0 (or nil) and 1 does nothing.

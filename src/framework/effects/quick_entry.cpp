@@ -2,6 +2,7 @@
 #include "framework/install.h"
 
 #include "core/client.h"
+#include "framework/effects/requests.h"
 #include "network/codes.h"
 #include "network/response_service.h"
 
@@ -85,8 +86,8 @@ void EntryManager::quickEntry(QuickEntryId entry, const typed::Rest& rest) {
   const List& values = rest.values;
   const auto id = static_cast<std::int64_t>(entry);
   if (id < 0) {
-    client_.get<ResponseService>().send(messagecode::C_UI_CLICKBESTRONGBUTTON, {}, "i",
-                                        {Value(id)});
+    client_.get<ResponseService>().send(
+        requests::BeStrongerEntry{.id = static_cast<std::int32_t>(id)});
     return;
   }
   if (id == 0 || id > kQuickEntryCount) return;
@@ -119,8 +120,8 @@ void quickEnterForm(Client& client, int kind, std::function<void()> callback) {
           QuickEntryId{static_cast<std::int64_t>(QuickEntryId::ForgeStrengthen) + kind});
     };
   }
-  client.get<ResponseService>().send(messagecode::C_UI_CLICKBESTRONGBUTTON, std::move(callback),
-                                     "b", {Value(kind)});
+  client.get<ResponseService>().send(
+      requests::BeStrongerKind{.kind = static_cast<std::uint8_t>(kind)}, std::move(callback));
 }
 
 void installQuickEntries(Client& client) {

@@ -2,6 +2,7 @@
 #include "framework/install.h"
 
 #include "core/client.h"
+#include "framework/effects/requests.h"
 #include "framework/screens.h"
 #include "core/value_args.h"
 #include "network/codes.h"
@@ -43,12 +44,11 @@ constexpr float kTextInset = 26;
 
 void Rules::getEventRule(std::int64_t topic) {
   Client* c = &client_;
-  client_.get<ResponseService>().send(messagecode::C_UI_VIEW_ACTIVITY_RULE,
-                                      [c] {
-                                        auto& rules = c->get<Rules>();
-                                        rules.CommonRules_Main(rules.GameRule);
-                                      },
-                                      "b", {Value(topic)});
+  client_.get<ResponseService>().send(
+      requests::ActivityRule{.topic = static_cast<std::uint8_t>(topic)}, [c] {
+        auto& rules = c->get<Rules>();
+        rules.CommonRules_Main(rules.GameRule);
+      });
 }
 
 void Rules::getEventRuleMode() {

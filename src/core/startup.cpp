@@ -302,19 +302,19 @@ void Client::boot() {
     treller_.start(0.1);
     host_.animationPlayer().setStaticBlendFunc(770, 771);
     // the request-completion handler
-    host_.network().registHandle(guard_.wrap(
-        "the completion handler",
-        host::ScriptServiceManager::CompletionHandler([this](std::int64_t reply, std::int64_t code, std::int64_t status) {
-          if (launch.completion) launch.completion(reply, code, status);
-        })));
+    host_.network().registHandle(
+        guard_.wrap("the completion handler",
+                    [this](std::int64_t reply, std::int64_t code, std::int64_t status) {
+                      if (launch.completion) launch.completion(reply, code, status);
+                    }));
     for (const auto& e : kEntryPoints) {
       std::string op(e.operation);
       ops_.refer("entry", op);
       std::string what = "entry " + std::string(e.name);
-      host_.uiScriptCall().registHandles(std::string(e.name), [this, op, what](const List& args) {
-        auto call = [&] { return ops_.call(op, args); };
-        return guard_.run(what, call);
-      });
+      host_.uiScriptCall().registHandles(std::string(e.name),
+                                         guard_.wrap(std::move(what), [this, op](const List& args) {
+                                           return ops_.call(op, args);
+                                         }));
     }
   } catch (const std::exception& ex) {
     log_.line(std::string("Mainregist failed: ") + ex.what());

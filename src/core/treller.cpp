@@ -35,27 +35,25 @@ Treller::~Treller() {
 ProxyPtr Treller::create_proxy() { return std::make_shared<Proxy>(proxyid_++); }
 
 host::EventCallback Treller::create_reg_callback(ProxyPtr proxy, Handler handler) {
-  if (!handler) return [](const host::WidgetEvent&) {};
+  Guard guard(log_);
+  if (!handler) return guard.wrap("a widget event", [](const host::WidgetEvent&) {});
   if (!use_corout_) {
     // Without task mode the handler is called directly, without its proxy.
-    return [this, handler](const host::WidgetEvent& ev) {
+    return guard.wrap("a widget event", [this, handler](const host::WidgetEvent& ev) {
       try {
         Task t = handler(nullptr, ev);
         if (auto e = t.error()) std::rethrow_exception(e);
       } catch (...) {
         log_.line("[treller] handler failed: " + errorText(std::current_exception()));
       }
-    };
+    });
   }
   std::weak_ptr<Proxy> weak = proxy;
-  return [this, weak, handler](const host::WidgetEvent& ev) {
-    auto deliver = [&] {
-      ProxyPtr p = weak.lock();
-      auto body = [handler, p, ev]() { return handler(p, ev); };
-      startTask(p, body);
-    };
-    Guard(log_).run("a widget event", deliver);
-  };
+  return guard.wrap("a widget event", [this, weak, handler](const host::WidgetEvent& ev) {
+    ProxyPtr p = weak.lock();
+    auto body = [handler, p, ev]() { return handler(p, ev); };
+    startTask(p, body);
+  });
 }
 
 std::vector<Treller::Root>::iterator Treller::findRoot(std::uint64_t id) {
@@ -218,8 +216,8 @@ const std::function<Value(const List&)>* Treller::requestOp(const std::string& m
 void Treller::start(double interval) {
   if (tickEntry_) scheduler_.unscheduleScriptEntry(tickEntry_);
   tickEntry_ = scheduler_.scheduleScriptFunc(
-      Guard(log_).wrap("the scheduler's tick", std::function<void(double)>([this](double dt) { schedule(dt); })),
-      interval, false);
+      Guard(log_).wrap("the scheduler's tick", [this](double dt) { schedule(dt); }), interval,
+      false);
 }
 
 void Treller::dump_treller() {

@@ -286,7 +286,7 @@ void App::setTabControlValue(const host::WidgetPtr& root, const TagDescriptor& d
 }
 
 void App::registerPageCallback(
-    host::Widget& view, host::EventCallback fill,
+    host::Widget& view, std::function<void(const host::WidgetEvent&)> fill,
     const std::function<void(const host::WidgetPtr&, const ProxyPtr&)>& bindCell,
     const ProxyPtr& proxy) {
   for (int b = 0; b < 3; ++b) {
@@ -454,11 +454,11 @@ void App::hideMovieSide(const BarSet& bars, std::function<void()> done) {
     back->a = b.move ? host::Point{-b.move->a.x, -b.move->a.y} : host::Point{};
     auto call = std::make_shared<host::Action>();
     call->kind = host::Action::Kind::Call;
-    call->fn = c->guard().wrap("the end of a timed action", std::function<void()>([c, left, windows, done] {
+    call->fn = c->guard().wrap("the end of a timed action", [c, left, windows, done] {
       if (--*left > 0) return;
       for (const auto& w : *windows) c->host().windows().removeWindow(*w);
       if (done) done();
-    }));
+    });
     auto seq = std::make_shared<host::Action>();
     seq->kind = host::Action::Kind::Sequence;
     seq->children = {back, call};

@@ -75,9 +75,10 @@ class App {
                           const std::function<void(const std::vector<host::WidgetPtr>&)>& pages,
                           const Value& columns = {}, std::optional<int> index = std::nullopt);
   // Registers the fill handler on the page view's bags and binds every item's cell.
-  void registerPageCallback(host::Widget& view, host::EventCallback fill,
-                            const std::function<void(const host::WidgetPtr&, const ProxyPtr&)>& bindCell,
-                            const ProxyPtr& proxy);
+  void registerPageCallback(
+      host::Widget& view, std::function<void(const host::WidgetEvent&)> fill,
+      const std::function<void(const host::WidgetPtr&, const ProxyPtr&)>& bindCell,
+      const ProxyPtr& proxy);
   void addListCell(const host::Widget& root, const TagDescriptor& list, const Value& columns,
                    const Value& record, List* records = nullptr);
   void remListCell(const host::Widget& root, const TagDescriptor& list, int index,

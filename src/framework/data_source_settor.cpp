@@ -351,7 +351,7 @@ void DataSourceSettor::page(host::Widget& w, const Value& v) {
   Client* c = &client_;
   w.registerEventHandler(
       host::EventKind::PageExchange, 0, "DataSourceSettor.page",
-      c->guard().wrap("DataSourceSettor.page", host::EventCallback([c, view, desc, data](const host::WidgetEvent& ev) {
+      c->guard().wrap("DataSourceSettor.page", [c, view, desc, data](const host::WidgetEvent& ev) {
         auto pv = view.lock();
         if (!pv) return;
         host::WidgetPtr bag = pv->getNodeById(ev.nodeId);
@@ -369,7 +369,7 @@ void DataSourceSettor::page(host::Widget& w, const Value& v) {
           c->get<DataSourceSettor>().set_cell(firstChild(*items[i - 1]).get(), desc,
                                               records[rec - 1]);
         }
-      })));
+      }));
   std::size_t count = data.as_list().size();
   w.initPags(static_cast<int>((count + perPage - 1) / perPage));
 }

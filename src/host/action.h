@@ -3,10 +3,10 @@
 // is reached.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "host/guarded.h"
 #include "host/widget.h"
 
 namespace pilgrim::host {
@@ -46,7 +46,7 @@ struct Action {
   float angle = 0, sx = 1, sy = 1, height = 0;
   int jumps = 1, times = 1, opacity = 255;
   Color3 color;
-  std::function<void()> fn;
+  Guarded<void()> fn;  // Call
   std::vector<std::shared_ptr<const Action>> children;
   std::vector<float> values;  // FadeThrough
   float radius = 0, amplitude = 0;  // Ripple

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/action.h"
+#include "host/guarded.h"
 #include "host/mainface.h"
 #include "host/value.h"
 #include "host/widget.h"
@@ -36,7 +37,7 @@ class Scheduler {
  public:
   virtual ~Scheduler() = default;
   // Calls fn(dt) every `interval` seconds (0: every frame) until unscheduled; returns an id > 0.
-  virtual int scheduleScriptFunc(std::function<void(double)> fn, double interval, bool paused) = 0;
+  virtual int scheduleScriptFunc(Guarded<void(double)> fn, double interval, bool paused) = 0;
   virtual void unscheduleScriptEntry(int id) = 0;
   // Wall-clock seconds since some fixed point (os.time of the script layer).
   virtual std::int64_t time() const = 0;
@@ -63,7 +64,7 @@ class ScriptServiceManager {
   virtual std::unique_ptr<UiRequest> produceUiReq(std::uint32_t code) = 0;
   virtual void script_flush(std::unique_ptr<UiRequest> request) = 0;
   // The completion handler: (reply code, request code, status).
-  using CompletionHandler = std::function<void(std::int64_t, std::int64_t, std::int64_t)>;
+  using CompletionHandler = Guarded<void(std::int64_t, std::int64_t, std::int64_t)>;
   virtual void registHandle(CompletionHandler handler) = 0;
   // Reads of the push being delivered, in order. A read past the end gives 0 or "" and marks the
   // push as short; it never reads outside the push.
@@ -82,7 +83,7 @@ class ScriptServiceManager {
 class UiScriptCall {
  public:
   virtual ~UiScriptCall() = default;
-  using Entry = std::function<Value(const List&)>;
+  using Entry = Guarded<Value(const List&)>;
   virtual void registHandles(const std::string& name, Entry entry) = 0;
 };
 
@@ -334,7 +335,7 @@ class ParticleUtils {
   // The same with a value the host passes on (the layer gives 1000) and a callback run once
   // when the particle has played out.
   virtual WidgetPtr playParticleWithId(int id, Widget* parent, float x, float y, int value,
-                                       std::function<void()> finish) = 0;
+                                       Guarded<void()> finish) = 0;
 };
 
 // Frame animations of an actor's sheet (`AniBridger`).

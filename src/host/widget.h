@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/guarded.h"
 #include "host/value.h"
 
 namespace pilgrim::host {
@@ -59,7 +60,7 @@ struct WidgetEvent {
   int nodeId = -1; // page view: the id of the page's bag node
   bool checked = false;
 };
-using EventCallback = std::function<void(const WidgetEvent&)>;
+using EventCallback = Guarded<void(const WidgetEvent&)>;
 
 struct Action;
 
@@ -175,7 +176,7 @@ class Widget : public Object, public std::enable_shared_from_this<Widget> {
                                     EventCallback callback) = 0;
   // rich text (KXTextList): a tap on an underlined span reports the span's index (from 0);
   // a tap on the text elsewhere reports nothing
-  virtual void registerUnderLineSelectScriptHandler(std::function<void(int span)> handler) = 0;
+  virtual void registerUnderLineSelectScriptHandler(Guarded<void(int span)> handler) = 0;
 
   // timed actions
   virtual void runAction(std::shared_ptr<const Action> action) = 0;

@@ -269,8 +269,8 @@ void RoleCreateScreen::onOpen() {
 }
 
 void LoginScreens::loadRoleMain() {
-  if (auto open = client_.get<Screens>().getselfByxml("denglu_xuanjiang"); open && open->alive())
-    return;
+  // Asked for again while it stands, the creation screen stays as it is.
+  if (RoleCreateScreen::find(client_)) return;
   RoleCreateScreen::open(client_);
 }
 

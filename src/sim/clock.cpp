@@ -10,7 +10,11 @@ namespace pilgrim::sim {
 using host::Action;
 using Kind = host::Action::Kind;
 
-int Clock::scheduleScriptFunc(std::function<void(double)> fn, double interval, bool paused) {
+int Clock::scheduleScriptFunc(host::Guarded<void(double)> fn, double interval, bool paused) {
+  return scheduleOwn(std::move(fn), interval, paused);
+}
+
+int Clock::scheduleOwn(std::function<void(double)> fn, double interval, bool paused) {
   int id = nextId_++;
   Entry e;
   e.fn = std::move(fn);

@@ -22,8 +22,11 @@ class Clock : public host::Scheduler {
   // Wall-clock seconds at virtual time 0 (2026-01-01 00:00:00 UTC).
   static constexpr std::int64_t kEpoch = 1767225600;
 
-  int scheduleScriptFunc(std::function<void(double)> fn, double interval, bool paused) override;
+  int scheduleScriptFunc(host::Guarded<void(double)> fn, double interval, bool paused) override;
   void unscheduleScriptEntry(int id) override;
+  // An entry of the headless host's own (a list's timed scroll), numbered and run as the layer's
+  // are.
+  int scheduleOwn(std::function<void(double)> fn, double interval, bool paused);
   std::int64_t time() const override { return epoch_ + now_ / 1'000'000; }
   double clock() const override { return static_cast<double>(now_) / 1e6; }
 

@@ -507,7 +507,7 @@ void Node::setContentOffsetInDuration(host::Point p, double seconds) {
   auto elapsed = std::make_shared<double>(0);
   auto id = std::make_shared<int>(0);
   std::weak_ptr<host::Widget> weak = weak_from_this();
-  *id = c->scheduleScriptFunc(
+  *id = c->scheduleOwn(
       [c, id, weak, from, p, seconds, elapsed](double dt) {
         auto self = std::static_pointer_cast<Node>(weak.lock());
         if (!self) {

@@ -199,7 +199,7 @@ class Node : public host::Widget {
 
   void registerEventHandler(host::EventKind kind, int id, const std::string& handlerName,
                             host::EventCallback callback) override;
-  void registerUnderLineSelectScriptHandler(std::function<void(int)> handler) override {
+  void registerUnderLineSelectScriptHandler(host::Guarded<void(int)> handler) override {
     extra().linkHandler = std::move(handler);
   }
   // A tap on rich text at the span `span` (index into `spans`): an underlined span reports its
@@ -326,7 +326,7 @@ class Node : public host::Widget {
     std::string fontName, font, prefix, placeHolder, childXml;
     host::Size inputArea;
     float inset = 0;
-    std::function<void(int)> linkHandler;
+    host::Guarded<void(int)> linkHandler;
     std::weak_ptr<host::Widget> scrollbar;
     bool password = false, widthConstrained = false;
     float widthConstraint = 0;

@@ -658,7 +658,7 @@ host::WidgetPtr Animations::playParticleWithId(int id, host::Widget* parent, flo
 }
 
 host::WidgetPtr Animations::playParticleWithId(int id, host::Widget* parent, float x, float y,
-                                               int value, std::function<void()> finish) {
+                                               int value, host::Guarded<void()> finish) {
   host_.journal().host("ParticleUtils.playParticleWithId",
                        {Value(id), Value(parent ? parent->getName() : std::string()),
                         Value(static_cast<double>(x)), Value(static_cast<double>(y)),

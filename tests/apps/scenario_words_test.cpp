@@ -23,7 +23,7 @@ struct Played {
 
 // The fixture form with one widget of every kind (ceshi_settor), opened on the UI layer with
 // handlers that write what reached them to the log.
-void openKinds(sim::Host& host, Client&) {
+void openKinds(sim::Host& host, Client& client) {
   auto form = std::static_pointer_cast<sim::Node>(host.layouts().CreateLightUI("xml/ceshi_settor.xml"));
   host.windowManager().getLayer(host::LayerId::Ui)->addChild(form);
   auto byName = [&](const std::string& name) {
@@ -33,11 +33,11 @@ void openKinds(sim::Host& host, Client&) {
     });
     return found;
   };
-  auto logTo = [&host](std::string what) {
-    return [&host, what](const host::WidgetEvent& ev) {
+  auto logTo = [&host, &client](std::string what) {
+    return client.guard().wrap(what, [&host, what](const host::WidgetEvent& ev) {
       host.journal().log(what + " index=" + std::to_string(ev.index) + " node=" +
                          std::to_string(ev.nodeId) + " checked=" + (ev.checked ? "1" : "0"));
-    };
+    });
   };
   byName("KXCheckBox8")->registerEventHandler(host::EventKind::CheckState, 0, "kinds_box",
                                               logTo("box"));

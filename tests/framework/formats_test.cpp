@@ -117,9 +117,10 @@ struct ReadingTest : ::testing::Test {
     });
   }
   void deliver(const sim::PushWriter& w) {
-    h.host.entries().registHandles("handlemoudle", [this](const List&) {
-      return h.client.ops().call("test.readAll");
-    });
+    h.host.entries().registHandles("handlemoudle",
+                                   h.client.guard().wrap("entry handlemoudle", [this](const List&) {
+                                     return h.client.ops().call("test.readAll");
+                                   }));
     h.host.net().deliverPush(w.bytes());
   }
 };

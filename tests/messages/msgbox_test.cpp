@@ -215,11 +215,12 @@ TEST_F(MsgboxTest, WelfareHintsReplaceTheList) {
 
 TEST_F(MsgboxTest, TheQuestionReaderOpensTheBoxForItsOwnRequest) {
   // No dispatch row reaches this reader; the host hands the push to it directly.
-  h.host.entries().registHandles("handlemoudle", [&](const List&) -> Value {
-    h.host.network().read_short();
-    mb().getSvrData(modcode::UI_TYPE_NORMAL_QUESTION);
-    return {};
-  });
+  h.host.entries().registHandles(
+      "handlemoudle", h.client.guard().wrap("entry handlemoudle", [&](const List&) -> Value {
+        h.host.network().read_short();
+        mb().getSvrData(modcode::UI_TYPE_NORMAL_QUESTION);
+        return {};
+      }));
   h.push(modcode::UI_TYPE_NORMAL_QUESTION, PushWriter().w("要吗").b(7));
   ASSERT_TRUE(box());
   h.mark();

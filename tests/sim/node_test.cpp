@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/sim_host.h"
+#include "test_guard.h"
 
 namespace pilgrim::sim {
 namespace {
@@ -56,9 +57,8 @@ TEST(Node, ClearingAParentStopsItsChildrensActions) {
 TEST(Node, AClosedWidgetTakesNoEvents) {
   Tree t;
   int taps = 0;
-  t.panel->registerEventHandler(host::EventKind::Touch, 3, "tap", [&](const host::WidgetEvent&) {
-    ++taps;
-  });
+  t.panel->registerEventHandler(host::EventKind::Touch, 3, "tap",
+                                guarded([&](const host::WidgetEvent&) { ++taps; }));
   t.panel->fire(host::EventKind::Touch, 3);
   t.form->close();
   t.panel->fire(host::EventKind::Touch, 3);
@@ -111,7 +111,7 @@ TEST(TouchGate, ABlockedWidgetGetsNoEventButATouchItClaimedGoesOn) {
   std::vector<int> got;
   for (int id : {0, 1, 3, 5}) {
     n->registerEventHandler(host::EventKind::Touch, id, "h",
-                            [&got](const host::WidgetEvent& e) { got.push_back(e.id); });
+                            guarded([&got](const host::WidgetEvent& e) { got.push_back(e.id); }));
   }
   n->setVisible(false);
   n->fire(host::EventKind::Touch, 5);

@@ -1,3 +1,5 @@
+#include "sim/utf8_check.h"
+
 #include <gtest/gtest.h>
 #include <utf8.h>
 
@@ -5,7 +7,7 @@
 #include <string>
 
 #include "sim/sim_host.h"
-#include "sim/utf8_check.h"
+#include "test_guard.h"
 
 namespace pilgrim::sim {
 namespace {
@@ -59,13 +61,13 @@ TEST(Utf8Check, APushTextThatIsNotUtf8IsReplacedAndTheReadGoesOn) {
   Host host;
   std::string text, after;
   std::int64_t last = 0;
-  host.entries().registHandles("handlemoudle", [&](const List&) -> Value {
-    host.network().read_short();
-    text = host.network().read_string8();
-    after = host.network().read_string8();
-    last = host.network().read_byte();
-    return {};
-  });
+  host.entries().registHandles("handlemoudle", guarded([&](const List&) -> Value {
+                                 host.network().read_short();
+                                 text = host.network().read_string8();
+                                 after = host.network().read_string8();
+                                 last = host.network().read_byte();
+                                 return {};
+                               }));
   PushWriter w;
   w.h(1).s("长\xE5\xAE").s("安").b(7);
   host.net().deliverPush(w.bytes());

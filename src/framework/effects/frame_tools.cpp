@@ -65,7 +65,8 @@ void FrameTool::setScheduleAnimPlay(const ProxyPtr& proxy, const TagDescriptor& 
   e.isRepeat = repeat;
   entries_.push_back(std::move(e));
   if (scheduleId_ == -1) {
-    scheduleId_ = client_.host().scheduler().scheduleScriptFunc([this](double) { tick(); }, 0, false);
+    scheduleId_ = client_.host().scheduler().scheduleScriptFunc(
+        client_.guard().wrap("the frame-effect player", [this](double) { tick(); }), 0, false);
   }
 }
 

@@ -42,7 +42,7 @@ bool isContainer(const Value& spec) {
 }
 
 // A leaf: at most three arguments reach the action.
-ActionPtr leaf(const List& spec, Client* client) {
+ActionPtr leaf(const List& spec, const Guard& guard, Client* client) {
   std::string_view kind = spec[0].as_text();
   Value a1 = spec.size() > 1 ? spec[1] : Value();
   Value a2 = spec.size() > 2 ? spec[2] : Value();
@@ -110,10 +110,7 @@ ActionPtr leaf(const List& spec, Client* client) {
   if (kind == "fn") {
     auto a = make(Kind::Call);
     Value fn = a1;
-    if (fn.is_function()) {
-      std::function<void()> call = [fn] { fn.call(); };
-      a->fn = client ? client->guard().wrap("the end of a timed action", std::move(call)) : call;
-    }
+    if (fn.is_function()) a->fn = guard.wrap("the end of a timed action", [fn] { fn.call(); });
     return a;
   }
   if (kind == "rp") {
@@ -152,14 +149,14 @@ std::optional<host::Point> pointOf(const Value& v) {
   return std::nullopt;
 }
 
-ActionPtr resposeActions(const Value& spec, Client* client) {
+ActionPtr resposeActions(const Value& spec, const Guard& guard, Client* client) {
   const List& l = spec.as_list();
   if (l.empty() || !l[0].is_text()) return nullptr;
-  if (!isContainer(spec)) return leaf(l, client);
+  if (!isContainer(spec)) return leaf(l, guard, client);
   std::vector<ActionPtr> built;
   for (std::size_t i = 1; i < l.size(); ++i) {
     if (!l[i].is_list() || l[i].as_list().empty()) continue;
-    if (auto a = resposeActions(l[i], client)) built.push_back(std::move(a));
+    if (auto a = resposeActions(l[i], guard, client)) built.push_back(std::move(a));
   }
   const std::string& kind = l[0].as_text();
   if (kind == "sq") return sequence(std::move(built));

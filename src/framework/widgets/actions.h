@@ -34,8 +34,9 @@ host::ActionPtr actionOf(const Value& v);
 namespace actions {
 
 // `_resposeActions`: the action of a spec; null for an empty "rf", an empty spec or a kind
-// outside the set (`log`, when given, hears of the last).
-host::ActionPtr resposeActions(const Value& spec, Client* log = nullptr);
+// outside the set (`log`, when given, hears of the last). The function of an "fn" runs under
+// `guard`.
+host::ActionPtr resposeActions(const Value& spec, const Guard& guard, Client* log = nullptr);
 // `getActionSequence` / `getActionSpawn`: every argument that is a list contributes its items
 // (one level), any other its own action; nil arguments are skipped.
 host::ActionPtr getActionSequence(const List& parts);

@@ -534,7 +534,7 @@ void listviewSetChild2(Client& client, const ProxyPtr& proxy, const Columns& col
   for (int r = 1; r <= needed; ++r) {
     auto call = std::make_shared<host::Action>();
     call->kind = host::Action::Kind::Call;
-    call->fn = [fillRow, r] { fillRow(r); };
+    call->fn = c->guard().wrap("the end of a timed action", [fillRow, r] { fillRow(r); });
     steps.push_back(call);
     if (delay > 0) {
       auto wait = std::make_shared<host::Action>();
@@ -546,7 +546,7 @@ void listviewSetChild2(Client& client, const ProxyPtr& proxy, const Columns& col
   if (done) {
     auto call = std::make_shared<host::Action>();
     call->kind = host::Action::Kind::Call;
-    call->fn = std::move(done);
+    call->fn = c->guard().wrap("the end of a timed action", std::move(done));
     steps.push_back(call);
   }
   if (steps.empty()) return;
@@ -772,8 +772,9 @@ void regsitdrag(Client& client, const ProxyPtr& proxy, host::Widget& widget,
         break;
     }
   };
+  auto guarded = c->guard().wrap("regsitdrag", std::move(handler));
   for (int id : {0, 1, 2, 3, 4, 6}) {
-    widget.registerEventHandler(host::EventKind::Touch, id, "regsitdrag", handler);
+    widget.registerEventHandler(host::EventKind::Touch, id, "regsitdrag", guarded);
   }
 }
 

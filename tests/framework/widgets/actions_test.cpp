@@ -85,7 +85,7 @@ TEST(ActionSpecs, EveryKindReachesItsEndStateWhenItsTimeIsUp) {
     SCOPED_TRACE(c.name);
     Harness h;
     auto n = freshNode(h);
-    auto a = actions::resposeActions(c.spec);
+    auto a = actions::resposeActions(c.spec, h.client.guard());
     ASSERT_NE(a, nullptr);
     n->runAction(a);
     h.wait(c.seconds - 0.04);
@@ -104,7 +104,8 @@ TEST(ActionSpecs, FunctionsRunWhenReachedAndOnlyOnce) {
     ++calls;
     return {};
   }));
-  n->runAction(actions::resposeActions(spec({"sq", spec({"dt", 0.5}), spec({"fn", f})})));
+  n->runAction(
+      actions::resposeActions(spec({"sq", spec({"dt", 0.5}), spec({"fn", f})}), h.client.guard()));
   h.wait(0.48);
   EXPECT_EQ(calls, 0);
   h.wait(0.02);
@@ -112,7 +113,7 @@ TEST(ActionSpecs, FunctionsRunWhenReachedAndOnlyOnce) {
   h.wait(1);
   EXPECT_EQ(calls, 1);
   // A lone "fn" runs on the next frame.
-  n->runAction(actions::resposeActions(spec({"fn", f})));
+  n->runAction(actions::resposeActions(spec({"fn", f}), h.client.guard()));
   h.wait(0.02);
   EXPECT_EQ(calls, 2);
 }
@@ -120,8 +121,8 @@ TEST(ActionSpecs, FunctionsRunWhenReachedAndOnlyOnce) {
 TEST(ActionSpecs, RepeatsRunTheirChildTheGivenTimesOrForever) {
   Harness h;
   auto n = freshNode(h);
-  auto ready = actionValue(actions::resposeActions(spec({"mb", 0.1, pt(10, 0)})));
-  n->runAction(actions::resposeActions(spec({"rp", ready, 3})));
+  auto ready = actionValue(actions::resposeActions(spec({"mb", 0.1, pt(10, 0)}), h.client.guard()));
+  n->runAction(actions::resposeActions(spec({"rp", ready, 3}), h.client.guard()));
   h.wait(0.3);
   EXPECT_NEAR(n->getPosition().x, 40, 1e-3);
   EXPECT_EQ(n->numberOfRunningActions(), 0);
@@ -130,16 +131,17 @@ TEST(ActionSpecs, RepeatsRunTheirChildTheGivenTimesOrForever) {
   auto m = freshNode(h);
   n->stopAllActions();
   m->runAction(actions::resposeActions(
-      spec({"rf", spec({"mb", 0.1, pt(1, 0)}), spec({"mb", 0.1, pt(0, 1000)})})));
+      spec({"rf", spec({"mb", 0.1, pt(1, 0)}), spec({"mb", 0.1, pt(0, 1000)})}), h.client.guard()));
   h.wait(1);
   EXPECT_NEAR(m->getPosition().x, 20, 1e-3);
   EXPECT_NEAR(m->getPosition().y, 20, 1e-3);
   EXPECT_EQ(m->numberOfRunningActions(), 1);
-  EXPECT_EQ(actions::resposeActions(spec({"rf"})), nullptr);
+  EXPECT_EQ(actions::resposeActions(spec({"rf"}), h.client.guard()), nullptr);
   // The guide's pointer: delay 0.3, move 1, delay 0.2, again and again.
   auto p = freshNode(h);
-  p->runAction(actions::resposeActions(spec(
-      {"rf", spec({"sq", spec({"dt", 0.3}), spec({"mb", 1, pt(100, 0)}), spec({"dt", 0.2})})})));
+  p->runAction(actions::resposeActions(
+      spec({"rf", spec({"sq", spec({"dt", 0.3}), spec({"mb", 1, pt(100, 0)}), spec({"dt", 0.2})})}),
+      h.client.guard()));
   h.wait(3);
   EXPECT_NEAR(p->getPosition().x, 10 + 200, 1e-3);
 }
@@ -167,12 +169,13 @@ TEST(ActionSpecs, BuildersJoinListsOneLevelInOrder) {
 TEST(ActionSpecs, UnknownKindsAndEmptySpecsBuildNothing) {
   Harness h;
   h.mark();
-  EXPECT_EQ(actions::resposeActions(spec({"zz", 1}), &h.client), nullptr);
+  EXPECT_EQ(actions::resposeActions(spec({"zz", 1}), h.client.guard(), &h.client), nullptr);
   EXPECT_TRUE(h.logged("action spec of unknown kind zz"));
-  EXPECT_EQ(actions::resposeActions(Value()), nullptr);
-  EXPECT_EQ(actions::resposeActions(spec({})), nullptr);
+  EXPECT_EQ(actions::resposeActions(Value(), h.client.guard()), nullptr);
+  EXPECT_EQ(actions::resposeActions(spec({}), h.client.guard()), nullptr);
   // A container skips children that build nothing and keeps the rest.
-  auto a = actions::resposeActions(spec({"sq", spec({"zz"}), spec({"dt", 0.1}), Value(3)}));
+  auto a = actions::resposeActions(spec({"sq", spec({"zz"}), spec({"dt", 0.1}), Value(3)}),
+                                   h.client.guard());
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->children.size(), 1u);
 }

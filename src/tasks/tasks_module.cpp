@@ -1,6 +1,7 @@
 #include "tasks/install.h"
 
 #include "core/client.h"
+#include "framework/openers.h"
 #include "framework/screens.h"
 #include "tasks/task_handle.h"
 #include "tasks/task_screens.h"
@@ -18,7 +19,8 @@ void installTaskHandle(Client& client) {
   ops.bind("taskHandle.gettask", &TaskHandle::gettask);
   ops.bind("taskHandle.gettaskView", &TaskHandle::gettaskView);
   ops.bind("taskHandle.getNPCData", &TaskHandle::getNPCData);
-  ops.bind("Task_Open", &TaskHandle::Task_Open);
+  Client* c = &client;
+  client.get<Openers>().add(openers::Task_Open, [c] { c->get<TaskHandle>().Task_Open(); });
 }
 
 void installTipPopup(Client& client) {

@@ -2,6 +2,7 @@
 #include "framework/install.h"
 
 #include "core/client.h"
+#include "framework/openers.h"
 #include "network/codes.h"
 #include "network/response_service.h"
 
@@ -106,7 +107,7 @@ void EntryManager::quickEntry(QuickEntryId entry, const typed::Rest& rest) {
     }
     args.push_back(values[i]);
   }
-  client_.ops().call(row.opener, args);
+  client_.get<Openers>().open(row.opener, args);
 }
 
 void quickEnterForm(Client& client, int kind, std::function<void()> callback) {

@@ -1,5 +1,6 @@
 #include "tasks/install.h"
 
+#include "core/startup.h"
 #include "core/client.h"
 #include "framework/openers.h"
 #include "framework/screens.h"
@@ -32,7 +33,7 @@ void installTipPopup(Client& client) {
 void installStoryCutIn(Client& client) {
   client.install<StoryCutIn>();
   client.get<ScreenCatalogue>().install<CutInScreen>();
-  client.ops().bind("renwuzhuanyongOpen", &StoryCutIn::renwuzhuanyongOpen);
+  client.get<HostEntries>().bind("renwuzhuanyongOpen", &StoryCutIn::renwuzhuanyongOpen);
 }
 
 }  // namespace pilgrim::tasks

@@ -29,7 +29,7 @@ TEST(Guard, AnEntryPointThatThrowsAnswersNilAndTheNextCallRuns) {
   // An entry whose subsystem is not built: the test stands in for it with a failing one.
   const EntryPoint* unbuilt = nullptr;
   for (const auto& e : kEntryPoints) {
-    if (!h.client.ops().has(std::string(e.operation))) {
+    if (!h.client.get<HostEntries>().has(std::string(e.name)) && !h.client.ops().has(std::string(e.operation))) {
       unbuilt = &e;
       break;
     }

@@ -10,6 +10,8 @@
 
 namespace pilgrim {
 
+HostEntries::HostEntries(Client& client) : Operations(client.log(), &client) {}
+
 const std::array<EntryPoint, 46> kEntryPoints{{
     {"handlemoudle", "handlemoudle"},
     {"isTransmitEvent", "isTransmitEvent"},
@@ -277,6 +279,7 @@ void Client::boot() {
     }
   }
   host_.log().KXLogEnable(true);
+  HostEntries& entries = install<HostEntries>();
   for (auto name : kModuleOrder) require(std::string(name));
   // The entry module's own body runs once the order it loads has loaded.
   require(std::string(kEntryModule));
@@ -308,13 +311,18 @@ void Client::boot() {
                       if (launch.completion) launch.completion(reply, code, status);
                     }));
     for (const auto& e : kEntryPoints) {
+      std::string name(e.name);
+      std::string what = "entry " + name;
+      if (const Operations::Op* bound = entries.find(name)) {
+        host_.uiScriptCall().registHandles(
+            name, guard_.wrap(std::move(what), [bound](const List& args) { return (*bound)(args); }));
+        continue;
+      }
+      // Not built yet: the entry calls its operation by name, listed as unresolved.
       std::string op(e.operation);
       ops_.refer("entry", op);
-      std::string what = "entry " + std::string(e.name);
-      host_.uiScriptCall().registHandles(std::string(e.name),
-                                         guard_.wrap(std::move(what), [this, op](const List& args) {
-                                           return ops_.call(op, args);
-                                         }));
+      host_.uiScriptCall().registHandles(
+          name, guard_.wrap(std::move(what), [this, op](const List& args) { return ops_.call(op, args); }));
     }
   } catch (const std::exception& ex) {
     log_.line(std::string("Mainregist failed: ") + ex.what());

@@ -1,5 +1,6 @@
 // The dispatch's module: the host entries it answers, the leaving of the game the framework asks
 // for, and the openers its rows still name.
+#include "core/startup.h"
 #include "core/client.h"
 #include "dispatch/icon_dispatch.h"
 #include "dispatch/install.h"
@@ -16,8 +17,8 @@ void installDispatch(Client& client) {
   client.install<IconDispatch>();
   client.install<LoginGifts>();
   auto& ops = client.ops();
-  ops.bind("mainface_touch_enter", &IconDispatch::mainface_touch_enter);
-  ops.bind("_ExitGame_PopGift", &IconDispatch::_ExitGame_PopGift);
+  client.get<HostEntries>().bind("_touchMainface", &IconDispatch::mainface_touch_enter);
+  client.get<HostEntries>().bind("_ExitGame_PopGift", &IconDispatch::_ExitGame_PopGift);
   Client* c = &client;
   client.get<FeatureHooks>().exitGameLand = [c] { c->get<IconDispatch>().exitGameLand(); };
   // The game exit's own steps, and those of features not built yet; the bag and role records

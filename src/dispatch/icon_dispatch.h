@@ -81,10 +81,7 @@ class IconDispatch {
   void buyEnergy();         // 4
   void toggleBar();         // 11
   void followTrace();       // 15
-  void openSystemMenu();    // 22
-  void openTasks();         // 31
-  void openRole();          // 32
-  void openForge();         // 33
+  void openRole();          // 32, through the role records
   void askLeaveDungeon();   // 34
   void switchAutoMove();    // 35
   void openBag();           // 42

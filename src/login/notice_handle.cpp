@@ -2,6 +2,7 @@
 #include "login/install.h"
 
 #include "framework/audio_player.h"
+#include "core/startup.h"
 #include "core/client.h"
 #include "framework/constants.h"
 #include "framework/countdown.h"
@@ -546,7 +547,7 @@ void installNotices(Client& client) {
   ops.bind("noticeHandle.getmsgData", &NoticeHandle::getmsgData);
   ops.bind("noticeHandle.getnoticeData", &NoticeHandle::getnoticeData);
   ops.bind("noticeHandle.AnimationFlowers", &NoticeHandle::AnimationFlowers);
-  ops.bind("noticeRoll_main_text", &NoticeHandle::noticeRoll_main_text);
+  client.get<HostEntries>().bind("noticeRoll_main_text", &NoticeHandle::noticeRoll_main_text);
   // New screens open below the first top banner.
   hooks.topBanner = [c]() -> host::WidgetPtr {
     const auto& banners = c->get<NoticeHandle>().noticeroll_widget();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "core/startup.h"
 #include "core/client.h"
 #include "framework/countdown.h"
 #include "framework/feature_hooks.h"
@@ -340,8 +341,8 @@ void installRollMessages(Client& client) {
   auto& hooks = client.get<FeatureHooks>();
   hooks.floatText = [c](const std::string& text) { c->get<RollMessages>().msgBoxRoll_main(text); };
   client.get<Resets>().add(Reset::Screens, 6, [c] { c->get<RollMessages>().ExitGame_RollMsg(); });
-  ops.bind("msgBoxRoll_main", &RollMessages::msgBoxRoll_entry);
-  ops.bind("msgBoxRoll_battleSpeed", &RollMessages::msgBoxRoll_battleSpeed);
+  client.get<HostEntries>().bind("msgBoxRoll_main", &RollMessages::msgBoxRoll_entry);
+  client.get<HostEntries>().bind("msgBoxRoll_battleSpeed", &RollMessages::msgBoxRoll_battleSpeed);
   // The role, equipment and gift screens end the floating messages when they close.
   hooks.closeRollMessages = [c] { c->get<RollMessages>().Close_RollMsg(); };
   // The roll layer is taken once, when the module loads.

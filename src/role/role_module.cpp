@@ -38,7 +38,6 @@ void installRoleHandle(Client& client) {
   auto& resets = client.get<Resets>();
   resets.add(Reset::ScriptTables, 1, [c] { c->get<RoleHandle>().InitBackpackData(); });
   resets.add(Reset::GameExit, 1, [c] { c->get<RoleHandle>().InitBackpackData(); });
-  ops.refer("RoleHandle", "Role_main");
   client.get<UIManager>().MgrAllHandle[std::string(UIManager::juesexml)] =
       Value(std::make_shared<PackHandleEntry>(client.get<RolePackHandle>()));
 }

@@ -7,6 +7,7 @@
 
 #include "core/treller.h"
 #include "framework/feature_hooks.h"
+#include "framework/openers.h"
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
 #include "harness.h"
@@ -28,19 +29,24 @@ struct Touches {
   // name and values of each named opener called
   std::vector<std::pair<std::string, List>> opened;
 
-  Touches() {
+  // With `watchRole`, the role screen's opener is watched instead of opening the screen.
+  explicit Touches(bool watchRole = true) {
+    auto& openers = h.client.get<Openers>();
     for (const DispatchRow& row : dispatchRows()) {
-      if (row.open) continue;
+      // Built openers are reached through the registry and do what they do.
+      if (row.open || openers.registered(row.opener)) continue;
       std::string name(row.opener);
       h.client.ops().define(name, [this, name](const List& a) -> Value {
         opened.emplace_back(name, a);
         return {};
       });
     }
-    // The role icon reaches the role screen through the opener the role screen installs.
-    h.client.get<role::RoleHandle>().setRoleScreenOpener([this](std::int64_t page) {
-      opened.emplace_back("Role_main", List{Value(page)});
-    });
+    // The role icon reaches the role screen through the opener the role screen registers.
+    if (watchRole) {
+      openers.add(openers::Role_main, [this](std::int64_t page) {
+        opened.emplace_back("Role_main", List{Value(page)});
+      });
+    }
     h.entry("_initMainface", {0, 1});
     h.wait(1);
   }
@@ -107,7 +113,7 @@ TEST(IconDispatch, EachRowOpensUnderItsBarConditionAndStopsTheWalkAsItSays) {
 }
 
 TEST(IconDispatch, TheBagIconOpensTheRoleScreenOnItsBagPageThroughItsQuickEntry) {
-  Touches t;
+  Touches t(false);
   t.touch(42);
   auto screen = rolescreen::RoleScreen::find(t.h.client);
   ASSERT_TRUE(screen) << "quick entry 2 opens the role screen";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "framework/effects/app_delegate.h"
 #include "modules/modules.h"
 #include "core/startup.h"
 #include "harness.h"
@@ -29,11 +30,28 @@ TEST(Startup, RegistersTheFortySixEntryPointsWithTheHost) {
   EXPECT_EQ(kEntryPoints.back().operation, "DownLoadSetting");
 }
 
+TEST(Startup, ABuiltEntryIsBoundStraightToItsMemberWithNoSecondName) {
+  Harness h;
+  int bound = 0;
+  for (const auto& e : kEntryPoints) {
+    if (!h.client.get<HostEntries>().has(std::string(e.name))) continue;
+    ++bound;
+    EXPECT_FALSE(h.client.ops().has(std::string(e.operation)))
+        << e.name << " also answers as the operation " << e.operation;
+  }
+  EXPECT_GE(bound, 30) << "the built entries bind straight";
+  // A bound entry runs its member: the server id the host gives is kept.
+  h.entry("getsvrID", {Value(12)});
+  EXPECT_EQ(h.client.get<AppDelegate>().serverId, Value(12));
+}
+
 TEST(Startup, AnEntryWhoseOperationIsNotBuiltLogsItsName) {
   Harness h;
   // The first entry whose operation no feature defines yet.
   auto it = std::find_if(kEntryPoints.begin(), kEntryPoints.end(),
-                         [&](const auto& e) { return !h.client.ops().has(e.operation); });
+                         [&](const auto& e) {
+                           return !h.client.get<HostEntries>().has(e.name) && !h.client.ops().has(e.operation);
+                         });
   if (it == kEntryPoints.end()) GTEST_SKIP() << "every entry is built";
   h.mark();
   h.entry(std::string(it->name), {});

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/startup.h"
 #include "core/client.h"
 #include "framework/countdown.h"
 #include "framework/effects/fighting.h"
@@ -50,12 +51,12 @@ void AppDelegate::changeGameAccount() { FeatureHooks::run(client_.get<FeatureHoo
 void installAppDelegate(Client& client) {
   client.install<AppDelegate>();
   auto& ops = client.ops();
-  ops.bind("isTransmitEvent", &AppDelegate::isTransmitEvent);
-  ops.bind("isTransmitRollHintEvent", &AppDelegate::isTransmitRollHintEvent);
-  ops.bind("clearSpecialChildCountToZero", &AppDelegate::clearSpecialChildCountToZero);
-  ops.bind("AppDelegate_clearAllScriptTable", &AppDelegate::clearAllScriptTable);
-  ops.bind("changeGameAccount", &AppDelegate::changeGameAccount);
-  ops.bind("getSvrID", &AppDelegate::getSvrID);
+  client.get<HostEntries>().bind("isTransmitEvent", &AppDelegate::isTransmitEvent);
+  client.get<HostEntries>().bind("isTransmitRollHintEvent", &AppDelegate::isTransmitRollHintEvent);
+  client.get<HostEntries>().bind("clearSpecialChildCountToZero", &AppDelegate::clearSpecialChildCountToZero);
+  client.get<HostEntries>().bind("ClearScriptDataTable", &AppDelegate::clearAllScriptTable);
+  client.get<HostEntries>().bind("changeGameAccount", &AppDelegate::changeGameAccount);
+  client.get<HostEntries>().bind("getsvrID", &AppDelegate::getSvrID);
   for (const char* name :
        {"ChatHandle.clear", "MowangSL_close",
         "activity_Data.clear", "finaceCar_mind.clear", "Faction_data.clear", "GiftLoad.clear",

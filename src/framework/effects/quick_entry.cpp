@@ -3,6 +3,7 @@
 
 #include "core/client.h"
 #include "framework/effects/requests.h"
+#include "framework/openers.h"
 #include "network/codes.h"
 #include "network/response_service.h"
 
@@ -107,7 +108,7 @@ void EntryManager::quickEntry(QuickEntryId entry, const typed::Rest& rest) {
     }
     args.push_back(values[i]);
   }
-  client_.ops().call(row.opener, args);
+  client_.get<Openers>().open(row.opener, args);
 }
 
 void quickEnterForm(Client& client, int kind, std::function<void()> callback) {

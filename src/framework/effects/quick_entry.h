@@ -2,8 +2,9 @@
 // part of the layer (notice links, the confirm dialog, chat links, task rows, the server's jump
 // push, operator posts) can jump to a feature without knowing how it opens.
 //
-// The openers belong to their features and are called by name at the moment of the jump, so
-// openers built after this table are found. Values that reach an opener through a jump often come
+// The openers belong to their features, which register them in the opener registry
+// (framework/openers.h); a jump reaches a registered opener there, and one of a feature not built
+// yet by its name (it stays unresolved). Values that reach an opener through a jump often come
 // from the server; they are checked against what the opener takes before it is called.
 #pragma once
 

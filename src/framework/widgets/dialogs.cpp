@@ -9,6 +9,7 @@
 #include <array>
 
 #include "framework/audio_player.h"
+#include "core/startup.h"
 #include "core/client.h"
 #include "framework/constants.h"
 #include "framework/effects/effects.h"
@@ -393,8 +394,8 @@ void installDialogs(Client& client) {
   screens.install<ChakanMenuScreen>("chakan_main");
   screens.form("chakan_liebiao0");
   auto& ops = client.ops();
-  ops.bind("localMsgTipsMakeSure", &Dialogs::localMsgTipsMakeSure);
-  ops.bind("downLoadFollowUpRes", &Dialogs::downLoadFollowUpRes);
+  client.get<HostEntries>().bind("logintip_main", &Dialogs::localMsgTipsMakeSure);
+  client.get<HostEntries>().bind("downLoadFollowUpRes", &Dialogs::downLoadFollowUpRes);
   // What the dialogs call in features built elsewhere: the guide's stop and the actions of the
   // player menu.
   for (const char* name : {"stopGuideScriptAnycase"}) {

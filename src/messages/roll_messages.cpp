@@ -337,7 +337,6 @@ void installRollMessages(Client& client) {
   auto& screens = client.get<ScreenCatalogue>();
   screens.form("fudongtishi");
   Client* c = &client;
-  auto& ops = client.ops();
   auto& hooks = client.get<FeatureHooks>();
   hooks.floatText = [c](const std::string& text) { c->get<RollMessages>().msgBoxRoll_main(text); };
   client.get<Resets>().add(Reset::Screens, 6, [c] { c->get<RollMessages>().ExitGame_RollMsg(); });

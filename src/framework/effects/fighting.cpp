@@ -207,7 +207,6 @@ void FightingUp::rollCloundClose(std::function<void()> after) {
 
 void installFighting(Client& client) {
   client.install<FightingUp>();
-  auto& ops = client.ops();
   client.get<HostEntries>().bind("openGoinBattlePlayer", &FightingUp::openGoinBattlePlayer);
   client.get<HostEntries>().bind("goinBattlePlayerOver", &FightingUp::goinBattlePlayerOver);
 }

@@ -715,9 +715,6 @@ std::string entryOperation(const std::string& entry) {
   return entry;
 }
 
-namespace {
-
-// The operation's signature, or that of the host entry bound in its place.
 const typed::OpSignature* signatureOf(Client& client, const std::string& operation) {
   if (const typed::OpSignature* sig = client.ops().signature(operation)) return sig;
   for (const auto& e : kEntryPoints) {
@@ -725,8 +722,6 @@ const typed::OpSignature* signatureOf(Client& client, const std::string& operati
   }
   return nullptr;
 }
-
-}  // namespace
 
 std::string signatureText(Client& client, const std::string& operation) {
   const typed::OpSignature* sig = signatureOf(client, operation);

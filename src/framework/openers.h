@@ -47,10 +47,9 @@ class Openers {
   void add(OpenerName<P...> which, F open) {
     auto typed = std::make_shared<std::function<void(P...)>>(std::move(open));
     std::string name(which.name);
-    Operations::Op fromValues = typed::adapt<void, P...>(
-        client_.log(), name, [typed](P... values) { (*typed)(std::move(values)...); });
-    client_.ops().define(name, fromValues);
-    entries_[name] = Entry{typed, std::move(fromValues)};
+    // Bound with its parameter types, so `call` and the scenario checks see what it takes.
+    client_.ops().bind(name, [typed](P... values) { (*typed)(std::move(values)...); });
+    entries_[name] = Entry{typed, *client_.ops().find(name)};
   }
 
   // A C++ caller: the registered opener, or while none is the name with the values.

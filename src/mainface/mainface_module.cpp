@@ -39,7 +39,7 @@ void installMainface(Client& client) {
   }
   client.get<FeatureHooks>().closeMainFace = [mf] { mf().mf_action_FormColse(); };
   // What the main face calls of subsystems not built yet.
-  for (const char* name : {"isGuideByMainface", "dispatchPauseEvent", "MainFaceExtendVoer",
+  for (const char* name : {"isGuideByMainface", "Guide.dispatchPauseEvent", "MainFaceExtendVoer",
                            "setminiChatVisible", "MowangSL_close"}) {
     ops.refer("mainface", name);
   }

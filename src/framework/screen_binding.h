@@ -5,15 +5,22 @@
 // `juese_KXWidget12_Event_TouchUpInside`); the name travels with the callback into the widget, so
 // tools and the new-player guide find a widget by what is bound to it.
 //
-//   class TipsScreen : public Screen {
+//   class TaskListScreen : public ScreenOf<TaskListScreen, layouts::renwu_02> {
 //    public:
-//     using Screen::Screen;
-//     static void bind(Binder<TipsScreen>& b) {
-//       b.touch("tips", TouchEvent::UpInside, "tips_close", &TipsScreen::onClose);
+//     using ScreenOf::ScreenOf;
+//     static void bind(Binder<TaskListScreen, Layout>& b) {
+//       b.listIndex(Layout::ListScroll3, "TaskListCuract_Event_IndexSelected",
+//                   &TaskListScreen::onIndexSelected);
+//       b.touch(Layout::KXWidget18, TouchEvent::UpInside, "Task_close", &TaskListScreen::onClose);
 //     }
-//     Task onClose(host::WidgetEvent ev);
+//     void onIndexSelected(host::WidgetEvent ev);
+//     void onClose(host::WidgetEvent ev);
 //   };
-//   client.get<ScreenCatalogue>().install<TipsScreen>("tips");   (in the feature's install function)
+//   client.get<ScreenCatalogue>().install<TaskListScreen>();   (in the feature's install function)
+//
+// The task screens (src/tasks/task_screens.*) and the forge with its tab pages (src/forge/:
+// `ForgeScreen`, and `StrengthenPage::bind` for a page's own binding) are the templates; the
+// recipes "Adding a screen" and "Adding a page" in docs/architecture.md follow them line by line.
 //
 // `bind` only declares: it runs once without a form to list the widgets a binding uses, and again
 // for each opened instance, where every widget is looked up by its name in the layout's tag table.
@@ -23,6 +30,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -66,6 +74,27 @@ class Screen : public Proxy {
 
  private:
   Client* client_;
+};
+
+// A page: a child form of a screen (a tab page, a panel) with a class of its own, made and held by
+// the screen that owns it (`ScreenOf::addPage`, `PageOf` in screen_base.h). Its widget events run
+// its member handlers as tasks of its owner, so the owner's close frees them with its own.
+class PageBase : public Screen {
+ public:
+  using Screen::Screen;
+  // The owner's proxy (null once the owner is gone): what the page's tasks belong to.
+  ProxyPtr ownerProxy() const { return owner_.lock(); }
+  // By the owner's `addPage` only: the page's owner and form.
+  void attach(const ProxyPtr& owner, host::WidgetPtr pageForm, const std::string& layout,
+              std::shared_ptr<const TagTable> tags) {
+    owner_ = owner;
+    form = std::move(pageForm);
+    xmlName = layout;
+    TagList = pilgrim::TagList(std::move(tags));
+  }
+
+ private:
+  std::weak_ptr<Proxy> owner_;
 };
 
 // One event a binding wires.
@@ -156,6 +185,16 @@ Task runBound(Fn fn, ProxyPtr p, host::WidgetEvent ev) {
   return runHandler<S, Fn>(std::static_pointer_cast<S>(std::move(p)), std::move(fn), ev);
 }
 
+// A page's handler: a task of the page's owner (`owner` is kept in the task) that runs the
+// member on the page while the page is not wiped.
+template <class S, class Fn>
+Task runPage(std::weak_ptr<S> page, Fn fn, ProxyPtr owner, host::WidgetEvent ev) {
+  std::shared_ptr<S> self = page.lock();
+  if (!self || self->wiped()) co_return;
+  Task inner = runHandler<S, Fn>(std::move(self), std::move(fn), ev);
+  co_await inner;
+}
+
 }  // namespace detail
 
 // The layout a screen class names (`using Layout = layouts::<name>`), or void.
@@ -213,7 +252,10 @@ class Binder : public BinderBase {
              Fn fn) {
     Treller::Handler h;
     if (!recording()) {
-      if constexpr (std::is_constructible_v<TaskHandler, Fn>) {
+      if constexpr (std::is_base_of_v<PageBase, S>) {
+        h = TaskHandler::bind(&detail::runPage<S, Fn>,
+                              std::weak_ptr<S>(std::static_pointer_cast<S>(proxy())), fn);
+      } else if constexpr (std::is_constructible_v<TaskHandler, Fn>) {
         h = TaskHandler(fn);  // a member function
       } else {
         h = TaskHandler::bind(&detail::runBound<S, Fn>, fn);
@@ -281,6 +323,9 @@ struct ScreenBinding {
   // widgets the form lacks. Null when the layout binds nothing.
   std::function<std::vector<std::string>(Client&, const host::WidgetPtr&, const ProxyPtr&)>
       registerScript;
+  // Every constant of the screen class's layout: an opened form that lacks one is refused.
+  // Empty for a class that names no layout.
+  std::span<const WidgetInfo> layoutWidgets;
 };
 
 // Binds the widgets of a form that is not a screen of its own (a child form, a tab page, a list
@@ -322,6 +367,7 @@ ScreenBinding makeScreenBinding(std::string name) {
       b.widgets.push_back(e.widget);
   }
   b.make = [](Client& c) -> ProxyPtr { return c.treller().create_proxy_as<S>(c); };
+  if constexpr (!std::is_void_v<LayoutOf<S>>) b.layoutWidgets = LayoutOf<S>::widgets;
   b.registerScript = [name, widgets = b.widgets](Client& c, const host::WidgetPtr& form,
                                                  const ProxyPtr& proxy) {
     // Handlers are members of S: a proxy of another class gets nothing bound.
@@ -379,7 +425,7 @@ class ScreenCatalogue {
   // A layout with no screen class of its own (list rows, tab pages, child forms bound by their
   // owner, screens that bind nothing).
   void form(std::string layout) {
-    add(std::make_shared<const ScreenBinding>(ScreenBinding{std::move(layout), {}, {}, nullptr, nullptr}));
+    add(std::make_shared<const ScreenBinding>(ScreenBinding{std::move(layout), {}, {}, nullptr, nullptr, {}}));
   }
   // A binding made by hand (a row form whose handlers are not members of a screen class).
   void add(std::shared_ptr<const ScreenBinding> binding);

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "core/proxy.h"
+#include "framework/constants.h"
 #include "framework/layout.h"
+#include "framework/screens.h"
 #include "host/value.h"
 #include "host/widget.h"
 
@@ -116,8 +118,29 @@ void fillRows(Client& client, host::Widget& list, const std::string& rowLayout, 
               const std::function<void(const host::WidgetPtr&, int)>& fill);
 template <class RowL, class Fill>
 void fillRows(Client& client, host::Widget& list, int count, Fill fill) {
-  fillRows(client, list, std::string(RowL::name), count,
-           [&fill](const host::WidgetPtr& row, int i) { fill(FormOf<RowL>(row), i); });
+  list.removeListNodeAll();
+  for (int i = 0; i < count; ++i) {
+    auto row = makeForm<RowL>(client);  // checked for every constant of the row's layout
+    if (!row) return;
+    fill(row, i);
+    list.addNode(row.form());
+  }
+  list.RefreshLayout();
+}
+// `refillRows`: the same, keeping the rows the list has: it ends holding `count` rows of the row
+// layout, extra ones removed from the end and missing ones made (checked as `fillRows` makes
+// them) and handed to made(row) to be bound; then fill(row, i) draws every row.
+template <class RowL, class Made, class Fill>
+void refillRows(Client& client, host::Widget& list, int count, Made made, Fill fill) {
+  while (list.getListNodeCount() > count) list.removeNode(list.getListNodeCount() - 1);
+  for (int i = list.getListNodeCount(); i < count; ++i) {
+    auto row = makeForm<RowL>(client);
+    if (!row) break;
+    made(row);
+    list.addNode(row.form());
+  }
+  for (int i = 0; i < list.getListNodeCount(); ++i) fill(FormOf<RowL>(list.getNodeByIndex(i)), i);
+  list.RefreshLayout();
 }
 // The 0-based row of `list` whose form holds `node`, or -1.
 int rowOf(const host::Widget& list, const host::Widget* node);
@@ -129,6 +152,17 @@ void setBtnBackground(host::Widget* widget, int normal, int pressed, const std::
                       int effect = 1);
 // State 0 of the widget shows picture `id` of `sheet`.
 void setPicture(host::Widget* widget, const std::string& sheet, int id);
+
+// The null-free setters that screens draw with (`lists::showText(*w(L::X), ...)`).
+// The widget's text, and its colour (0xRRGGBB) when one is given.
+void showText(host::Widget& widget, const std::string& text, std::optional<int> colour = {});
+// State 0 of the widget shows the picture, or none (no picture, or a negative id); a look an
+// earlier picture left on the state (a skeleton, a figure) goes first, and `scale` scales the
+// new picture's own look node when it has one.
+void showPicture(host::Widget& widget, std::optional<PictureSpec> picture,
+                 std::optional<float> scale = std::nullopt);
+void showPicture(host::Widget& widget, std::string_view sheet, int id,
+                 std::optional<float> scale = std::nullopt);
 void setBtnGray(host::Widget* widget, bool grey = true);
 void setBtnGray2(Client& client, const host::Widget& form, const TagDescriptor& desc, bool grey = true);
 

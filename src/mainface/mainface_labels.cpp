@@ -261,7 +261,6 @@ void Mainface::drawTrace(const std::string& prevActor, int prevId) {
 // ---------------------------------------------------------------- soon to gain
 
 void Mainface::mf_net_jjhd() {
-  face_ = client_.host().mainface().getMainFace();
   std::string prevActor;
   int prevId = 0;
   if (jjhdHead_) std::tie(prevActor, prevId) = *jjhdHead_;
@@ -289,6 +288,7 @@ void Mainface::mf_net_jjhd() {
     next.actor.reset();
     next.popupActor.clear();
   }
+  face_ = client_.host().mainface().getMainFace();
   jjhd_ = next;
   if (jjhd_.flag != 1 || jjhd_.actor) {
     if (jjhd_.actor) {

@@ -71,8 +71,9 @@ constexpr Row kRows[] = {
      "b rows × {s atlas1, h picture1, s atlas2, h picture2, b star, i fight, "
      "b buttons × {i entry, s atlas, h normal, s atlas1, h pressed, b flag(0..1)}}"},
     {"UI_TYPE_BUTTON_WILL_GAIN",
-     "b flag(0..1) [flag 1: h figure(-1..500), s actor, [figure -1: | else: s popup], h action, "
-     "s title, w desc, b kind(0..4) [kind 3: b quality | else: ] | else: ]"},
+     "b flag(0..1) [flag 1: h figure(-1..500), s actor(file), "
+     "[figure -1: | else: s popup(file)], h action, s title, w desc, "
+     "b kind(0..4) [kind 3: b quality | else: ] | else: ]"},
     // A sweep: the catalogue of what dropped, then each battle with its drops by catalogue
     // position.
     {"UI_TYPE_CLEAR_DUNGEON_REWARD",
@@ -106,7 +107,7 @@ constexpr Row kRows[] = {
      "s picture(file)}"},
     {"UI_TYPE_QUEST_GET_LIST", "b tasks × {i id, s name, h level, b flag(0..1), b kind}"},
     {"UI_TYPE_QUEST_VIEW",
-     "i id, s actor, b type, h net, s name, w text1, w text2, b rewards × {<reward>}"},
+     "i id, s actor(file), b type, h net, s name, w text1, w text2, b rewards × {<reward>}"},
     {"UI_TYPE_RANDOM_NAME", "b male × {s name}, b female × {s name}"},
     {"UI_TYPE_REVIEW_STARLVLUP",
      "b slots × {b slot(0..6), h material1, h material2, b max(0..3), b have1, b have2 "
@@ -114,7 +115,7 @@ constexpr Row kRows[] = {
     {"UI_TYPE_TIP_FLAG", "b mode"},
     {"UI_TYPE_TOUCH_NPC",
      "s sound, b istask, b notclose, i id, s name, w desc, b state(0..3) "
-     "[state 3: s button, i request, s format -> fields | else: ], s npc, s npcname, "
+     "[state 3: s button, i request, s format -> fields | else: ], s npc(file), s npcname, "
      "b rewards × {<reward>}"},
     {"UI_TYPE_VIEW_ALLY_PK_INVITE",
      "b kind(0..3) [kind 1: s name, b realm, s guild, b level | else: s name, b realm]"},

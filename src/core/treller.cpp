@@ -39,17 +39,19 @@ host::EventCallback Treller::create_reg_callback(ProxyPtr proxy, Handler handler
   if (!handler) return guard.wrap("a widget event", [](const host::WidgetEvent&) {});
   if (!use_corout_) {
     // Without task mode the handler is called directly, without its proxy.
-    return guard.wrap("a widget event", [this, handler](const host::WidgetEvent& ev) {
-      try {
-        Task t = handler(nullptr, ev);
-        if (auto e = t.error()) std::rethrow_exception(e);
-      } catch (...) {
-        log_.line("[treller] handler failed: " + errorText(std::current_exception()));
-      }
-    });
+    return guard.wrap(
+        "a widget event", [this, handler = std::move(handler)](const host::WidgetEvent& ev) {
+          try {
+            Task t = handler(nullptr, ev);
+            if (auto e = t.error()) std::rethrow_exception(e);
+          } catch (...) {
+            log_.line("[treller] handler failed: " + errorText(std::current_exception()));
+          }
+        });
   }
   std::weak_ptr<Proxy> weak = proxy;
-  return guard.wrap("a widget event", [this, weak, handler](const host::WidgetEvent& ev) {
+  return guard.wrap("a widget event", [this, weak = std::move(weak),
+                                       handler = std::move(handler)](const host::WidgetEvent& ev) {
     ProxyPtr p = weak.lock();
     auto body = [handler, p, ev]() { return handler(p, ev); };
     startTask(p, body);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,47 @@ inline host::WidgetPtr widgetIn(const host::WidgetPtr& form, const WidgetInfo& w
   return form->getNodeByTag(w.tag);
 }
 
+// The first constant of `widgets` that `form` lacks, or null: what the open of a screen, a page
+// and the make of a row check once, so that every lookup of an open form finds its widget.
+inline const WidgetInfo* firstMissing(const host::Widget& form,
+                                      std::span<const WidgetInfo> widgets) {
+  for (const WidgetInfo& w : widgets) {
+    if (w.tag != 1 && !form.getNodeByTag(w.tag)) return &w;
+  }
+  return nullptr;
+}
+
+// What `w(Layout::X)` gives: the widget itself, never null while its form is open (the form was
+// checked for every constant of its layout when it opened), so `w(X)->setString(...)` needs no
+// test. It is a `host::WidgetPtr` for every call that keeps or passes the widget, and `*w(X)` is
+// the `host::Widget&` that the null-free setters take. A form that is gone (its screen closed, a
+// row never made) has no widgets: using one through `->` or `*` throws, and the guard around the
+// host's call logs it.
+class WidgetRef : public host::WidgetPtr {
+ public:
+  WidgetRef(host::WidgetPtr widget, std::string_view layout, const WidgetInfo& name)
+      : host::WidgetPtr(std::move(widget)), layout_(layout), name_(name.name) {}
+  // No widget (what `cond ? w(X) : nullptr` gives on its other side).
+  WidgetRef(std::nullptr_t) {}
+
+  host::Widget& operator*() const {
+    if (!get()) missing();
+    return *get();
+  }
+  host::Widget* operator->() const { return &**this; }
+  const host::WidgetPtr& ptr() const { return *this; }
+
+ private:
+  [[noreturn]] void missing() const {
+    throw std::logic_error(name_.empty() ? std::string("a widget of no form was used")
+                                         : "widget " + std::string(name_) + " of " +
+                                               std::string(layout_) + " used after its form is gone");
+  }
+  // Both are the generated constants' texts, which live as long as the program.
+  std::string_view layout_;
+  std::string_view name_;
+};
+
 // A form of layout L made by the layer (a list row, a child form, a page) with its lookup.
 template <class L>
 class FormOf {
@@ -58,7 +100,8 @@ class FormOf {
   explicit FormOf(host::WidgetPtr form) : form_(std::move(form)) {}
   const host::WidgetPtr& form() const { return form_; }
   explicit operator bool() const { return form_ != nullptr; }
-  host::WidgetPtr w(const WidgetName<L>& name) const { return widgetIn(form_, name); }
+  // The widget of a row made by `makeForm<L>` (checked then for every constant) or of a page.
+  WidgetRef w(const WidgetName<L>& name) const { return {widgetIn(form_, name), L::name, name}; }
 
  private:
   host::WidgetPtr form_;

@@ -1,21 +1,43 @@
-// The screen base: what every screen of a feature is made of.
+// The screen base: what every screen of a feature is made of, and the base of its pages.
 //
-//   class LoginScreen : public ScreenOf<LoginScreen, layouts::denglu2> {
+//   class ForgeScreen : public ScreenOf<ForgeScreen, layouts::zhuangbeimain> {
 //    public:
 //     using ScreenOf::ScreenOf;
-//     static void bind(Binder<LoginScreen, Layout>& b);   // events, by the layout's constants
-//     void onOpen(bool keep);                             // fills a newly opened instance
-//     void redraw(const LoginChange& what);               // draws the feature's state again
+//     static void bind(Binder<ForgeScreen, Layout>& b);   // events, by the layout's constants
+//     void onOpen();                                      // fills a newly opened instance
+//     void redraw(const StrengthenChange& what);          // draws the feature's state again
 //   };
-//   client.get<ScreenCatalogue>().install<LoginScreen>();   (in the feature's install function)
+//   client.get<ScreenCatalogue>().install<ForgeScreen>();   (in the feature's install function)
 //
-//   LoginScreen::open(client, keep);     // opens it (or gives the open instance)
-//   screen->w(Layout::KXWidget155);      // its widgets, by the layout's constants
+//   ForgeScreen::open(client);            // opens it (or gives the open instance)
+//   w(Layout::KXWidget150)->setString(s); // its widgets, by the layout's constants: never null
+//   forge().enchantEquip(whileOpen(&ForgeScreen::strengthened, grade), ...);
+//                                         // a completion that runs only while the screen is open
 //
 // A screen keeps its own state as members. It draws what its feature holds; the feature tells it
 // when that changed through `Changes` (the screen follows it in onOpen), so nothing outside the
-// screen draws on its widgets.
+// screen draws on its widgets. When it opens, its form is checked once for every constant of its
+// layout: a form that lacks one is refused (not opened, a log line), so `w(X)` always finds X.
+//
+// A page (a tab page, a panel: a child form with a class of its own) is a `PageOf<Owner, Layout>`:
+//
+//   class StrengthenPage : public PageOf<ForgeScreen, layouts::qianghuamain> {
+//    public:
+//     using PageOf::PageOf;
+//     static void bind(Binder<StrengthenPage, Layout>& b);  // its events, to its own members
+//     void redraw();                                        // draws it from the feature's state
+//     void onStrengthen(host::WidgetEvent ev);              // a handler, a member of the page
+//     int selectedPiece = 0;                                // its own state
+//   };
+//   strengthen_ = addPage<StrengthenPage>(w(Layout::KXWidget90));   (in the owner)
+//
+// The owner makes it (`addPage`: the form made, checked for every constant, bound to the page and
+// added under `parent`) and holds it; `owner()` is the owner, `w(Layout::X)` the page's widgets,
+// `isOpen()` whether the owner is open. Its handlers are tasks of the owner, and its owner's close
+// wipes it with the owner and frees those tasks. What must end with the screen (countdowns,
+// render batches, timed actions) the page gives to its owner's proxy (`&owner()`).
 #pragma once
+
 
 #include <algorithm>
 #include <functional>
@@ -30,6 +52,7 @@
 #include "framework/layout.h"
 #include "framework/screen_binding.h"
 #include "framework/screens.h"
+#include "framework/tag_allocator.h"
 
 namespace pilgrim {
 
@@ -44,8 +67,8 @@ class ScreenOf : public Screen {
   static constexpr bool kFillOpenInstance = false;
 
   std::shared_ptr<Self> self() { return std::static_pointer_cast<Self>(shared_from_this()); }
-  // A widget of the screen's form by its layout's constant; null when the form lacks it.
-  host::WidgetPtr w(const WidgetName<L>& name) const { return widgetIn(form, name); }
+  // A widget of the screen's form by its layout's constant; the open checked that it is there.
+  WidgetRef w(const WidgetName<L>& name) const { return {widgetIn(form, name), L::name, name}; }
 
   // Opens the screen: the open instance when there is one, else a new one that
   // `onOpen(args...)` fills. Null when the layout cannot be loaded.
@@ -76,6 +99,50 @@ class ScreenOf : public Screen {
     client().get<Screens>().close(shared_from_this(), std::move(after));
   }
 
+  // A callable that runs `member(values..., rest...)` of this screen only while it is open (it
+  // holds the screen weakly): for completions, timers and action ends.
+  template <class C, class... P, class... V>
+    requires std::is_base_of_v<C, Self>
+  auto whileOpen(void (C::*member)(P...), V&&... values) {
+    return [weak = std::weak_ptr<Self>(self()), member,
+            ... bound = std::forward<V>(values)](auto&&... rest) {
+      auto me = weak.lock();
+      if (me && me->isOpen()) ((*me).*member)(bound..., std::forward<decltype(rest)>(rest)...);
+    };
+  }
+
+  // Makes page P (a `PageOf<Self, ...>`) of this screen: its form made, checked for every
+  // constant of its layout, bound to P's handlers and added under `parent` (default: this
+  // screen's form) and, unless `ForGuide::No`, reported to the screen stack for the guide. The
+  // screen holds it; it is wiped with the screen. Null (and a log line) when its form cannot be
+  // made or lacks a widget.
+  template <class P>
+  std::shared_ptr<P> addPage(const host::WidgetPtr& parent = {},
+                             Screens::ForGuide forGuide = Screens::ForGuide::Yes) {
+    using PL = typename P::Layout;
+    Client& c = client();
+    const std::string layout(PL::name);
+    auto page = c.treller().template create_proxy_as<P>(c);
+    ProxyPtr owner = shared_from_this();
+    host::WidgetPtr made = c.get<Screens>().addChildForm(
+        owner, layout,
+        [&](const host::WidgetPtr& pageForm, const ProxyPtr&) {
+          page->attach(owner, pageForm, layout,
+                       c.get<TagAllocator>().sharedTagTable(layout, *pageForm));
+          bindForm(c, FormOf<PL>(pageForm), page, &P::bind);
+        },
+        parent, PL::widgets, forGuide);
+    if (!made) return nullptr;
+    pages_.push_back(page);
+    return page;
+  }
+
+  // The screen's pages are wiped with it.
+  void wipe() override {
+    for (const auto& page : std::exchange(pages_, {})) page->wipe();
+    Screen::wipe();
+  }
+
  protected:
   // From onOpen: `redraw(what)` runs whenever the feature's state changes, while open.
   template <class T>
@@ -86,6 +153,57 @@ class ScreenOf : public Screen {
     });
   }
   void onOpen() {}
+
+ private:
+  std::vector<ProxyPtr> pages_;
+};
+
+// The base of a page of screen class `Owner`, of layout `L` (see the top of this file).
+template <class Owner, class L>
+class PageOf : public PageBase {
+ public:
+  using Layout = L;
+  using PageBase::PageBase;
+
+  // The screen that made the page; it outlives every call of the page's handlers.
+  Owner& owner() const { return static_cast<Owner&>(*ownerProxy()); }
+  // A widget of the page's form by its layout's constant; the page's make checked it is there.
+  WidgetRef w(const WidgetName<L>& name) const { return {widgetIn(form, name), L::name, name}; }
+  // Whether the page can be drawn on: not wiped, and its owner open.
+  bool isOpen() const {
+    if (wiped() || !alive()) return false;
+    auto owner = ownerProxy();
+    return owner && static_cast<const Owner&>(*owner).isOpen();
+  }
+
+  // A callable that runs `member(values..., rest...)` of this page only while it is open (it
+  // holds the page weakly).
+  template <class C, class... P, class... V>
+    requires std::is_base_of_v<PageOf, C>
+  auto whileOpen(void (C::*member)(P...), V&&... values) {
+    return [weak = std::weak_ptr<C>(std::static_pointer_cast<C>(shared_from_this())), member,
+            ... bound = std::forward<V>(values)](auto&&... rest) {
+      auto me = weak.lock();
+      if (me && me->isOpen()) ((*me).*member)(bound..., std::forward<decltype(rest)>(rest)...);
+    };
+  }
+
+ protected:
+  // Binds a row form of the page to the page's handlers: `bindTo(row, &XPage::bindRow)`.
+  template <class C, class Row>
+    requires std::is_base_of_v<PageOf, C>
+  void bindTo(const FormOf<Row>& row, void (*bindFn)(Binder<C, Row>&)) {
+    bindForm(client(), row, std::static_pointer_cast<C>(shared_from_this()), bindFn);
+  }
+  // `redraw(what)` of this page runs whenever the feature's state changes, while it is open.
+  template <class T, class C>
+    requires std::is_base_of_v<PageOf, C>
+  void follow(Changes<T>& changes, void (C::*redraw)(const T&)) {
+    changes.follow(shared_from_this(), [redraw](Proxy& p, const T& what) {
+      auto& page = static_cast<C&>(p);
+      if (page.isOpen()) (page.*redraw)(what);
+    });
+  }
 };
 
 }  // namespace pilgrim

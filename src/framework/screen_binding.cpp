@@ -67,8 +67,11 @@ void BinderBase::add(std::string_view widget, host::EventKind kind, int id,
                              std::string(widget), handlerName);
     return;
   }
+  // A page's handlers are tasks of its owner.
+  ProxyPtr taskOwner = proxy_;
+  if (auto* page = dynamic_cast<PageBase*>(proxy_.get())) taskOwner = page->ownerProxy();
   node->registerEventHandler(kind, id, handlerName,
-                             client_->treller().create_reg_callback(proxy_, std::move(handler)));
+                             client_->treller().create_reg_callback(taskOwner, std::move(handler)));
 }
 
 std::vector<std::string> attachBinding(Client& client, const PreparedBinding& binding,

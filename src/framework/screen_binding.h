@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -66,6 +67,27 @@ class Screen : public Proxy {
 
  private:
   Client* client_;
+};
+
+// A page: a child form of a screen (a tab page, a panel) with a class of its own, made and held by
+// the screen that owns it (`ScreenOf::addPage`, `PageOf` in screen_base.h). Its widget events run
+// its member handlers as tasks of its owner, so the owner's close frees them with its own.
+class PageBase : public Screen {
+ public:
+  using Screen::Screen;
+  // The owner's proxy (null once the owner is gone): what the page's tasks belong to.
+  ProxyPtr ownerProxy() const { return owner_.lock(); }
+  // By the owner's `addPage` only: the page's owner and form.
+  void attach(const ProxyPtr& owner, host::WidgetPtr pageForm, const std::string& layout,
+              std::shared_ptr<const TagTable> tags) {
+    owner_ = owner;
+    form = std::move(pageForm);
+    xmlName = layout;
+    TagList = pilgrim::TagList(std::move(tags));
+  }
+
+ private:
+  std::weak_ptr<Proxy> owner_;
 };
 
 // One event a binding wires.
@@ -156,6 +178,16 @@ Task runBound(Fn fn, ProxyPtr p, host::WidgetEvent ev) {
   return runHandler<S, Fn>(std::static_pointer_cast<S>(std::move(p)), std::move(fn), ev);
 }
 
+// A page's handler: a task of the page's owner (`owner` is kept in the task) that runs the
+// member on the page while the page is not wiped.
+template <class S, class Fn>
+Task runPage(std::weak_ptr<S> page, Fn fn, ProxyPtr owner, host::WidgetEvent ev) {
+  std::shared_ptr<S> self = page.lock();
+  if (!self || self->wiped()) co_return;
+  Task inner = runHandler<S, Fn>(std::move(self), std::move(fn), ev);
+  co_await inner;
+}
+
 }  // namespace detail
 
 // The layout a screen class names (`using Layout = layouts::<name>`), or void.
@@ -213,7 +245,10 @@ class Binder : public BinderBase {
              Fn fn) {
     Treller::Handler h;
     if (!recording()) {
-      if constexpr (std::is_constructible_v<TaskHandler, Fn>) {
+      if constexpr (std::is_base_of_v<PageBase, S>) {
+        h = TaskHandler::bind(&detail::runPage<S, Fn>,
+                              std::weak_ptr<S>(std::static_pointer_cast<S>(proxy())), fn);
+      } else if constexpr (std::is_constructible_v<TaskHandler, Fn>) {
         h = TaskHandler(fn);  // a member function
       } else {
         h = TaskHandler::bind(&detail::runBound<S, Fn>, fn);
@@ -281,6 +316,9 @@ struct ScreenBinding {
   // widgets the form lacks. Null when the layout binds nothing.
   std::function<std::vector<std::string>(Client&, const host::WidgetPtr&, const ProxyPtr&)>
       registerScript;
+  // Every constant of the screen class's layout: an opened form that lacks one is refused.
+  // Empty for a class that names no layout.
+  std::span<const WidgetInfo> layoutWidgets;
 };
 
 // Binds the widgets of a form that is not a screen of its own (a child form, a tab page, a list
@@ -322,6 +360,7 @@ ScreenBinding makeScreenBinding(std::string name) {
       b.widgets.push_back(e.widget);
   }
   b.make = [](Client& c) -> ProxyPtr { return c.treller().create_proxy_as<S>(c); };
+  if constexpr (!std::is_void_v<LayoutOf<S>>) b.layoutWidgets = LayoutOf<S>::widgets;
   b.registerScript = [name, widgets = b.widgets](Client& c, const host::WidgetPtr& form,
                                                  const ProxyPtr& proxy) {
     // Handlers are members of S: a proxy of another class gets nothing bound.

@@ -28,6 +28,22 @@ host::WidgetPtr makeForm(Client& client, std::string_view layout) {
   return form;
 }
 
+bool formHasAll(Client& client, std::string_view layout, const host::Widget& form,
+                std::span<const WidgetInfo> widgets, std::string_view what) {
+  // Every form of a layout is made from the same file: the first one made answers for all.
+  struct Check {
+    const WidgetInfo* missing;
+  };
+  const WidgetInfo* miss = client.get<TagAllocator>()
+                               .prepared<Check>(widgets.data(), layout,
+                                                [&] { return Check{firstMissing(form, widgets)}; })
+                               .missing;
+  if (!miss) return true;
+  client.log().formatLog("[screen] %s: the form lacks widget %s (tag %d); %s", std::string(layout),
+                         std::string(miss->name), miss->tag, std::string(what));
+  return false;
+}
+
 Screens::Opened Screens::openForm(const std::string& name, OpenOptions options) {
   auto& registry = client_.get<ScreenRegistry>();
   // 1. Every call records the hero's combat power, also when the open instance is returned.
@@ -59,6 +75,15 @@ Screens::Opened Screens::openForm(const std::string& name, OpenOptions options) 
   }
   ProxyPtr proxy = client_.system().openForm(layoutPath(name), make, init);
   if (!proxy) return {};
+  // Every widget the screen's class names is there, or the screen does not open: its lookups
+  // then never miss.
+  if (binding && !binding->layoutWidgets.empty() &&
+      !formHasAll(client_, name, *proxy->form, binding->layoutWidgets,
+                  "the screen is not opened")) {
+    client_.system().closeForm(proxy.get());
+    releaseProsy(*proxy);
+    return {};
+  }
 
   // 4-6. World drawing, name and countdown list, registry.
   checkUi2GameBg(name, true);
@@ -99,13 +124,20 @@ ProxyPtr Screens::getselfByxml(std::string_view name) const {
 
 host::WidgetPtr Screens::addChildForm(const ProxyPtr& owner, const std::string& childName,
                                       const RegisterFn& registerFn,
-                                      const host::WidgetPtr& parent) {
+                                      const host::WidgetPtr& parent,
+                                      std::span<const WidgetInfo> widgets,
+                                      ForGuide forGuide) {
   host::WidgetPtr child = makeForm(client_, childName);
   if (!child) return nullptr;
+  if (!widgets.empty() && !formHasAll(client_, childName, *child, widgets, "the page is not made")) {
+    return nullptr;
+  }
   if (registerFn) registerFn(child, owner);
   host::WidgetPtr host = parent ? parent : (owner ? owner->form : nullptr);
   if (host) host->addChild(child);
-  client_.get<UIManager>().addFormTopUI(owner ? owner->xmlName : std::string(), childName, child);
+  if (forGuide == ForGuide::Yes) {
+    client_.get<UIManager>().addFormTopUI(owner ? owner->xmlName : std::string(), childName, child);
+  }
   return child;
 }
 

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,9 +29,18 @@ class Client;
 // `makeForm`: a form of "xml/<layout>.xml" made for the layer's own use (a list row, a child form,
 // a popup's panel), not opened as a screen; null, and a log line, when it cannot be made.
 host::WidgetPtr makeForm(Client& client, std::string_view layout);
+// Whether `form` has every widget of `widgets`; the first it lacks is logged as
+// "[screen] LAYOUT: the form lacks widget NAME (tag N); WHAT". Checked on the first form of the
+// layout (all are made from the one file); the answer stands for the forms made after it.
+bool formHasAll(Client& client, std::string_view layout, const host::Widget& form,
+                std::span<const WidgetInfo> widgets, std::string_view what);
+// A form of layout L, checked for every constant of L (so each `w(L::X)` of it finds its
+// widget); empty, and a log line, when it cannot be made or lacks one.
 template <class L>
 FormOf<L> makeForm(Client& client) {
-  return FormOf<L>(makeForm(client, L::name));
+  host::WidgetPtr form = makeForm(client, L::name);
+  if (!form || !formHasAll(client, L::name, *form, L::widgets, "the form is not made")) return {};
+  return FormOf<L>(std::move(form));
 }
 
 class Screens {
@@ -78,10 +88,15 @@ class Screens {
   // A child form "xml/<childName>.xml" hosted in the owner's screen: made (not registered),
   // bound to the owner by `registerFn(child, owner)`, added to `parent` (default the owner's
   // form) and reported to the screen stack. Null when the layout cannot be loaded.
+  // Given the constants of its layout, a child form that lacks one is not made (null, a log line).
+  // A child form the guide never points into stays out of the screen stack (`ForGuide::No`).
   using RegisterFn = std::function<void(const host::WidgetPtr&, const ProxyPtr&)>;
+  enum class ForGuide { Yes, No };
   host::WidgetPtr addChildForm(const ProxyPtr& owner, const std::string& childName,
                                const RegisterFn& registerFn = {},
-                               const host::WidgetPtr& parent = {});
+                               const host::WidgetPtr& parent = {},
+                               std::span<const WidgetInfo> widgets = {},
+                               ForGuide forGuide = ForGuide::Yes);
   // The form of page `index` of the tab control of `tabs` in the proxy's form, which it selects.
   host::WidgetPtr getRelateForm(const Proxy& proxy, const TagDescriptor& tabs, int index);
   host::WidgetPtr getRelateForm1(const host::WidgetPtr& form, const TagDescriptor& tabs,

@@ -452,7 +452,6 @@ void RoleHandle::InitBackpackData() {
   pack.reset();
   role_data_ = std::make_shared<HeroRecord>();
   role_mind = {};
-  shenge_mind = {};
   // The next account must see nothing of this one: its worn slots, partners and titles go too,
   // and so do the forge's members.
   zhujue_.reset();

@@ -26,8 +26,6 @@ struct RoleMind {
   bool makeupFlag = false;                  // the bag is being tidied: pushes mark nothing new
   std::optional<std::int64_t> shengeIndex;  // the partner chosen on the godhood page, from 0
 };
-// The godhood panel's state `shenge_mind`; its fields are the panel's.
-struct ShengeMind {};
 
 // Realm names by index, for the partner seats a realm opens.
 inline constexpr std::array<const char*, 9> kSeatRealms{
@@ -60,6 +58,7 @@ struct RoleChange {
     WingTakenOff,      // the hero's wing went back to the bag
     WingPutOn,         // the hero wears a wing from the bag
     EquipmentSwapped,  // two members exchanged their worn pieces; `member` is the one shown
+    PartnerEvolved,    // the partner `member` evolved to the next quality
   };
   Kind kind = Kind::Attributes;
   std::int64_t member = -1;  // a partner id, -1 the hero
@@ -151,7 +150,6 @@ class RoleHandle : public HandleBase {
   const std::vector<TitleRecord>& title_data() const { return title_data_; }
   const std::array<std::string, 4>& partnersgpy() const { return partnersgpy_; }
   RoleMind role_mind;
-  ShengeMind shenge_mind;
   Changes<RoleChange> changes;
 
  private:

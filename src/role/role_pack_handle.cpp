@@ -146,6 +146,12 @@ void RolePackHandle::fillPlaceholders() {
   }
 }
 
+void RolePackHandle::clearNewMarks() {
+  for (const auto& cell : backpack_data_) {
+    if (cell) cell->ifNEW = false;
+  }
+}
+
 bool RolePackHandle::holdsRecords() const {
   for (const auto& r : backpack_data_) {
     if (r) return true;

@@ -56,6 +56,8 @@ class RolePackHandle : public HandleBase {
   // ----- state
   // Gives every position without a record an empty one.
   void fillPlaceholders();
+  // No cell is marked new any more (the player leaves the bag, or tidied it).
+  void clearNewMarks();
   bool holdsRecords() const;
   // Back to the state before the first push.
   void reset();

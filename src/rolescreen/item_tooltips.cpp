@@ -36,15 +36,9 @@ constexpr const char* kSellQuestion = "<S s='25' t='是否确认出售该物品�
 
 host::Color3 rgb(int c) { return {(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF}; }
 
-void text(const host::WidgetPtr& w, const std::string& t) {
-  if (w) w->setString(t);
-}
-void hide(const host::WidgetPtr& w) {
-  if (w) w->setVisible(false);
-}
 void showPicture(const host::WidgetPtr& w, const std::optional<role::Picture>& p,
                  std::optional<float> scale = std::nullopt) {
-  if (!w || !p) return;
+  if (!p) return;
   lists::setPicture(w.get(), std::string(p->actorname), p->actionId);
   if (scale) w->setScale(*scale);
 }
@@ -112,9 +106,9 @@ RecordLook lookOf(const role::EquipRecord& r) {
 void GoodsTooltipScreen::bind(Binder<GoodsTooltipScreen, Layout>& b) {
   b.touchOp(std::string_view(Layout::name), TouchEvent::DownUpNoDrag, "ClickOutSide_CloseForm");
   b.touch(G::KXWidget99, TouchEvent::UpInside, "Wpck_KXWidget99_Widget_Event_TouchUpInside",
-          &GoodsTooltipScreen::Wpck_KXWidget99_Widget_Event_TouchUpInside);
+          &GoodsTooltipScreen::onSell);
   b.touch(G::KXWidget100, TouchEvent::UpInside, "Wpck_KXWidget100_Widget_Event_TouchUpInside",
-          &GoodsTooltipScreen::Wpck_KXWidget100_Widget_Event_TouchUpInside);
+          &GoodsTooltipScreen::onUse);
 }
 
 void ItemTooltips::ViewGoodDetails(const role::EquipPtr& record) {
@@ -127,26 +121,24 @@ void GoodsTooltipScreen::onOpen(role::EquipPtr record) {
   const auto& r = *record;
   const RecordLook look = lookOf(r);
   widget = w(G::KXWidget75);
-  if (auto name = w(G::KXLabel167)) {
-    name->setString(r.name);
-    name->setColor(look.name);
-  }
-  text(w(G::KXLabel168), "");
-  if (auto icon = w(G::KXWidget166)) {
-    showPicture(icon, pictureOf(r));
-    particleOn(c, icon, look.particle);
-  }
-  text(w(G::KXLabel153), r.desc);
-  text(w(G::KXLabel11), std::to_string(r.price));
+  auto name = w(G::KXLabel167);
+  name->setString(r.name);
+  name->setColor(look.name);
+  w(G::KXLabel168)->setString("");
+  auto icon = w(G::KXWidget166);
+  showPicture(icon, pictureOf(r));
+  particleOn(c, icon, look.particle);
+  w(G::KXLabel153)->setString(r.desc);
+  w(G::KXLabel11)->setString(std::to_string(r.price));
   if (look.frame) lists::setPicture(w(G::KXWidget288).get(), "ui", *look.frame);
   const bool sellable = r.sell != 0;
-  if (auto row = w(G::KXWidget61)) row->setVisible(sellable);
-  if (auto note = w(G::KXLabel287)) note->setVisible(!sellable);
-  if (auto use = w(G::KXWidget100)) use->setVisible(r.use != 0);
+  w(G::KXWidget61)->setVisible(sellable);
+  w(G::KXLabel287)->setVisible(!sellable);
+  w(G::KXWidget100)->setVisible(r.use != 0);
   data_ = std::move(record);
 }
 
-Task GoodsTooltipScreen::Wpck_KXWidget99_Widget_Event_TouchUpInside(host::WidgetEvent) {
+Task GoodsTooltipScreen::onSell(host::WidgetEvent) {
   Client* c = &client();
   auto self = this->self();
   role::EquipPtr record = data_;
@@ -166,7 +158,7 @@ Task GoodsTooltipScreen::Wpck_KXWidget99_Widget_Event_TouchUpInside(host::Widget
   confirmSell(*c, record, *count);
 }
 
-Task GoodsTooltipScreen::Wpck_KXWidget100_Widget_Event_TouchUpInside(host::WidgetEvent) {
+Task GoodsTooltipScreen::onUse(host::WidgetEvent) {
   Client* c = &client();
   auto self = this->self();
   role::EquipPtr record = data_;
@@ -190,9 +182,9 @@ Task GoodsTooltipScreen::Wpck_KXWidget100_Widget_Event_TouchUpInside(host::Widge
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (cells[i]) (*before)[i] = Snapshot{cells[i]->types, cells[i]->num, cells[i]->equipgrade, cells[i]->name};
   }
-  std::weak_ptr<GoodsTooltipScreen> weak = self;
-  c->get<role::RolePackHandle>().useProp(record->uid, *count, [c, weak, before] {
-    if (auto t = weak.lock(); t && t->isOpen()) t->close();
+  c->get<role::RolePackHandle>().useProp(record->uid, *count,
+                                         [c, before, closed = self->whileOpen(&GoodsTooltipScreen::used)] {
+    closed();
     const auto& now = c->get<role::RolePackHandle>().backpack_data();
     for (std::size_t i = 0; i < now.size() && i < before->size(); ++i) {
       const auto& r = now[i];
@@ -204,12 +196,14 @@ Task GoodsTooltipScreen::Wpck_KXWidget100_Widget_Event_TouchUpInside(host::Widge
   });
 }
 
+void GoodsTooltipScreen::used() { close(); }
+
 // ---------------------------------------------------------------- equipment tooltip
 
 void EquipTooltipScreen::bind(Binder<EquipTooltipScreen, Layout>& b) {
   b.touchOp(std::string_view(Layout::name), TouchEvent::DownUpNoDrag, "ClickOutSide_CloseForm");
   b.touch(E::KXWidget34, TouchEvent::UpInside, "EquipDetails_Strengthen",
-          &EquipTooltipScreen::EquipDetails_Strengthen);
+          &EquipTooltipScreen::onStrengthen);
 }
 
 void ItemTooltips::ViewEquipDetails(const role::EquipPtr& record, std::optional<ForgeJump> jump) {
@@ -222,7 +216,7 @@ void EquipTooltipScreen::onOpen(role::EquipPtr record, std::optional<ForgeJump> 
   const auto& r = *record;
   const RecordLook look = lookOf(r);
   widget = w(E::KXWidget1);
-  if (auto b = w(E::KXWidget34)) b->setVisible(jump.has_value());
+  w(E::KXWidget34)->setVisible(jump.has_value());
   jump_ = std::move(jump);
   const role::EquipBody body = r.body.value_or(role::EquipBody{});
   const WidgetName<E>* lit[10] = {&E::KXWidget228, &E::KXWidget230, &E::KXWidget231,
@@ -230,23 +224,20 @@ void EquipTooltipScreen::onOpen(role::EquipPtr record, std::optional<ForgeJump> 
                                   &E::KXWidget235, &E::KXWidget236, &E::KXWidget237,
                                   &E::KXWidget238};
   for (int i = 0; i < 10; ++i) {
-    if (auto star = w(*lit[i])) star->setVisible(body.starlevel > i);
+    w(*lit[i])->setVisible(body.starlevel > i);
   }
-  if (auto name = w(E::KXLabel3)) {
-    name->setString(r.name);
-    name->setColor(look.name);
-  }
+  auto name = w(E::KXLabel3);
+  name->setString(r.name);
+  name->setColor(look.name);
   if (look.frame) lists::setPicture(w(E::KXWidget2).get(), "ui", *look.frame);
-  if (auto level = w(E::KXLabel211)) {
-    level->setString(look.levelquality + "  " + std::to_string(body.enchantlvl) + "级");
-    level->setColor(look.name);
-  }
-  text(w(E::KXLabel33), std::to_string(body.fighting));
-  if (auto icon = w(E::KXWidget58)) {
-    showPicture(icon, pictureOf(r));
-    particleOn(c, icon, look.particle);
-  }
-  text(w(E::KXLabel18), r.desc);
+  auto level = w(E::KXLabel211);
+  level->setString(look.levelquality + "  " + std::to_string(body.enchantlvl) + "级");
+  level->setColor(look.name);
+  w(E::KXLabel33)->setString(std::to_string(body.fighting));
+  auto icon = w(E::KXWidget58);
+  showPicture(icon, pictureOf(r));
+  particleOn(c, icon, look.particle);
+  w(E::KXLabel18)->setString(r.desc);
   const std::array<std::array<const WidgetName<E>*, 3>, 3> lines{{
       {&E::KXLabel346, &E::KXLabel28, &E::KXLabel1072},
       {&E::KXLabel347, &E::KXLabel30, &E::KXLabel1074},
@@ -254,12 +245,12 @@ void EquipTooltipScreen::onOpen(role::EquipPtr record, std::optional<ForgeJump> 
   }};
   for (std::size_t k = 0; k < 3; ++k) {
     const bool has = k < body.basestats.size();
-    for (const auto* wn : lines[k]) text(w(*wn), "");
+    for (const auto* wn : lines[k]) w(*wn)->setString("");
     if (!has) continue;
     const auto& s = body.basestats[k];
-    text(w(*lines[k][0]), s.statsname.value_or(""));
-    text(w(*lines[k][1]), plus(s.statsvalue));
-    if (s.startUp > 0) text(w(*lines[k][2]), "(+" + std::to_string(s.startUp) + "%)");
+    w(*lines[k][0])->setString(s.statsname.value_or(""));
+    w(*lines[k][1])->setString(plus(s.statsvalue));
+    if (s.startUp > 0) w(*lines[k][2])->setString("(+" + std::to_string(s.startUp) + "%)");
   }
   const std::array<std::array<const WidgetName<E>*, 3>, 3> gems{{
       {&E::KXWidget290, &E::KXLabel304, &E::KXLabel339},
@@ -268,26 +259,25 @@ void EquipTooltipScreen::onOpen(role::EquipPtr record, std::optional<ForgeJump> 
   }};
   // The gem slots show for the piece of position 0 only, as the server gives them.
   if (r.uid == 0) {
-    if (auto block = w(E::KXWidget61)) block->setVisible(true);
+    w(E::KXWidget61)->setVisible(true);
     for (std::size_t k = 0; k < 3; ++k) {
       const auto& g = body.embedstones[k];
       if (g.state == -1) {
         showPicture(w(*gems[k][0]), g.icon, 0.3f);
-        text(w(*gems[k][1]), g.statsname.value_or(""));
-        text(w(*gems[k][2]), plus(g.statsvalue) + "%");
+        w(*gems[k][1])->setString(g.statsname.value_or(""));
+        w(*gems[k][2])->setString(plus(g.statsvalue) + "%");
       } else if (g.state == -2) {
-        text(w(*gems[k][1]), "未镶嵌");
-        text(w(*gems[k][2]), "");
+        w(*gems[k][1])->setString("未镶嵌");
+        w(*gems[k][2])->setString("");
       } else {
-        if (auto label = w(*gems[k][1])) {
-          label->setString(std::to_string(g.openlevel.value_or(0)) + "级镶嵌");
-          label->setColor({255, 0, 0});
-        }
-        text(w(*gems[k][2]), "");
+        auto label = w(*gems[k][1]);
+        label->setString(std::to_string(g.openlevel.value_or(0)) + "级镶嵌");
+        label->setColor({255, 0, 0});
+        w(*gems[k][2])->setString("");
       }
     }
   } else {
-    hide(w(E::KXWidget61));
+    w(E::KXWidget61)->setVisible(false);
     lists::setPicture(w(E::KXWidget349).get(), "ui", 401);
   }
   std::vector<host::WidgetPtr> pictures{w(E::KXWidget1), w(E::KXWidget2), w(E::KXWidget61),
@@ -297,7 +287,7 @@ void EquipTooltipScreen::onOpen(role::EquipPtr record, std::optional<ForgeJump> 
   data_ = std::move(record);
 }
 
-void EquipTooltipScreen::EquipDetails_Strengthen(host::WidgetEvent) {
+void EquipTooltipScreen::onStrengthen(host::WidgetEvent) {
   auto& c = client();
   if (!c.get<GlobleManager>().getCurState(kForgeIcon).enabled.value_or(false)) {
     c.get<FeatureHooks>().showFloat("跳转页面未开启");
@@ -318,8 +308,8 @@ void EquipTooltipScreen::EquipDetails_Strengthen(host::WidgetEvent) {
 
 void WingTooltipScreen::bind(Binder<WingTooltipScreen, Layout>& b) {
   b.touchOp(std::string_view(Layout::name), TouchEvent::DownUpNoDrag, "ClickOutSide_CloseForm");
-  b.touch(W::KXWidget231, TouchEvent::UpInside, "Wing_PutOnOrOff", &WingTooltipScreen::Wing_PutOnOrOff);
-  b.touch(W::KXWidget319, TouchEvent::UpInside, "Wing_Selloff", &WingTooltipScreen::Wing_Selloff);
+  b.touch(W::KXWidget231, TouchEvent::UpInside, "Wing_PutOnOrOff", &WingTooltipScreen::onPutOnOrOff);
+  b.touch(W::KXWidget319, TouchEvent::UpInside, "Wing_Selloff", &WingTooltipScreen::onSell);
 }
 
 void ItemTooltips::ViewWingDetails(const role::EquipPtr& record, int mode, bool viewOnly) {
@@ -333,45 +323,41 @@ void WingTooltipScreen::onOpen(role::EquipPtr record, int mode, bool viewOnly) {
   const RecordLook look = lookOf(r);
   const role::EquipBody body = r.body.value_or(role::EquipBody{});
   widget = w(W::KXWidget219);
-  if (auto name = w(W::KXLabel225)) {
-    name->setString(r.name);
-    name->setColor(look.name);
-  }
+  auto name = w(W::KXLabel225);
+  name->setString(r.name);
+  name->setColor(look.name);
   if (look.frame) lists::setPicture(w(W::KXWidget223).get(), "ui", *look.frame);
-  if (auto icon = w(W::KXWidget224)) {
-    showPicture(icon, pictureOf(r));
-    particleOn(c, icon, look.particle);
-  }
-  text(w(W::KXLabel79), std::to_string(body.fighting));
+  auto icon = w(W::KXWidget224);
+  showPicture(icon, pictureOf(r));
+  particleOn(c, icon, look.particle);
+  w(W::KXLabel79)->setString(std::to_string(body.fighting));
   const std::array<std::pair<const WidgetName<W>*, const WidgetName<W>*>, 3> lines{{
       {&W::KXLabel269, &W::KXLabel227}, {&W::KXLabel270, &W::KXLabel228}, {&W::KXLabel271, &W::KXLabel229}}};
   for (std::size_t k = 0; k < 3; ++k) {
     const bool has = k < body.basestats.size();
-    text(w(*lines[k].first), has ? body.basestats[k].statsname.value_or("") : "");
-    text(w(*lines[k].second), has ? plus(body.basestats[k].statsvalue) : "");
+    w(*lines[k].first)->setString(has ? body.basestats[k].statsname.value_or("") : "");
+    w(*lines[k].second)->setString(has ? plus(body.basestats[k].statsvalue) : "");
   }
-  text(w(W::KXLabel226), r.desc);
+  w(W::KXLabel226)->setString(r.desc);
   auto put = w(W::KXWidget231);
   auto sell = w(W::KXWidget319);
   auto priceRow = w(W::KXWidget337);
-  for (const auto& b : {put, sell, priceRow}) {
-    if (b) b->setVisible(!viewOnly);
-  }
+  for (const auto& b : {put, sell, priceRow}) b->setVisible(!viewOnly);
   if (!viewOnly) {
     if (mode == 0) {
-      hide(sell);
-      hide(priceRow);
+      sell->setVisible(false);
+      priceRow->setVisible(false);
       lists::setBtnBackground(put.get(), 329, 330, "buttontpz");
     } else {
       lists::setBtnBackground(put.get(), 327, 328, "buttontpz");
-      text(w(W::KXLabel320), std::to_string(r.price));
+      w(W::KXLabel320)->setString(std::to_string(r.price));
     }
   }
   type_ = mode;
   data_ = std::move(record);
 }
 
-void WingTooltipScreen::Wing_PutOnOrOff(host::WidgetEvent) {
+void WingTooltipScreen::onPutOnOrOff(host::WidgetEvent) {
   auto& c = client();
   role::EquipPtr wing = data_;
   if (!wing) return;
@@ -384,7 +370,7 @@ void WingTooltipScreen::Wing_PutOnOrOff(host::WidgetEvent) {
       break;
     }
   }
-  std::weak_ptr<WingTooltipScreen> weak = self();
+  auto closed = whileOpen(&WingTooltipScreen::changed);
   std::weak_ptr<role::EquipRecord> emptyCell = empty;
   Client* cp = &c;
   auto drawEmptyCell = [cp, emptyCell] {
@@ -394,12 +380,12 @@ void WingTooltipScreen::Wing_PutOnOrOff(host::WidgetEvent) {
     }
   };
   if (type_ == 0) {
-    c.get<role::RolePackHandle>().putOffWing([cp, weak, drawEmptyCell] {
+    c.get<role::RolePackHandle>().putOffWing([cp, closed, drawEmptyCell] {
       cp->get<role::RoleHandle>().ChangeRoleData();
       drawEmptyCell();
       notify(*cp, role::RoleChange::Kind::WingTakenOff);
       notify(*cp, role::RoleChange::Kind::Attributes);
-      if (auto me = weak.lock(); me && me->isOpen()) me->close();
+      closed();
     });
     return;
   }
@@ -407,7 +393,7 @@ void WingTooltipScreen::Wing_PutOnOrOff(host::WidgetEvent) {
   if (empty == wing) emptyCell.reset();
   std::weak_ptr<role::EquipRecord> worn = wing;
   c.get<role::RolePackHandle>().putOnWing(
-      position, [cp, weak, worn, emptyCell, drawEmptyCell, empty = empty != wing] {
+      position, [cp, closed, worn, emptyCell, drawEmptyCell, empty = empty != wing] {
         cp->get<role::RoleHandle>().ChangeRoleData();
         notify(*cp, role::RoleChange::Kind::WingPutOn);
         if (auto w = worn.lock()) {
@@ -416,11 +402,13 @@ void WingTooltipScreen::Wing_PutOnOrOff(host::WidgetEvent) {
           redrawCell(*cp, *w);
         }
         notify(*cp, role::RoleChange::Kind::Attributes);
-        if (auto me = weak.lock(); me && me->isOpen()) me->close();
+        closed();
       });
 }
 
-Task WingTooltipScreen::Wing_Selloff(host::WidgetEvent) {
+void WingTooltipScreen::changed() { close(); }
+
+Task WingTooltipScreen::onSell(host::WidgetEvent) {
   Client* c = &client();
   role::EquipPtr wing = data_;
   if (!wing || type_ != 1) co_return;
@@ -432,36 +420,34 @@ Task WingTooltipScreen::Wing_Selloff(host::WidgetEvent) {
 // ---------------------------------------------------------------- the sell dialog
 
 void SellCountScreen::bind(Binder<SellCountScreen, Layout>& b) {
-  b.touch(S::KXWidget20, TouchEvent::UpInside, "Sell_PlusInsideUp", &SellCountScreen::Sell_PlusInsideUp);
-  b.touch(S::KXWidget20, TouchEvent::UpOutside, "Sell_PlusOutsideUp", &SellCountScreen::Sell_OutsideUp);
-  b.touch(S::KXWidget20, TouchEvent::LongTime, "Sell_PlusLongTouch", &SellCountScreen::Sell_PlusLongTouch);
-  b.touch(S::KXWidget21, TouchEvent::UpInside, "Sell_AddInsideUp", &SellCountScreen::Sell_AddInsideUp);
-  b.touch(S::KXWidget21, TouchEvent::UpOutside, "Sell_AddOutsideUp", &SellCountScreen::Sell_OutsideUp);
-  b.touch(S::KXWidget21, TouchEvent::LongTime, "Sell_AddLongTouch", &SellCountScreen::Sell_AddLongTouch);
-  b.touch(S::KXWidget22, TouchEvent::UpInside, "Sell_MaxNum", &SellCountScreen::Sell_MaxNum);
-  b.touch(S::KXWidget121, TouchEvent::UpInside, "Sell_MakeSure", &SellCountScreen::Sell_MakeSure);
-  b.touch(S::KXWidget65, TouchEvent::UpInside, "Sell_Close", &SellCountScreen::Sell_Close);
+  b.touch(S::KXWidget20, TouchEvent::UpInside, "Sell_PlusInsideUp", &SellCountScreen::onLess);
+  b.touch(S::KXWidget20, TouchEvent::UpOutside, "Sell_PlusOutsideUp", &SellCountScreen::onReleasedOutside);
+  b.touch(S::KXWidget20, TouchEvent::LongTime, "Sell_PlusLongTouch", &SellCountScreen::onLessHeld);
+  b.touch(S::KXWidget21, TouchEvent::UpInside, "Sell_AddInsideUp", &SellCountScreen::onMore);
+  b.touch(S::KXWidget21, TouchEvent::UpOutside, "Sell_AddOutsideUp", &SellCountScreen::onReleasedOutside);
+  b.touch(S::KXWidget21, TouchEvent::LongTime, "Sell_AddLongTouch", &SellCountScreen::onMoreHeld);
+  b.touch(S::KXWidget22, TouchEvent::UpInside, "Sell_MaxNum", &SellCountScreen::onAll);
+  b.touch(S::KXWidget121, TouchEvent::UpInside, "Sell_MakeSure", &SellCountScreen::onConfirm);
+  b.touch(S::KXWidget65, TouchEvent::UpInside, "Sell_Close", &SellCountScreen::onClose);
 }
 
 void SellCountScreen::fill(const role::EquipRecord& r) {
   auto& c = client();
   const RecordLook look = lookOf(r);
   if (r.types == 0) {
-    hide(w(S::KXWidget20));
-    hide(w(S::KXWidget21));
-    hide(w(S::KXWidget22));
+    w(S::KXWidget20)->setVisible(false);
+    w(S::KXWidget21)->setVisible(false);
+    w(S::KXWidget22)->setVisible(false);
   }
-  if (auto name = w(S::KXLabel68)) {
-    name->setString(r.name);
-    name->setColor(look.name);
-  }
+  auto name = w(S::KXLabel68);
+  name->setString(r.name);
+  name->setColor(look.name);
   showPicture(w(S::KXWidget24), pictureOf(r));
-  text(w(S::KXLabel75), std::to_string(held));
-  text(w(S::KXLabel17), std::to_string(price));
-  if (auto frame = w(S::KXWidget145)) {
-    if (look.frame) lists::setPicture(frame.get(), "ui", *look.frame);
-    particleOn(c, frame, look.particle);
-  }
+  w(S::KXLabel75)->setString(std::to_string(held));
+  w(S::KXLabel17)->setString(std::to_string(price));
+  auto frame = w(S::KXWidget145);
+  if (look.frame) lists::setPicture(frame.get(), "ui", *look.frame);
+  particleOn(c, frame, look.particle);
   auto& batches = c.get<BatchTools>();
   auto panel = w(S::KXWidget6);
   batches.addBatchByNodes(batches.obtainNewBatch(this),
@@ -474,8 +460,8 @@ void SellCountScreen::fill(const role::EquipRecord& r) {
 }
 
 void SellCountScreen::show() {
-  text(w(S::KXLabel22), std::to_string(num) + "/" + std::to_string(held));
-  text(w(S::KXLabel23), std::to_string(num * price));
+  w(S::KXLabel22)->setString(std::to_string(num) + "/" + std::to_string(held));
+  w(S::KXLabel23)->setString(std::to_string(num * price));
 }
 
 void SellCountScreen::step(int d) {
@@ -497,68 +483,63 @@ void SellCountScreen::endRepeat() {
 void SellCountScreen::startRepeat(int d) {
   endRepeat();
   // The repeat is the dialog's countdown: it ends with the dialog at the latest.
-  std::weak_ptr<SellCountScreen> weak = self();
-  int id = client().get<Countdowns>().countDownStart(
-      [weak, d](double) {
-        auto me = weak.lock();
-        if (me && me->isOpen()) me->step(d);
-      },
-      0.01);
+  int id = client().get<Countdowns>().countDownStart(whileOpen(&SellCountScreen::repeatTick, d),
+                                                     0.01);
   countdownIds["pid"] = id;
 }
+
+void SellCountScreen::repeatTick(int d, double) { step(d); }
 
 // The argument table carries a count, or "close".
 void SellCountScreen::answer(ModalAnswer a) {
   client().system().returnValue(args, a ? Value(*a) : Value("close"));
 }
 
-void SellCountScreen::Sell_PlusInsideUp(host::WidgetEvent) {
+void SellCountScreen::onLess(host::WidgetEvent) {
   endRepeat();
   step(-1);
 }
-void SellCountScreen::Sell_AddInsideUp(host::WidgetEvent) {
+void SellCountScreen::onMore(host::WidgetEvent) {
   endRepeat();
   step(1);
 }
-void SellCountScreen::Sell_OutsideUp(host::WidgetEvent) { endRepeat(); }
-void SellCountScreen::Sell_PlusLongTouch(host::WidgetEvent) { startRepeat(-1); }
-void SellCountScreen::Sell_AddLongTouch(host::WidgetEvent) { startRepeat(1); }
-void SellCountScreen::Sell_MaxNum(host::WidgetEvent) {
+void SellCountScreen::onReleasedOutside(host::WidgetEvent) { endRepeat(); }
+void SellCountScreen::onLessHeld(host::WidgetEvent) { startRepeat(-1); }
+void SellCountScreen::onMoreHeld(host::WidgetEvent) { startRepeat(1); }
+void SellCountScreen::onAll(host::WidgetEvent) {
   num = held;
   show();
 }
-void SellCountScreen::Sell_MakeSure(host::WidgetEvent) { answer(num); }
-void SellCountScreen::Sell_Close(host::WidgetEvent) { answer(std::nullopt); }
+void SellCountScreen::onConfirm(host::WidgetEvent) { answer(num); }
+void SellCountScreen::onClose(host::WidgetEvent) { answer(std::nullopt); }
 
 // ---------------------------------------------------------------- the use dialog
 
 void UseCountScreen::bind(Binder<UseCountScreen, Layout>& b) {
-  b.touch(U::KXWidget124, TouchEvent::UpInside, "Use_Plus", &UseCountScreen::Use_Plus);
-  b.touch(U::KXWidget124, TouchEvent::UpOutside, "Use_Plus_TouchUpOutside", &UseCountScreen::Use_Stop);
-  b.touch(U::KXWidget124, TouchEvent::LongTime, "Use_Plus_LongTouch", &UseCountScreen::Use_Plus_LongTouch);
-  b.touch(U::KXWidget125, TouchEvent::UpInside, "Use_Add", &UseCountScreen::Use_Add);
-  b.touch(U::KXWidget125, TouchEvent::UpOutside, "Use_Add_TouchUpOutside", &UseCountScreen::Use_Stop);
-  b.touch(U::KXWidget125, TouchEvent::LongTime, "Use_Add_LongTouch", &UseCountScreen::Use_Add_LongTouch);
-  b.touch(U::KXWidget126, TouchEvent::UpInside, "Use_Max", &UseCountScreen::Use_Max);
-  b.touch(U::KXWidget138, TouchEvent::UpInside, "Use_MakeSure", &UseCountScreen::Use_MakeSure);
-  b.touch(U::KXWidget137, TouchEvent::UpInside, "Use_close", &UseCountScreen::Use_close);
+  b.touch(U::KXWidget124, TouchEvent::UpInside, "Use_Plus", &UseCountScreen::onLess);
+  b.touch(U::KXWidget124, TouchEvent::UpOutside, "Use_Plus_TouchUpOutside", &UseCountScreen::onReleasedOutside);
+  b.touch(U::KXWidget124, TouchEvent::LongTime, "Use_Plus_LongTouch", &UseCountScreen::onLessHeld);
+  b.touch(U::KXWidget125, TouchEvent::UpInside, "Use_Add", &UseCountScreen::onMore);
+  b.touch(U::KXWidget125, TouchEvent::UpOutside, "Use_Add_TouchUpOutside", &UseCountScreen::onReleasedOutside);
+  b.touch(U::KXWidget125, TouchEvent::LongTime, "Use_Add_LongTouch", &UseCountScreen::onMoreHeld);
+  b.touch(U::KXWidget126, TouchEvent::UpInside, "Use_Max", &UseCountScreen::onAll);
+  b.touch(U::KXWidget138, TouchEvent::UpInside, "Use_MakeSure", &UseCountScreen::onConfirm);
+  b.touch(U::KXWidget137, TouchEvent::UpInside, "Use_close", &UseCountScreen::onClose);
 }
 
 void UseCountScreen::fill(const role::EquipRecord& r) {
   auto& c = client();
   const RecordLook look = lookOf(r);
-  if (auto name = w(U::KXLabel133)) {
-    name->setString(r.name);
-    name->setColor(look.name);
-  }
+  auto name = w(U::KXLabel133);
+  name->setString(r.name);
+  name->setColor(look.name);
   showPicture(w(U::KXWidget116), pictureOf(r));
-  if (auto frame = w(U::KXWidget119)) {
-    if (look.frame) lists::setPicture(frame.get(), "ui", *look.frame);
-    particleOn(c, frame, look.particle);
-  }
+  auto frame = w(U::KXWidget119);
+  if (look.frame) lists::setPicture(frame.get(), "ui", *look.frame);
+  particleOn(c, frame, look.particle);
 }
 
-void UseCountScreen::show() { text(w(U::KXLabel119), std::to_string(num) + "/" + std::to_string(held)); }
+void UseCountScreen::show() { w(U::KXLabel119)->setString(std::to_string(num) + "/" + std::to_string(held)); }
 
 void UseCountScreen::answer(ModalAnswer a) {
   client().system().returnValue(args, a ? Value(*a) : Value("close"));
@@ -574,18 +555,18 @@ void UseCountScreen::stepBy(int dir) {
   client().get<ItemTooltips>().Num_increase_or_decrease(*this, num, held, dir, onChange);
 }
 
-void UseCountScreen::Use_Plus(host::WidgetEvent) { stepBy(-1); }
-void UseCountScreen::Use_Add(host::WidgetEvent) { stepBy(1); }
-void UseCountScreen::Use_Stop(host::WidgetEvent) { stepBy(0); }
-void UseCountScreen::Use_Plus_LongTouch(host::WidgetEvent) { stepBy(-2); }
-void UseCountScreen::Use_Add_LongTouch(host::WidgetEvent) { stepBy(2); }
-void UseCountScreen::Use_Max(host::WidgetEvent) {
+void UseCountScreen::onLess(host::WidgetEvent) { stepBy(-1); }
+void UseCountScreen::onMore(host::WidgetEvent) { stepBy(1); }
+void UseCountScreen::onReleasedOutside(host::WidgetEvent) { stepBy(0); }
+void UseCountScreen::onLessHeld(host::WidgetEvent) { stepBy(-2); }
+void UseCountScreen::onMoreHeld(host::WidgetEvent) { stepBy(2); }
+void UseCountScreen::onAll(host::WidgetEvent) {
   if (held <= 1) return;
   num = held;
   show();
 }
-void UseCountScreen::Use_MakeSure(host::WidgetEvent) { answer(num); }
-void UseCountScreen::Use_close(host::WidgetEvent) { answer(std::nullopt); }
+void UseCountScreen::onConfirm(host::WidgetEvent) { answer(num); }
+void UseCountScreen::onClose(host::WidgetEvent) { answer(std::nullopt); }
 
 // ---------------------------------------------------------------- the modal handshake
 

@@ -35,8 +35,10 @@ class GoodsTooltipScreen : public ScreenOf<GoodsTooltipScreen, layouts::wupincha
   static constexpr bool kFillOpenInstance = true;
   static void bind(Binder<GoodsTooltipScreen, Layout>& b);
   void onOpen(role::EquipPtr record);
-  Task Wpck_KXWidget99_Widget_Event_TouchUpInside(host::WidgetEvent ev);   // sell
-  Task Wpck_KXWidget100_Widget_Event_TouchUpInside(host::WidgetEvent ev);  // use
+  Task onSell(host::WidgetEvent ev);
+  Task onUse(host::WidgetEvent ev);
+  // The use completed: the tooltip goes.
+  void used();
   const role::EquipPtr& data() const { return data_; }
   void wipe() override {
     data_.reset();
@@ -62,7 +64,7 @@ class EquipTooltipScreen : public ScreenOf<EquipTooltipScreen, layouts::zhuangbe
   static void bind(Binder<EquipTooltipScreen, Layout>& b);
   // Without a jump the strengthen button is hidden.
   void onOpen(role::EquipPtr record, std::optional<ForgeJump> jump);
-  void EquipDetails_Strengthen(host::WidgetEvent ev);
+  void onStrengthen(host::WidgetEvent ev);
   const role::EquipPtr& data() const { return data_; }
   void wipe() override {
     data_.reset();
@@ -82,8 +84,10 @@ class WingTooltipScreen : public ScreenOf<WingTooltipScreen, layouts::zhuangbeic
   static void bind(Binder<WingTooltipScreen, Layout>& b);
   // Mode 0 the hero's worn wing, 1 a wing in the bag.
   void onOpen(role::EquipPtr record, int mode, bool viewOnly);
-  void Wing_PutOnOrOff(host::WidgetEvent ev);
-  Task Wing_Selloff(host::WidgetEvent ev);
+  void onPutOnOrOff(host::WidgetEvent ev);
+  Task onSell(host::WidgetEvent ev);
+  // The wing went on or off: the tooltip goes.
+  void changed();
   int mode() const { return type_; }
   void wipe() override {
     data_.reset();
@@ -116,15 +120,16 @@ class SellCountScreen : public ScreenOf<SellCountScreen, layouts::chushou>, publ
   void step(int d);
   void startRepeat(int d);
   void endRepeat();
+  void repeatTick(int d, double);
   void answer(ModalAnswer a);
-  void Sell_PlusInsideUp(host::WidgetEvent ev);
-  void Sell_AddInsideUp(host::WidgetEvent ev);
-  void Sell_OutsideUp(host::WidgetEvent ev);
-  void Sell_PlusLongTouch(host::WidgetEvent ev);
-  void Sell_AddLongTouch(host::WidgetEvent ev);
-  void Sell_MaxNum(host::WidgetEvent ev);
-  void Sell_MakeSure(host::WidgetEvent ev);
-  void Sell_Close(host::WidgetEvent ev);
+  void onLess(host::WidgetEvent ev);
+  void onMore(host::WidgetEvent ev);
+  void onReleasedOutside(host::WidgetEvent ev);
+  void onLessHeld(host::WidgetEvent ev);
+  void onMoreHeld(host::WidgetEvent ev);
+  void onAll(host::WidgetEvent ev);
+  void onConfirm(host::WidgetEvent ev);
+  void onClose(host::WidgetEvent ev);
 };
 
 class UseCountScreen : public ScreenOf<UseCountScreen, layouts::shiyong>, public CountDialog {
@@ -135,14 +140,14 @@ class UseCountScreen : public ScreenOf<UseCountScreen, layouts::shiyong>, public
   void show();
   void answer(ModalAnswer a);
   void stepBy(int dir);
-  void Use_Plus(host::WidgetEvent ev);
-  void Use_Add(host::WidgetEvent ev);
-  void Use_Stop(host::WidgetEvent ev);
-  void Use_Plus_LongTouch(host::WidgetEvent ev);
-  void Use_Add_LongTouch(host::WidgetEvent ev);
-  void Use_Max(host::WidgetEvent ev);
-  void Use_MakeSure(host::WidgetEvent ev);
-  void Use_close(host::WidgetEvent ev);
+  void onLess(host::WidgetEvent ev);
+  void onMore(host::WidgetEvent ev);
+  void onReleasedOutside(host::WidgetEvent ev);
+  void onLessHeld(host::WidgetEvent ev);
+  void onMoreHeld(host::WidgetEvent ev);
+  void onAll(host::WidgetEvent ev);
+  void onConfirm(host::WidgetEvent ev);
+  void onClose(host::WidgetEvent ev);
 };
 
 class ItemTooltips {

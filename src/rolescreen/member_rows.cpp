@@ -54,18 +54,18 @@ void MemberRows::setOwner(const std::string& screen, Tap tap) { owners_[screen] 
 
 void MemberRows::draw(const FormOf<NormalRow>& row, const MemberRow& m) {
   if (!row) return;
-  if (auto name = row.w(NormalRow::KXLabel22)) {
-    name->setString(m.name);
-    name->setColor(colourOf(m.nameColour));
-  }
-  if (auto badge = row.w(NormalRow::KXWidget24)) badge->setVisible(m.inLineup);
+  auto name = row.w(NormalRow::KXLabel22);
+  name->setString(m.name);
+  name->setColor(colourOf(m.nameColour));
+  row.w(NormalRow::KXWidget24)->setVisible(m.inLineup);
 }
 
 void MemberRows::draw(const FormOf<SelectedRow>& row, const MemberRow& m) {
   if (!row) return;
-  if (auto badge = row.w(SelectedRow::KXWidget40)) badge->setVisible(m.inLineup);
-  if (auto holder = row.w(SelectedRow::KXWidget37); holder && !m.actor.empty()) {
-    client_.get<Effects>().SetRoleSkeletonPicture(holder, m.actor, kFigureKind, kFigureScale);
+  row.w(SelectedRow::KXWidget40)->setVisible(m.inLineup);
+  if (!m.actor.empty()) {
+    client_.get<Effects>().SetRoleSkeletonPicture(row.w(SelectedRow::KXWidget37), m.actor,
+                                                  kFigureKind, kFigureScale);
   }
 }
 

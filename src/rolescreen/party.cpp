@@ -1,5 +1,6 @@
 #include "rolescreen/party.h"
 
+#include "framework/constants.h"
 #include "role/role_handle.h"
 #include "role/role_pack_handle.h"
 
@@ -26,6 +27,28 @@ std::optional<int> memberOfId(const role::RoleHandle& role, std::int64_t id) {
     if (list[k]->partnerId == id) return static_cast<int>(k) + 1;
   }
   return std::nullopt;
+}
+
+MemberRow memberRowOf(const role::RoleHandle& role, int member) {
+  MemberRow m;
+  if (member == 0) {
+    const auto& hero = *role.role_data();
+    m.name = hero.name;
+    m.nameColour = hero.spiritcolor;
+    m.inLineup = true;
+    m.actor = hero.actorname;
+    return m;
+  }
+  const auto& list = role.Back_Role_Data();
+  if (member < 1 || member > static_cast<int>(list.size())) return m;
+  const auto& p = *list[static_cast<std::size_t>(member - 1)];
+  m.name = p.name;
+  if (p.quality >= 1 && p.quality < static_cast<std::int64_t>(PET_QUALITY.size())) {
+    m.nameColour = PET_QUALITY[static_cast<std::size_t>(p.quality)].nameColor;
+  }
+  m.inLineup = p.flag != 0;
+  m.actor = p.actorname;
+  return m;
 }
 
 std::int64_t equipmentPower(const WornPieces& equip, bool withWing) {

@@ -7,6 +7,9 @@
 #include "network/request_catalogue.h"
 #include "role/role_handle.h"
 #include "role/role_pack_handle.h"
+#include "rolescreen/attributes_page.h"
+#include "rolescreen/bag_page.h"
+#include "rolescreen/godhood_panel.h"
 #include "rolescreen/install.h"
 #include "rolescreen/item_tooltips.h"
 #include "rolescreen/member_rows.h"
@@ -24,30 +27,22 @@ void installMemberRows(Client& client) {
   screens.form(std::string(SelectedRow::name));
 }
 
-void RoleScreen::onSharedRowTap(host::WidgetEvent) {
-  if (godhoodShown()) {
-    Role_Shenge_Choose();
-  } else {
-    Role_BackList_NoDrag();
-  }
-}
-
 void installRoleScreen(Client& client) {
   client.install<RequestCatalogue>().add<requests::All>();
   client.install<RoleScreens>();
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<RoleScreen>();
-  screens.form(std::string(RoleScreen::MemberRowForm::name));
-  screens.form(std::string(RoleScreen::AttrPage::name));
-  screens.form(std::string(RoleScreen::BagPage::name));
-  screens.form(std::string(RoleScreen::CellForm::name));
-  screens.form(std::string(RoleScreen::GodhoodPanel::name));
+  screens.form(std::string(AttributesPage::MemberRowForm::name));
+  screens.form(std::string(AttributesPage::Layout::name));
+  screens.form(std::string(BagPage::Layout::name));
+  screens.form(std::string(BagPage::CellForm::name));
+  screens.form(std::string(GodhoodPanel::Layout::name));
   screens.install<SwapScreen>();
   screens.form(std::string(SwapScreen::Row::name));
   screens.install<TitlesScreen>();
   screens.form(std::string(TitlesScreen::Row::name));
   client.get<MemberRows>().setOwner(std::string(RoleScreen::Layout::name),
-                                    &RoleScreen::onSharedRowTap);
+                                    &RoleScreen::onMemberRow);
   Client* c = &client;
   client.get<role::RoleHandle>().setRoleScreenOpener(
       [c](std::int64_t page) { c->get<RoleScreens>().Role_main(page); });

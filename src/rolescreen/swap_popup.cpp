@@ -16,20 +16,19 @@ using R = SwapScreen::Row;
 }  // namespace
 
 void SwapScreen::bind(Binder<SwapScreen, Layout>& b) {
-  b.listIndex(L::ListScroll308, "Role_OneKey_ListSelect", &SwapScreen::Role_OneKey_ListSelect);
-  b.touch(L::KXWidget307, TouchEvent::UpInside, "Role_OneKey_Close", &SwapScreen::Role_OneKey_Close);
+  b.listIndex(L::ListScroll308, "Role_OneKey_ListSelect", &SwapScreen::onCandidateTouched);
+  b.touch(L::KXWidget307, TouchEvent::UpInside, "Role_OneKey_Close", &SwapScreen::onClose);
 }
 
 void SwapScreen::bindRow(Binder<SwapScreen, Row>& b) {
   b.touch(R::KXWidget475, TouchEvent::DownUpNoDrag, "Role_OneKey_Selected",
-          &SwapScreen::Role_OneKey_Selected);
+          &SwapScreen::onCandidate);
 }
 
 void SwapScreen::onOpen(int shown, std::vector<int> candidates) {
   shown_ = shown;
   candidates_ = std::move(candidates);
   auto list = w(L::ListScroll308);
-  if (!list) return;
   auto& c = client();
   auto& role = c.get<role::RoleHandle>();
   auto me = self();
@@ -47,53 +46,46 @@ void SwapScreen::onOpen(int shown, std::vector<int> candidates) {
       fighting = p.isfight == 1;
     }
     c.get<Effects>().SetRoleSkeletonPicture(row.w(R::KXWidget475), actor, 1, 0.73f, 0, -4);
-    if (auto power = row.w(R::KXLabel9)) {
-      power->setString(std::to_string(equipmentPower(memberEquip(role, member), member == 0)));
-    }
-    if (auto mark = row.w(R::KXWidget474)) {
-      mark->setVisible(fighting);
-      if (fighting) lists::setPicture(mark.get(), "ui", 57);
-    }
+    auto power = row.w(R::KXLabel9);
+    power->setString(std::to_string(equipmentPower(memberEquip(role, member), member == 0)));
+    auto mark = row.w(R::KXWidget474);
+    mark->setVisible(fighting);
+    if (fighting) lists::setPicture(mark.get(), "ui", 57);
     list->insertNodeByIndex(row.form(), static_cast<int>(i));
   }
   list->RefreshLayout();
   lists::ListSlideControl(*list);
 }
 
-void SwapScreen::Role_OneKey_ListSelect(host::WidgetEvent ev) {
-  if (ev.index >= 0) onekeyindex_ = ev.index;
+void SwapScreen::onCandidateTouched(host::WidgetEvent ev) {
+  if (ev.index >= 0) touchedCandidate_ = ev.index;
 }
 
-void SwapScreen::Role_OneKey_Selected(host::WidgetEvent) {
-  if (onekeyindex_ < 0 || onekeyindex_ >= static_cast<int>(candidates_.size())) return;
+void SwapScreen::onCandidate(host::WidgetEvent) {
+  if (touchedCandidate_ < 0 || touchedCandidate_ >= static_cast<int>(candidates_.size())) return;
   auto& c = client();
   auto& role = c.get<role::RoleHandle>();
-  const int chosen = candidates_[static_cast<std::size_t>(onekeyindex_)];
+  const int chosen = candidates_[static_cast<std::size_t>(touchedCandidate_)];
   const auto shownId = memberId(role, shown_);
   const auto chosenId = memberId(role, chosen);
   if (!shownId || !chosenId) return;
-  std::weak_ptr<SwapScreen> weak = self();
   Client* cp = &c;
   const std::int64_t a = *shownId, b = *chosenId;
   role.swapzb(
-      [cp, weak, a, b] {
+      [cp, a, b, closed = whileOpen(&SwapScreen::swapped)] {
         auto& records = cp->get<role::RoleHandle>();
         if (a == -1 || b == -1) records.ChangeRoleData();
         for (std::int64_t id : {a, b}) {
           if (id != -1) records.ChangePartenerDeta(id, false);
         }
         records.changes.notify(role::RoleChange{role::RoleChange::Kind::EquipmentSwapped, a});
-        if (auto me = weak.lock(); me && me->isOpen()) {
-          me->candidates_.clear();
-          me->close();
-        }
+        closed();
       },
       b, a);
 }
 
-void SwapScreen::Role_OneKey_Close(host::WidgetEvent) {
-  candidates_.clear();
-  close();
-}
+void SwapScreen::onClose(host::WidgetEvent) { close(); }
+
+void SwapScreen::swapped() { close(); }
 
 }  // namespace pilgrim::rolescreen

@@ -21,16 +21,17 @@ class SwapScreen : public ScreenOf<SwapScreen, layouts::juesehuanzhuang> {
   // `Back_Role_Data`): the member the bag page shows swaps with the candidate chosen.
   void onOpen(int shown, std::vector<int> candidates);
 
-  void Role_OneKey_ListSelect(host::WidgetEvent ev);
-  void Role_OneKey_Selected(host::WidgetEvent ev);
-  void Role_OneKey_Close(host::WidgetEvent ev);
-
   const std::vector<int>& candidates() const { return candidates_; }
 
  private:
+  void onCandidateTouched(host::WidgetEvent ev);
+  void onCandidate(host::WidgetEvent ev);
+  void onClose(host::WidgetEvent ev);
+  void swapped();
+
   int shown_ = 0;
   std::vector<int> candidates_;  // `role_exchange_data`
-  int onekeyindex_ = 0;
+  int touchedCandidate_ = 0;
 };
 
 }  // namespace pilgrim::rolescreen

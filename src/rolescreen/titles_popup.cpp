@@ -26,14 +26,14 @@ constexpr int kScrollFrom = 4;  // a title further down scrolls into view
 
 void TitlesScreen::bind(Binder<TitlesScreen, Layout>& b) {
   b.touchOp(std::string_view(Layout::name), TouchEvent::DownUpNoDrag, "ClickOutSide_CloseForm");
-  b.listIndex(L::ListScroll2, "Role_TitleList_Selected", &TitlesScreen::Role_TitleList_Selected);
+  b.listIndex(L::ListScroll2, "Role_TitleList_Selected", &TitlesScreen::onTitleTouched);
   b.touch(L::KXWidget18, TouchEvent::UpInside, "RoleTL_UseOrGiveUpTitle",
-          &TitlesScreen::RoleTL_UseOrGiveUpTitle);
+          &TitlesScreen::onWearOrTakeOff);
 }
 
 void TitlesScreen::bindRow(Binder<TitlesScreen, Row>& b) {
   b.touch(R::KXWidget4, TouchEvent::DownUpNoDrag, "Role_Title_SelectedNoDrag",
-          &TitlesScreen::Role_Title_SelectedNoDrag);
+          &TitlesScreen::onTitleRow);
 }
 
 void RoleScreens::Role_Title_Open() {
@@ -45,14 +45,12 @@ void TitlesScreen::onOpen() {
   auto& c = client();
   widget = w(L::KXWidget1);
   const auto& hero = *c.get<role::RoleHandle>().role_data();
-  if (auto figure = w(L::KXWidget99)) {
-    c.get<Effects>().changeEquip_effect(figure, hero.actorname, 1, hero.school - 1, hero.weapen,
-                                        hero.wing);
-    figure->setAnchorPoint({0, 0.5f});
-  }
-  if (auto group = w(L::KXWidget19)) position_ = group->getPosition().x;
+  auto figure = w(L::KXWidget99);
+  c.get<Effects>().changeEquip_effect(figure, hero.actorname, 1, hero.school - 1, hero.weapen,
+                                      hero.wing);
+  figure->setAnchorPoint({0, 0.5f});
+  position_ = w(L::KXWidget19)->getPosition().x;
   auto list = w(L::ListScroll2);
-  if (!list) return;
   const auto& titles = c.get<role::RoleHandle>().title_data();
   auto me = self();
   list->removeListNodeAll();
@@ -60,51 +58,48 @@ void TitlesScreen::onOpen() {
     auto row = makeForm<Row>(c);
     if (!row) break;
     bindForm(c, row, me, &TitlesScreen::bindRow);
-    if (auto name = row.w(R::KXLabel19)) name->setString(titles[i].name);
+    row.w(R::KXLabel19)->setString(titles[i].name);
     list->insertNodeByIndex(row.form(), static_cast<int>(i));
     row.form()->setTag(static_cast<int>(i) + 1);
     if (titles[i].unlock == 2) {
-      titleindex_ = titlelastindex_ = static_cast<int>(i);
-      Role_Title_Show(static_cast<int>(i));
+      touchedTitle_ = shownTitle_ = static_cast<int>(i);
+      showTitle(static_cast<int>(i));
     }
   }
   list->RefreshLayout();
-  if (!titlelastindex_) {
+  if (!shownTitle_) {
     auto owned = std::find_if(titles.begin(), titles.end(),
                               [](const role::TitleRecord& t) { return t.unlock == 1; });
     if (owned != titles.end()) {
       const int i = static_cast<int>(owned - titles.begin());
-      titleindex_ = titlelastindex_ = i;
-      Role_Title_Show(i);
+      touchedTitle_ = shownTitle_ = i;
+      showTitle(i);
     }
   }
-  if (titlelastindex_ && *titlelastindex_ >= kScrollFrom && list->getListNodeCount() > 0) {
+  if (shownTitle_ && *shownTitle_ >= kScrollFrom && list->getListNodeCount() > 0) {
     const float h = list->getNodeByIndex(0)->getContentSize().height;
     const int n = static_cast<int>(titles.size());
-    list->setContentOffsetInDuration({0, -h * static_cast<float>(n - *titlelastindex_ - 1)}, 0.3);
+    list->setContentOffsetInDuration({0, -h * static_cast<float>(n - *shownTitle_ - 1)}, 0.3);
   }
   lists::ListSlideControl(*list);
 }
 
-void TitlesScreen::Role_Title_Show(int index) {
+void TitlesScreen::showTitle(int index) {
   auto& c = client();
   const auto& titles = c.get<role::RoleHandle>().title_data();
   if (index < 0 || index >= static_cast<int>(titles.size())) return;
   const auto& t = titles[static_cast<std::size_t>(index)];
   auto list = w(L::ListScroll2);
-  if (list) {
-    if (auto row = list->getNodeByIndex(index)) {
-      lists::setPicture(FormOf<Row>(row).w(R::KXWidget4).get(), "ui", kRowShown);
-    }
+  if (auto row = list->getNodeByIndex(index)) {
+    lists::setPicture(FormOf<Row>(row).w(R::KXWidget4).get(), "ui", kRowShown);
   }
-  if (auto pic = w(L::KXWidget7)) {
-    if (t.actor) {
-      lists::setPicture(pic.get(), std::string(t.actor->actorname), t.actor->actionId);
-    } else {
-      lists::setPicture(pic.get(), std::string(EmptyAnimData.ui.actorname), EmptyAnimData.ui.actionId);
-    }
+  auto pic = w(L::KXWidget7);
+  if (t.actor) {
+    lists::setPicture(pic.get(), std::string(t.actor->actorname), t.actor->actionId);
+  } else {
+    lists::setPicture(pic.get(), std::string(EmptyAnimData.ui.actorname), EmptyAnimData.ui.actionId);
   }
-  if (auto name = w(L::KXLabel316)) name->setString(t.type == 1 ? t.name : std::string());
+  w(L::KXLabel316)->setString(t.type == 1 ? t.name : std::string());
   const WidgetName<L>* icons[] = {&L::KXWidget8, &L::KXWidget12, &L::KXWidget14};
   const WidgetName<L>* texts[] = {&L::KXLabel9, &L::KXLabel13, &L::KXLabel15};
   // The group holds three lines; a title with more shows its first three and stands as for three.
@@ -113,72 +108,66 @@ void TitlesScreen::Role_Title_Show(int index) {
     auto icon = w(*icons[k]);
     auto label = w(*texts[k]);
     const bool on = k < lines;
-    if (icon) icon->setVisible(on);
-    if (label) label->setVisible(on);
+    icon->setVisible(on);
+    label->setVisible(on);
     if (!on) continue;
     lists::setPicture(icon.get(), "buttontpz", t.desc[k].icon);
-    if (label) label->setString(t.desc[k].text);
+    label->setString(t.desc[k].text);
   }
   auto need = w(L::KXLabel388);
-  if (need) need->setString(t.need);
-  if (auto group = w(L::KXWidget19)) {
-    group->setPosition({position_ + static_cast<float>(3 - lines) * kLineWidth,
-                        group->getPosition().y});
-  }
+  need->setString(t.need);
+  auto group = w(L::KXWidget19);
+  group->setPosition({position_ + static_cast<float>(3 - lines) * kLineWidth,
+                      group->getPosition().y});
   auto button = w(L::KXWidget18);
-  if (button) {
-    button->setTouchEnabled(true);
-    button->setGray(false);
-    if (t.unlock == 0) {
-      if (need) need->setColor({255, 1, 1});
-      lists::setBtnBackground(button.get(), 116, 117, "buttontpz");
-      button->setGray(true);
-      button->setTouchEnabled(false);
+  button->setTouchEnabled(true);
+  button->setGray(false);
+  if (t.unlock == 0) {
+    need->setColor({255, 1, 1});
+    lists::setBtnBackground(button.get(), 116, 117, "buttontpz");
+    button->setGray(true);
+    button->setTouchEnabled(false);
+  } else {
+    if (t.unlock == 2) {
+      lists::setBtnBackground(button.get(), 135, 136, "buttontpz");
     } else {
-      if (t.unlock == 2) {
-        lists::setBtnBackground(button.get(), 135, 136, "buttontpz");
-      } else {
-        lists::setBtnBackground(button.get(), 116, 117, "buttontpz");
-      }
-      if (need) need->setColor({120, 212, 0});
+      lists::setBtnBackground(button.get(), 116, 117, "buttontpz");
     }
+    need->setColor({120, 212, 0});
   }
-  if (titlelastindex_ && *titlelastindex_ != index && list) {
-    if (auto row = list->getNodeByIndex(*titlelastindex_)) {
+  if (shownTitle_ && *shownTitle_ != index) {
+    if (auto row = list->getNodeByIndex(*shownTitle_)) {
       lists::setPicture(FormOf<Row>(row).w(R::KXWidget4).get(), "ui", kRowNormal);
     }
   }
-  titlelastindex_ = index;
+  shownTitle_ = index;
 }
 
-void TitlesScreen::Role_TitleList_Selected(host::WidgetEvent ev) {
-  if (ev.index >= 0) titleindex_ = ev.index;
+void TitlesScreen::onTitleTouched(host::WidgetEvent ev) {
+  if (ev.index >= 0) touchedTitle_ = ev.index;
 }
 
-void TitlesScreen::Role_Title_SelectedNoDrag(host::WidgetEvent) {
+void TitlesScreen::onTitleRow(host::WidgetEvent) {
   client().get<AudioPlayer>().playId(3);
-  if (titleindex_ && titleindex_ != titlelastindex_) Role_Title_Show(*titleindex_);
+  if (touchedTitle_ && touchedTitle_ != shownTitle_) showTitle(*touchedTitle_);
 }
 
-void TitlesScreen::RoleTL_UseOrGiveUpTitle(host::WidgetEvent) {
+void TitlesScreen::onWearOrTakeOff(host::WidgetEvent) {
   auto& c = client();
   c.get<AudioPlayer>().playId(3);
   // With no title chosen there is nothing to wear or take off.
-  if (!titlelastindex_) return;
-  std::weak_ptr<TitlesScreen> weak = self();
+  if (!shownTitle_) return;
   Client* cp = &c;
   c.get<role::RoleHandle>().UseTitle(
-      [weak, cp] {
-        if (auto me = weak.lock(); me && me->isOpen()) {
-          me->titleindex_.reset();
-          me->titlelastindex_.reset();
-          me->close();
-        }
+      [cp, closed = whileOpen(&TitlesScreen::titleChanged)] {
+        closed();
         auto& records = cp->get<role::RoleHandle>();
         records.ChangeRoleData();
         records.changes.notify(role::RoleChange{role::RoleChange::Kind::HeroAttributes});
       },
-      *titlelastindex_ + 1);
+      *shownTitle_ + 1);
 }
+
+void TitlesScreen::titleChanged() { close(); }
 
 }  // namespace pilgrim::rolescreen

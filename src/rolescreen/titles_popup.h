@@ -20,15 +20,16 @@ class TitlesScreen : public ScreenOf<TitlesScreen, layouts::juesechenghao> {
   void onOpen();
 
   // Shows title `index` (from 0) in the detail pane and marks its row.
-  void Role_Title_Show(int index);
-  void Role_TitleList_Selected(host::WidgetEvent ev);
-  void Role_Title_SelectedNoDrag(host::WidgetEvent ev);
-  void RoleTL_UseOrGiveUpTitle(host::WidgetEvent ev);
-
-  std::optional<int> shown() const { return titlelastindex_; }
+  void showTitle(int index);
+  std::optional<int> shown() const { return shownTitle_; }
 
  private:
-  std::optional<int> titleindex_, titlelastindex_;
+  void onTitleTouched(host::WidgetEvent ev);
+  void onTitleRow(host::WidgetEvent ev);
+  void onWearOrTakeOff(host::WidgetEvent ev);
+  void titleChanged();
+
+  std::optional<int> touchedTitle_, shownTitle_;
   float position_ = 0;  // the stat group's x as laid out
 };
 

@@ -112,7 +112,8 @@ TEST(IconDispatch, TheBagIconOpensTheRoleScreenOnItsBagPageThroughItsQuickEntry)
   t.touch(42);
   auto screen = rolescreen::RoleScreen::find(t.h.client);
   ASSERT_TRUE(screen) << "quick entry 2 opens the role screen";
-  EXPECT_EQ(screen->ltindex(), 1) << "on the bag page";
+  EXPECT_TRUE(t.h.widget("juese", "KXBackpackNew571")) << "on the bag page";
+  EXPECT_FALSE(t.h.widget("juese", "ListScroll50")) << "the attributes page is not built";
   EXPECT_TRUE(t.opened.empty());
   EXPECT_TRUE(t.walkStopped());
 }

@@ -19,7 +19,14 @@
 #include "pilgrim-sim/inspect.h"
 #include "role/role_fixture.h"
 #include "rolescreen/item_tooltips.h"
+#include "framework/countdown.h"
+#include "layouts/juese_beibaoliebiao.h"
+#include "layouts/juese_liebiao1.h"
+#include "layouts/juesebeibao.h"
 #include "layouts/juesehuanzhuang.h"
+#include "layouts/jueseshengepeiyang.h"
+#include "layouts/jueseshuxing.h"
+#include "rolescreen/member_rows.h"
 #include "rolescreen/role_screen.h"
 #include "rolescreen/swap_popup.h"
 #include "rolescreen/titles_popup.h"
@@ -29,9 +36,11 @@ namespace {
 
 using rolescreen::RoleScreen;
 using rolescreen::RoleScreens;
-using B = RoleScreen::BagPage;
-using C = RoleScreen::CellForm;
-using G = RoleScreen::GodhoodPanel;
+using A = layouts::jueseshuxing;
+using B = layouts::juesebeibao;
+using C = layouts::juese_beibaoliebiao;
+using G = layouts::jueseshengepeiyang;
+using M = layouts::juese_liebiao1;
 
 class RoleScreenTest : public RoleTest {
  protected:
@@ -45,12 +54,49 @@ class RoleScreenTest : public RoleTest {
     h.client.get<RoleScreens>().Role_main(page);
     return RoleScreen::find(h.client);
   }
-  sim::NodePtr view(const std::shared_ptr<RoleScreen>& s) {
-    return std::static_pointer_cast<sim::Node>(s->bagPage().w(B::KXBackpackNew571));
+  // A widget of the role screen or of one of its pages, as the player sees it.
+  template <class L>
+  sim::NodePtr at(const WidgetName<L>& name) {
+    auto form = h.host.layouts().newestForm(std::string(L::name));
+    return form ? std::static_pointer_cast<sim::Node>(widgetIn(form, name)) : nullptr;
   }
+  sim::NodePtr view() { return at(B::KXBackpackNew571); }
   // The cell form of the page the view shows, from 0.
-  sim::NodePtr shownCell(const std::shared_ptr<RoleScreen>& s, int cell) {
-    return scenario::inspect::cells(*view(s))[static_cast<std::size_t>(cell)];
+  sim::NodePtr shownCell(int cell) {
+    return scenario::inspect::cells(*view())[static_cast<std::size_t>(cell)];
+  }
+  // The guide's lookup of a bag cell.
+  std::pair<std::int64_t, host::WidgetPtr> lookUp(std::vector<std::int64_t> goodsIds) {
+    List ids;
+    for (auto id : goodsIds) ids.push_back(Value(id));
+    return h.client.get<RoleScreens>().GetBackNodeByGoodsId(ids);
+  }
+  // A list's row touched and then tapped on `widget`, as the player chooses a member.
+  template <class Row>
+  void choose(const sim::NodePtr& list, int row, const WidgetName<Row>& widget, int event) {
+    host::WidgetEvent ev;
+    ev.index = row;
+    list->fire(host::EventKind::ListIndex, 0, ev);
+    h.tap(*std::static_pointer_cast<sim::Node>(widgetIn(list->getNodeByIndex(row), widget)), event);
+  }
+  // The row of the attributes page's member list that shows the selected look.
+  int attributesRowShown() {
+    auto list = at(A::ListScroll50);
+    for (int r = 0; r < list->getListNodeCount(); ++r) {
+      if (widgetIn(list->getNodeByIndex(r), M::KXWidget2)->getWidgetState(0)->id == 21) return r;
+    }
+    return -1;
+  }
+  // The row of a shared-row member list that is the selected row.
+  static int selectedRow(const sim::NodePtr& list) {
+    for (int r = 0; r < list->getListNodeCount(); ++r) {
+      if (rolescreen::MemberRows::isSelectedRow(*list, r)) return r;
+    }
+    return -1;
+  }
+  bool godhoodShown() {
+    auto panel = h.host.layouts().newestForm(std::string(G::name));
+    return panel && panel->isVisible();
   }
   // A partner with godhood values on the host.
   void godhoodPartner(std::int64_t id, std::int64_t quality) {
@@ -85,27 +131,27 @@ TEST_F(RoleScreenTest, TheGuidesLookupTurnsToTheGoodsPageThenFindsItsCell) {
   // Before the bag page is built there is nothing to point at.
   auto attributes = open(0);
   ASSERT_TRUE(attributes);
-  EXPECT_EQ(attributes->GetBackNodeByGoodsId({7001}).first, role::RetCode_NoFound);
+  EXPECT_EQ(lookUp({7001}).first, role::RetCode_NoFound);
 
   auto s = open(1);
   ASSERT_TRUE(s);
   // Page 3 comes into view once and the player turns back to page 1.
-  EXPECT_EQ(s->GetBackNodeByGoodsId({7001}).first, role::RetCode_NoFound) << "never drawn yet";
-  view(s)->resetPageIndex(2);
-  view(s)->resetPageIndex(1);
-  EXPECT_EQ(view(s)->getCurrentIndex(), 0);
-  auto [code, cell] = s->GetBackNodeByGoodsId({7001});
+  EXPECT_EQ(lookUp({7001}).first, role::RetCode_NoFound) << "never drawn yet";
+  view()->resetPageIndex(2);
+  view()->resetPageIndex(1);
+  EXPECT_EQ(view()->getCurrentIndex(), 0);
+  auto [code, cell] = lookUp({7001});
   EXPECT_EQ(code, rolescreen::RetCode_WaitSomeFrame);
   EXPECT_FALSE(cell);
-  EXPECT_EQ(view(s)->getCurrentIndex(), 2) << "the view turned to page 3";
-  auto [again, found] = s->GetBackNodeByGoodsId({7001});
+  EXPECT_EQ(view()->getCurrentIndex(), 2) << "the view turned to page 3";
+  auto [again, found] = lookUp({7001});
   EXPECT_EQ(again, role::RetCode_OK);
-  EXPECT_EQ(found, shownCell(s, 8));
+  EXPECT_EQ(found, shownCell(8));
   EXPECT_EQ(std::static_pointer_cast<sim::Node>(widgetIn(found, C::KXLabel10))->getString(), "3");
 
   // The first goods id that matches decides, even when it lies in a cell never drawn.
-  EXPECT_EQ(s->GetBackNodeByGoodsId({7002, 7001}).first, role::RetCode_NoFound);
-  EXPECT_EQ(s->GetBackNodeByGoodsId({9999}).first, role::RetCode_NoFound);
+  EXPECT_EQ(lookUp({7002, 7001}).first, role::RetCode_NoFound);
+  EXPECT_EQ(lookUp({9999}).first, role::RetCode_NoFound);
 }
 
 TEST_F(RoleScreenTest, AUseRedrawsOnlyTheCellsItChanged) {
@@ -120,17 +166,17 @@ TEST_F(RoleScreenTest, AUseRedrawsOnlyTheCellsItChanged) {
   ASSERT_TRUE(s);
   // A mark on the cells the use leaves alone: a redraw would write their count again.
   auto count = [&](int cell) {
-    return std::static_pointer_cast<sim::Node>(widgetIn(shownCell(s, cell), C::KXLabel10));
+    return std::static_pointer_cast<sim::Node>(widgetIn(shownCell(cell), C::KXLabel10));
   };
   count(1)->setString("untouched");
   count(5)->setString("untouched");
-  view(s)->fire(host::EventKind::ListIndex, 0, [] {
+  view()->fire(host::EventKind::ListIndex, 0, [] {
     host::WidgetEvent ev;
     ev.index = 0;
     ev.nodeId = 1;
     return ev;
   }());
-  h.tap(*std::static_pointer_cast<sim::Node>(widgetIn(shownCell(s, 0), C::KXWidget579)), 5);
+  h.tap(*std::static_pointer_cast<sim::Node>(widgetIn(shownCell(0), C::KXWidget579)), 5);
   auto tip = h.client.get<Screens>().getselfAs<rolescreen::GoodsTooltipScreen>("wupinchakan");
   ASSERT_TRUE(tip);
   h.tap(*std::static_pointer_cast<sim::Node>(tip->w(layouts::wupinchakan::KXWidget100)));
@@ -147,7 +193,7 @@ TEST_F(RoleScreenTest, AUseRedrawsOnlyTheCellsItChanged) {
       3);
   h.complete(messagecode::C_UI_USE_PROP);
   EXPECT_FALSE(h.client.get<Screens>().getselfByxml("wupinchakan"));
-  EXPECT_FALSE(widgetIn(shownCell(s, 0), C::KXWidget579)->isVisible());
+  EXPECT_FALSE(widgetIn(shownCell(0), C::KXWidget579)->isVisible());
   EXPECT_EQ(count(2)->getString(), "9");
   EXPECT_EQ(count(5)->getString(), "2");
   EXPECT_EQ(count(1)->getString(), "untouched");
@@ -173,13 +219,14 @@ TEST_F(RoleScreenTest, AUseThatCompletesAfterTheCloseDrawsNothing) {
 TEST_F(RoleScreenTest, AnEvolutionShowCutByACloseLeavesTouchesWorking) {
   godhoodPartner(501, 5);
   const std::size_t windows = h.host.windowManager().windowNodes().size();
+  const std::size_t timers = h.client.get<Countdowns>().table().size();
   auto s = open(2);
   ASSERT_TRUE(s);
-  ASSERT_TRUE(s->godhoodShown());
+  ASSERT_TRUE(godhoodShown());
   ASSERT_EQ(h.sent(messagecode::C_UI_VIEW_MERGODHOOD).size(), 1u);
   pushGodhood();
   h.complete(messagecode::C_UI_VIEW_MERGODHOOD);
-  auto evolve = std::static_pointer_cast<sim::Node>(s->godhoodPanel().w(G::KXWidget76));
+  auto evolve = std::static_pointer_cast<sim::Node>(at(G::KXWidget76));
   ASSERT_TRUE(evolve);
   EXPECT_TRUE(evolve->isTouchEnabled());
   h.tap(*evolve);
@@ -189,10 +236,9 @@ TEST_F(RoleScreenTest, AnEvolutionShowCutByACloseLeavesTouchesWorking) {
   pushGodhood();
   h.host.gameCore().partners[{501, role::partner_prop::Quality}] = 5;  // quality 5 -> 6
   h.complete(messagecode::C_UI_MER_EVOLUTION);
-  EXPECT_TRUE(s->showRunning());
   // The member list under the panel shows him in his new quality's colour.
-  auto seat = s->attrPage().w(RoleScreen::AttrPage::ListScroll50)->getNodeByIndex(1);
-  EXPECT_EQ(widgetIn(seat, RoleScreen::MemberRowForm::KXLabel5)->getColor(),
+  auto seat = at(A::ListScroll50)->getNodeByIndex(1);
+  EXPECT_EQ(widgetIn(seat, M::KXLabel5)->getColor(),
             (host::Color3{0xFF, 0x3C, 0x3C}));
   EXPECT_EQ(h.host.windowManager().windowNodes().size(), windows + 1) << "the touch blocker stands";
   h.wait(0.2);  // the particles fly
@@ -200,19 +246,18 @@ TEST_F(RoleScreenTest, AnEvolutionShowCutByACloseLeavesTouchesWorking) {
   s->close();
   h.wait(2);
   EXPECT_EQ(h.host.windowManager().windowNodes().size(), windows) << "no blocker is left behind";
-  EXPECT_FALSE(s->showRunning());
-  EXPECT_TRUE(s->countdownIds.empty());
+  EXPECT_EQ(h.client.get<Countdowns>().table().size(), timers) << "the show's timers ended";
   // The next screen takes touches.
   auto again = open(0);
   ASSERT_TRUE(again);
   h.mark();
-  auto row = again->attrPage().w(RoleScreen::AttrPage::ListScroll50)->getNodeByIndex(1);
-  auto list = std::static_pointer_cast<sim::Node>(again->attrPage().w(RoleScreen::AttrPage::ListScroll50));
+  auto row = at(A::ListScroll50)->getNodeByIndex(1);
+  auto list = std::static_pointer_cast<sim::Node>(at(A::ListScroll50));
   host::WidgetEvent ev;
   ev.index = 1;
   list->fire(host::EventKind::ListIndex, 0, ev);
-  h.tap(*std::static_pointer_cast<sim::Node>(widgetIn(row, RoleScreen::MemberRowForm::KXWidget2)));
-  EXPECT_EQ(again->lastindex(), 1);
+  h.tap(*std::static_pointer_cast<sim::Node>(widgetIn(row, M::KXWidget2)));
+  EXPECT_EQ(attributesRowShown(), 1);
 }
 
 // The tab looks are the tabs' normal-state animations restarted by the host; the godhood panel
@@ -222,7 +267,7 @@ TEST_F(RoleScreenTest, TheGodhoodPanelHidesTheTabsAndItsCloseBringsThemBackAsThe
   h.mark();
   auto s = open(2);
   ASSERT_TRUE(s);
-  ASSERT_TRUE(s->godhoodShown());
+  ASSERT_TRUE(godhoodShown());
   using L = layouts::juese;
   auto looks = [&] {
     std::vector<List> out;
@@ -234,8 +279,8 @@ TEST_F(RoleScreenTest, TheGodhoodPanelHidesTheTabsAndItsCloseBringsThemBackAsThe
             opening.end());
   EXPECT_NE(std::find(opening.begin(), opening.end(), List{Value("KXWidget6"), Value("ui"), Value(18)}),
             opening.end());
-  EXPECT_FALSE(s->w(L::KXWidget5)->isVisible());
-  EXPECT_FALSE(s->w(L::KXWidget6)->isVisible());
+  EXPECT_FALSE(at(L::KXWidget5)->isVisible());
+  EXPECT_FALSE(at(L::KXWidget6)->isVisible());
 
   // The piece icons take their pictures the same way.
   pushGodhood();
@@ -246,18 +291,18 @@ TEST_F(RoleScreenTest, TheGodhoodPanelHidesTheTabsAndItsCloseBringsThemBackAsThe
             pieces.end());
   EXPECT_NE(std::find(pieces.begin(), pieces.end(), List{Value("KXWidget81"), Value("icon3"), Value(60)}),
             pieces.end());
-  auto icon = s->godhoodPanel().w(G::KXWidget81)->getWidgetState(0);
+  auto icon = at(G::KXWidget81)->getWidgetState(0);
   ASSERT_TRUE(icon);
   EXPECT_EQ(icon->atlas, "icon3");
   EXPECT_EQ(icon->id, 60);
 
   h.mark();
-  h.tap(*std::static_pointer_cast<sim::Node>(s->w(L::KXWidget7)));
-  EXPECT_FALSE(s->godhoodShown());
-  EXPECT_TRUE(s->w(L::KXWidget5)->isVisible());
-  EXPECT_TRUE(s->w(L::KXWidget6)->isVisible());
+  h.tap(*std::static_pointer_cast<sim::Node>(at(L::KXWidget7)));
+  EXPECT_FALSE(godhoodShown());
+  EXPECT_TRUE(at(L::KXWidget5)->isVisible());
+  EXPECT_TRUE(at(L::KXWidget6)->isVisible());
   EXPECT_TRUE(looks().empty()) << "showing the tabs leaves their looks alone";
-  auto attrTab = s->w(L::KXWidget5)->getWidgetState(0);
+  auto attrTab = at(L::KXWidget5)->getWidgetState(0);
   ASSERT_TRUE(attrTab);
   EXPECT_EQ(attrTab->id, 17);
 }
@@ -268,21 +313,20 @@ TEST_F(RoleScreenTest, TheShowEndsWhenTheEvolutionAnimationHasPlayed) {
   auto s = open(2);
   pushGodhood();
   h.complete(messagecode::C_UI_VIEW_MERGODHOOD);
-  h.tap(*std::static_pointer_cast<sim::Node>(s->godhoodPanel().w(G::KXWidget76)));
+  h.tap(*std::static_pointer_cast<sim::Node>(at(G::KXWidget76)));
   pushGodhood();
   h.complete(messagecode::C_UI_MER_EVOLUTION);
   h.wait(1.5);  // the particles' 30 frames and the card's pulse
-  auto layer = std::static_pointer_cast<sim::Node>(s->godhoodPanel().w(G::KXWidget86));
+  auto layer = std::static_pointer_cast<sim::Node>(at(G::KXWidget86));
   sim::NodePtr anim;
   layer->walk([&](sim::Node& n) {
     if (n.getClassName() == "SkeletonPlayer" && n.getString() == "jinhua") anim = std::static_pointer_cast<sim::Node>(n.shared_from_this());
   });
   ASSERT_TRUE(anim) << "the evolution animation plays";
-  EXPECT_TRUE(s->showRunning());
+  EXPECT_EQ(h.host.windowManager().windowNodes().size(), windows + 1) << "the touch blocker stands";
   h.mark();
   anim->release();  // it has played out
   h.wait(0.1);
-  EXPECT_FALSE(s->showRunning());
   EXPECT_EQ(h.host.windowManager().windowNodes().size(), windows);
   auto sounds = h.sounds();
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), std::string(kSoundTable[8].name)), sounds.end());
@@ -296,12 +340,12 @@ TEST_F(RoleScreenTest, PillarsRiseByValueOverMaximumAndAMaximumOfNoneStaysEmpty)
   pushGodhood();
   h.complete(messagecode::C_UI_VIEW_MERGODHOOD);
   h.wait(1);
-  auto y = [&](const WidgetName<G>& fill) { return s->godhoodPanel().w(fill)->getPosition().y; };
+  auto y = [&](const WidgetName<G>& fill) { return at(fill)->getPosition().y; };
   EXPECT_FLOAT_EQ(y(G::KXWidget31), -290 + 145);
   EXPECT_FLOAT_EQ(y(G::KXWidget32), 0);
   EXPECT_FLOAT_EQ(y(G::KXWidget33), -290);
-  EXPECT_EQ(s->godhoodPanel().w(G::KXLabel41)->getString(), "50/100");
-  EXPECT_EQ(s->godhoodPanel().w(G::KXLabel64)->getString(), "蓝色武将");
+  EXPECT_EQ(at(G::KXLabel41)->getString(), "50/100");
+  EXPECT_EQ(at(G::KXLabel64)->getString(), "蓝色武将");
 
   // A partner whose maximum is 0 has an empty pillar, not one divided by nothing.
   godhoodPartner(502, 3);
@@ -309,7 +353,7 @@ TEST_F(RoleScreenTest, PillarsRiseByValueOverMaximumAndAMaximumOfNoneStaysEmpty)
   auto t = open(2);
   pushGodhood();
   h.complete(messagecode::C_UI_VIEW_MERGODHOOD);
-  auto list = std::static_pointer_cast<sim::Node>(t->godhoodPanel().w(G::ListScroll10));
+  auto list = std::static_pointer_cast<sim::Node>(at(G::ListScroll10));
   ASSERT_EQ(list->getListNodeCount(), 2);
   host::WidgetEvent ev;
   ev.index = 1;
@@ -319,9 +363,9 @@ TEST_F(RoleScreenTest, PillarsRiseByValueOverMaximumAndAMaximumOfNoneStaysEmpty)
   pushGodhood();
   h.complete(messagecode::C_UI_VIEW_MERGODHOOD);
   h.wait(1);
-  EXPECT_EQ(t->shengeLastindex(), 1);
-  EXPECT_FLOAT_EQ(t->godhoodPanel().w(G::KXWidget31)->getPosition().y, -290);
-  EXPECT_EQ(t->godhoodPanel().w(G::KXLabel41)->getString(), "50/0");
+  EXPECT_EQ(selectedRow(list), 1);
+  EXPECT_FLOAT_EQ(at(G::KXWidget31)->getPosition().y, -290);
+  EXPECT_EQ(at(G::KXLabel41)->getString(), "50/0");
 }
 
 TEST_F(RoleScreenTest, TrainingSendsThePartnerShownWithTheStepsChosen) {
@@ -330,18 +374,18 @@ TEST_F(RoleScreenTest, TrainingSendsThePartnerShownWithTheStepsChosen) {
   auto s = open(2);
   pushGodhood();
   h.complete(messagecode::C_UI_VIEW_MERGODHOOD);
-  auto list = std::static_pointer_cast<sim::Node>(s->godhoodPanel().w(G::ListScroll10));
+  auto list = std::static_pointer_cast<sim::Node>(at(G::ListScroll10));
   // A row touched but not chosen changes nothing of what is trained.
   host::WidgetEvent ev;
   ev.index = 1;
   list->fire(host::EventKind::ListIndex, 0, ev);
-  auto box = std::static_pointer_cast<sim::Node>(s->godhoodPanel().w(G::KXCheckBox75));
+  auto box = std::static_pointer_cast<sim::Node>(at(G::KXCheckBox75));
   host::WidgetEvent check;
   check.checked = true;
   box->fire(host::EventKind::CheckState, 0, check);
-  EXPECT_EQ(s->godhoodPanel().w(G::KXLabel74)->getString(), "15");
+  EXPECT_EQ(at(G::KXLabel74)->getString(), "15");
   h.mark();
-  h.tap(*std::static_pointer_cast<sim::Node>(s->godhoodPanel().w(G::KXWidget73)));
+  h.tap(*std::static_pointer_cast<sim::Node>(at(G::KXWidget73)));
   auto sent = h.sent(messagecode::C_UI_TRAIN_MERGODHOOD);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0]->values, (List{Value(501), Value(5)}));
@@ -354,7 +398,7 @@ TEST_F(RoleScreenTest, TheForgeJumpsCloseNothingWhenTheForgeHasNoPieceToOpen) {
   // The hero wears nothing: the strengthen button leaves the screen open.
   auto s = open(1);
   ASSERT_TRUE(s);
-  h.tap(*std::static_pointer_cast<sim::Node>(s->bagPage().w(B::KXWidget143)));
+  h.tap(*std::static_pointer_cast<sim::Node>(at(B::KXWidget143)));
   h.wait(1);
   EXPECT_TRUE(RoleScreen::find(h.client));
   EXPECT_TRUE(h.sent(messagecode::C_UI_VIEW_EQUIPS).empty());
@@ -362,7 +406,7 @@ TEST_F(RoleScreenTest, TheForgeJumpsCloseNothingWhenTheForgeHasNoPieceToOpen) {
   Piece sword;
   pushWorn(std::nullopt, {{0, &sword}});
   s = open(1);
-  auto slot = std::static_pointer_cast<sim::Node>(s->bagPage().w(B::KXWidget168));
+  auto slot = std::static_pointer_cast<sim::Node>(at(B::KXWidget168));
   h.tap(*slot);
   auto tip = h.client.get<Screens>().getselfAs<rolescreen::EquipTooltipScreen>("zhuangbeichakan");
   ASSERT_TRUE(tip);
@@ -390,7 +434,7 @@ TEST_F(RoleScreenTest, TheTitlesStatGroupStandsAsForThreeLinesWithMore) {
   EXPECT_FLOAT_EQ(t->w(T::KXWidget19)->getPosition().x, laidOut);
   EXPECT_TRUE(t->w(T::KXWidget14)->isVisible());
   EXPECT_EQ(t->w(T::KXLabel316)->getString(), "斗战胜佛");
-  t->Role_Title_Show(1);
+  t->showTitle(1);
   EXPECT_FLOAT_EQ(t->w(T::KXWidget19)->getPosition().x, laidOut + 150);
   EXPECT_FALSE(t->w(T::KXWidget12)->isVisible());
   EXPECT_EQ(t->w(T::KXLabel316)->getString(), "") << "a title that is a picture shows no name";
@@ -402,7 +446,7 @@ TEST_F(RoleScreenTest, TheSwapListsTheOtherMembersAndExchangesWithTheOneChosen) 
   h.client.get<FeatureHooks>().floatText = [floats](const std::string& t) { floats->push_back(t); };
   auto alone = open(1);
   ASSERT_TRUE(alone);
-  h.tap(*std::static_pointer_cast<sim::Node>(alone->bagPage().w(B::KXWidget72)));
+  h.tap(*std::static_pointer_cast<sim::Node>(at(B::KXWidget72)));
   EXPECT_EQ(*floats, std::vector<std::string>{"当前没有可供换装的武将"});
   EXPECT_FALSE(rolescreen::SwapScreen::find(h.client)) << "no one to swap with: no popup";
 
@@ -412,9 +456,10 @@ TEST_F(RoleScreenTest, TheSwapListsTheOtherMembersAndExchangesWithTheOneChosen) 
   pushWorn(502, {});
   auto s = open(1);
   ASSERT_TRUE(s);
-  s->Role_BackList_ChangeEffect(2, 0);  // the second partner shown
-  EXPECT_EQ(s->backlastindex(), 2);
-  h.tap(*std::static_pointer_cast<sim::Node>(s->bagPage().w(B::KXWidget72)));
+  // The second partner shown.
+  choose(at(B::ListScroll840), 2, rolescreen::NormalRow::KXWidget21, 5);
+  EXPECT_EQ(selectedRow(at(B::ListScroll840)), 2);
+  h.tap(*std::static_pointer_cast<sim::Node>(at(B::KXWidget72)));
   auto popup = rolescreen::SwapScreen::find(h.client);
   ASSERT_TRUE(popup);
   EXPECT_EQ(popup->candidates(), (std::vector<int>{0, 1})) << "the hero, then the first partner";
@@ -439,9 +484,9 @@ TEST_F(RoleScreenTest, ATidyMarksNothingNewAndClearsTheMarkers) {
   pushCells([](sim::PushWriter& w) { goods(w, 1, 2); }, 1);  // a later push: new
   auto s = open(1);
   ASSERT_TRUE(s);
-  auto marker = [&](int cell) { return widgetIn(shownCell(s, cell), C::KXWidget38)->getWidgetState(0)->id; };
+  auto marker = [&](int cell) { return widgetIn(shownCell(cell), C::KXWidget38)->getWidgetState(0)->id; };
   EXPECT_EQ(marker(1), 403);
-  h.tap(*std::static_pointer_cast<sim::Node>(s->bagPage().w(B::KXWidget180)));
+  h.tap(*std::static_pointer_cast<sim::Node>(at(B::KXWidget180)));
   ASSERT_EQ(h.sent(messagecode::C_UI_ARRANGE_BAG).size(), 1u);
   pushCells(
       [](sim::PushWriter& w) {
@@ -460,9 +505,9 @@ TEST_F(RoleScreenTest, ATidyMarksNothingNewAndClearsTheMarkers) {
 TEST_F(RoleScreenTest, PageTwoWithoutAPartnerOpensTheAttributesPageAlone) {
   auto s = open(2);
   ASSERT_TRUE(s);
-  EXPECT_FALSE(s->godhoodShown());
-  EXPECT_TRUE(s->attrPage().form()->isVisible());
-  EXPECT_TRUE(s->w(layouts::juese::KXWidget5)->isVisible()) << "the tabs stay";
+  EXPECT_FALSE(godhoodShown());
+  EXPECT_TRUE(at(A::ListScroll50)->getParent()->isVisible());
+  EXPECT_TRUE(at(layouts::juese::KXWidget5)->isVisible()) << "the tabs stay";
   EXPECT_TRUE(h.sent(messagecode::C_UI_VIEW_MERGODHOOD).empty());
 }
 
@@ -473,16 +518,15 @@ TEST_F(RoleScreenTest, TheFollowSwitchHoldsOnlyTheKnobAndAReleaseOnItsSideSendsN
   pushWorn(501, {});
   auto s = open(0);
   ASSERT_TRUE(s);
-  using A = RoleScreen::AttrPage;
-  auto list = std::static_pointer_cast<sim::Node>(s->attrPage().w(A::ListScroll50));
+  auto list = std::static_pointer_cast<sim::Node>(at(A::ListScroll50));
   host::WidgetEvent pick;
   pick.index = 1;
   list->fire(host::EventKind::ListIndex, 0, pick);
   h.tap(*std::static_pointer_cast<sim::Node>(
-      widgetIn(list->getNodeByIndex(1), RoleScreen::MemberRowForm::KXWidget2)));
-  ASSERT_EQ(s->lastindex(), 1);
-  auto track = std::static_pointer_cast<sim::Node>(s->attrPage().w(A::KXWidget36));
-  auto knob = s->attrPage().w(A::KXWidget37);
+      widgetIn(list->getNodeByIndex(1), M::KXWidget2)));
+  ASSERT_EQ(attributesRowShown(), 1);
+  auto track = std::static_pointer_cast<sim::Node>(at(A::KXWidget36));
+  auto knob = at(A::KXWidget37);
   const host::Point origin = track->convertToWorldSpace({0, 0});
   auto touch = [&](int id, float x) {
     host::WidgetEvent ev;
@@ -548,11 +592,16 @@ class RoleScreenFollowsTheRecords
     : public RoleTest,
       public ::testing::WithParamInterface<std::tuple<RecordFlow, bool>> {
  protected:
-  using A = RoleScreen::AttrPage;
-  using B = RoleScreen::BagPage;
-  using C = RoleScreen::CellForm;
+  using A = layouts::jueseshuxing;
+  using B = layouts::juesebeibao;
+  using C = layouts::juese_beibaoliebiao;
 
   static sim::Node& node(const host::WidgetPtr& w) { return *std::static_pointer_cast<sim::Node>(w); }
+  // A widget of one of the role screen's pages, as the player sees it.
+  template <class L>
+  host::WidgetPtr at(const WidgetName<L>& name) {
+    return widgetIn(h.host.layouts().newestForm(std::string(L::name)), name);
+  }
 
   // The records as the host and the server have them before the opening.
   void before(std::string_view flow) {
@@ -572,20 +621,20 @@ class RoleScreenFollowsTheRecords
     }
   }
   // The widget that shows the change, and what it shows.
-  static host::WidgetPtr showing(std::string_view flow, RoleScreen& s) {
-    if (flow == "TitleWornRedrawsTheHerosAttributes") return s.attrPage().w(A::KXLabel11);
+  host::WidgetPtr showing(std::string_view flow) {
+    if (flow == "TitleWornRedrawsTheHerosAttributes") return at(A::KXLabel11);
     if (flow == "UseRedrawsTheCellItEmptied") {
-      auto cell = scenario::inspect::cells(node(s.bagPage().w(B::KXBackpackNew571)))[0];
+      auto cell = scenario::inspect::cells(node(at(B::KXBackpackNew571)))[0];
       return widgetIn(cell, C::KXWidget579);
     }
-    return s.bagPage().w(B::KXLabel142);
+    return at(B::KXLabel142);
   }
   static std::string shown(std::string_view flow, const host::WidgetPtr& w) {
     if (flow == "UseRedrawsTheCellItEmptied") return w->isVisible() ? "shown" : "hidden";
     return w->getString();
   }
   // The player asks for the change; gives the request sent.
-  std::uint32_t ask(std::string_view flow, RoleScreen& s) {
+  std::uint32_t ask(std::string_view flow) {
     if (flow == "TitleWornRedrawsTheHerosAttributes") {
       h.client.get<RoleScreens>().Role_Title_Open();
       sim::PushWriter w;
@@ -598,14 +647,14 @@ class RoleScreenFollowsTheRecords
       return messagecode::C_USE_MY_TITLE;
     }
     if (flow == "WingTakenOffRedrawsTheEquipmentPower") {
-      h.tap(node(s.bagPage().w(B::KXWidget284)));
+      h.tap(node(at(B::KXWidget284)));
       auto t = rolescreen::WingTooltipScreen::find(h.client);
       EXPECT_TRUE(t);
       if (t) h.tap(node(t->w(layouts::zhuangbeichakan2::KXWidget231)));
       return messagecode::C_UI_PUTOFF_EQUIPS;
     }
     if (flow == "UseRedrawsTheCellItEmptied") {
-      auto& view = node(s.bagPage().w(B::KXBackpackNew571));
+      auto& view = node(at(B::KXBackpackNew571));
       host::WidgetEvent ev;
       ev.index = 0;
       ev.nodeId = 1;
@@ -616,7 +665,7 @@ class RoleScreenFollowsTheRecords
       if (t) h.tap(node(t->w(layouts::wupinchakan::KXWidget100)));
       return messagecode::C_UI_USE_PROP;
     }
-    h.tap(node(s.bagPage().w(B::KXWidget72)));
+    h.tap(node(at(B::KXWidget72)));
     auto popup = rolescreen::SwapScreen::find(h.client);
     EXPECT_TRUE(popup);
     if (popup) {
@@ -653,10 +702,10 @@ TEST_P(RoleScreenFollowsTheRecords, OnlyWhileOpen) {
   h.client.get<RoleScreens>().Role_main(flow.page);
   auto s = RoleScreen::find(h.client);
   ASSERT_TRUE(s);
-  const host::WidgetPtr widget = showing(flow.name, *s);
+  const host::WidgetPtr widget = showing(flow.name);
   ASSERT_TRUE(widget);
   ASSERT_EQ(shown(flow.name, widget), flow.shownBefore);
-  const std::uint32_t code = ask(flow.name, *s);
+  const std::uint32_t code = ask(flow.name);
   ASSERT_EQ(h.sent(code).size(), 1u);
   if (closedFirst) {
     s->close();

@@ -7,6 +7,7 @@
 #include "core/client.h"
 #include "framework/app.h"
 #include "framework/data_source_settor.h"
+#include "framework/formats.h"
 #include "host/action.h"
 #include "framework/screen_binding.h"
 #include "framework/screens.h"
@@ -356,6 +357,32 @@ void setPicture(host::Widget* widget, const std::string& sheet, int id) {
   p.atlas = sheet;
   p.id = id;
   widget->setWidgetState(0, p);
+}
+
+void showText(host::Widget& widget, const std::string& text, std::optional<int> colour) {
+  widget.setString(text);
+  if (colour) widget.setColor(formats::ConvertRGB(*colour));
+}
+
+void showPicture(host::Widget& widget, std::optional<PictureSpec> picture,
+                 std::optional<float> scale) {
+  widget.setWidgetStateNode(0, nullptr);
+  if (!picture || picture->actionId < 0) {
+    widget.setWidgetState(0, host::Picture{});
+    return;
+  }
+  host::Picture p;
+  p.atlas = std::string(picture->actorname);
+  p.id = picture->actionId;
+  widget.setWidgetState(0, p);
+  if (scale) {
+    if (auto node = widget.getWidgetStateNode(0)) node->setScale(*scale);
+  }
+}
+
+void showPicture(host::Widget& widget, std::string_view sheet, int id,
+                 std::optional<float> scale) {
+  showPicture(widget, id >= 0 ? std::optional(PictureSpec{id, sheet}) : std::nullopt, scale);
 }
 
 void setBtnBackground(host::Widget* widget, int normal, int pressed, const std::string& sheet,

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/proxy.h"
+#include "framework/constants.h"
 #include "framework/layout.h"
 #include "host/value.h"
 #include "host/widget.h"
@@ -129,6 +130,17 @@ void setBtnBackground(host::Widget* widget, int normal, int pressed, const std::
                       int effect = 1);
 // State 0 of the widget shows picture `id` of `sheet`.
 void setPicture(host::Widget* widget, const std::string& sheet, int id);
+
+// The null-free setters that screens draw with (`lists::showText(*w(L::X), ...)`).
+// The widget's text, and its colour (0xRRGGBB) when one is given.
+void showText(host::Widget& widget, const std::string& text, std::optional<int> colour = {});
+// State 0 of the widget shows the picture, or none (no picture, or a negative id); a look an
+// earlier picture left on the state (a skeleton, a figure) goes first, and `scale` scales the
+// new picture's own look node when it has one.
+void showPicture(host::Widget& widget, std::optional<PictureSpec> picture,
+                 std::optional<float> scale = std::nullopt);
+void showPicture(host::Widget& widget, std::string_view sheet, int id,
+                 std::optional<float> scale = std::nullopt);
 void setBtnGray(host::Widget* widget, bool grey = true);
 void setBtnGray2(Client& client, const host::Widget& form, const TagDescriptor& desc, bool grey = true);
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test and scenario: once under AddressSanitizer and
 # UndefinedBehaviorSanitizer at -O0, once optimised (which also builds the benchmarks).
+# The builds are quiet when they work: their output goes to build/PRESET-build.log, printed with
+# the log's name when a build fails. PILGRIM_JOBS sets the jobs (else the processors up to 8).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -8,9 +10,14 @@ bash scripts/check-layers.sh
 jobs=${PILGRIM_JOBS:-$(( $(nproc) > 8 ? 8 : $(nproc) ))}
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+mkdir -p build
 for preset in asan release; do
   echo "== $preset"
-  cmake --preset "$preset" >/dev/null
-  cmake --build "build/$preset" -j "$jobs"
+  log=build/$preset-build.log
+  if ! { cmake --preset "$preset" && cmake --build "build/$preset" -j "$jobs"; } >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "test.sh: the $preset build failed (its output is above and in $log)" >&2
+    exit 1
+  fi
   ctest --preset "$preset" -j "$jobs"
 done

@@ -1,19 +1,28 @@
 #include "pilgrim-sim/inspect.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <map>
 #include <ostream>
 #include <set>
 
 #include "core/client.h"
+#include "core/operations.h"
+#include "core/startup.h"
+#include "dispatch/icon_dispatch.h"
+#include "mainface/mainface.h"
 #include "modules/modules.h"
 #include "framework/screen_binding.h"
 #include "framework/screen_registry.h"
 #include "framework/ui_manager.h"
 #include "network/codes.h"
 #include "network/request_catalogue.h"
+#include "pilgrim-sim/purposes.h"
+#include "pilgrim-sim/push_layouts.h"
 #include "sim/host_calls.h"
+#include "sim/mainface.h"
 
 namespace pilgrim::scenario::inspect {
 
@@ -348,6 +357,72 @@ std::string topScreen(Client& client) {
   return top ? top->m_uiName : std::string();
 }
 
+std::string sceneState(sim::Host& host) {
+  std::string out;
+  auto num = [&](double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g,", v);
+    out += buf;
+  };
+  for (auto layer : {host::LayerId::Ui, host::LayerId::RollHint, host::LayerId::UIBoard,
+                     host::LayerId::Mainface}) {
+    auto root = std::static_pointer_cast<sim::Node>(host.windowManager().getLayer(layer));
+    if (!root) continue;
+    root->walk([&](sim::Node& n) {
+      if (!n.isLive()) return;
+      out += n.getName();
+      out += '|';
+      out += n.getString();
+      out += '|';
+      if (auto p = shownPicture(n)) out += p->atlas + ":" + std::to_string(p->id) + p->frame;
+      out += n.isVisible() ? "v" : "h";
+      out += n.isVisibleSelf() ? "s" : "-";
+      out += n.isEnabled() ? "e" : "d";
+      out += n.isGray() ? "g" : "-";
+      out += n.isChecked() ? "c" : "-";
+      auto pos = n.getPosition();
+      num(pos.x);
+      num(pos.y);
+      num(n.getScaleX());
+      num(n.getScaleY());
+      num(n.getOpacity());
+      num(n.numberOfRunningActions());
+      num(static_cast<double>(n.getChildren().size()));
+      out += '\n';
+    });
+  }
+  return out;
+}
+
+std::string whyIconOpensNothing(Client& client, std::int64_t iconId) {
+  using mainface::Group;
+  using mainface::MfState;
+  const dispatch::DispatchRow* row = dispatch::dispatchRow(iconId);
+  if (!row) return "no row of the icon dispatch has icon " + std::to_string(iconId);
+  auto& face = client.get<mainface::Mainface>();
+  const MfState state = face.mf_ecmove_icon().scaleState;
+  bool onBar = false;
+  for (Group g : {Group::Rows, Group::Cols}) {
+    for (int r : mainface::groupRows(g)) {
+      const mainface::IconRow* icon = mainface::iconRow(r);
+      onBar = onBar || (icon && icon->idx == iconId);
+    }
+  }
+  switch (row->when) {
+    case dispatch::When::Always: return {};
+    case dispatch::When::BarOpen:
+      if (state == MfState::MF_EXTEND_OVER) return {};
+      return onBar ? "icon " + std::to_string(iconId) + " is on the folded bar"
+                   : "the bar does not stand open";
+    case dispatch::When::BarStill:
+      if (state == MfState::MF_EXTEND_OVER || state == MfState::MF_CONTRACT_OVER) return {};
+      return "the bar is folding or opening";
+    case dispatch::When::TraceKept:
+      return face.hasTaskTrace() ? std::string() : std::string("there is no task trace");
+  }
+  return {};
+}
+
 std::vector<ScreenInfo> screens(sim::Host& host, Client& client) {
   std::vector<ScreenInfo> out;
   for (const auto& entry : client.get<ScreenCatalogue>().all()) {
@@ -379,7 +454,8 @@ std::string pictureText(const sim::Node& n) {
 }
 
 // What one widget line says after its name.
-std::string describe(const sim::Node& n, const std::vector<std::string>& handlers) {
+std::string describe(const sim::Node& n, const std::vector<std::string>& handlers,
+                     bool colours = false) {
   std::string s;
   if (n.getTag() >= 0 && !n.isForm()) s += " #" + std::to_string(n.getTag());
   s += " " + n.getClassName();
@@ -388,6 +464,10 @@ std::string describe(const sim::Node& n, const std::vector<std::string>& handler
     s += " password";
   } else if (!n.getString().empty() && n.getClassName() != "SkeletonPlayer") {
     s += " text " + quoted(n.getString());
+    if (colours) {
+      host::Color3 c = textColour(n);
+      s += " colour " + std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
+    }
   }
   if (std::string pic = pictureText(n); !pic.empty()) s += " " + pic;
   if (!n.isVisible()) s += " hidden";
@@ -422,12 +502,12 @@ std::vector<std::string> handlersOf(const ScreenCatalogue& catalogue, const sim:
 }
 
 void printTree(std::ostream& out, sim::Host& host, const ScreenCatalogue& catalogue, const sim::Node& n, int depth, bool live,
-               bool isRoot) {
+               bool isRoot, bool colours) {
   std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
   if (!isRoot) {
     std::string name = n.getName().empty() ? "(unnamed)" : n.getName();
     if (n.isForm() && !n.getXmlName().empty()) name = n.getXmlName();
-    out << indent << name << describe(n, handlersOf(catalogue, n, live)) << "\n";
+    out << indent << name << describe(n, handlersOf(catalogue, n, live), colours) << "\n";
   }
   int childDepth = isRoot ? depth : depth + 1;
   // Rows of a list, by index.
@@ -435,7 +515,8 @@ void printTree(std::ostream& out, sim::Host& host, const ScreenCatalogue& catalo
   for (std::size_t i = 0; i < rows.size(); ++i) {
     out << std::string(static_cast<std::size_t>(childDepth) * 2, ' ') << "[" << i << "] row "
         << rows[i]->getXmlName() << "\n";
-    printTree(out, host, catalogue, static_cast<const sim::Node&>(*rows[i]), childDepth + 1, live, true);
+    printTree(out, host, catalogue, static_cast<const sim::Node&>(*rows[i]), childDepth + 1, live, true,
+              colours);
   }
   // Cells of the page a bag or page view shows.
   if (isCellView(n)) {
@@ -443,21 +524,21 @@ void printTree(std::ostream& out, sim::Host& host, const ScreenCatalogue& catalo
     for (std::size_t i = 0; i < cs.size(); ++i) {
       out << std::string(static_cast<std::size_t>(childDepth) * 2, ' ') << "[" << i << "] cell "
           << cs[i]->getXmlName() << "\n";
-      printTree(out, host, catalogue, *cs[i], childDepth + 1, live, true);
+      printTree(out, host, catalogue, *cs[i], childDepth + 1, live, true, colours);
     }
     return;
   }
   for (const auto& c : n.getChildren()) {
     auto& child = static_cast<const sim::Node&>(*c);
     if (std::find(rows.begin(), rows.end(), c) != rows.end()) continue;
-    printTree(out, host, catalogue, child, childDepth, live, false);
+    printTree(out, host, catalogue, child, childDepth, live, false, colours);
   }
   // A list as laid out: what one of its rows holds.
   if (!live && rows.empty() && !n.getChildXML().empty()) {
     if (auto row = host.layouts().layoutTree(n.getChildXML())) {
       out << std::string(static_cast<std::size_t>(childDepth) * 2, ' ') << "[N] row "
           << n.getChildXML() << " (handlers bound when a row is made are not listed)\n";
-      printTree(out, host, catalogue, *row, childDepth + 1, live, true);
+      printTree(out, host, catalogue, *row, childDepth + 1, live, true, colours);
       row->release();
     }
   }
@@ -466,14 +547,62 @@ void printTree(std::ostream& out, sim::Host& host, const ScreenCatalogue& catalo
 }  // namespace
 
 void printWidgets(std::ostream& out, sim::Host& host, Client& client, const sim::NodePtr& root,
-                  bool live) {
+                  bool live, bool colours) {
   const auto& catalogue = client.get<ScreenCatalogue>();
   out << root->getXmlName() << (live ? " (open)" : " (as laid out)")
-      << describe(*root, handlersOf(catalogue, *root, live)) << "\n";
-  printTree(out, host, catalogue, *root, 1, live, true);
+      << describe(*root, handlersOf(catalogue, *root, live), colours) << "\n";
+  printTree(out, host, catalogue, *root, 1, live, true, colours);
 }
 
-void printCodes(std::ostream& out) {
+bool printMainface(std::ostream& out, sim::Host& host) {
+  sim::Face* face = host.face();
+  if (!face) return false;
+  bool built = false;
+  for (const auto& row : mainface::MF_ICON_TYPE()) built = built || face->icon(row.idx) != nullptr;
+  if (!built) return false;
+  auto num = [](double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return std::string(buf);
+  };
+  out << "mainface (open)\n";
+  std::set<int> seen;
+  for (const auto& row : mainface::MF_ICON_TYPE()) {
+    if (!seen.insert(row.idx).second) continue;
+    auto icon = face->icon(row.idx);
+    if (!icon) continue;
+    auto at = icon->getPosition();
+    out << "  icon " << row.idx << " " << icon->actorName << (icon->isVisible() ? " shown" : " hidden")
+        << " at " << num(at.x) << " " << num(at.y) << " picture " << icon->imgId;
+    if (icon->number) out << " number " << *icon->number;
+    if (icon->progress) out << " bar " << num(icon->progress->value) << "/" << num(icon->progress->max);
+    if (icon->front) out << " front " << icon->front->atlas << " " << icon->front->id;
+    for (const auto& [skeleton, animation] : icon->skeletons) out << " skeleton " << skeleton;
+    if (icon->head) out << " head " << icon->head->actor << " " << icon->head->id;
+    out << "\n";
+  }
+  seen.clear();
+  for (const auto& row : mainface::MF_LABEL_TYPE()) {
+    if (!seen.insert(row.idx).second) continue;
+    auto label = face->label(row.idx);
+    if (!label) continue;
+    auto c = label->colour();
+    out << "  label " << row.idx << (label->isVisible() ? "" : " hidden") << " text "
+        << quoted(label->text()) << " colour " << c.r << " " << c.g << " " << c.b << "\n";
+  }
+  return true;
+}
+
+bool printCodes(std::ostream& out, const std::string& only) {
+  // A name or a number picks one line; an empty name picks every line.
+  auto picked = [&](std::string_view name, std::uint32_t code) {
+    if (only.empty() || only == name) return true;
+    char* end = nullptr;
+    unsigned long long n = std::strtoull(only.c_str(), &end, 0);
+    return !only.empty() && std::isdigit(static_cast<unsigned char>(only[0])) && end && *end == 0 &&
+           n == code;
+  };
+  int lines = 0;
   // The requests as the built features declare them, and what each module's handler reads,
   // found by pushing it with every field read as 1 (a count of 1 reads one record), in a host of
   // its own.
@@ -481,9 +610,13 @@ void printCodes(std::ostream& out) {
   Client client(host, layerModules());
   client.boot();
   const auto& catalogue = client.get<RequestCatalogue>();
-  out << "# requests: name code fields (each declaration of the code: its fields' letters and "
-         "names in order, (none) when it has none; - when the layer declares no request of it)\n";
+  if (only.empty()) {
+    out << "# requests: name code fields (each declaration of the code: its fields' letters and "
+           "names in order, (none) when it has none; - when the layer declares no request of it)\n";
+  }
   for (const auto& c : messageCodes()) {
+    if (!picked(c.name, c.code)) continue;
+    ++lines;
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%08X", c.code);
     const char* placeholder = c.fixed ? "" : " placeholder";
@@ -493,27 +626,197 @@ void printCodes(std::ostream& out) {
       out << "request " << c.name << " " << buf << " " << r->describe() << placeholder << "\n";
     }
   }
-  out << "# modules: name code fields (the letters the layer reads, every count taken as 1; - "
-         "when the layer reads nothing)\n";
-  for (const auto& m : moduleCodes()) {
-    std::string letters = host.net().probePush(static_cast<std::uint16_t>(m.code));
-    out << "module " << m.name << " " << m.code << " " << (letters.empty() ? "-" : letters)
-        << "\n";
+  if (only.empty()) {
+    out << "# modules: name code fields, in the order the layer reads them (L NAME a field of "
+           "letter L; L NAME × {...} a count, then that many records; N × {...} N records; "
+           "[NAME V: ... | else: ...] what follows by the value of NAME; <NAME> a record below; "
+           "- when the layer reads nothing)\n";
   }
+  std::set<std::string> used;
+  for (const auto& m : moduleCodes()) {
+    if (!picked(m.name, m.code)) continue;
+    ++lines;
+    std::string letters = host.net().probePush(static_cast<std::uint16_t>(m.code));
+    const layouts::Layout* layout = layouts::find(m.name);
+    out << "module " << m.name << " " << m.code << " ";
+    if (layout) {
+      out << layout->text;
+      used.insert(std::string(layout->text));
+    } else {
+      // A reader without a layout yet: the letters it reads with every count taken as 1.
+      out << (letters.empty() ? std::string("-") : letters + " (letters only, every count 1)");
+    }
+    out << "\n";
+  }
+  // The named records the layouts use (all of them with the whole listing).
+  std::vector<std::string> records = layouts::namedRecords();
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    std::string name = records[k].substr(0, records[k].find(' '));
+    bool wanted = only.empty();
+    // A record is wanted when a printed layout, or a wanted record, names it.
+    for (const auto& text : used) wanted = wanted || text.find("<" + name + ">") != std::string::npos;
+    if (!wanted) continue;
+    if (only.empty() && k == 0) out << "# records the layouts name\n";
+    out << "record " << records[k] << "\n";
+    used.insert(records[k]);
+    if (!only.empty()) {
+      // A record named by a later one's text: look again from the start.
+      for (std::size_t j = 0; j < k; ++j) {
+        std::string earlier = records[j].substr(0, records[j].find(' '));
+        if (records[k].find("<" + earlier + ">") != std::string::npos &&
+            !used.contains(records[j])) {
+          out << "record " << records[j] << "\n";
+          used.insert(records[j]);
+        }
+      }
+    }
+  }
+  return lines > 0;
+}
+
+// The names of the (first) parameters of the operations a scenario plays most, by operation;
+// the kinds come from the bound members' types (a parameter without a name here shows its
+// kind), and a test holds every row to its operation's parameters.
+const std::map<std::string, std::vector<std::string>, std::less<>>& parameterNameTable() {
+  static const std::map<std::string, std::vector<std::string>, std::less<>> names{
+      {"mainface_init_com", {"CREATEKIND", "SCENETYPE"}},
+      {"mainface_touch_enter", {"ICON"}},
+      {"mainface_notice_update", {"PROP", "OLD", "NEW"}},
+      {"mf_task_trace_parse", {"TASK", "ENTRY", "ACTOR", "HEAD", "TEXT"}},
+      {"mf_icon_move_fly", {"ICON"}},
+      {"msgBoxRoll_main", {"TEXT"}},
+      {"Role_main", {"PAGE"}},
+      {"Strength_Open", {"TAB", "MEMBER", "PIECE"}},
+      {"tool.openForm", {"SCREEN"}},
+      {"audioplayer.playId", {"SOUND"}},
+  };
+  return names;
+}
+
+namespace {
+
+std::string kindWord(const typed::ParamInfo& p) {
+  std::string k = p.kind;
+  if (k.size() > 7 && k.substr(k.size() - 7) == " or nil") k.resize(k.size() - 7);
+  static const std::map<std::string, std::string, std::less<>> words{
+      {"a number", "NUMBER"},  {"a text", "TEXT"},   {"true or false", "BOOL"},
+      {"a list", "LIST"},      {"a value", "VALUE"}, {"a function", "FUNCTION"},
+      {"an object of its kind", "OBJECT"}, {"values", "VALUE..."}};
+  auto it = words.find(k);
+  return it == words.end() ? std::string("VALUE") : it->second;
+}
+
+}  // namespace
+
+std::string entryOperation(const std::string& entry) {
+  for (const auto& e : kEntryPoints) {
+    if (e.name == entry) return std::string(e.operation);
+  }
+  return entry;
+}
+
+std::string signatureText(Client& client, const std::string& operation) {
+  const typed::OpSignature* sig = client.ops().signature(operation);
+  if (!sig) return "VALUE...";
+  const auto& all = parameterNameTable();
+  auto named = all.find(operation);
+  std::string out;
+  for (std::size_t i = 0; i < sig->params.size(); ++i) {
+    const auto& p = sig->params[i];
+    std::string word = p.rest ? "VALUE..."
+                       : named != all.end() && i < named->second.size() ? named->second[i]
+                                                                        : kindWord(p);
+    if (!out.empty()) out += " ";
+    out += p.optional && !p.rest ? "[" + word + "]" : word;
+  }
+  return out;
+}
+
+std::string checkValues(Client& client, const std::string& operation, const List& values) {
+  const typed::OpSignature* sig = client.ops().signature(operation);
+  if (!sig) return {};
+  const auto& params = sig->params;
+  bool rest = !params.empty() && params.back().rest;
+  std::size_t most = rest ? SIZE_MAX : params.size();
+  std::string form = signatureText(client, operation);
+  if (values.size() > most) {
+    return std::to_string(values.size()) + (values.size() == 1 ? " value" : " values") +
+           " where it takes " +
+           (most == 0 ? std::string("none") : "at most " + std::to_string(most)) +
+           (form.empty() ? std::string() : " (" + form + ")");
+  }
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    const auto& p = params[i];
+    if (p.rest) break;
+    if (i >= values.size()) {
+      if (p.optional) continue;
+      return "too few values: it takes " + form + " (value " + std::to_string(i + 1) + ", " +
+             p.kind + ", is not given)";
+    }
+    if (!p.accepts(values[i])) {
+      return "value " + std::to_string(i + 1) + " is " + typed::describe(values[i]) + ", not " +
+             p.kind + " (" + form + ")";
+    }
+  }
+  return {};
+}
+
+void printIcons(std::ostream& out, Client& client) {
+  using mainface::Group;
+  std::set<int> bar;
+  for (Group g : {Group::Rows, Group::Cols}) {
+    for (int r : mainface::groupRows(g)) {
+      if (const mainface::IconRow* icon = mainface::iconRow(r)) bar.insert(icon->idx);
+    }
+  }
+  auto when = [](dispatch::When w) -> std::string_view {
+    switch (w) {
+      case dispatch::When::Always: return "always";
+      case dispatch::When::BarOpen: return "while the bar stands open";
+      case dispatch::When::BarStill: return "while the bar is not moving";
+      case dispatch::When::TraceKept: return "while there is a task trace";
+    }
+    return "";
+  };
+  out << "# icons a tap reaches (host _touchMainface ID): id name, bar or fixed, when, what it "
+         "opens\n";
+  int built = 0, rows = 0;
+  for (const auto& row : dispatch::dispatchRows()) {
+    ++rows;
+    std::string name(purposes::iconName(row.id));
+    out << "icon " << row.id << " " << (name.empty() ? std::string("(unnamed)") : name) << ", "
+        << (bar.contains(row.id) ? "bar" : "fixed") << ", " << when(row.when) << ": ";
+    if (row.open) {
+      ++built;
+      out << purposes::iconOpens(row.id) << " (built)\n";
+      continue;
+    }
+    out << row.opener;
+    if (row.arg) out << " " << *row.arg;
+    out << (client.ops().has(row.opener) ? " (built)" : " (not built yet)") << "\n";
+  }
+  out << rows << " icons, " << built << " with a built opener of their own\n";
 }
 
 void printOperations(std::ostream& out, sim::Host& host, Client& client) {
   auto unresolved = client.ops().unresolved();
   std::set<std::string> missing;
   for (const auto& [table, name] : unresolved) missing.insert(name);
-  out << "# operations a scenario can call (call NAME VALUE...)\n";
-  for (const auto& name : client.ops().names()) out << "call " << name << "\n";
+  auto line = [](std::string head, const std::string& sig) {
+    return sig.empty() ? head : head + " " + sig;
+  };
+  out << "# operations a scenario can call (call NAME VALUE...): [X] may be left out\n";
+  for (const auto& name : client.ops().names()) {
+    out << line("call " + name, signatureText(client, name)) << "\n";
+  }
   out << "# host entries a scenario can play (host NAME VALUE...)\n";
-  for (const auto& name : host.entries().names()) out << "host " << name << "\n";
+  for (const auto& name : host.entries().names()) {
+    out << line("host " + name, signatureText(client, entryOperation(name))) << "\n";
+  }
   out << "# host calls a scenario can expect (expect host OBJECT.METHOD VALUE...)\n";
   for (auto name : sim::hostCalls()) out << "expect host " << name << "\n";
-  for (auto object : sim::passThroughObjects()) {
-    out << "expect host " << object << ".METHOD (any method the layer passes through)\n";
+  for (auto name : sim::passThroughCalls()) {
+    out << "expect host " << name << " (passed through by name)\n";
   }
 }
 

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <iosfwd>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "host/value.h"
 #include "sim/sim_host.h"
 
 namespace pilgrim {
@@ -56,6 +58,16 @@ host::Color3 textColour(const sim::Node& node);
 // The screen name on top of the screen stack, or "".
 std::string topScreen(Client& client);
 
+// What a player could see of the whole scene, every layer's live widgets with their texts,
+// pictures, visibility, places and running actions, as one text: two equal texts mean that
+// nothing on the screen changed between them.
+std::string sceneState(sim::Host& host);
+
+// Why a touch on a main-face icon opens nothing now, in words ("" when it may open something):
+// no row of the dispatch has the icon, the icon is on the folded bar, the bar is moving, or
+// there is no task trace to follow.
+std::string whyIconOpensNothing(Client& client, std::int64_t iconId);
+
 struct ScreenInfo {
   std::string name;
   int widgets = 0;  // widgets of its layout; -1 when the layout cannot be loaded
@@ -68,10 +80,32 @@ std::vector<ScreenInfo> screens(sim::Host& host, Client& client);
 // line, indented by depth: name, #tag, class, the handler and event bound, text and picture.
 // With `live` the form is an open one; else `root` is the layout as laid out and the handlers
 // are those its binding declares.
+// With `colours` a widget that shows a text gives its colour too (`dump`).
 void printWidgets(std::ostream& out, sim::Host& host, Client& client, const sim::NodePtr& root,
-                  bool live);
-// `--codes`: requests and modules with their numbers and field letters.
-void printCodes(std::ostream& out);
+                  bool live, bool colours = false);
+// The main face as the host draws it now: every icon (id, actor, shown or hidden, its place,
+// picture, number, bar, badge skeletons) and label (id, text, colour); false while the face is
+// not built (no icon made yet).
+bool printMainface(std::ostream& out, sim::Host& host);
+// `--codes [NAME]`: requests and modules with their numbers and fields; with a name, only the
+// module or request of that name or number. False when no module or request has it.
+bool printCodes(std::ostream& out, const std::string& only = {});
+// The operation a host entry runs (the entry's own name when the table gives none).
+std::string entryOperation(const std::string& entry);
+// An operation's parameters as `--operations` writes them: their names where the listing has
+// them, else their kinds (NUMBER, TEXT, ...), `[X]` for one that may be left out, `VALUE...`
+// for the values from there on; "" for an operation without parameters, "VALUE..." for one
+// that takes its values as they come.
+std::string signatureText(Client& client, const std::string& operation);
+// The parameter names the listing gives, by operation.
+const std::map<std::string, std::vector<std::string>, std::less<>>& parameterNameTable();
+// Whether `values` fit the parameters of `operation`: "" when they do, else why not, in words.
+std::string checkValues(Client& client, const std::string& operation, const List& values);
+
+// `--icons`: every icon a tap on the main face reaches: its id, name, whether it sits on the
+// folding bar or stays fixed, when a tap opens it, what it opens and whether that is built.
+void printIcons(std::ostream& out, Client& client);
+
 // `--operations`: the operations a scenario can call, the host entries it can play and the host
 // calls it can expect.
 void printOperations(std::ostream& out, sim::Host& host, Client& client);

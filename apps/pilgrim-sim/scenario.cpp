@@ -7,13 +7,16 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <span>
 #include <sstream>
 
 #include "core/client.h"
+#include "core/operations.h"
 #include "framework/screen_registry.h"
 #include "framework/sound_table.h"
 #include "network/codes.h"
 #include "pilgrim-sim/inspect.h"
+#include "pilgrim-sim/purposes.h"
 #include "pilgrim-sim/script.h"
 #include "sim/host_calls.h"
 #include "sim/sim_host.h"
@@ -73,6 +76,11 @@ std::string listed(const std::vector<std::string>& items, const char* none,
   return out;
 }
 
+// A value as a failure message shows it: a long text cut (script::brief).
+std::string briefValue(const Value& v) {
+  return v.is_text() ? script::brief(v.as_text()) : v.to_debug();
+}
+
 bool has(const std::string& hay, const std::string& needle) {
   return hay.find(needle) != std::string::npos;
 }
@@ -81,6 +89,11 @@ std::string trim(std::string_view s) {
   auto b = s.find_first_not_of(" \t");
   auto e = s.find_last_not_of(" \t\r");
   return b == std::string::npos ? std::string() : std::string(s.substr(b, e - b + 1));
+}
+
+std::string tooLong() {
+  return "the file is over " + std::to_string(script::kLongestFile / (1024 * 1024)) +
+         " MB: not a scenario file";
 }
 
 // ------------------------------------------------------------------ a session
@@ -92,6 +105,7 @@ class Session {
         out_(out),
         err_(err),
         quiet_(opt.quiet),
+        noDetail_(opt.noDetail),
         host_(sim::HostOptions{opt.layoutDir}),
         client_(host_, opt.modules) {
     host_.journal().setListener([this](const JournalEntry& e) {
@@ -108,6 +122,10 @@ class Session {
     std::error_code ec;
     if (!std::filesystem::is_directory(host_.layouts().layoutDir(), ec)) {
       error(0, "the layouts folder " + host_.layouts().layoutDir() + " does not exist");
+      return Outcome::Error;
+    }
+    if (text.size() > script::kLongestFile) {
+      error(0, tooLong());
       return Outcome::Error;
     }
     int bad = 0;
@@ -220,8 +238,9 @@ class Session {
       case Kind::Music: return "sound " + soundText(e.what);
       case Kind::Log:
         // The scheduler's own trace lines stay in the journal, out of the transcript.
-        if (e.what.rfind("[treller]", 0) != 0) return "log " + e.what;
-        return std::nullopt;
+        if (e.what.rfind("[treller]", 0) == 0) return std::nullopt;
+        if (noDetail_ && isDetailLine(e.what)) return std::nullopt;
+        return "log " + e.what;
       default: return sim::Journal::describe(e);
     }
   }
@@ -232,7 +251,7 @@ class Session {
   // reports.
   void watch(const std::string& seen, const std::string& shown) {
     for (auto& [text, first] : nowhere_) {
-      if (!first && has(seen, text)) first = shown;
+      if (!first && has(seen, text)) first = script::cut(shown, 2 * script::kLongestShown);
     }
   }
   void watch(const JournalEntry& e) {
@@ -380,6 +399,12 @@ class Session {
       expect(script::split(line, true));
       return true;
     }
+    if (cmd == "dump") {
+      // A look at the screen: it opens no step, so the expectations after it still look at
+      // the step before.
+      dump(first, line);
+      return true;
+    }
     Words w = cmd == "push" ? script::split(line, true) : first;
     using Fn = void (Session::*)(const Words&);
     static const std::map<std::string, Fn> commands{
@@ -409,6 +434,27 @@ class Session {
     }
     (this->*it->second)(w);
     return true;
+  }
+
+  // `dump SCREEN`: the screen's widget tree as it stands, into the transcript; `dump mainface`
+  // the main face's icons and labels.
+  void dump(const Words& w, const std::string& line) {
+    arity(w, 2, 2, "dump SCREEN");
+    const std::string& name = w[1].text;
+    bool face = name == "mainface" && !inspect::layoutExists(host_, name);
+    if (!face) screenName(w, 1);
+    if (checking_) return;
+    print("> " + mask(trim(line)));
+    std::ostringstream s;
+    if (face) {
+      if (!inspect::printMainface(s, host_)) return print("dump mainface: the main face is not built yet (host _initMainface builds it)");
+    } else {
+      auto root = inspect::screenRoot(host_, client_, name);
+      if (!root) return print("dump " + name + ": not open");
+      inspect::printWidgets(s, host_, client_, root, true, true);
+    }
+    std::istringstream lines(s.str());
+    for (std::string l; std::getline(lines, l);) print(mask(l));
   }
 
   // The command as the transcript shows it: passwords masked.
@@ -448,8 +494,33 @@ class Session {
                         " (pilgrim-sim --operations lists them)");
     }
     List v = values(w, 2);
+    if (std::string why = inspect::checkValues(client_, inspect::entryOperation(w[1].text), v);
+        !why.empty())
+      throw ScriptError("host " + w[1].text + ": " + why);
     if (checking_) return;
+    // A touch on the main face that reaches no opener is a move that changes nothing.
+    bool touch = w[1].text == "_touchMainface";
+    std::string before = touch ? inspect::sceneState(host_) : std::string();
     host_.entries().call(w[1].text, v);
+    if (touch) sayIfUnchanged(w, before, iconNote(v));
+  }
+
+  // Says in the transcript that a step changed nothing a player or the server could see: no
+  // screen, widget, request, host call, floating message or sound (log lines aside).
+  void sayIfUnchanged(const Words& w, const std::string& before, const std::string& why) {
+    for (auto* e : step()) {
+      if (e->kind != Kind::Log) return;
+    }
+    if (inspect::sceneState(host_) != before) return;
+    std::string s;
+    for (const auto& word : w) s += (s.empty() ? "" : " ") + word.text;
+    print(s + ": changed nothing" + (why.empty() ? std::string() : " (" + why + ")"));
+  }
+
+  // Why a touch on a main-face icon opened nothing.
+  std::string iconNote(const List& v) {
+    if (v.empty() || !v[0].is_number()) return {};
+    return inspect::whyIconOpensNothing(client_, v[0].as_int());
   }
 
   void server(const Words& w) {
@@ -579,7 +650,20 @@ class Session {
       p.field(f.letter, f.value);
     }
     if (checking_) return;
-    host_.net().deliverPush(p.bytes());
+    deliver(p.bytes());
+  }
+
+  // Delivers a push and says what its reader left unread: bytes a reader never looks at are a
+  // push written for another layout, or a reader that stops short.
+  void deliver(std::span<const std::uint8_t> bytes) {
+    host_.net().deliverPush(bytes);
+    std::size_t left = host_.net().lastUnread();
+    if (left == 0 || bytes.size() < 2) return;
+    auto code = static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]);
+    std::string_view name = moduleNameOf(code);
+    print("push " + (name.empty() ? std::to_string(code) : std::string(name)) + ": " +
+          std::to_string(left) + (left == 1 ? " byte" : " bytes") + " of " +
+          std::to_string(bytes.size() - 2) + " left unread by its reader");
   }
 
   void complete(const Words& w) {
@@ -589,6 +673,10 @@ class Session {
     std::size_t opts = 2;
     if (w.size() > 2 && w[2].text.rfind("reply=", 0) != 0) {
       status = integer(w, 2, "a status (0 success, 1 failed, 2 confirm asked)");
+      if (status < 0 || status > 2) {
+        throw ScriptError("not a status: " + shown(w[2].text) +
+                          " (0 success, 1 failed, 2 confirm asked)");
+      }
       opts = 3;
     }
     options(w, opts, {"reply"});
@@ -605,6 +693,7 @@ class Session {
     arity(w, 2, SIZE_MAX, "rawpush HEX");
     std::string hex;
     for (std::size_t i = 1; i < w.size(); ++i) hex += w[i].text;
+    if (hex.empty()) throw ScriptError("an empty push: rawpush needs its bytes, the module code first");
     if (hex.size() % 2) throw ScriptError("odd number of hex digits");
     std::vector<std::uint8_t> bytes;
     for (std::size_t i = 0; i < hex.size(); i += 2) {
@@ -614,7 +703,7 @@ class Session {
       bytes.push_back(static_cast<std::uint8_t>(v));
     }
     if (checking_) return;
-    host_.net().deliverPush(std::move(bytes));
+    deliver(bytes);
   }
 
   // What a tap, select, check, input or drag names: SCREEN TARGET, checked first.
@@ -647,8 +736,9 @@ class Session {
     if (w.size() > 3) explicitId = script::eventId(w[3].text);
     auto r = reach(w, 1, 2);
     if (!r) return;
+    if (refused(w, 2, *r->t.node, *r->root, "not touchable")) return;
+    touchBegins(w, 1, 2, *r);
     sim::Node& n = *r->t.node;
-    if (refused(w, 2, n, *r->root, "not touchable")) return;
     host::EventKind kind = host::EventKind::Touch;
     int id = 3;
     if (explicitId) {
@@ -693,6 +783,51 @@ class Session {
     n.fire(kind, id, ev);
   }
 
+  // A touch begun inside a list row or a bag or page cell reaches the list first: the engine's
+  // list views see every touch begun inside them and report the row or cell (their
+  // index-selected event, a bag's item callback) before the widget under the finger gets its
+  // own. A row or cell that is not the selected one is selected first, and the transcript says
+  // so; then the target is found again, as the selection may have redrawn the row.
+  void touchBegins(const Words& w, std::size_t screenAt, std::size_t targetAt, Reached& r) {
+    const std::string& path = w[targetAt].text;
+    bool selected = false;
+    for (std::size_t at = path.find('['); at != std::string::npos; at = path.find('[', at + 1)) {
+      std::size_t close = path.find(']', at);
+      if (close == std::string::npos) break;
+      auto index = script::parseInt(std::string_view(path).substr(at + 1, close - at - 1));
+      if (!index || *index < 0) break;
+      auto view = inspect::findTarget(r.root, path.substr(0, at));
+      if (!view.node) break;
+      sim::Node& list = *view.node;
+      auto keep = view.node;
+      host::WidgetEvent ev;
+      ev.index = static_cast<int>(*index);
+      if (inspect::isCellView(list)) {
+        auto cs = inspect::cells(list);
+        if (*index >= static_cast<std::int64_t>(cs.size())) break;
+        auto& was = selectedCells_[&list];
+        if (was.lock() == cs[static_cast<std::size_t>(*index)]) continue;
+        was = cs[static_cast<std::size_t>(*index)];
+        ev.nodeId = list.bags().empty() ? 0 : 1;
+      } else {
+        if (list.getSelectedIndex() == ev.index) continue;
+        list.setSelectedIndex(ev.index);
+      }
+      if (!list.binding(host::EventKind::ListIndex, 0)) continue;
+      std::string name = path.substr(0, at);
+      print("select " + w[screenAt].text + " " + name + " " + std::to_string(*index) + " (" +
+            (inspect::isCellView(list) ? "cell " : "row ") + std::to_string(*index) +
+            " is not the selected one: the touch begins inside it)");
+      list.fire(host::EventKind::ListIndex, 0, ev);
+      selected = true;
+    }
+    if (!selected) return;
+    r.root = inspect::screenRoot(host_, client_, w[screenAt].text);
+    if (!r.root) throw ScriptError("the screen " + w[screenAt].text + " closed when " + path +
+                                   "'s row or cell was selected");
+    r.t = target(r.root, path);
+  }
+
   void select(const Words& w) {
     arity(w, 4, 4, "select SCREEN LIST INDEX");
     std::int64_t index = integer(w, 3, "an index");
@@ -719,6 +854,7 @@ class Session {
       auto cs = inspect::cells(n);
       if (index >= static_cast<std::int64_t>(cs.size())) outOfRange("cell", cs.size());
       ev.nodeId = n.bags().empty() ? 0 : 1;
+      selectedCells_[&n] = cs[static_cast<std::size_t>(index)];
       n.fire(host::EventKind::ListIndex, 0, ev);
     } else {
       if (index >= n.getListNodeCount()) outOfRange("row", static_cast<std::size_t>(n.getListNodeCount()));
@@ -762,6 +898,13 @@ class Session {
       throw ScriptError(w[2].text + " is a " + n.getClassName() + ", not a check box");
     }
     if (refused(w, 2, n, *r->root, "not touchable")) return;
+    touchBegins(w, 1, 2, *r);
+    sim::Node& box = *r->t.node;
+    auto keepBox = r->t.node;
+    checkBox(w, box, on);
+  }
+
+  void checkBox(const Words& w, sim::Node& n, bool on) {
     n.setChecked(on);
     host::WidgetEvent ev;
     ev.checked = on;
@@ -779,10 +922,24 @@ class Session {
     if (!r) return;
     sim::Node& n = *r->t.node;
     auto keep = r->t.node;
+    // Only a text field takes typed text: into anything else a player cannot type at all.
+    if (!takesText(n)) {
+      throw ScriptError(w[2].text + " is a " + n.getClassName() +
+                        ": it takes no typed text (text fields are KXTextFieldExtra, "
+                        "KXTextFieldExtraScroll and MultiLineTextInput)");
+    }
     if (refused(w, 2, n, *r->root, "not editable")) return;
-    n.setString(w[3].text);
+    touchBegins(w, 1, 2, *r);
+    auto field = r->t.node;
+    field->setString(w[3].text);
     host::WidgetEvent ev;
-    n.fire(host::EventKind::TextField, 0, ev);
+    field->fire(host::EventKind::TextField, 0, ev);
+  }
+
+  static bool takesText(const sim::Node& n) {
+    const std::string& c = n.getClassName();
+    return c == "KXTextFieldExtra" || c == "KXTextFieldExtraScroll" ||
+           c == "MultiLineTextInput" || n.binding(host::EventKind::TextField, 0) != nullptr;
   }
 
   void drag(const Words& w) {
@@ -796,6 +953,13 @@ class Session {
     auto from = target(root, w[2].text);
     auto to = target(root, w[3].text);
     if (refused(w, 2, *from.node, *root, "not touchable")) return;
+    Reached begun{root, from};
+    touchBegins(w, 1, 2, begun);
+    if (begun.t.node != from.node) {
+      root = begun.root;
+      from = begun.t;
+      to = target(root, w[3].text);
+    }
     auto a = inspect::center(*from.node), b = inspect::center(*to.node);
     auto keep = from.node;
     auto at = [&](int id, host::Point p) {
@@ -818,8 +982,14 @@ class Session {
                         " (pilgrim-sim --operations lists them)");
     }
     List v = values(w, 2);
+    if (std::string why = inspect::checkValues(client_, w[1].text, v); !why.empty())
+      throw ScriptError("call " + w[1].text + ": " + why);
     if (checking_) return;
+    std::string before = inspect::sceneState(host_);
     lastCall_ = client_.ops().call(w[1].text, v);
+    // A call that answers is a question; one that answers nothing and changes nothing is not.
+    const typed::OpSignature* sig = client_.ops().signature(w[1].text);
+    if (!(sig && sig->answers) && lastCall_->is_nil()) sayIfUnchanged(w, before, "");
   }
 
   void tick(const Words& w) {
@@ -848,7 +1018,8 @@ class Session {
         {"text", &Session::expectText},         {"visible", &Session::expectVisible},
         {"hidden", &Session::expectVisible},    {"picture", &Session::expectPicture},
         {"float", &Session::expectFloat},       {"nofloat", &Session::expectNoFloat},
-        {"sound", &Session::expectSound},       {"host", &Session::expectHost},
+        {"sound", &Session::expectSound},       {"nosound", &Session::expectNoSound},
+        {"host", &Session::expectHost},
         {"nohost", &Session::expectNoHost},     {"log", &Session::expectLog},
         {"nolog", &Session::expectNoLog},
         {"nowhere", &Session::expectNowhere},   {"rows", &Session::expectRows},
@@ -961,8 +1132,8 @@ class Session {
       if (has(s, w[3].text)) return;
     }
     std::vector<std::string> seen;
-    for (const auto& s : shownTexts) seen.push_back(Value(s).to_debug());
-    fail("a text with " + Value(w[3].text).to_debug(), listed(seen, "no text", 8));
+    for (const auto& s : shownTexts) seen.push_back(script::brief(s));
+    fail("a text with " + script::brief(w[3].text), listed(seen, "no text", 8));
   }
 
   void expectText(const Words& w) {
@@ -976,7 +1147,7 @@ class Session {
       return fail("text *** (the password field " + w[3].text + ")",
                   s.empty() ? std::string("an empty field") : "*** (another text)");
     }
-    fail("text " + Value(w[4].text).to_debug(), Value(s).to_debug());
+    fail("text " + script::brief(w[4].text), script::brief(s));
   }
 
   void expectVisible(const Words& w) {
@@ -1061,7 +1232,7 @@ class Session {
   std::vector<std::string> floatsOfStep() {
     std::vector<std::string> out;
     for (auto* e : step()) {
-      if (e->kind == Kind::Float) out.push_back(Value(e->what).to_debug());
+      if (e->kind == Kind::Float) out.push_back(script::brief(e->what));
     }
     return out;
   }
@@ -1072,7 +1243,7 @@ class Session {
     for (auto* e : step()) {
       if (e->kind == Kind::Float && has(e->what, w[2].text)) return;
     }
-    fail("float " + Value(w[2].text).to_debug(),
+    fail("float " + script::brief(w[2].text),
          listed(floatsOfStep(), "no floating message in this step"));
   }
 
@@ -1094,6 +1265,16 @@ class Session {
       seen.push_back("sound " + soundText(e->what));
     }
     fail("sound " + std::to_string(id), listed(seen, "no sound in this step"));
+  }
+
+  void expectNoSound(const Words& w) {
+    arity(w, 2, 2, "expect nosound");
+    if (checking_) return;
+    std::vector<std::string> seen;
+    for (auto* e : step()) {
+      if (e->kind == Kind::Sound || e->kind == Kind::Music) seen.push_back("sound " + soundText(e->what));
+    }
+    if (!seen.empty()) fail("no sound", listed(seen, ""));
   }
 
   void hostCallName(const Words& w) {
@@ -1124,12 +1305,12 @@ class Session {
       for (std::size_t i = 0; i < e->values.size(); ++i) {
         bool differs = i < want.size() && !(e->values[i] == want[i]);
         seen += e->secret.contains(i) ? (differs ? " *** (not the expected text)" : " ***")
-                                      : " " + e->values[i].to_debug();
+                                      : " " + briefValue(e->values[i]);
       }
       same.push_back(seen);
     }
     std::string expected = "host " + w[2].text;
-    for (const auto& v : want) expected += " " + v.to_debug();
+    for (const auto& v : want) expected += " " + briefValue(v);
     fail(expected, !same.empty() ? listed(same, "")
                                  : "no call of " + w[2].text + " in this step (host calls: " +
                                        listed(other, "none") + ")");
@@ -1153,9 +1334,9 @@ class Session {
     for (auto* e : step()) {
       if (e->kind != Kind::Log) continue;
       if (has(e->what, w[2].text)) return;
-      if (e->what.rfind("[treller]", 0) != 0) lines.push_back(Value(e->what).to_debug());
+      if (e->what.rfind("[treller]", 0) != 0) lines.push_back(script::brief(e->what));
     }
-    fail("a log line with " + Value(w[2].text).to_debug(),
+    fail("a log line with " + script::brief(w[2].text),
          lines.empty() ? std::string("no log line in this step")
                        : std::to_string(lines.size()) + " log lines: " + listed(lines, ""));
   }
@@ -1165,8 +1346,8 @@ class Session {
     if (checking_) return;
     for (auto* e : step()) {
       if (e->kind == Kind::Log && has(e->what, w[2].text)) {
-        fail("no log line with " + Value(w[2].text).to_debug(),
-             "the log line " + Value(e->what).to_debug());
+        fail("no log line with " + script::brief(w[2].text),
+             "the log line " + script::brief(e->what));
         return;
       }
     }
@@ -1181,7 +1362,7 @@ class Session {
       return;
     }
     auto it = nowhere_.find(text);
-    if (it != nowhere_.end() && it->second) fail("nowhere " + Value(text).to_debug(), *it->second);
+    if (it != nowhere_.end() && it->second) fail("nowhere " + script::brief(text), *it->second);
   }
 
   void expectRows(const Words& w) {
@@ -1198,6 +1379,7 @@ class Session {
   std::ostream& out_;
   std::ostream& err_;
   bool quiet_;
+  bool noDetail_;
   sim::Host host_;
   Client client_;
   bool checking_ = false;
@@ -1205,12 +1387,37 @@ class Session {
   int failures_ = 0;
   std::size_t stepFrom_ = 0;
   std::optional<Value> lastCall_;  // what the `call` of this step returned
+  // The cell a player last touched in each bag or page view (a list keeps its own selection).
+  std::map<const sim::Node*, std::weak_ptr<sim::Node>> selectedCells_;
   std::map<std::string, std::optional<std::string>> nowhere_;
   std::vector<std::string> secrets_;
   std::function<void(sim::Host&, Client&)> finish_;
 };
 
 }  // namespace
+
+bool isDetailLine(std::string_view line) {
+  // The layer's developer lines: the timing marks of its screen openings, the render batches,
+  // list fills, the completion trace (reply___code______status) and the settings menu's steps.
+  static constexpr std::string_view prefixes[] = {
+      "TimerCount ", "===Timer Count Start===", "addBatchByNodes", "addBatchByTags",
+      "obtainNewBatch ", "add roleList batch", "list count=", "datamodcode:", "_________"};
+  for (auto p : prefixes) {
+    if (line.substr(0, p.size()) == p) return true;
+  }
+  // reply___code______status: three numbers joined by runs of underscores.
+  auto a = line.find("___");
+  if (a == std::string_view::npos || a == 0) return false;
+  auto b = line.find("______", a + 3);
+  if (b == std::string_view::npos || b + 6 >= line.size()) return false;
+  auto digits = [](std::string_view s) {
+    if (s.empty()) return false;
+    if (s[0] == '-') s.remove_prefix(1);
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  return digits(line.substr(0, a)) && digits(line.substr(a + 3, b - a - 3)) &&
+         digits(line.substr(b + 6));
+}
 
 Outcome play(const std::string& text, const std::string& label, std::ostream& out,
              std::ostream& err, const RunOptions& options) {
@@ -1223,6 +1430,28 @@ Outcome play(const std::string& text, const std::string& label, std::ostream& ou
   return play(text, label, out, out, options);
 }
 
+namespace {
+
+// Reads a scenario file, at most one byte over the longest a file may be: a device that never
+// ends (/dev/zero) or a huge file is refused at once, without reading it whole.
+bool readScenario(const std::string& path, std::string& text, std::ostream& err) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    err << path << ":0: cannot read the file\n";
+    return false;
+  }
+  text.resize(script::kLongestFile + 1);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > script::kLongestFile) {
+    err << path << ":0: " << tooLong() << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 Outcome playFile(const std::string& path, std::ostream& out, std::ostream& err,
                  const RunOptions& options) {
   std::error_code ec;
@@ -1230,14 +1459,9 @@ Outcome playFile(const std::string& path, std::ostream& out, std::ostream& err,
     err << path << ":0: a folder, not a scenario file (give the .scn files in it)\n";
     return Outcome::Error;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    err << path << ":0: cannot read the file\n";
-    return Outcome::Error;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return play(ss.str(), path, out, err, options);
+  std::string text;
+  if (!readScenario(path, text, err)) return Outcome::Error;
+  return play(text, path, out, err, options);
 }
 
 Outcome playFile(const std::string& path, std::ostream& out, const RunOptions& options) {
@@ -1265,7 +1489,9 @@ void printScreens(std::ostream& out, ModuleTable modules) {
     } else {
       out << s.widgets << " widgets";
     }
-    out << ", " << s.bound << " bound\n";
+    out << ", " << s.bound << " bound";
+    if (auto purpose = purposes::screenPurpose(s.name); !purpose.empty()) out << "  " << purpose;
+    out << "\n";
   }
   out << screens.size() << " screens\n";
 }
@@ -1279,11 +1505,18 @@ int printScreen(const std::string& name, const std::string& file, const RunOptio
   Client client(host, opt.modules);
   client.boot();
   if (opt.setup) opt.setup(host, client);
-  if (!inspect::layoutExists(host, name)) {
+  // The main face is no layout: the host draws it from what the layer asks as the game runs.
+  const bool face = name == "mainface" && !inspect::layoutExists(host, name);
+  if (face && file.empty()) {
+    err << "the main face is built as the game runs: give a FILE that builds it "
+           "(pilgrim-sim --screens mainface FILE)\n";
+    return 2;
+  }
+  if (!face && !inspect::layoutExists(host, name)) {
     err << "unknown screen " << shown(name) << " (pilgrim-sim --screens lists them)\n";
     return 2;
   }
-  if (std::string why = host.layouts().layoutError(name); !why.empty()) {
+  if (std::string why = face ? std::string() : host.layouts().layoutError(name); !why.empty()) {
     err << why << "\n";
     return 2;
   }
@@ -1294,24 +1527,21 @@ int printScreen(const std::string& name, const std::string& file, const RunOptio
     return 0;
   }
   // Plays the file quietly, then lists the screen as it stands when the file ends.
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    err << file << ":0: cannot read the file\n";
-    return 2;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
+  std::string text;
+  if (!readScenario(file, text, err)) return 2;
   RunOptions quiet = opt;
   quiet.quiet = true;
   bool listed = false;
   quiet.finish = [&](sim::Host& h, Client& c) {
-    if (auto root = inspect::screenRoot(h, c, name)) {
+    if (face) {
+      listed = inspect::printMainface(out, h);
+    } else if (auto root = inspect::screenRoot(h, c, name)) {
       inspect::printWidgets(out, h, c, root, true);
       listed = true;
     }
   };
   std::ostringstream transcript;
-  Outcome o = play(ss.str(), file, transcript, err, quiet);
+  Outcome o = play(text, file, transcript, err, quiet);
   if (o == Outcome::Error) return 2;
   if (!listed) {
     err << name << " is not open when " << file << " ends\n";
@@ -1331,15 +1561,37 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   bool listScreens = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    // A listing takes its own words only: anything after them is a mistake, not ignored.
+    auto listing = [&](std::size_t most, const char* form) {
+      if (args.size() - i - 1 <= most) return true;
+      err << "usage: " << form << " (" << shown(args[i + most + 1]) << " is one word too many)\n";
+      return false;
+    };
     if (a == "--quiet") {
       opt.quiet = true;
+    } else if (a == "--no-detail") {
+      opt.noDetail = true;
     } else if (a == "--unresolved") {
+      if (!listing(0, "pilgrim-sim --unresolved")) return 2;
       printUnresolved(out, modules);
       return 0;
     } else if (a == "--codes") {
-      inspect::printCodes(out);
+      if (!listing(1, "pilgrim-sim --codes [MODULE|REQUEST]")) return 2;
+      std::string only = i + 1 < args.size() ? args[i + 1] : std::string();
+      if (!inspect::printCodes(out, only)) {
+        err << "unknown module or request " << shown(only) << " (pilgrim-sim --codes lists them)\n";
+        return 2;
+      }
+      return 0;
+    } else if (a == "--icons") {
+      if (!listing(0, "pilgrim-sim --icons")) return 2;
+      sim::Host host;
+      Client client(host, modules);
+      client.boot();
+      inspect::printIcons(out, client);
       return 0;
     } else if (a == "--operations") {
+      if (!listing(0, "pilgrim-sim --operations")) return 2;
       sim::Host host;
       Client client(host, modules);
       client.boot();
@@ -1352,9 +1604,9 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         screen = args[++i];
       }
     } else if (a == "--help" || a == "-h") {
-      out << "usage: pilgrim-sim [--quiet] [FILE...]\n"
+      out << "usage: pilgrim-sim [--quiet] [--no-detail] [FILE...]\n"
              "       pilgrim-sim --screens [SCREEN [FILE]]\n"
-             "       pilgrim-sim --codes | --operations | --unresolved\n";
+             "       pilgrim-sim --codes [MODULE|REQUEST] | --operations | --icons | --unresolved\n";
       return 0;
     } else if (!a.empty() && a[0] == '-') {
       err << "unknown option " << shown(a) << " (pilgrim-sim --help)\n";

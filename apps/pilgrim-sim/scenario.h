@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "modules/modules.h"
@@ -27,6 +28,9 @@ enum class Outcome { Passed = 0, Failed = 1, Error = 2 };
 
 struct RunOptions {
   bool quiet = false;
+  // Leaves the layer's own debug lines (timings, batches, list counts, traces) out of the
+  // transcript; `expect log` still finds them.
+  bool noDetail = false;
   // The modules the layer loads (the test build's table adds the fixture screens).
   ModuleTable modules = layerModules();
   // The layout folder; empty: the project's (or $PILGRIM_LAYOUTS).
@@ -47,6 +51,9 @@ Outcome play(const std::string& text, const std::string& label, std::ostream& ou
 Outcome playFile(const std::string& path, std::ostream& out, std::ostream& err,
                  const RunOptions& options = {});
 Outcome playFile(const std::string& path, std::ostream& out, const RunOptions& options = {});
+
+// Whether a log line is one of the layer's own debug lines that `--no-detail` leaves out.
+bool isDetailLine(std::string_view line);
 
 // The built-in demo scenario.
 const std::string& demoScenario();

@@ -35,12 +35,16 @@ std::size_t utf8Length(std::string_view s, std::size_t i) {
 std::vector<Word> split(std::string_view line, bool grouping) {
   std::vector<Word> out;
   std::string cur;
-  bool inWord = false, quotedWhole = false, inQuote = false;
+  bool inWord = false, quotedWhole = false, inQuote = false, endsQuoted = false;
+  std::size_t quotedFrom = std::string::npos;
+  int depth = 0;
   auto flush = [&] {
-    if (inWord) out.push_back({cur, quotedWhole});
+    if (inWord) out.push_back({cur, quotedWhole, quotedFrom, endsQuoted});
     cur.clear();
     inWord = false;
     quotedWhole = false;
+    endsQuoted = false;
+    quotedFrom = std::string::npos;
   };
   for (std::size_t i = 0; i < line.size(); ++i) {
     char c = line[i];
@@ -58,6 +62,7 @@ std::vector<Word> split(std::string_view line, bool grouping) {
         }
       } else if (c == '"') {
         inQuote = false;
+        endsQuoted = true;
       } else {
         cur += c;
       }
@@ -65,21 +70,26 @@ std::vector<Word> split(std::string_view line, bool grouping) {
     }
     if (c == '#' && !inWord && !(i + 1 < line.size() && isDigit(line[i + 1]))) break;
     bool sep = isBlank(c) || (grouping && (c == ',' || c == '{' || c == '}'));
+    if (grouping && c == '{') ++depth;
+    if (grouping && c == '}' && --depth < 0) throw ScriptError("a } without its {");
     if (sep) {
       flush();
       continue;
     }
     if (c == '"') {
       if (!inWord) quotedWhole = true;
+      if (quotedFrom == std::string::npos) quotedFrom = cur.size();
       inWord = true;
       inQuote = true;
       continue;
     }
     if (inWord && quotedWhole) quotedWhole = false;  // a text followed by more characters
+    endsQuoted = false;
     inWord = true;
     cur += c;
   }
   if (inQuote) throw ScriptError("unterminated text");
+  if (depth > 0) throw ScriptError("a { without its }");
   flush();
   return out;
 }
@@ -148,6 +158,10 @@ Field parseField(const Word& w) {
   char letter = t[0];
   std::string rest = t.substr(2);
   if (letter == 's' || letter == 'w') {
+    if (w.quotedFrom != 2 || !w.endsQuoted) {
+      throw ScriptError(std::string("the text of ") + letter + ": must be quoted: " + letter +
+                        ":\"" + shown(rest) + "\", not " + shown(t));
+    }
     std::size_t most = letter == 's' ? 0xFF : 0xFFFF;
     if (rest.size() > most) {
       throw ScriptError(std::string("the text of ") + letter + ": is " +
@@ -246,6 +260,27 @@ std::string shown(std::string_view word) {
   return out;
 }
 
+namespace {
+// Where a text is cut: at most `longest` bytes, never inside a character.
+std::size_t cutAt(std::string_view text, std::size_t longest) {
+  std::size_t at = longest;
+  while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+  return at;
+}
+}  // namespace
+
+std::string brief(std::string_view text) {
+  if (text.size() <= kLongestShown) return Value(std::string(text)).to_debug();
+  return Value(std::string(text.substr(0, cutAt(text, kLongestShown)))).to_debug() + "... (" +
+         std::to_string(text.size()) + " bytes)";
+}
+
+std::string cut(std::string_view text, std::size_t longest) {
+  if (text.size() <= longest) return std::string(text);
+  return std::string(text.substr(0, cutAt(text, longest))) + "... (" +
+         std::to_string(text.size()) + " bytes)";
+}
+
 std::string_view withoutBom(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   return text;
@@ -266,6 +301,10 @@ std::string textProblem(std::string_view text, int& line) {
     if (u == 0 || (u < 0x20 && !isBlank(c))) return "not a text file (it holds control bytes)";
     std::size_t n = utf8Length(text, i);
     if (n == 0) return "not UTF-8 text (save the file as UTF-8)";
+    if (text.substr(i, 3) == "\xEF\xBB\xBF") {
+      return "a second byte-order mark (U+FEFF, an invisible mark an editor puts at the start of "
+             "a file; only one at the very start is allowed: were two files joined?)";
+    }
     i += n;
   }
   return {};

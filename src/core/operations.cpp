@@ -26,7 +26,17 @@ void refuse(Logger& log, std::string_view op, std::size_t index, const Value* gi
 
 }  // namespace typed
 
-void Operations::define(const std::string& name, Op op) { ops_[name] = std::move(op); }
+void Operations::define(const std::string& name, Op op) {
+  ops_[name] = std::move(op);
+  // A bound operation records its signature right after; one defined on its values as they
+  // come has none.
+  signatures_.erase(name);
+}
+
+const typed::OpSignature* Operations::signature(std::string_view name) const {
+  auto it = signatures_.find(name);
+  return it == signatures_.end() ? nullptr : &it->second;
+}
 
 bool Operations::has(std::string_view name) const { return ops_.find(name) != ops_.end(); }
 

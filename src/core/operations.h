@@ -287,6 +287,43 @@ std::function<Value(const List&)> adapt(Logger& log, std::string name, F call) {
   };
 }
 
+// What a bound operation takes, for tools that check a call before it is made: each
+// parameter's kind in words, whether it may be left out (it takes nil), whether it takes every
+// value from its place on, and whether a value fits it (the very conversion the call makes).
+struct ParamInfo {
+  std::string kind;
+  bool optional = false;
+  bool rest = false;
+  bool (*accepts)(const Value&) = nullptr;
+};
+struct OpSignature {
+  std::vector<ParamInfo> params;
+  bool answers = false;  // it gives a result (it is not `void`)
+};
+
+template <class P>
+ParamInfo paramInfo() {
+  ParamInfo info;
+  info.kind = Param<P>::wanted();
+  if constexpr (std::is_same_v<typename Param<P>::Held, Rest>) {
+    info.rest = true;
+    info.optional = true;
+    info.accepts = [](const Value&) { return true; };
+  } else {
+    info.accepts = [](const Value& v) {
+      typename Param<P>::Held held{};
+      return Param<P>::take(v, held);
+    };
+    info.optional = info.accepts(Value());
+  }
+  return info;
+}
+
+template <class R, class... P>
+OpSignature signatureOf() {
+  return OpSignature{{paramInfo<P>()...}, !std::is_void_v<R>};
+}
+
 template <class F>
 struct Signature : Signature<decltype(&F::operator())> {};
 template <class C, class R, class... P>
@@ -295,6 +332,7 @@ struct Signature<R (C::*)(P...) const> {
   static std::function<Value(const List&)> adapt(Logger& log, std::string name, G g) {
     return typed::adapt<R, P...>(log, std::move(name), std::move(g));
   }
+  static OpSignature signature() { return signatureOf<R, P...>(); }
 };
 template <class C, class R, class... P>
 struct Signature<R (C::*)(P...)> : Signature<R (C::*)(P...) const> {};
@@ -316,6 +354,7 @@ class Operations {
   template <class R, class... P>
   void bind(const std::string& name, R (*fn)(P...)) {
     define(name, typed::adapt<R, P...>(log_, name, fn));
+    signatures_[name] = typed::signatureOf<R, P...>();
   }
   // A member of feature T, reached through the Client at each call (`client.get<T>()`).
   template <class T, class R, class... P>
@@ -331,6 +370,7 @@ class Operations {
   requires std::is_class_v<F>
   void bind(const std::string& name, F fn) {
     define(name, typed::Signature<F>::adapt(log_, name, std::move(fn)));
+    signatures_[name] = typed::Signature<F>::signature();
   }
 
   bool has(std::string_view name) const;
@@ -346,6 +386,8 @@ class Operations {
   // (table, name) of every referred name that is not defined, in table then name order.
   std::vector<std::pair<std::string, std::string>> unresolved() const;
   std::vector<std::string> names() const;
+  // What a bound operation takes; null for one defined on its values as they come (`define`).
+  const typed::OpSignature* signature(std::string_view name) const;
   // Names that were called while nothing defined them and no table referred them: a call by a
   // name that `--unresolved` cannot list.
   const std::set<std::string, std::less<>>& unreferredCalls() const { return unreferredCalls_; }
@@ -358,11 +400,13 @@ class Operations {
     define(name, typed::adapt<R, P...>(log_, name, [this, fn](P... p) -> R {
              return (feature<T>().*fn)(std::forward<P>(p)...);
            }));
+    signatures_[name] = typed::signatureOf<R, P...>();
   }
 
   Logger& log_;
   Client* client_;
   std::map<std::string, Op, std::less<>> ops_;
+  std::map<std::string, typed::OpSignature, std::less<>> signatures_;
   std::set<std::pair<std::string, std::string>> referred_;
   std::set<std::string, std::less<>> referredNames_;
   mutable std::set<std::string, std::less<>> unreferredCalls_;

@@ -16,6 +16,7 @@ namespace pilgrim::forge {
 void ForgeScreens::Strengthen_Main(std::optional<std::int64_t> tab,
                                    std::optional<std::int64_t> member,
                                    std::optional<std::int64_t> piece) {
+  client_.get<strengthen::StrengthenHandle>().updateMoney();
   auto screen = ForgeScreen::open(client_);
   if (!screen) return;
   screen->show(tab.value_or(0), member.value_or(0), piece.value_or(0));

@@ -1,7 +1,6 @@
 #include "forge/forge_screen.h"
 
 #include "forge/draw.h"
-#include "forge/piece_rows.h"
 
 #include "core/client.h"
 #include "framework/audio_player.h"
@@ -9,13 +8,10 @@
 #include "framework/effects/effects.h"
 #include "framework/effects/globle_manager.h"
 #include "framework/effects/zyhq_manager.h"
-#include "framework/formats.h"
-#include "framework/widgets/lists.h"
 #include "framework/widgets/actions.h"
-#include "role/role_handle.h"
+#include "framework/widgets/lists.h"
 #include "rolescreen/item_tooltips.h"
 #include "rolescreen/member_rows.h"
-#include "strengthen/strengthen_handle.h"
 
 namespace pilgrim::forge {
 
@@ -25,7 +21,6 @@ constexpr int kEventTabIndexChange = 12;  // the guide's tab-change event
 constexpr int kResourceEntry = 37;        // the become-stronger screen's resource sources
 constexpr int kRechargeEntry = 40;        // the recharge list
 constexpr std::int64_t kResourceOfTab[3] = {4, 10, 12};  // copper, star-up materials, gems
-constexpr const char* kPageNames[3] = {"qianghuamain", "shengxingmain", "xiangqianmain"};
 
 }  // namespace
 
@@ -73,16 +68,36 @@ std::vector<rolescreen::MemberRow> memberRowsOf(const strengthen::StrengthenHand
 
 void ForgeScreen::onOpen() {
   client().get<ZyhqManager>().attach(*this, w(Layout::KXWidget92));
-  if (auto list = w(Layout::ListScroll195)) {
-    client().get<rolescreen::MemberRows>().fill(*list, memberRowsOf(forge()), -1, self());
+  client().get<rolescreen::MemberRows>().fill(*w(Layout::ListScroll195), memberRowsOf(forge()), -1,
+                                              self());
+  follow(forge().changes);
+}
+
+void ForgeScreen::redraw(const StrengthenChange& what) {
+  switch (what.kind) {
+    case StrengthenChange::Kind::Money:
+      showMoney();
+      break;
+    case StrengthenChange::Kind::Marks:
+      tabMarks();
+      break;
+    case StrengthenChange::Kind::Materials:
+      if (auto starUp = page<StarUpPage>()) starUp->showMaterialCounts();
+      break;
+    case StrengthenChange::Kind::GemInlaid:
+    case StrengthenChange::Kind::GemChanged:
+      if (auto inlay = page<InlayPage>()) {
+        inlay->gemChanged(what.slot, what.kind == StrengthenChange::Kind::GemInlaid);
+      }
+      break;
   }
 }
 
 const std::vector<EquipPtr>& ForgeScreen::pieces() const {
   static const std::vector<EquipPtr> none;
   const auto& members = forge().Strengthen_Data.members;
-  if (Role_selected < 0 || Role_selected >= static_cast<int>(members.size())) return none;
-  return members[static_cast<std::size_t>(Role_selected)]->equips;
+  if (selectedMember < 0 || selectedMember >= static_cast<int>(members.size())) return none;
+  return members[static_cast<std::size_t>(selectedMember)]->equips;
 }
 
 EquipPtr ForgeScreen::pieceAt(int& choice) const {
@@ -94,26 +109,42 @@ EquipPtr ForgeScreen::pieceAt(int& choice) const {
   return list[static_cast<std::size_t>(choice)];
 }
 
-void ForgeScreen::batchFixed(const host::WidgetPtr& pageForm, const std::vector<TagDescriptor>& pictures,
-                             const host::WidgetPtr& under) {
-  if (!pageForm || !under) return;
+void ForgeScreen::batchFixed(const host::WidgetPtr& pageForm,
+                             const std::vector<TagDescriptor>& pictures, host::Widget& under) {
   auto& batches = client().get<BatchTools>();
-  batches.addBatchByTags(batches.obtainNewBatch(this), pageForm, pictures, under);
+  batches.addBatchByTags(batches.obtainNewBatch(this), pageForm, pictures, under.shared_from_this());
+}
+
+ForgeTab* ForgeScreen::tab(int index) const {
+  return index >= 0 && index <= 2 ? tabs_[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+ForgeTab& ForgeScreen::tabPage(int index) {
+  auto& slot = tabs_[static_cast<std::size_t>(index)];
+  // The one place that names the page class of each tab.
+  if (!slot) {
+    if (index == kStrengthenTab) {
+      slot = makeTab<StrengthenPage>();
+    } else if (index == kStarUpTab) {
+      slot = makeTab<StarUpPage>();
+    } else {
+      slot = makeTab<InlayPage>();
+    }
+  }
+  if (!slot) throw std::runtime_error("the forge's tab page cannot be made");
+  return *slot;
 }
 
 void ForgeScreen::show(std::int64_t tab, std::int64_t member, std::int64_t piece) {
   const int t = tab >= 0 && tab <= 2 ? static_cast<int>(tab) : 0;
-  pageindex = t;
-  curTabIdx = t;
-  Role_selected = static_cast<int>(member);
-  const int p = static_cast<int>(piece);
-  if (t == kStrengthenTab) qianghua_selected = p;
-  if (t == kStarUpTab) starup_selected = p;
-  if (t == kInlayTab) inlay_selected = p;
-  Streng_setmoney();
+  shownTab = t;
+  guideTab_ = t;
+  selectedMember = static_cast<int>(member);
+  showMoney();
+  tabPage(t).selectedPiece = static_cast<int>(piece);
   refreshTab(t, false);
-  if (fixedBatch_) client().get<BatchTools>().releaseOneBatch(this, fixedBatch_);
   auto& batches = client().get<BatchTools>();
+  if (fixedBatch_) batches.releaseOneBatch(this, fixedBatch_);
   fixedBatch_ = batches.obtainNewBatch(this);
   batches.addBatchByTags(fixedBatch_, form,
                          {Layout::KXWidget194.desc(), Layout::KXWidget148.desc(),
@@ -122,36 +153,10 @@ void ForgeScreen::show(std::int64_t tab, std::int64_t member, std::int64_t piece
                          w(Layout::KXWidget2));
 }
 
-void ForgeScreen::Streng_setmoney() {
-  auto& hero = client().host().game().getGameHero();
-  auto& data = forge().Strengthen_Data;
-  data.money = hero.getPropValue(role::hero_prop::Copper).value_or(0);
-  data.gold = hero.getPropValue(role::hero_prop::Gold).value_or(0);
-  data.moneystr = formats::ReturnNumStrByNum(static_cast<double>(data.money));
-  if (auto l = w(Layout::KXLabel150)) l->setString(data.moneystr);
-  if (auto l = w(Layout::KXLabel152)) l->setString(std::to_string(data.gold));
-}
-
-host::WidgetPtr ForgeScreen::page(int tab, const std::string& layout) {
-  auto& slot = pageForm[static_cast<std::size_t>(tab)];
-  if (slot) return slot;
-  auto owner = self();
-  Client& c = client();
-  slot = c.get<Screens>().addChildForm(
-      owner, layout,
-      [&c, tab](const host::WidgetPtr& form, const ProxyPtr& p) {
-        auto screen = std::dynamic_pointer_cast<ForgeScreen>(p);
-        if (!screen) return;
-        if (tab == kStrengthenTab) {
-          bindForm(c, FormOf<StrengthenPage>(form), screen, &ForgeScreen::bindStrengthenPage);
-        } else if (tab == kStarUpTab) {
-          bindForm(c, FormOf<StarUpPage>(form), screen, &ForgeScreen::bindStarUpPage);
-        } else {
-          bindForm(c, FormOf<InlayPage>(form), screen, &ForgeScreen::bindInlayPage);
-        }
-      },
-      w(Layout::KXWidget90));
-  return slot;
+void ForgeScreen::showMoney() {
+  const auto& data = forge().Strengthen_Data;
+  w(Layout::KXLabel150)->setString(data.moneystr);
+  w(Layout::KXLabel152)->setString(std::to_string(data.gold));
 }
 
 void ForgeScreen::tabButtons(int tab) {
@@ -161,62 +166,57 @@ void ForgeScreen::tabButtons(int tab) {
     lists::setPicture(buttons[k].get(), "ui", k == tab ? look::kTabSelected[k] : look::kTabNormal[k]);
   }
   for (int k = 0; k < 3; ++k) {
-    if (pageForm[static_cast<std::size_t>(k)]) pageForm[static_cast<std::size_t>(k)]->setVisible(k == tab);
+    if (ForgeTab* page = this->tab(k)) page->pageForm()->setVisible(k == tab);
   }
 }
 
 void ForgeScreen::tabMarks() {
   const auto& marks = forge().Strengthen_gantanhao();
-  if (auto m = w(Layout::KXWidget262)) m->setVisible(marks[0] == 1);
-  if (auto m = w(Layout::KXWidget263)) m->setVisible(marks[1] == 1);
+  w(Layout::KXWidget262)->setVisible(marks[0] == 1);
+  w(Layout::KXWidget263)->setVisible(marks[1] == 1);
 }
 
 void ForgeScreen::refreshTab(int tab, bool animate) {
-  page(tab, kPageNames[tab]);
+  ForgeTab& page = tabPage(tab);
   tabButtons(tab);
   memberRows();
-  if (tab == kStrengthenTab) {
-    setqianghuaData(animate);
-  } else if (tab == kStarUpTab) {
-    setshengxingData(animate);
-    forge().clearMark(0);
-  } else {
-    setxiangqianData(animate);
-    forge().clearMark(1);
-  }
+  page.show(animate);
   tabMarks();
   auto& ops = client().ops();
-  if (curTabIdx != tab) {
-    ops.call("Guide.dispatchPauseEvent",
-             {Value(kEventTabIndexChange), Value(pageForm[static_cast<std::size_t>(tab)])});
+  if (guideTab_ != tab) {
+    ops.call("Guide.dispatchPauseEvent", {Value(kEventTabIndexChange), Value(page.pageForm())});
   }
-  curTabIdx = tab;
+  guideTab_ = tab;
   ops.call("changeTabPageByUIForm");
 }
 
 void ForgeScreen::memberRows() {
   auto list = w(Layout::ListScroll195);
-  if (!list || list->getListNodeCount() == 0) return;
+  if (list->getListNodeCount() == 0) return;
   auto& c = client();
-  if (last_selected != Role_selected) {
+  if (highlightedMember_ != selectedMember) {
     auto& rows = c.get<rolescreen::MemberRows>();
     const auto members = memberRowsOf(forge());
     const int n = static_cast<int>(members.size());
-    if (last_selected && *last_selected >= 0 && *last_selected < n) {
-      rows.rebuild(*list, *last_selected, members[static_cast<std::size_t>(*last_selected)], false, self());
+    if (highlightedMember_ && *highlightedMember_ >= 0 && *highlightedMember_ < n) {
+      rows.rebuild(*list, *highlightedMember_,
+                   members[static_cast<std::size_t>(*highlightedMember_)], false, self());
     }
-    if (Role_selected >= 0 && Role_selected < n) {
-      auto row = rows.rebuild(*list, Role_selected, members[static_cast<std::size_t>(Role_selected)], true, self());
+    if (selectedMember >= 0 && selectedMember < n) {
+      auto row = rows.rebuild(*list, selectedMember,
+                              members[static_cast<std::size_t>(selectedMember)], true, self());
       // The chosen member's frame grows in from 60% of its height.
-      if (auto frame = FormOf<rolescreen::SelectedRow>(row).w(rolescreen::SelectedRow::KXWidget36)) {
+      if (row) {
+        auto frame = FormOf<rolescreen::SelectedRow>(row).w(rolescreen::SelectedRow::KXWidget36);
         frame->setScaleY(0.6f);
         frame->runAction(actions::scaleTo(0.1, 1.0f, 1.0f));
       }
     }
-    last_selected = Role_selected;
+    highlightedMember_ = selectedMember;
     onMemberScroll({});
   }
-  auto batches = c.get<BatchTools>().addRoleListBatch(this, rowBackground_, rowBadges_, list, Role_selected);
+  auto batches = c.get<BatchTools>().addRoleListBatch(this, rowBackground_, rowBadges_, list,
+                                                      selectedMember);
   rowBackground_ = batches.first;
   rowBadges_ = batches.second;
 }
@@ -228,57 +228,42 @@ void ForgeScreen::onTab(host::WidgetEvent ev) {
   if (tag == Layout::KXWidget258.tag) tab = kStrengthenTab;
   if (tag == Layout::KXWidget259.tag) tab = kStarUpTab;
   if (tag == Layout::KXWidget260.tag) tab = kInlayTab;
-  if (tab < 0 || tab == pageindex) return;
-  std::weak_ptr<ForgeScreen> weak = self();
-  forge().viewEquipData(
-      [weak, tab] {
-        auto me = weak.lock();
-        if (!me || !me->isOpen()) return;
-        if (tab == kStrengthenTab) me->qianghua_selected = 0;
-        if (tab == kStarUpTab) me->starup_selected = 0;
-        if (tab == kInlayTab) me->inlay_selected = 0;
-        me->pageindex = tab;
-        me->needRotate = true;
-        me->client().get<AudioPlayer>().playId(look::kTabSound);
-        me->refreshTab(tab, false);
-        if (auto p = me->pageForm[static_cast<std::size_t>(tab)]) {
-          me->client().get<Effects>().TabTransition(*p);
-        }
-      },
-      tab, Role_selected, 0);
+  if (tab < 0 || tab == shownTab) return;
+  forge().viewEquipData(whileOpen(&ForgeScreen::showChosenTab, tab), tab, selectedMember, 0);
+}
+
+void ForgeScreen::showChosenTab(int tab) {
+  shownTab = tab;
+  for (const auto& page : tabs_) {
+    if (page) page->tabChanged();
+  }
+  client().get<AudioPlayer>().playId(look::kTabSound);
+  tabPage(tab).selectedPiece = 0;
+  refreshTab(tab, false);
+  client().get<Effects>().TabTransition(*tabPage(tab).pageForm());
 }
 
 void ForgeScreen::changeMember(int position) {
-  Role_selected = position;
-  curTabIdx2 = position;
-  refreshTab(pageindex, true);
+  selectedMember = position;
+  refreshTab(shownTab, true);
 }
 
 void ForgeScreen::onMemberRow(host::WidgetEvent) {
-  const int position = ls_Role_selected;
-  if (pageindex == kInlayTab) {
+  const int position = pendingMember;
+  if (shownTab == kInlayTab) {
     changeMember(position);
     return;
   }
-  std::weak_ptr<ForgeScreen> weak = self();
-  forge().viewEquipData(
-      [weak, position] {
-        auto me = weak.lock();
-        if (me && me->isOpen()) me->changeMember(position);
-      },
-      pageindex, position, 0);
+  forge().viewEquipData(whileOpen(&ForgeScreen::changeMember, position), shownTab, position, 0);
 }
 
-void ForgeScreen::onMemberIndex(host::WidgetEvent ev) { ls_Role_selected = ev.index; }
-
 void ForgeScreen::onMemberScroll(host::WidgetEvent) {
-  auto list = w(Layout::ListScroll195);
-  if (!list) return;
-  lists::isListInHeadOrEnd(1, w(Layout::KXWidget196).get(), w(Layout::KXWidget198).get(), *list);
+  lists::isListInHeadOrEnd(1, w(Layout::KXWidget196).get(), w(Layout::KXWidget198).get(),
+                           *w(Layout::ListScroll195));
 }
 
 void ForgeScreen::onResource(host::WidgetEvent) {
-  const std::int64_t resource = kResourceOfTab[pageindex >= 0 && pageindex <= 2 ? pageindex : 0];
+  const std::int64_t resource = kResourceOfTab[shownTab >= 0 && shownTab <= 2 ? shownTab : 0];
   client().get<GlobleManager>().quickentry(self(), Value(0), Value(kResourceEntry),
                                            {Value(resource)});
 }
@@ -289,11 +274,8 @@ void ForgeScreen::onRecharge(host::WidgetEvent) {
 
 void ForgeScreen::onClose(host::WidgetEvent) { close(); }
 
-void ForgeScreen::onPieceIcon(host::WidgetEvent) {
-  int* choice = pageindex == kStarUpTab ? &starup_selected
-                : pageindex == kInlayTab ? &inlay_selected
-                                         : &qianghua_selected;
-  EquipPtr piece = pieceAt(*choice);
+void ForgeScreen::showPieceTooltip(int& choice) {
+  EquipPtr piece = pieceAt(choice);
   if (!piece) return;
   // Seen from the forge: the tooltip's own strengthen jump is hidden.
   client().get<rolescreen::ItemTooltips>().ViewEquipDetails(piece);
@@ -301,7 +283,6 @@ void ForgeScreen::onPieceIcon(host::WidgetEvent) {
 
 void ForgeScreen::showPieceIcon(const host::WidgetPtr& icon, const EquipRecord* piece,
                                 bool animate) {
-  if (!icon) return;
   auto& c = client();
   if (!piece || !piece->icon) {
     icon->setWidgetState(0, host::Picture{});
@@ -320,20 +301,6 @@ void ForgeScreen::showPieceIcon(const host::WidgetPtr& icon, const EquipRecord* 
   std::optional<int> particle;
   if (piece->look && piece->look->particle >= 0) particle = piece->look->particle;
   c.get<Effects>().Particle_effect(particle, icon);
-}
-
-bool ForgeScreen::pickPieceRow(const host::WidgetPtr& list, lists::Selection& rows,
-                               int& selected, int picked) {
-  if (picked < 0 || picked == selected) return false;
-  selected = picked;
-  if (list) rows.select(client(), *list, selected, pieceRowLooks());
-  return true;
-}
-
-void ForgeScreen::pieceRowParticle(const host::WidgetPtr& icon, const EquipRecord& piece) {
-  std::optional<int> particle;
-  if (piece.look && piece.look->particle >= 0) particle = piece.look->particle;
-  client().get<Effects>().Particle_effect(particle, icon, look::kRowIconScale, look::kRowIconScale);
 }
 
 }  // namespace pilgrim::forge

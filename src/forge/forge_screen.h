@@ -1,11 +1,14 @@
 // The forge screen "zhuangbeimain": the member list down one side, three tabs whose pages fill
 // the middle (strengthen "qianghuamain", star-up "shengxingmain", gem inlay "xiangqianmain"), the
-// copper and gold labels, the resource-source, recharge and close buttons. The pages are child
-// forms bound to this screen, built when their tab first shows and kept while the screen lives;
-// their handlers are members of this class and work on its state.
+// copper and gold labels, the resource-source, recharge and close buttons. Each tab page is a
+// class of its own (a `PageOf` the screen): made when its tab first shows and held while the
+// screen lives, with its own handlers and state; the screen keeps the tabs, the member choice
+// and the frame, and holds its pages, not their widgets.
 //
-// No forge push redraws the screen: the tabs draw what the forge records hold when a tab shows,
-// a member or piece is picked, and in the completion steps of their own requests.
+// The screen follows the forge's records (`StrengthenHandle::changes`) while it is open and
+// redraws what changed in one place (`redraw`): the money, the tab marks, the star-up materials,
+// a gem slot that a popup changed. The pages draw the pieces when a tab shows, a member or a piece
+// is picked, and in the completion steps of their own requests.
 #pragma once
 
 #include <array>
@@ -13,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/effects/effects.h"
 #include "framework/screen_base.h"
@@ -24,21 +28,15 @@
 #include "layouts/xiangqianmain.h"
 #include "layouts/zhuangbeimain.h"
 #include "role/records.h"
-
-namespace pilgrim::strengthen {
-class StrengthenHandle;
-struct ForgeMember;
-}  // namespace pilgrim::strengthen
+#include "strengthen/strengthen_handle.h"
 
 namespace pilgrim::forge {
 
 using role::EquipPtr;
 using role::EquipRecord;
+using strengthen::StrengthenChange;
 
-template <class Row>
-struct PieceRows;
-
-// The tabs, as `pageindex` holds them.
+// The tabs, from 0.
 enum Tab : int { kStrengthenTab = 0, kStarUpTab = 1, kInlayTab = 2 };
 
 // Fixed looks of the forge.
@@ -55,142 +53,208 @@ inline constexpr int kSuccessSound = 24;   // "chenggong"
 inline constexpr int kTabSound = 3;        // "anniu"
 }  // namespace look
 
+class ForgeScreen;
+
+// What the forge screen asks of each of its tab pages.
+class ForgeTab {
+ public:
+  virtual ~ForgeTab() = default;
+  // Draws the page from the forge's records; `animate` drops the piece icon in.
+  virtual void show(bool animate) = 0;
+  // The page's form.
+  virtual const host::WidgetPtr& pageForm() const = 0;
+  // Another tab was chosen (the star ring swings in again on its next show).
+  virtual void tabChanged() {}
+
+  // The chosen piece of the chosen member, from 0.
+  int selectedPiece = 0;
+};
+
+// The strengthen tab: the chosen member's pieces, and for the chosen one its first two base
+// stats now and after the next strengthen, the copper it costs and the line on its quality rise.
+class StrengthenPage : public PageOf<ForgeScreen, layouts::qianghuamain>, public ForgeTab {
+ public:
+  using PageOf::PageOf;
+  using Row = layouts::qianghualiebiao;
+  static void bind(Binder<StrengthenPage, Layout>& b);
+  static void bindRow(Binder<StrengthenPage, Row>& b);
+
+  void show(bool animate) override;
+  const host::WidgetPtr& pageForm() const override { return form; }
+  void fillRow(const FormOf<Row>& row, const EquipRecord& piece);
+  void showDetail(bool animate, bool clearHints);
+
+  void onRowIndex(host::WidgetEvent ev) { pendingRow = ev.index; }
+  void onRow(host::WidgetEvent ev);
+  void onStrengthen(host::WidgetEvent) { strengthen(0); }
+  void onStrengthenOnce(host::WidgetEvent) { strengthen(1); }
+  void onPieceIcon(host::WidgetEvent ev);
+
+  // The highlighted row of the piece list.
+  lists::Selection pieceRows;
+
+ private:
+  void strengthen(std::int64_t mode);
+  // The strengthen's completion: the success sound and particles, the grade-up of a piece that
+  // rose from `grade`, the row and the detail drawn again.
+  void strengthened(std::int64_t grade);
+  void secondParticle(host::Point at);
+  // The grade-up animation of a new grade (3-6); other grades play nothing.
+  void playGradeUp(std::int64_t grade);
+
+  bool drawn_ = false;   // the first show builds the batches
+  int pendingRow = -1;   // the row the list last selected
+  host::WidgetPtr gradeUpPlayer_;
+};
+
+// The star-up tab: the chosen member's pieces, and for the chosen one its ten stars, the star
+// bonus of its first two attribute lines now and after the next star, and the two materials the
+// next star costs; the hero also gets the button to the weapon-glow preview.
+class StarUpPage : public PageOf<ForgeScreen, layouts::shengxingmain>, public ForgeTab {
+ public:
+  using PageOf::PageOf;
+  using Row = layouts::shengxingliebiao;
+  static void bind(Binder<StarUpPage, Layout>& b);
+  static void bindRow(Binder<StarUpPage, Row>& b);
+
+  void show(bool animate) override;
+  const host::WidgetPtr& pageForm() const override { return form; }
+  void tabChanged() override { swingDue = true; }
+  void fillRow(const FormOf<Row>& row, const EquipRecord& piece);
+  void showDetail(bool animate, bool clearHints);
+  // The materials' counts against what the next star needs.
+  void showMaterialCounts();
+
+  void onRowIndex(host::WidgetEvent ev) { pendingRow = ev.index; }
+  void onRow(host::WidgetEvent ev);
+  void onStarUp(host::WidgetEvent) { starUp(0); }
+  void onStarUpOnce(host::WidgetEvent) { starUp(1); }
+  void onMaterialDown(host::WidgetEvent ev);
+  void onTipsClose(host::WidgetEvent ev);
+  void onGlow(host::WidgetEvent ev);
+  void onPieceIcon(host::WidgetEvent ev);
+
+  // The star ring swings in on the next show: on the first, and after every tab change.
+  bool swingDue = true;
+  // The highlighted row of the piece list.
+  lists::Selection pieceRows;
+  // The success animation, played again on the next success.
+  SkeletonSlot successAnimation;
+
+ private:
+  void swingStarRing();
+  void starUp(std::int64_t mode);
+  void starred();
+
+  bool drawn_ = false;
+  int pendingRow = -1;
+  // The star ring's rest, saved on its first swing.
+  std::optional<float> ringRotation_;
+  host::Point ringPosition_;
+};
+
+// The gem inlay tab: the three gem slots of one piece of the chosen member beside a summary of
+// the piece; a slot tap leads to the gems at hand (an empty slot) or the inlaid gem's popup.
+class InlayPage : public PageOf<ForgeScreen, layouts::xiangqianmain>, public ForgeTab {
+ public:
+  using PageOf::PageOf;
+  static void bind(Binder<InlayPage, Layout>& b);
+
+  void show(bool animate) override;
+  const host::WidgetPtr& pageForm() const override { return form; }
+  void showGemSlot(int slot);  // 1-3
+  void showSummary(bool animate, bool clearHints, bool powerOnly);
+  // Gem slot `slot` (from 0) changed: it shows again, at once or (a gem inlaid) after a pause
+  // with the inlay's particle.
+  void gemChanged(int slot, bool inlaid);
+
+  void onGemSlot(host::WidgetEvent ev);
+  void onPieceIcon(host::WidgetEvent ev);
+
+ private:
+  void showSlotNow(int slot);      // slot from 0
+  void showInlaid(int slot);       // slot from 0: the slot, the power and the particle
+  void playInlayParticle(int slot);  // slot from 1
+  void openGemList(int slot);      // slot from 0
+  void openGemDetail(int slot);    // slot from 0
+
+  bool drawn_ = false;
+};
+
 class ForgeScreen : public ScreenOf<ForgeScreen, layouts::zhuangbeimain> {
  public:
   using ScreenOf::ScreenOf;
-  using StrengthenPage = layouts::qianghuamain;
-  using StrengthenRow = layouts::qianghualiebiao;
-  using StarUpPage = layouts::shengxingmain;
-  using StarUpRow = layouts::shengxingliebiao;
-  using InlayPage = layouts::xiangqianmain;
 
   static void bind(Binder<ForgeScreen, Layout>& b);
-  static void bindStrengthenPage(Binder<ForgeScreen, StrengthenPage>& b);
-  static void bindStrengthenRow(Binder<ForgeScreen, StrengthenRow>& b);
-  static void bindStarUpPage(Binder<ForgeScreen, StarUpPage>& b);
-  static void bindStarUpRow(Binder<ForgeScreen, StarUpRow>& b);
-  static void bindInlayPage(Binder<ForgeScreen, InlayPage>& b);
 
   // `Strengthen_Main` opens or reuses the screen; this fills a new one.
   void onOpen();
   // Shows tab `tab` on member `member` and piece `piece` (each from 0): the opener's step after
   // the screen is open, new or reused.
   void show(std::int64_t tab, std::int64_t member, std::int64_t piece);
+  // What changed of the forge's records, drawn again.
+  void redraw(const StrengthenChange& what);
 
-  // ----- state (the pages read it)
-  int pageindex = kStrengthenTab;
-  int curTabIdx = kStrengthenTab;
-  std::optional<int> curTabIdx2;
-  int Role_selected = 0;
-  int ls_Role_selected = 0;
-  std::optional<int> last_selected;
-  int qianghua_selected = 0, ls_qianghua_selected = -1;
-  int starup_selected = 0, ls_starup_selected = -1;
-  int inlay_selected = 0;
-  // the highlighted rows of the strengthen and star-up piece lists
-  lists::Selection strengthenRows, starUpRows;
-  // the star-up's success animation, played again on the next success
-  SkeletonSlot starUpSuccess;
-  std::array<host::WidgetPtr, 3> pageForm;
-  // false once the star ring has swung in; set at every tab change
-  std::optional<bool> needRotate;
-  // the star ring's rest values, saved on its first swing
-  std::optional<float> halfCircleRota;
-  float halfCircleposX = 0, halfCircleposY = 0;
-
-  // ----- the frame
-  // Copper and gold into Strengthen_Data and the two labels.
-  void Streng_setmoney();
-  // The tab refresh: buttons, member rows, the page, the tab marks, the guide's tab event.
-  void refreshTab(int tab, bool animate);
+  // ----- what the pages share
+  strengthen::StrengthenHandle& forge() const;
   // The chosen member's pieces (empty when the member is gone).
   const std::vector<EquipPtr>& pieces() const;
   // The piece at a tab's choice; a choice beyond the member's pieces falls back to the first.
   EquipPtr pieceAt(int& choice) const;
+  // The fixed pictures of a form drawn as one render batch under `under`, released with the
+  // screen.
+  void batchFixed(const host::WidgetPtr& form, const std::vector<TagDescriptor>& pictures,
+                  host::Widget& under);
+  // The chosen piece's tooltip (the large equipment icon of every page).
+  void showPieceTooltip(int& choice);
+  // A page's large icon: dropped in with sound 12, or set at once; then its quality particle.
+  void showPieceIcon(const host::WidgetPtr& icon, const EquipRecord* piece, bool animate);
 
-  // ----- the piece list of the strengthen and star-up tabs (forge/piece_rows.h)
-  // Fills the list with the chosen member's pieces and highlights row `selected`.
-  template <class Row>
-  void fillPieceRows(const host::WidgetPtr& list, const PieceRows<Row>& rows, int selected);
-  // The first fill's stepwise appearance and the batches beneath the rows.
-  template <class Row>
-  void batchPieceRows(const host::WidgetPtr& list, const PieceRows<Row>& rows);
-  // Row `index` drawn again from `piece`, when both are there.
-  template <class Row>
-  void refillPieceRow(const host::WidgetPtr& list, const PieceRows<Row>& rows, int index,
-                      const EquipPtr& piece);
-  // A tap's row `picked` made the tab's choice and highlighted; false when it changes nothing.
-  bool pickPieceRow(const host::WidgetPtr& list, lists::Selection& rows, int& selected,
-                    int picked);
-  // A row icon's quality particle, at the row icons' scale.
-  void pieceRowParticle(const host::WidgetPtr& icon, const EquipRecord& piece);
+  // The page of a tab, once it has shown (null before).
+  ForgeTab* tab(int index) const;
+  template <class P>
+  std::shared_ptr<P> page() const {
+    for (const auto& t : tabs_) {
+      if (auto p = std::dynamic_pointer_cast<P>(t)) return p;
+    }
+    return nullptr;
+  }
 
-  // ----- handlers of the frame
+  // ----- state
+  int shownTab = kStrengthenTab;
+  int selectedMember = 0;
+  int pendingMember = 0;  // the row the member list last selected
+
+  // ----- handlers
   void onTab(host::WidgetEvent ev);
   void onResource(host::WidgetEvent ev);
   void onRecharge(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);
-  void onMemberIndex(host::WidgetEvent ev);
+  void onMemberIndex(host::WidgetEvent ev) { pendingMember = ev.index; }
   void onMemberScroll(host::WidgetEvent ev);
   // A tap on a member row (the shared row hands it over by this screen's name).
   void onMemberRow(host::WidgetEvent ev);
-  // The large equipment icon of every page: the chosen piece's tooltip.
-  void onPieceIcon(host::WidgetEvent ev);
-
-  // ----- the strengthen tab
-  void setqianghuaData(bool animate);
-  void fillStrengthenRow(const FormOf<StrengthenRow>& row, const EquipRecord& piece);
-  void showStrengthenDetail(bool animate, bool clearHints);
-  void onStrengthenIndex(host::WidgetEvent ev);
-  void onStrengthenRow(host::WidgetEvent ev);
-  void onStrengthen(host::WidgetEvent ev);
-  void onStrengthenOnce(host::WidgetEvent ev);
-  void strengthen(std::int64_t mode);
-  // The grade-up animation of a new grade (3-6); other grades play nothing.
-  void playGradeUp(std::int64_t grade);
-
-  // ----- the star-up tab
-  void setshengxingData(bool animate);
-  void fillStarUpRow(const FormOf<StarUpRow>& row, const EquipRecord& piece);
-  void showStarUpDetail(bool animate, bool clearHints);
-  void swingStarRing();
-  void onStarUpIndex(host::WidgetEvent ev);
-  void onStarUpRow(host::WidgetEvent ev);
-  void onStarUp(host::WidgetEvent ev);
-  void onStarUpOnce(host::WidgetEvent ev);
-  void starUp(std::int64_t mode);
-  void onMaterialDown(host::WidgetEvent ev);
-  void onTipsClose(host::WidgetEvent ev);
-  void onGlow(host::WidgetEvent ev);
-
-  // ----- the gem inlay tab
-  void setxiangqianData(bool animate);
-  void showGemSlot(int slot);  // 1-3
-  void showInlaySummary(bool animate, bool clearHints, bool powerOnly);
-  void refresh_selectzb_xiangqian_UpOrDrop(int slot);  // slot from 0
-  void refresh_selectzb_xiangqian_actions(int slot);   // slot from 0
-  void setxiangqiananimition(int slot);                // slot from 1
-  void InlayNeed_Open(int slot);
-  void InlayKuang_Open(int slot);
-  void onGemSlot(host::WidgetEvent ev);
-
-  // The grade-up animation left on the frame picture, and the success animation.
-  host::WidgetPtr gradeUpPlayer;
-
-  // The fixed pictures of a form drawn as one render batch under `under`, released with the
-  // screen.
-  void batchFixed(const host::WidgetPtr& form, const std::vector<TagDescriptor>& pictures,
-                  const host::WidgetPtr& under);
 
  private:
-  host::WidgetPtr page(int tab, const std::string& layout);
+  // The page of a tab, made when first asked for.
+  ForgeTab& tabPage(int index);
+  template <class P>
+  std::shared_ptr<ForgeTab> makeTab() {
+    return addPage<P>(w(Layout::KXWidget90));
+  }
+  // The tab refresh: buttons, member rows, the page, the tab marks, the guide's tab event.
+  void refreshTab(int tab, bool animate);
+  void showMoney();
   void tabButtons(int tab);
   void tabMarks();
   void memberRows();
+  // Completions of the previews' views: a tab chosen, a member chosen.
+  void showChosenTab(int tab);
   void changeMember(int position);
-  // The page's icon: dropped in with sound 12, or set at once; then its quality particle.
-  void showPieceIcon(const host::WidgetPtr& icon, const EquipRecord* piece, bool animate);
-  strengthen::StrengthenHandle& forge() const;
+
+  std::array<std::shared_ptr<ForgeTab>, 3> tabs_;
+  int guideTab_ = kStrengthenTab;  // the tab the guide was last told of
+  std::optional<int> highlightedMember_;
   host::WidgetPtr rowBackground_, rowBadges_, fixedBatch_;
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/client.h"
-#include "forge/draw.h"
 #include "forge/forge_screen.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/globle_manager.h"
@@ -28,7 +27,7 @@ void GlowScreen::bind(Binder<GlowScreen, Layout>& b) {
 
 void GlowScreen::onOpen() {
   widget = w(Layout::KXWidget2);
-  if (auto model = w(Layout::KXWidget5)) lists::setNodeAnchorPoint(*model, 0.0f, 0.5f);
+  lists::setNodeAnchorPoint(*w(Layout::KXWidget5), 0.0f, 0.5f);
   auto& hero = client().host().game().getGameHero();
   cur_weapen = hero.getPropValue(role::hero_prop::WeaponGlow).value_or(0);
   weapen = cur_weapen == 0 ? 1 : cur_weapen;
@@ -45,17 +44,16 @@ void GlowScreen::showLevel(int step) {
   const std::int64_t next = std::clamp<std::int64_t>(weapen + step, 1, levels);
   if (step != 0 && next == weapen) return;
   weapen = next;
-  draw::visible(w(Layout::KXWidget6), weapen == cur_weapen);
+  w(Layout::KXWidget6)->setVisible(weapen == cur_weapen);
   const std::string level = std::to_string(weapen);
   const int colour = weapen <= cur_weapen ? look::kWhite : look::kRed;
-  if (auto holder = w(Layout::KXWidget4)) {
-    holder->removeAllChildren();
-    const std::string line = level + "级光武需要主角每件装备达到" +
-                             std::to_string(stars[static_cast<std::size_t>(weapen)]) + "星";
-    richtext::creatTextPicInNode(
-        c, *holder, richtext::paragraph({Value(List{Value("stR"), Value(kTextSize), Value(line), Value(colour)})}));
-  }
-  draw::text(w(Layout::KXLabel3), level + "级光武");
+  auto holder = w(Layout::KXWidget4);
+  holder->removeAllChildren();
+  const std::string line = level + "级光武需要主角每件装备达到" +
+                           std::to_string(stars[static_cast<std::size_t>(weapen)]) + "星";
+  richtext::creatTextPicInNode(
+      c, *holder, richtext::paragraph({Value(List{Value("stR"), Value(kTextSize), Value(line), Value(colour)})}));
+  lists::showText(*w(Layout::KXLabel3), level + "级光武");
   // The figure is the forge's hero entry's, the hero's own when the forge has not listed it.
   std::optional<std::string> actor;
   const auto& members = c.get<strengthen::StrengthenHandle>().Strengthen_Data.members;

@@ -1,6 +1,7 @@
-// The two popups of the gem inlay tab: "xiangqian2", the gems at hand for an empty slot (a tap on
+// The two popups of the gem inlay page: "xiangqian2", the gems at hand for an empty slot (a tap on
 // one inlays it), and "xiangqiantankuang", the inlaid gem with its level and bonus now and next,
-// its level-up and its removal. Both work on the forge screen that opened them.
+// its level-up and its removal. Both work on the slot of the member's piece they were opened for;
+// what their requests change the forge's records tell the open forge screen, which redraws it.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +16,6 @@
 
 namespace pilgrim::forge {
 
-class ForgeScreen;
-
 class InlayNeedScreen : public ScreenOf<InlayNeedScreen, layouts::xiangqian2> {
  public:
   using ScreenOf::ScreenOf;
@@ -24,15 +23,20 @@ class InlayNeedScreen : public ScreenOf<InlayNeedScreen, layouts::xiangqian2> {
   static void bind(Binder<InlayNeedScreen, Layout>& b);
   static void bindRow(Binder<InlayNeedScreen, Row>& b);
 
+  // Opens the popup (afresh) for gem slot `slot` (from 0) of member `member`'s piece `piece`.
+  static void openFor(Client& client, int member, int piece, int slot);
   void fill();
-  void onIndex(host::WidgetEvent ev) { ls_index_selected = ev.index; }
+  void onIndex(host::WidgetEvent ev) { pendingRow = ev.index; }
   void onRow(host::WidgetEvent ev);
   void onClose(host::WidgetEvent) { close(); }
 
-  std::weak_ptr<ForgeScreen> parentf;
-  int slot = 0;  // the gem slot, from 0
-  int ls_index_selected = -1;
-  std::optional<int> index_selected;
+  int member = 0, piece = 0;
+  int slot = 0;         // the gem slot, from 0
+  int pendingRow = -1;  // the row the list last selected
+  std::optional<int> inlaidRow;
+
+ private:
+  void inlaid(int row);
 };
 
 class InlayKuangScreen : public ScreenOf<InlayKuangScreen, layouts::xiangqiantankuang> {
@@ -40,24 +44,21 @@ class InlayKuangScreen : public ScreenOf<InlayKuangScreen, layouts::xiangqiantan
   using ScreenOf::ScreenOf;
   static void bind(Binder<InlayKuangScreen, Layout>& b);
 
-  void fillGemPopup();
-  void showGemLevelPart();
+  static void openFor(Client& client, int member, int piece, int slot);
+  void fill();
+  void showLevel();
   void onLevelUp(host::WidgetEvent ev);
   void onRemove(host::WidgetEvent ev);
   void onClose(host::WidgetEvent) { close(); }
 
-  using Weak = std::weak_ptr<InlayKuangScreen>;
-  using GemChanged = std::function<void(const Weak&, const std::weak_ptr<ForgeScreen>&, int)>;
-  // JewelUP on the gem of this popup's slot (`mode` 1 levels it up, 0 takes it out) while the
-  // forge screen is up; `done` gets this popup, the forge screen (both held weakly) and the slot.
-  void changeGem(std::int64_t mode, GemChanged done);
-
-  std::weak_ptr<ForgeScreen> parentf;
+  int member = 0, piece = 0;
   int slot = 0;
-};
 
-// Open the popups for gem slot `slot` (from 0) of the forge screen's chosen piece.
-void InlayNeedMain(const std::shared_ptr<ForgeScreen>& forge, int slot);
-void InlayKuangMain(const std::shared_ptr<ForgeScreen>& forge, int slot);
+ private:
+  // JewelUP on the gem of this popup's slot (`mode` 1 levels it up, 0 takes it out) while the
+  // forge screen is up; `done` is the popup's own step after it.
+  void changeGem(std::int64_t mode, std::function<void()> done);
+  void closeRemoved() { close(); }
+};
 
 }  // namespace pilgrim::forge

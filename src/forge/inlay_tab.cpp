@@ -17,7 +17,7 @@ namespace pilgrim::forge {
 
 namespace {
 
-using Page = ForgeScreen::InlayPage;
+using Page = InlayPage::Layout;
 
 constexpr int kGemsLook = 3;  // the resource button's row
 constexpr int kInlayParticle = 712;
@@ -58,118 +58,114 @@ role::GemSlot slotOf(const EquipRecord* piece, int k) {
 
 }  // namespace
 
-void ForgeScreen::bindInlayPage(Binder<ForgeScreen, Page>& b) {
+void InlayPage::bind(Binder<InlayPage, Page>& b) {
   for (const auto& s : kSlots) {
     b.touch(s.area, TouchEvent::UpInside, "inlay_Jewel_Widget_Event_TouchUpInside",
-            &ForgeScreen::onGemSlot);
+            &InlayPage::onGemSlot);
   }
   b.touch(Page::KXWidget446, TouchEvent::UpInside, "qhzbxx_KXWidget446_Event_TouchUpInside",
-          &ForgeScreen::onPieceIcon);
+          &InlayPage::onPieceIcon);
 }
 
-void ForgeScreen::setxiangqianData(bool animate) {
-  FormOf<Page> p(pageForm[kInlayTab]);
-  if (!p) return;
-  if (!fields.contains("xiangqian_built")) {
-    fields["xiangqian_built"] = Value(true);
-    if (auto bg = p.w(Page::KXWidget5)) zbsetRoate(client(), *bg);
+void InlayPage::show(bool animate) {
+  if (!drawn_) {
+    drawn_ = true;
+    zbsetRoate(client(), *w(Page::KXWidget5));
     std::vector<TagDescriptor> fixed{Page::KXWidget23.desc(), Page::KXWidget29.desc()};
     for (const auto& s : kSlots) fixed.push_back(s.area.desc());
     for (const auto* star : kStars) fixed.push_back(star->desc());
-    batchFixed(p.form(), fixed, p.w(Page::KXWidget5));
+    owner().batchFixed(form, fixed, *w(Page::KXWidget5));
   }
-  pieceAt(inlay_selected);
+  owner().pieceAt(selectedPiece);
   for (int k = 1; k <= 3; ++k) showGemSlot(k);
-  showInlaySummary(animate, true, false);
+  showSummary(animate, true, false);
+  // Showing the tab takes its mark down.
+  owner().forge().clearMark(1);
 }
 
-void ForgeScreen::showGemSlot(int k) {
-  FormOf<Page> p(pageForm[kInlayTab]);
-  if (!p || k < 1 || k > 3) return;
+void InlayPage::showGemSlot(int k) {
+  if (k < 1 || k > 3) return;
   auto& c = client();
   const SlotWidgets& s = kSlots[k - 1];
-  EquipPtr piece = pieceAt(inlay_selected);
+  EquipPtr piece = owner().pieceAt(selectedPiece);
   const role::GemSlot gem = slotOf(piece.get(), k);
-  draw::text(p.w(s.openLevel), gem.openlevel ? std::to_string(*gem.openlevel) + "级解锁" : std::string());
-  auto icon = p.w(s.icon);
+  lists::showText(*w(s.openLevel), gem.openlevel ? std::to_string(*gem.openlevel) + "级解锁" : std::string());
+  auto icon = w(s.icon);
   if (gem.state == -1) {
-    draw::picture(icon, gem.icon, kSlotIconScale);
-    draw::text(p.w(s.text),
-               gem.statsname ? *gem.statsname + "+" + std::to_string(gem.statsvalue) + "%" : std::string(),
-               look::kWhite);
-    draw::picture(p.w(s.frame), "ui", look::kInlaidFrame);
+    lists::showPicture(*icon, gem.icon, kSlotIconScale);
+    lists::showText(*w(s.text),
+                    gem.statsname ? *gem.statsname + "+" + std::to_string(gem.statsvalue) + "%" : std::string(),
+                    look::kWhite);
+    lists::showPicture(*w(s.frame), "ui", look::kInlaidFrame);
   } else if (gem.state == -2) {
-    draw::picture(icon, std::nullopt);
-    if (icon) {
-      if (auto plus = actions::setBtnSkeletonAniState(c, *icon, 0, kPlusSkeleton, kPlusAnimation, 0, 0, true)) {
-        plus->setScale(kSlotIconScale);
-      }
+    lists::showPicture(*icon, std::nullopt);
+    if (auto plus = actions::setBtnSkeletonAniState(c, *icon, 0, kPlusSkeleton, kPlusAnimation, 0, 0, true)) {
+      plus->setScale(kSlotIconScale);
     }
-    draw::text(p.w(s.text), "未镶嵌", look::kGreen);
-    draw::picture(p.w(s.frame), std::nullopt);
+    lists::showText(*w(s.text), "未镶嵌", look::kGreen);
+    lists::showPicture(*w(s.frame), std::nullopt);
   } else {
-    draw::picture(icon, std::nullopt);
-    draw::text(p.w(s.text), "未解锁", look::kRed);
-    draw::picture(p.w(s.frame), std::nullopt);
+    lists::showPicture(*icon, std::nullopt);
+    lists::showText(*w(s.text), "未解锁", look::kRed);
+    lists::showPicture(*w(s.frame), std::nullopt);
   }
   if (gem.state == -1 && gem.icon) {
-    draw::picture(p.w(s.small), gem.icon, kSummaryIconScale);
+    lists::showPicture(*w(s.small), gem.icon, kSummaryIconScale);
   } else {
-    draw::picture(p.w(s.small), "ui", look::kEmptySocket);
+    lists::showPicture(*w(s.small), "ui", look::kEmptySocket);
   }
   c.get<ZyhqManager>().zyhq_qiehuan(kGemsLook);
 }
 
-void ForgeScreen::showInlaySummary(bool animate, bool clearHints, bool powerOnly) {
-  FormOf<Page> p(pageForm[kInlayTab]);
-  if (!p) return;
+void InlayPage::showSummary(bool animate, bool clearHints, bool powerOnly) {
   auto& c = client();
-  EquipPtr piece = pieceAt(inlay_selected);
+  EquipPtr piece = owner().pieceAt(selectedPiece);
   const role::EquipBody* body = piece && piece->body ? &*piece->body : nullptr;
-  draw::text(p.w(Page::KXLabel27), body ? std::to_string(body->fighting) : std::string());
+  lists::showText(*w(Page::KXLabel27), body ? std::to_string(body->fighting) : std::string());
   if (powerOnly) return;
   const int colour = piece && piece->look ? piece->look->namecolor : look::kWhite;
-  draw::picture(p.w(Page::KXWidget23), "ui", piece && piece->look ? piece->look->frame : -1);
-  draw::text(p.w(Page::KXLabel25), piece ? piece->name : std::string(), colour);
+  lists::showPicture(*w(Page::KXWidget23), "ui", piece && piece->look ? piece->look->frame : -1);
+  lists::showText(*w(Page::KXLabel25), piece ? piece->name : std::string(), colour);
   std::string quality;
   if (piece && piece->look) quality = std::string(piece->look->levelquality) + "  ";
   if (body) quality += std::to_string(body->enchantlvl) + "级";
-  draw::text(p.w(Page::KXLabel26), quality, colour);
-  draw::text(p.w(Page::KXLabel28), piece ? piece->desc : std::string());
+  lists::showText(*w(Page::KXLabel26), quality, colour);
+  lists::showText(*w(Page::KXLabel28), piece ? piece->desc : std::string());
   const std::int64_t stars = body ? body->starlevel : 0;
-  for (int i = 0; i < 10; ++i) draw::visible(p.w(*kStars[i]), stars >= i + 1);
+  for (int i = 0; i < 10; ++i) w(*kStars[i])->setVisible(stars >= i + 1);
   for (std::size_t l = 0; l < 3; ++l) {
     const role::StatLine* line = body && l < body->basestats.size() ? &body->basestats[l] : nullptr;
-    draw::text(p.w(*kLines[l][0]), line && line->statsname ? *line->statsname : std::string());
-    draw::text(p.w(*kLines[l][1]), line ? "+" + std::to_string(line->statsvalue) : std::string());
+    lists::showText(*w(*kLines[l][0]), line && line->statsname ? *line->statsname : std::string());
+    lists::showText(*w(*kLines[l][1]), line ? "+" + std::to_string(line->statsvalue) : std::string());
   }
-  showPieceIcon(p.w(Page::KXWidget446), piece.get(), animate);
+  owner().showPieceIcon(w(Page::KXWidget446), piece.get(), animate);
   if (clearHints) c.get<RollMessages>().Close_RollMsg();
 }
 
-void ForgeScreen::refresh_selectzb_xiangqian_UpOrDrop(int slot) {
+void InlayPage::gemChanged(int slot, bool inlaid) {
+  if (!inlaid) {
+    showSlotNow(slot);
+    return;
+  }
+  // An action of the page's form: a screen closed meanwhile drops it.
+  form->runAction(actions::sequence({actions::delay(kInlayDelay),
+                                     actions::call(client().guard(),
+                                                   whileOpen(&InlayPage::showInlaid, slot))}));
+}
+
+void InlayPage::showSlotNow(int slot) {
   showGemSlot(slot + 1);
-  showInlaySummary(false, false, true);
+  showSummary(false, false, true);
 }
 
-void ForgeScreen::refresh_selectzb_xiangqian_actions(int slot) {
-  if (!form) return;
-  std::weak_ptr<ForgeScreen> weak = self();
-  // An action of the screen's form: a screen closed meanwhile drops it.
-  form->runAction(actions::sequence(
-      {actions::delay(kInlayDelay), actions::call(client().guard(), [weak, slot] {
-         auto me = weak.lock();
-         if (!me || !me->isOpen()) return;
-         me->refresh_selectzb_xiangqian_UpOrDrop(slot);
-         me->setxiangqiananimition(slot + 1);
-       })}));
+void InlayPage::showInlaid(int slot) {
+  showSlotNow(slot);
+  playInlayParticle(slot + 1);
 }
 
-void ForgeScreen::setxiangqiananimition(int k) {
-  FormOf<Page> p(pageForm[kInlayTab]);
+void InlayPage::playInlayParticle(int k) {
   if (k < 1 || k > 3) return;
-  auto icon = p.w(kSlots[k - 1].icon);
-  if (!icon) return;
+  auto icon = w(kSlots[k - 1].icon);
   host::Size s = icon->getContentSize();
   auto particle = client().get<Effects>().Particle_effect(kInlayParticle, icon, std::nullopt,
                                                            std::nullopt, s.width / 2, s.height / 2,
@@ -177,20 +173,22 @@ void ForgeScreen::setxiangqiananimition(int k) {
   if (particle) icon->reorderChild(*particle, kInlayParticleZ);
 }
 
-void ForgeScreen::onGemSlot(host::WidgetEvent ev) {
+void InlayPage::onGemSlot(host::WidgetEvent ev) {
   if (!ev.widget) return;
   int k = 0;
   for (int i = 0; i < 3; ++i) {
     if (ev.widget->getTag() == kSlots[i].area.tag) k = i + 1;
   }
   if (k == 0) return;
-  EquipPtr piece = pieceAt(inlay_selected);
+  EquipPtr piece = owner().pieceAt(selectedPiece);
   if (!piece) return;
   const role::GemSlot gem = slotOf(piece.get(), k);
+  auto& forge = owner().forge();
   if (gem.state == -1) {
-    InlayKuang_Open(k - 1);
+    forge.JewelUPOpen(whileOpen(&InlayPage::openGemDetail, k - 1), owner().selectedMember,
+                      selectedPiece, k - 1);
   } else if (gem.state == -2) {
-    InlayNeed_Open(k - 1);
+    forge.JewelView(whileOpen(&InlayPage::openGemList, k - 1));
   } else if (gem.openlevel) {
     client().get<RollMessages>().msgBoxRoll_main("装备强化等级达到" + std::to_string(*gem.openlevel) + "级开启");
   } else {
@@ -198,23 +196,15 @@ void ForgeScreen::onGemSlot(host::WidgetEvent ev) {
   }
 }
 
-void ForgeScreen::InlayNeed_Open(int slot) {
-  std::weak_ptr<ForgeScreen> weak = self();
-  forge().JewelView([weak, slot] {
-    auto me = weak.lock();
-    if (me && me->isOpen()) InlayNeedMain(me, slot);
-  });
+void InlayPage::openGemList(int slot) {
+  InlayNeedScreen::openFor(client(), owner().selectedMember, selectedPiece, slot);
 }
 
-void ForgeScreen::InlayKuang_Open(int slot) {
-  std::weak_ptr<ForgeScreen> weak = self();
-  forge().JewelUPOpen(
-      [weak, slot] {
-        auto me = weak.lock();
-        if (me && me->isOpen()) InlayKuangMain(me, slot);
-      },
-      Role_selected, inlay_selected, slot);
+void InlayPage::openGemDetail(int slot) {
+  InlayKuangScreen::openFor(client(), owner().selectedMember, selectedPiece, slot);
 }
+
+void InlayPage::onPieceIcon(host::WidgetEvent) { owner().showPieceTooltip(selectedPiece); }
 
 // ================================================================ the gems at hand
 
@@ -233,12 +223,14 @@ void InlayNeedScreen::bindRow(Binder<InlayNeedScreen, Row>& b) {
 
 namespace {
 
-// Popup S opened over the forge screen for gem slot `slot`; a popup opened again is built afresh.
+// Popup S opened over the forge screen for gem slot `slot` of a member's piece; a popup opened
+// again is built afresh.
 template <class S>
-std::shared_ptr<S> openForSlot(const std::shared_ptr<ForgeScreen>& forge, int slot) {
-  auto screen = S::openWith(forge->client(), Screens::OpenOptions{.reopen = true});
+std::shared_ptr<S> openForSlot(Client& client, int member, int piece, int slot) {
+  auto screen = S::openWith(client, Screens::OpenOptions{.reopen = true});
   if (!screen) return nullptr;
-  screen->parentf = forge;
+  screen->member = member;
+  screen->piece = piece;
   screen->slot = slot;
   screen->widget = screen->w(S::Layout::KXWidget2);
   return screen;
@@ -246,50 +238,39 @@ std::shared_ptr<S> openForSlot(const std::shared_ptr<ForgeScreen>& forge, int sl
 
 }  // namespace
 
-void InlayNeedMain(const std::shared_ptr<ForgeScreen>& forge, int slot) {
-  if (auto screen = openForSlot<InlayNeedScreen>(forge, slot)) screen->fill();
+void InlayNeedScreen::openFor(Client& client, int member, int piece, int slot) {
+  if (auto screen = openForSlot<InlayNeedScreen>(client, member, piece, slot)) screen->fill();
 }
 
 void InlayNeedScreen::fill() {
-  auto list = w(Layout::ListScroll3);
-  if (!list) return;
   auto& c = client();
   const auto& gems = c.get<strengthen::StrengthenHandle>().Strengthen_jewel().gems;
   auto owner = self();
-  draw::reuseRows<Row>(
-      c, *list, static_cast<int>(gems.size()),
+  lists::refillRows<Row>(
+      c, *w(Layout::ListScroll3), static_cast<int>(gems.size()),
       [&c, owner](const FormOf<Row>& row) { bindForm(c, row, owner, &InlayNeedScreen::bindRow); },
       [&gems](const FormOf<Row>& row, int i) {
         const auto& g = gems[static_cast<std::size_t>(i)];
-        draw::picture(row.w(Row::KXWidget213), g ? g->icon : std::nullopt, 0.4f);
-        draw::text(row.w(Row::KXLabel214), g ? g->name : std::string());
-        draw::text(row.w(Row::KXLabel215), g ? g->desc : std::string());
+        lists::showPicture(*row.w(Row::KXWidget213), g ? g->icon : std::nullopt, 0.4f);
+        lists::showText(*row.w(Row::KXLabel214), g ? g->name : std::string());
+        lists::showText(*row.w(Row::KXLabel215), g ? g->desc : std::string());
         const bool none = !g || g->num <= 0;
-        draw::text(row.w(Row::KXLabel216), g ? std::to_string(g->num) : std::string(),
-                   none ? look::kRed : look::kWhite);
+        lists::showText(*row.w(Row::KXLabel216), g ? std::to_string(g->num) : std::string(),
+                        none ? look::kRed : look::kWhite);
       });
 }
 
 void InlayNeedScreen::onRow(host::WidgetEvent) {
-  auto forge = parentf.lock();
-  if (!forge || !forge->isOpen()) return;
-  if (ls_index_selected < 0 || (index_selected && *index_selected == ls_index_selected)) return;
-  const int row = ls_index_selected;
-  const int hole = slot;
-  std::weak_ptr<InlayNeedScreen> weak = self();
-  std::weak_ptr<ForgeScreen> weakForge = forge;
+  // The popup works on the forge screen's piece: nothing once the forge has closed.
+  if (!ForgeScreen::find(client())) return;
+  if (pendingRow < 0 || (inlaidRow && *inlaidRow == pendingRow)) return;
   client().get<strengthen::StrengthenHandle>().JewelInlay(
-      [weak, weakForge, row, hole] {
-        if (auto me = weak.lock(); me && me->isOpen()) {
-          me->index_selected = row;
-          me->close();
-        }
-        auto f = weakForge.lock();
-        if (!f || !f->isOpen()) return;
-        f->Streng_setmoney();
-        f->refresh_selectzb_xiangqian_actions(hole);
-      },
-      forge->Role_selected, forge->inlay_selected, row, hole);
+      whileOpen(&InlayNeedScreen::inlaid, pendingRow), member, piece, pendingRow, slot);
+}
+
+void InlayNeedScreen::inlaid(int row) {
+  inlaidRow = row;
+  close();
 }
 
 // ================================================================ the inlaid gem
@@ -304,25 +285,25 @@ void InlayKuangScreen::bind(Binder<InlayKuangScreen, Layout>& b) {
           &InlayKuangScreen::onClose);
 }
 
-void InlayKuangMain(const std::shared_ptr<ForgeScreen>& forge, int slot) {
-  if (auto screen = openForSlot<InlayKuangScreen>(forge, slot)) screen->fillGemPopup();
+void InlayKuangScreen::openFor(Client& client, int member, int piece, int slot) {
+  if (auto screen = openForSlot<InlayKuangScreen>(client, member, piece, slot)) screen->fill();
 }
 
-void InlayKuangScreen::fillGemPopup() {
+void InlayKuangScreen::fill() {
   auto& c = client();
   const auto& detail = c.get<strengthen::StrengthenHandle>().Xiangqian_Data();
   auto icon = w(Layout::KXWidget4);
-  draw::picture(icon, detail ? detail->gicon : std::nullopt);
-  draw::text(w(Layout::KXLabel5), detail ? detail->name : std::string());
-  draw::picture(w(Layout::KXWidget3), "ui", detail ? detail->gframe : -1);
+  lists::showPicture(*icon, detail ? detail->gicon : std::nullopt);
+  lists::showText(*w(Layout::KXLabel5), detail ? detail->name : std::string());
+  lists::showPicture(*w(Layout::KXWidget3), "ui", detail ? detail->gframe : -1);
   std::optional<int> particle;
   if (detail && detail->particle >= 0) particle = detail->particle;
   c.get<Effects>().Particle_effect(particle, icon);
-  draw::picture(w(Layout::KXWidget6), detail ? detail->gicon : std::nullopt, 0.3f);
-  showGemLevelPart();
+  lists::showPicture(*w(Layout::KXWidget6), detail ? detail->gicon : std::nullopt, 0.3f);
+  showLevel();
 }
 
-void InlayKuangScreen::showGemLevelPart() {
+void InlayKuangScreen::showLevel() {
   const auto& detail = client().get<strengthen::StrengthenHandle>().Xiangqian_Data();
   std::string level, now, next;
   if (detail && !detail->rdata.empty()) {
@@ -333,48 +314,34 @@ void InlayKuangScreen::showGemLevelPart() {
       next = detail->rdata[2];
     }
   }
-  draw::text(w(Layout::KXLabel7), level);
-  draw::text(w(Layout::KXLabel8), now);
-  draw::text(w(Layout::KXLabel9), next);
+  lists::showText(*w(Layout::KXLabel7), level);
+  lists::showText(*w(Layout::KXLabel8), now);
+  lists::showText(*w(Layout::KXLabel9), next);
   auto needed = w(Layout::KXLabel10);
   auto button = w(Layout::KXWidget11);
   if (detail && detail->isMAX == 1) {
-    draw::text(needed, "已满级", look::kWhite);
-    draw::usable(button, false);
+    lists::showText(*needed, "已满级", look::kWhite);
+    draw::usable(*button, false);
     return;
   }
-  draw::usable(button, true);
+  draw::usable(*button, true);
   const bool short_ = detail && detail->needed && *detail->needed > detail->litlaysum;
-  draw::text(needed, detail && detail->needed ? std::to_string(*detail->needed) : std::string(),
-             short_ ? look::kRed : look::kWhite);
+  lists::showText(*needed, detail && detail->needed ? std::to_string(*detail->needed) : std::string(),
+                  short_ ? look::kRed : look::kWhite);
 }
 
 void InlayKuangScreen::onLevelUp(host::WidgetEvent) {
-  changeGem(1, [](const Weak& weak, const std::weak_ptr<ForgeScreen>& weakForge, int hole) {
-    if (auto me = weak.lock(); me && me->isOpen()) me->showGemLevelPart();
-    auto f = weakForge.lock();
-    if (!f || !f->isOpen()) return;
-    f->Streng_setmoney();
-    f->refresh_selectzb_xiangqian_UpOrDrop(hole);
-  });
+  changeGem(1, whileOpen(&InlayKuangScreen::showLevel));
 }
 
 void InlayKuangScreen::onRemove(host::WidgetEvent) {
-  changeGem(0, [](const Weak& weak, const std::weak_ptr<ForgeScreen>& weakForge, int hole) {
-    if (auto f = weakForge.lock(); f && f->isOpen()) f->refresh_selectzb_xiangqian_UpOrDrop(hole);
-    if (auto me = weak.lock(); me && me->isOpen()) me->close();
-  });
+  changeGem(0, whileOpen(&InlayKuangScreen::closeRemoved));
 }
 
-void InlayKuangScreen::changeGem(std::int64_t mode, GemChanged done) {
-  auto forge = parentf.lock();
-  if (!forge || !forge->isOpen()) return;
-  Weak weak = self();
-  std::weak_ptr<ForgeScreen> weakForge = forge;
-  const int hole = slot;
-  client().get<strengthen::StrengthenHandle>().JewelUP(
-      [weak, weakForge, hole, done = std::move(done)] { done(weak, weakForge, hole); },
-      forge->Role_selected, forge->inlay_selected, mode, hole);
+void InlayKuangScreen::changeGem(std::int64_t mode, std::function<void()> done) {
+  // The popup works on the forge screen's piece: nothing once the forge has closed.
+  if (!ForgeScreen::find(client())) return;
+  client().get<strengthen::StrengthenHandle>().JewelUP(std::move(done), member, piece, mode, slot);
 }
 
 }  // namespace pilgrim::forge

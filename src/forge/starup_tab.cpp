@@ -19,8 +19,8 @@ namespace pilgrim::forge {
 
 namespace {
 
-using Page = ForgeScreen::StarUpPage;
-using Row = ForgeScreen::StarUpRow;
+using Page = StarUpPage::Layout;
+using Row = StarUpPage::Row;
 
 constexpr int kGlowParticle = 710, kGlowParticleTag = -123;
 constexpr float kGlowParticleX = 50, kGlowParticleY = 40;
@@ -35,9 +35,9 @@ const WidgetName<Page>* const kStars[10] = {
     &Page::KXWidget575, &Page::KXWidget576, &Page::KXWidget577, &Page::KXWidget578,
     &Page::KXWidget579, &Page::KXWidget580};
 
-const PieceRows<Row> kRows{&ForgeScreen::bindStarUpRow, &ForgeScreen::fillStarUpRow,
-                           &ForgeScreen::starUpRows, Row::KXWidget613, Row::KXWidget614,
-                           Row::KXWidget615};
+const PieceRows<StarUpPage, Row> kRows{&StarUpPage::bindRow, &StarUpPage::fillRow,
+                                       &StarUpPage::pieceRows, Row::KXWidget613, Row::KXWidget614,
+                                       Row::KXWidget615};
 
 std::string percent(const char* before, std::optional<std::int64_t> v) {
   return v ? before + std::to_string(*v) + "%" : std::string();
@@ -47,188 +47,190 @@ std::string count(std::optional<std::int64_t> v) { return v ? std::to_string(*v)
 
 }  // namespace
 
-void ForgeScreen::bindStarUpPage(Binder<ForgeScreen, Page>& b) {
-  b.listIndex(Page::ListScroll553, "StarUpSelected_Event_IndexSelected", &ForgeScreen::onStarUpIndex);
+void StarUpPage::bind(Binder<StarUpPage, Page>& b) {
+  b.listIndex(Page::ListScroll553, "StarUpSelected_Event_IndexSelected", &StarUpPage::onRowIndex);
   b.touch(Page::KXWidget582, TouchEvent::UpInside, "StarUp_Widget_Event_TouchUpInside",
-          &ForgeScreen::onStarUp);
+          &StarUpPage::onStarUp);
   b.touch(Page::KXWidget583, TouchEvent::UpInside, "Starup_onetime_uptouchside",
-          &ForgeScreen::onStarUpOnce);
+          &StarUpPage::onStarUpOnce);
   for (const auto& icon : {Page::KXWidget969, Page::KXWidget970}) {
     b.touch(icon, TouchEvent::Down, "shengxingmain_KXWidget969_Event_TouchDown",
-            &ForgeScreen::onMaterialDown);
-    b.touch(icon, TouchEvent::UpInside, "tips_close", &ForgeScreen::onTipsClose);
-    b.touch(icon, TouchEvent::UpOutside, "tips_close", &ForgeScreen::onTipsClose);
+            &StarUpPage::onMaterialDown);
+    b.touch(icon, TouchEvent::UpInside, "tips_close", &StarUpPage::onTipsClose);
+    b.touch(icon, TouchEvent::UpOutside, "tips_close", &StarUpPage::onTipsClose);
   }
-  b.touch(Page::KXWidget96, TouchEvent::UpInside, &ForgeScreen::onGlow);
+  b.touch(Page::KXWidget96, TouchEvent::UpInside, &StarUpPage::onGlow);
   b.touch(Page::KXWidget446, TouchEvent::UpInside, "qhzbxx_KXWidget446_Event_TouchUpInside",
-          &ForgeScreen::onPieceIcon);
+          &StarUpPage::onPieceIcon);
 }
 
-void ForgeScreen::bindStarUpRow(Binder<ForgeScreen, Row>& b) {
+void StarUpPage::bindRow(Binder<StarUpPage, Row>& b) {
   b.touch(Row::KXWidget613, TouchEvent::DownUpNoDrag,
-          "StarUpSelected_KXWidget613_Event_TouchDownUp_NoDrag", &ForgeScreen::onStarUpRow);
+          "StarUpSelected_KXWidget613_Event_TouchDownUp_NoDrag", &StarUpPage::onRow);
 }
 
-void ForgeScreen::setshengxingData(bool animate) {
-  FormOf<Page> p(pageForm[kStarUpTab]);
-  if (!p) return;
+void StarUpPage::show(bool animate) {
   auto& c = client();
-  const bool first = !fields.contains("shengxing_built");
+  const bool first = !drawn_;
+  drawn_ = true;
   if (first) {
-    fields["shengxing_built"] = Value(true);
-    if (auto bg = p.w(Page::KXWidget551)) zbsetRoate(c, *bg);
-    c.get<Effects>().Particle_effect(kGlowParticle, p.w(Page::KXWidget96), std::nullopt,
+    zbsetRoate(c, *w(Page::KXWidget551));
+    c.get<Effects>().Particle_effect(kGlowParticle, w(Page::KXWidget96), std::nullopt,
                                      std::nullopt, kGlowParticleX, kGlowParticleY,
                                      kGlowParticleTag);
   }
-  if (needRotate != false) swingStarRing();
-  pieceAt(starup_selected);
-  auto list = p.w(Page::ListScroll553);
-  fillPieceRows(list, kRows, starup_selected);
-  showStarUpDetail(animate, true);
+  if (swingDue) swingStarRing();
+  owner().pieceAt(selectedPiece);
+  auto list = w(Page::ListScroll553);
+  fillPieceRows(*this, *list, kRows, selectedPiece);
+  showDetail(animate, true);
   if (first) {
-    batchPieceRows(list, kRows);
-    batchFixed(p.form(), {Page::KXWidget560.desc(), Page::KXWidget96.desc()}, p.w(Page::KXWidget551));
+    batchPieceRows(*this, list, kRows);
+    owner().batchFixed(form, {Page::KXWidget560.desc(), Page::KXWidget96.desc()}, *w(Page::KXWidget551));
     std::vector<TagDescriptor> stars;
     for (const auto* star : kStars) stars.push_back(star->desc());
-    batchFixed(p.form(), stars, p.w(Page::KXWidget561));
+    owner().batchFixed(form, stars, *w(Page::KXWidget561));
   }
+  // Showing the tab takes its mark down.
+  owner().forge().clearMark(0);
 }
 
-void ForgeScreen::swingStarRing() {
-  FormOf<Page> p(pageForm[kStarUpTab]);
-  auto ring = p.w(Page::KXWidget561);
-  if (!ring) return;
-  if (!halfCircleRota) {
+void StarUpPage::swingStarRing() {
+  auto ring = w(Page::KXWidget561);
+  if (!ringRotation_) {
     lists::setNodeAnchorPoint(*ring, 0.5f, 1.0f);
-    halfCircleRota = ring->getRotation();
-    halfCircleposX = ring->getPosition().x;
-    halfCircleposY = ring->getPosition().y;
+    ringRotation_ = ring->getRotation();
+    ringPosition_ = ring->getPosition();
   }
   ring->stopActionByTag(kSwingTag);
-  ring->setRotation(*halfCircleRota);
-  ring->setPosition({halfCircleposX, halfCircleposY});
+  ring->setRotation(*ringRotation_);
+  ring->setPosition(ringPosition_);
   ring->runAction(actions::tagged(
       actions::sequence({actions::rotateBy(0.4, 220), actions::rotateBy(0.3, -60),
                          actions::rotateBy(0.3, 20)}),
       kSwingTag));
-  needRotate = false;
+  swingDue = false;
 }
 
-void ForgeScreen::fillStarUpRow(const FormOf<Row>& row, const EquipRecord& piece) {
+void StarUpPage::fillRow(const FormOf<Row>& row, const EquipRecord& piece) {
   auto icon = row.w(Row::KXWidget615);
-  draw::picture(icon, piece.icon, look::kRowIconScale);
-  draw::picture(row.w(Row::KXWidget614), "ui", piece.look ? piece.look->frame_small : -1);
-  draw::text(row.w(Row::KXLabel616), piece.name, piece.look ? piece.look->namecolor : look::kWhite);
-  draw::text(row.w(Row::KXLabel617), piece.body ? std::to_string(piece.body->starlevel) : "0");
-  draw::visible(row.w(Row::KXWidget618), piece.body && piece.body->isstarup == 1);
-  pieceRowParticle(icon, piece);
+  lists::showPicture(*icon, piece.icon, look::kRowIconScale);
+  lists::showPicture(*row.w(Row::KXWidget614), "ui", piece.look ? piece.look->frame_small : -1);
+  lists::showText(*row.w(Row::KXLabel616), piece.name, piece.look ? piece.look->namecolor : look::kWhite);
+  lists::showText(*row.w(Row::KXLabel617), piece.body ? std::to_string(piece.body->starlevel) : "0");
+  row.w(Row::KXWidget618)->setVisible(piece.body && piece.body->isstarup == 1);
+  pieceRowParticle(client(), icon, piece);
 }
 
-void ForgeScreen::showStarUpDetail(bool animate, bool clearHints) {
-  FormOf<Page> p(pageForm[kStarUpTab]);
-  if (!p) return;
+void StarUpPage::showDetail(bool animate, bool clearHints) {
   auto& c = client();
-  EquipPtr piece = pieceAt(starup_selected);
+  EquipPtr piece = owner().pieceAt(selectedPiece);
   const role::StarPreview preview = piece && piece->starup ? *piece->starup : role::StarPreview{};
   const role::StatLine* lines[2] = {nullptr, nullptr};
   if (piece && piece->body) {
     for (std::size_t k = 0; k < 2 && k < piece->body->basestats.size(); ++k) lines[k] = &piece->body->basestats[k];
   }
-  draw::picture(p.w(Page::KXWidget560), "ui", piece && piece->look ? piece->look->frame : -1);
-  const host::WidgetPtr statIcon[2] = {p.w(Page::KXWidget562), p.w(Page::KXWidget565)};
-  const host::WidgetPtr now[2] = {p.w(Page::KXLabel563), p.w(Page::KXLabel566)};
-  const host::WidgetPtr next[2] = {p.w(Page::KXLabel564), p.w(Page::KXLabel567)};
+  lists::showPicture(*w(Page::KXWidget560), "ui", piece && piece->look ? piece->look->frame : -1);
+  const WidgetRef statIcon[2] = {w(Page::KXWidget562), w(Page::KXWidget565)};
+  const WidgetRef now[2] = {w(Page::KXLabel563), w(Page::KXLabel566)};
+  const WidgetRef next[2] = {w(Page::KXLabel564), w(Page::KXLabel567)};
   const std::optional<std::int64_t> bonusNow[2] = {
       preview.filled ? std::optional(preview.current1) : std::nullopt,
       preview.filled ? std::optional(preview.current2) : std::nullopt};
   const std::optional<std::int64_t> bonusNext[2] = {preview.next1, preview.next2};
   for (int k = 0; k < 2; ++k) {
-    draw::picture(statIcon[k], "buttontpz", lines[k] && lines[k]->statsicon ? *lines[k]->statsicon : -1);
-    draw::text(now[k], percent("+", bonusNow[k]));
-    draw::text(next[k], percent("-->+", bonusNext[k]));
+    lists::showPicture(*statIcon[k], "buttontpz", lines[k] && lines[k]->statsicon ? *lines[k]->statsicon : -1);
+    lists::showText(*now[k], percent("+", bonusNow[k]));
+    lists::showText(*next[k], percent("-->+", bonusNext[k]));
   }
   const role::StarMaterialPtr materials[2] = {preview.material1, preview.material2};
-  const std::optional<std::int64_t> needed[2] = {preview.materialnum1, preview.materialnum2};
-  const host::WidgetPtr frames[2] = {p.w(Page::KXWidget568), p.w(Page::KXWidget570)};
-  const host::WidgetPtr icons[2] = {p.w(Page::KXWidget969), p.w(Page::KXWidget970)};
-  const host::WidgetPtr counts[2] = {p.w(Page::KXLabel569), p.w(Page::KXLabel581)};
+  const WidgetRef frames[2] = {w(Page::KXWidget568), w(Page::KXWidget570)};
+  const WidgetRef icons[2] = {w(Page::KXWidget969), w(Page::KXWidget970)};
   const bool top = preview.filled && preview.isMAX == 1;
   for (int k = 0; k < 2; ++k) {
     const role::StarMaterial* m = materials[k].get();
-    draw::picture(icons[k], m ? m->icon : std::nullopt, look::kRowIconScale);
+    lists::showPicture(*icons[k], m ? m->icon : std::nullopt, look::kRowIconScale);
     std::optional<int> particle;
     if (m && m->particle >= 0) particle = m->particle;
     c.get<Effects>().Particle_effect(particle, icons[k], look::kRowIconScale, look::kRowIconScale);
     if (top) {
-      draw::picture(frames[k], std::nullopt);
-      draw::text(counts[k], "");
-      draw::text(next[k], "  已满级");
+      lists::showPicture(*frames[k], std::nullopt);
+      lists::showText(*next[k], "  已满级");
       continue;
     }
-    draw::picture(frames[k], "ui", m ? m->frame_small : -1);
-    const std::optional<std::int64_t> owned = m ? std::optional(m->num) : std::nullopt;
-    const bool short_ = owned && needed[k] && *owned < *needed[k];
-    draw::text(counts[k], count(owned) + "/" + count(needed[k]), short_ ? look::kRed : look::kWhite);
+    lists::showPicture(*frames[k], "ui", m ? m->frame_small : -1);
   }
+  showMaterialCounts();
   // With no piece to show nothing can be starred.
   const bool usable = piece && !top;
-  draw::usable(p.w(Page::KXWidget582), usable);
-  draw::usable(p.w(Page::KXWidget583), usable);
+  draw::usable(*w(Page::KXWidget582), usable);
+  draw::usable(*w(Page::KXWidget583), usable);
   const std::int64_t stars = piece && piece->body ? piece->body->starlevel : 0;
   for (int i = 0; i < 10; ++i) {
-    draw::picture(p.w(*kStars[i]), "ui", stars >= i + 1 ? look::kStarLit : look::kStarUnlit);
+    lists::showPicture(*w(*kStars[i]), "ui", stars >= i + 1 ? look::kStarLit : look::kStarUnlit);
   }
-  showPieceIcon(p.w(Page::KXWidget446), piece.get(), animate);
+  owner().showPieceIcon(w(Page::KXWidget446), piece.get(), animate);
   if (clearHints) c.get<RollMessages>().Close_RollMsg();
-  draw::visible(p.w(Page::KXWidget96), Role_selected == 0);
+  w(Page::KXWidget96)->setVisible(owner().selectedMember == 0);
   c.get<ZyhqManager>().zyhq_qiehuan(kMaterialsLook);
 }
 
-void ForgeScreen::onStarUpIndex(host::WidgetEvent ev) { ls_starup_selected = ev.index; }
-
-void ForgeScreen::onStarUpRow(host::WidgetEvent) {
-  FormOf<Page> p(pageForm[kStarUpTab]);
-  if (!pickPieceRow(p.w(Page::ListScroll553), starUpRows, starup_selected, ls_starup_selected)) return;
-  showStarUpDetail(true, true);
+void StarUpPage::showMaterialCounts() {
+  EquipPtr piece = owner().pieceAt(selectedPiece);
+  const role::StarPreview preview = piece && piece->starup ? *piece->starup : role::StarPreview{};
+  const role::StarMaterialPtr materials[2] = {preview.material1, preview.material2};
+  const std::optional<std::int64_t> needed[2] = {preview.materialnum1, preview.materialnum2};
+  const WidgetRef counts[2] = {w(Page::KXLabel569), w(Page::KXLabel581)};
+  const bool top = preview.filled && preview.isMAX == 1;
+  for (int k = 0; k < 2; ++k) {
+    if (top) {
+      lists::showText(*counts[k], "");
+      continue;
+    }
+    const role::StarMaterial* m = materials[k].get();
+    const std::optional<std::int64_t> owned = m ? std::optional(m->num) : std::nullopt;
+    const bool short_ = owned && needed[k] && *owned < *needed[k];
+    lists::showText(*counts[k], count(owned) + "/" + count(needed[k]), short_ ? look::kRed : look::kWhite);
+  }
 }
 
-void ForgeScreen::onStarUp(host::WidgetEvent) { starUp(0); }
-void ForgeScreen::onStarUpOnce(host::WidgetEvent) { starUp(1); }
-
-void ForgeScreen::starUp(std::int64_t mode) {
-  if (!pieceAt(starup_selected)) return;
-  std::weak_ptr<ForgeScreen> weak = self();
-  forge().StarEquip(
-      [weak] {
-        auto me = weak.lock();
-        if (!me || !me->isOpen()) return;
-        auto& c = me->client();
-        c.get<Effects>().UpSkeletonAnimation(me, me->starUpSuccess, {}, kSuccessSkeleton, kSuccessAnimation,
-                                             kSuccessX, kSuccessY, false);
-        me->Streng_setmoney();
-        FormOf<Page> p(me->pageForm[kStarUpTab]);
-        EquipPtr now = me->pieceAt(me->starup_selected);
-        me->refillPieceRow(p.w(Page::ListScroll553), kRows, me->starup_selected, now);
-        me->showStarUpDetail(false, false);
-      },
-      Role_selected, starup_selected, mode);
+void StarUpPage::onRow(host::WidgetEvent) {
+  if (!pickPieceRow(*this, *w(Page::ListScroll553), kRows, selectedPiece, pendingRow)) return;
+  showDetail(true, true);
 }
 
-void ForgeScreen::onMaterialDown(host::WidgetEvent ev) {
+void StarUpPage::starUp(std::int64_t mode) {
+  if (!owner().pieceAt(selectedPiece)) return;
+  owner().forge().StarEquip(whileOpen(&StarUpPage::starred), owner().selectedMember,
+                            selectedPiece, mode);
+}
+
+void StarUpPage::starred() {
+  auto& c = client();
+  c.get<Effects>().UpSkeletonAnimation(owner().self(), successAnimation, {}, kSuccessSkeleton,
+                                       kSuccessAnimation, kSuccessX, kSuccessY, false);
+  EquipPtr now = owner().pieceAt(selectedPiece);
+  refillPieceRow(*this, *w(Page::ListScroll553), kRows, selectedPiece, now);
+  showDetail(false, false);
+}
+
+void StarUpPage::onMaterialDown(host::WidgetEvent ev) {
   if (!ev.widget) return;
-  EquipPtr piece = pieceAt(starup_selected);
+  EquipPtr piece = owner().pieceAt(selectedPiece);
   if (!piece || !piece->starup) return;
   const int tag = ev.widget->getTag();
   role::StarMaterialPtr m = tag == Page::KXWidget969.tag   ? piece->starup->material1
                             : tag == Page::KXWidget970.tag ? piece->starup->material2
                                                            : nullptr;
   if (!m || (m->name.empty() && m->desc.empty())) return;
-  client().get<Dialogs>().popTipsForm(self(), m->name, Value(m->namecolor), m->desc, ev.x, ev.y);
+  client().get<Dialogs>().popTipsForm(owner().self(), m->name, Value(m->namecolor), m->desc, ev.x,
+                                      ev.y);
 }
 
-void ForgeScreen::onTipsClose(host::WidgetEvent) { client().get<Dialogs>().tips_close(*this); }
+void StarUpPage::onTipsClose(host::WidgetEvent) { client().get<Dialogs>().tips_close(owner()); }
 
-void ForgeScreen::onGlow(host::WidgetEvent) { guangwu_Main(client()); }
+void StarUpPage::onGlow(host::WidgetEvent) { guangwu_Main(client()); }
+
+void StarUpPage::onPieceIcon(host::WidgetEvent) { owner().showPieceTooltip(selectedPiece); }
 
 }  // namespace pilgrim::forge

@@ -8,6 +8,7 @@
 #include "framework/effects/effects.h"
 #include "framework/effects/globle_manager.h"
 #include "framework/effects/zyhq_manager.h"
+#include "framework/formats.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
 #include "messages/roll_messages.h"
@@ -17,8 +18,8 @@ namespace pilgrim::forge {
 
 namespace {
 
-using Page = ForgeScreen::StrengthenPage;
-using Row = ForgeScreen::StrengthenRow;
+using Page = StrengthenPage::Layout;
+using Row = StrengthenPage::Row;
 
 constexpr int kFirstParticle = 606, kSecondParticle = 626;
 constexpr const char* kGradeUpSkeleton = "zhuangbeijinjie";
@@ -35,9 +36,9 @@ const char* gradeUpAnimation(std::int64_t grade) {
   }
 }
 
-const PieceRows<Row> kRows{&ForgeScreen::bindStrengthenRow, &ForgeScreen::fillStrengthenRow,
-                           &ForgeScreen::strengthenRows, Row::KXWidget302, Row::KXWidget304,
-                           Row::KXWidget306};
+const PieceRows<StrengthenPage, Row> kRows{&StrengthenPage::bindRow, &StrengthenPage::fillRow,
+                                           &StrengthenPage::pieceRows, Row::KXWidget302,
+                                           Row::KXWidget304, Row::KXWidget306};
 
 // "装备等级达到 N 级即可自动提升至 X品质", "您的装备品质已达到最高等级 X品质", or nothing.
 std::string qualityLine(Client& c, std::int64_t grade) {
@@ -68,168 +69,144 @@ std::string qualityLine(Client& c, std::int64_t grade) {
 
 }  // namespace
 
-void ForgeScreen::bindStrengthenPage(Binder<ForgeScreen, Page>& b) {
-  b.listIndex(Page::ListScroll305, "Intensify_Event_IndexSelected", &ForgeScreen::onStrengthenIndex);
+void StrengthenPage::bind(Binder<StrengthenPage, Page>& b) {
+  b.listIndex(Page::ListScroll305, "Intensify_Event_IndexSelected", &StrengthenPage::onRowIndex);
   b.touch(Page::KXWidget322, TouchEvent::UpInside, "equip_streng_Widget_Event_TouchUpInside",
-          &ForgeScreen::onStrengthen);
+          &StrengthenPage::onStrengthen);
   b.touch(Page::KXWidget323, TouchEvent::UpInside, "equipStrengOnetime",
-          &ForgeScreen::onStrengthenOnce);
+          &StrengthenPage::onStrengthenOnce);
   b.touch(Page::KXWidget446, TouchEvent::UpInside, "qhzbxx_KXWidget446_Event_TouchUpInside",
-          &ForgeScreen::onPieceIcon);
+          &StrengthenPage::onPieceIcon);
 }
 
-void ForgeScreen::bindStrengthenRow(Binder<ForgeScreen, Row>& b) {
+void StrengthenPage::bindRow(Binder<StrengthenPage, Row>& b) {
   b.touch(Row::KXWidget302, TouchEvent::DownUpNoDrag,
-          "IntensifySelected_KXWidget302_Event_TouchDownUp_NoDrag", &ForgeScreen::onStrengthenRow);
+          "IntensifySelected_KXWidget302_Event_TouchDownUp_NoDrag", &StrengthenPage::onRow);
 }
 
-void ForgeScreen::setqianghuaData(bool animate) {
-  FormOf<Page> p(pageForm[kStrengthenTab]);
-  if (!p) return;
+void StrengthenPage::show(bool animate) {
   auto& c = client();
-  const bool first = !fields.contains("qianghua_built");
+  const bool first = !drawn_;
+  drawn_ = true;
+  if (first) zbsetRoate(c, *w(Page::KXWidget303));
+  c.get<Effects>().Particle_effect(std::nullopt, form, std::nullopt, std::nullopt, std::nullopt,
+                                   std::nullopt, CHILD_TAGID[2]);
+  owner().pieceAt(selectedPiece);
+  auto list = w(Page::ListScroll305);
+  fillPieceRows(*this, *list, kRows, selectedPiece);
+  showDetail(animate, true);
   if (first) {
-    fields["qianghua_built"] = Value(true);
-    if (auto backdrop = p.w(Page::KXWidget303)) zbsetRoate(c, *backdrop);
-  }
-  c.get<Effects>().Particle_effect(std::nullopt, p.form(), std::nullopt, std::nullopt,
-                                   std::nullopt, std::nullopt, CHILD_TAGID[2]);
-  pieceAt(qianghua_selected);
-  auto list = p.w(Page::ListScroll305);
-  fillPieceRows(list, kRows, qianghua_selected);
-  showStrengthenDetail(animate, true);
-  if (first) {
-    batchPieceRows(list, kRows);
-    batchFixed(p.form(), {Page::KXWidget303.desc(), Page::KXWidget310.desc(), Page::KXWidget319.desc()},
-               p.w(Page::KXWidget301));
+    batchPieceRows(*this, list, kRows);
+    owner().batchFixed(form, {Page::KXWidget303.desc(), Page::KXWidget310.desc(), Page::KXWidget319.desc()},
+                       *w(Page::KXWidget301));
   }
 }
 
-void ForgeScreen::fillStrengthenRow(const FormOf<Row>& row, const EquipRecord& piece) {
+void StrengthenPage::fillRow(const FormOf<Row>& row, const EquipRecord& piece) {
   const int colour = piece.look ? piece.look->namecolor : look::kWhite;
   auto icon = row.w(Row::KXWidget306);
-  draw::picture(icon, piece.icon, look::kRowIconScale);
-  draw::picture(row.w(Row::KXWidget304), "ui", piece.look ? piece.look->frame_small : -1);
-  draw::text(row.w(Row::KXLabel307), piece.name, colour);
+  lists::showPicture(*icon, piece.icon, look::kRowIconScale);
+  lists::showPicture(*row.w(Row::KXWidget304), "ui", piece.look ? piece.look->frame_small : -1);
+  lists::showText(*row.w(Row::KXLabel307), piece.name, colour);
   std::string level = piece.look ? std::string(piece.look->levelquality) : std::string();
   if (piece.body) level += std::to_string(piece.body->enchantlvl);
-  draw::text(row.w(Row::KXLabel308), level + "级", colour);
-  draw::visible(row.w(Row::KXWidget309), piece.body && piece.body->isintens == 1);
-  pieceRowParticle(icon, piece);
+  lists::showText(*row.w(Row::KXLabel308), level + "级", colour);
+  row.w(Row::KXWidget309)->setVisible(piece.body && piece.body->isintens == 1);
+  pieceRowParticle(client(), icon, piece);
 }
 
-void ForgeScreen::showStrengthenDetail(bool animate, bool clearHints) {
-  FormOf<Page> p(pageForm[kStrengthenTab]);
-  if (!p) return;
+void StrengthenPage::showDetail(bool animate, bool clearHints) {
   auto& c = client();
-  EquipPtr piece = pieceAt(qianghua_selected);
+  EquipPtr piece = owner().pieceAt(selectedPiece);
   const role::EnchantPreview preview =
       piece && piece->intens ? *piece->intens : role::EnchantPreview{};
   const role::StatLine* lines[2] = {nullptr, nullptr};
   if (piece && piece->body) {
     for (std::size_t k = 0; k < 2 && k < piece->body->basestats.size(); ++k) lines[k] = &piece->body->basestats[k];
   }
-  draw::picture(p.w(Page::KXWidget310), "ui", piece && piece->look ? piece->look->frame : -1);
-  const host::WidgetPtr statIcon[2] = {p.w(Page::KXWidget311), p.w(Page::KXWidget314)};
-  const host::WidgetPtr statValue[2] = {p.w(Page::KXLabel312), p.w(Page::KXLabel315)};
-  const host::WidgetPtr after[2] = {p.w(Page::KXLabel313), p.w(Page::KXLabel316)};
+  lists::showPicture(*w(Page::KXWidget310), "ui", piece && piece->look ? piece->look->frame : -1);
+  const WidgetRef statIcon[2] = {w(Page::KXWidget311), w(Page::KXWidget314)};
+  const WidgetRef statValue[2] = {w(Page::KXLabel312), w(Page::KXLabel315)};
+  const WidgetRef after[2] = {w(Page::KXLabel313), w(Page::KXLabel316)};
   const std::int64_t gains[2] = {preview.gain1, preview.gain2};
   for (int k = 0; k < 2; ++k) {
     const role::StatLine* line = lines[k];
-    draw::picture(statIcon[k], "buttontpz", line && line->statsicon ? *line->statsicon : -1);
-    draw::text(statValue[k], line ? std::to_string(line->statsvalue) : std::string());
+    lists::showPicture(*statIcon[k], "buttontpz", line && line->statsicon ? *line->statsicon : -1);
+    lists::showText(*statValue[k], line ? std::to_string(line->statsvalue) : std::string());
   }
-  draw::text(p.w(Page::KXLabel317), preview.filled ? std::to_string(preview.nenchantlvl) : std::string());
-  auto cost = p.w(Page::KXLabel318);
+  lists::showText(*w(Page::KXLabel317), preview.filled ? std::to_string(preview.nenchantlvl) : std::string());
+  auto cost = w(Page::KXLabel318);
   const bool top = preview.filled && preview.isMAX == 1;
   if (top) {
-    for (const auto& a : after) draw::text(a, "  已满级");
-    draw::text(cost, "已满级", look::kWhite);
+    for (const auto& a : after) lists::showText(*a, "  已满级");
+    lists::showText(*cost, "已满级", look::kWhite);
   } else {
     for (int k = 0; k < 2; ++k) {
-      draw::text(after[k], lines[k] && preview.filled
-                               ? "-->" + std::to_string(lines[k]->statsvalue + gains[k])
-                               : std::string());
+      lists::showText(*after[k], lines[k] && preview.filled
+                                     ? "-->" + std::to_string(lines[k]->statsvalue + gains[k])
+                                     : std::string());
     }
-    const bool dear = preview.filled && preview.cost > forge().Strengthen_Data.money;
-    draw::text(cost,
-               preview.filled ? formats::ReturnNumStrByNum(static_cast<double>(preview.cost)) : std::string(),
-               dear ? look::kRed : look::kWhite);
+    const bool dear = preview.filled && preview.cost > owner().forge().Strengthen_Data.money;
+    lists::showText(*cost,
+                    preview.filled ? formats::ReturnNumStrByNum(static_cast<double>(preview.cost)) : std::string(),
+                    dear ? look::kRed : look::kWhite);
   }
   // With no piece to show nothing can be strengthened.
   const bool usable = piece && !top;
-  draw::usable(p.w(Page::KXWidget322), usable);
-  draw::usable(p.w(Page::KXWidget323), usable);
-  if (auto holder = p.w(Page::KXWidget320)) {
-    holder->removeAllChildren();
-    if (piece) {
-      std::string markup = qualityLine(c, piece->equipgrade);
-      if (!markup.empty()) richtext::creatTextPicInNode(c, *holder, markup);
-    }
+  draw::usable(*w(Page::KXWidget322), usable);
+  draw::usable(*w(Page::KXWidget323), usable);
+  auto holder = w(Page::KXWidget320);
+  holder->removeAllChildren();
+  if (piece) {
+    std::string markup = qualityLine(c, piece->equipgrade);
+    if (!markup.empty()) richtext::creatTextPicInNode(c, *holder, markup);
   }
-  draw::visible(p.w(Page::KXWidget321), preview.filled && preview.isMAX == 2);
-  showPieceIcon(p.w(Page::KXWidget446), piece.get(), animate);
+  w(Page::KXWidget321)->setVisible(preview.filled && preview.isMAX == 2);
+  owner().showPieceIcon(w(Page::KXWidget446), piece.get(), animate);
   if (clearHints) c.get<RollMessages>().Close_RollMsg();
   c.get<ZyhqManager>().zyhq_qiehuan(kCopperLook);
 }
 
-void ForgeScreen::onStrengthenIndex(host::WidgetEvent ev) { ls_qianghua_selected = ev.index; }
-
-void ForgeScreen::onStrengthenRow(host::WidgetEvent) {
-  FormOf<Page> p(pageForm[kStrengthenTab]);
-  if (!pickPieceRow(p.w(Page::ListScroll305), strengthenRows, qianghua_selected, ls_qianghua_selected)) {
-    return;
-  }
-  showStrengthenDetail(true, true);
+void StrengthenPage::onRow(host::WidgetEvent) {
+  if (!pickPieceRow(*this, *w(Page::ListScroll305), kRows, selectedPiece, pendingRow)) return;
+  showDetail(true, true);
 }
 
-void ForgeScreen::onStrengthen(host::WidgetEvent) { strengthen(0); }
-void ForgeScreen::onStrengthenOnce(host::WidgetEvent) { strengthen(1); }
+void StrengthenPage::onPieceIcon(host::WidgetEvent) { owner().showPieceTooltip(selectedPiece); }
 
-void ForgeScreen::strengthen(std::int64_t mode) {
-  EquipPtr piece = pieceAt(qianghua_selected);
+void StrengthenPage::strengthen(std::int64_t mode) {
+  EquipPtr piece = owner().pieceAt(selectedPiece);
   if (!piece || piece->types == -1) return;
-  const std::int64_t grade = piece->equipgrade;
-  std::weak_ptr<ForgeScreen> weak = self();
-  forge().enchantEquip(
-      [weak, grade] {
-        auto me = weak.lock();
-        if (!me || !me->isOpen()) return;
-        auto& c = me->client();
-        FormOf<Page> p(me->pageForm[kStrengthenTab]);
-        c.get<AudioPlayer>().playId(look::kSuccessSound);
-        if (auto icon = p.w(Page::KXWidget446); icon && p) {
-          host::Point at = draw::centreIn(*icon, *p.form());
-          std::weak_ptr<host::Widget> page = p.form();
-          Client* cp = &c;
-          c.get<Effects>().Particle_effect(
-              kFirstParticle, p.form(), 1.0f, 1.0f, at.x, at.y, CHILD_TAGID[2], [cp, page, at] {
-                if (auto pg = page.lock(); pg && pg->isLive()) {
-                  cp->get<Effects>().Particle_effect(kSecondParticle, pg, 1.0f, 1.0f, at.x, at.y,
-                                                     CHILD_TAGID[2]);
-                }
-              });
-        }
-        EquipPtr now = me->pieceAt(me->qianghua_selected);
-        if (now && now->equipgrade > grade) me->playGradeUp(now->equipgrade);
-        me->Streng_setmoney();
-        me->refillPieceRow(p.w(Page::ListScroll305), kRows, me->qianghua_selected, now);
-        me->showStrengthenDetail(false, false);
-      },
-      Role_selected, qianghua_selected, mode);
+  owner().forge().enchantEquip(whileOpen(&StrengthenPage::strengthened, piece->equipgrade),
+                               owner().selectedMember, selectedPiece, mode);
 }
 
-void ForgeScreen::playGradeUp(std::int64_t grade) {
+void StrengthenPage::strengthened(std::int64_t grade) {
+  auto& c = client();
+  c.get<AudioPlayer>().playId(look::kSuccessSound);
+  const host::Point at = draw::centreIn(*w(Page::KXWidget446), *form);
+  c.get<Effects>().Particle_effect(kFirstParticle, form, 1.0f, 1.0f, at.x, at.y, CHILD_TAGID[2],
+                                   whileOpen(&StrengthenPage::secondParticle, at));
+  EquipPtr now = owner().pieceAt(selectedPiece);
+  if (now && now->equipgrade > grade) playGradeUp(now->equipgrade);
+  refillPieceRow(*this, *w(Page::ListScroll305), kRows, selectedPiece, now);
+  showDetail(false, false);
+}
+
+void StrengthenPage::secondParticle(host::Point at) {
+  client().get<Effects>().Particle_effect(kSecondParticle, form, 1.0f, 1.0f, at.x, at.y,
+                                          CHILD_TAGID[2]);
+}
+
+void StrengthenPage::playGradeUp(std::int64_t grade) {
   const char* animation = gradeUpAnimation(grade);
   if (!animation) return;
-  FormOf<Page> p(pageForm[kStrengthenTab]);
-  auto frame = p.w(Page::KXWidget310);
-  if (!frame) return;
-  if (gradeUpPlayer) gradeUpPlayer->removeFromParent();
+  auto frame = w(Page::KXWidget310);
+  if (gradeUpPlayer_) gradeUpPlayer_->removeFromParent();
   host::Size s = frame->getContentSize();
-  gradeUpPlayer = client().host().skeletonPlayer().createInUI(kGradeUpSkeleton, animation,
-                                                              s.width / 2, s.height / 2 + 50, false);
-  if (gradeUpPlayer) frame->addChild(gradeUpPlayer);
+  gradeUpPlayer_ = client().host().skeletonPlayer().createInUI(kGradeUpSkeleton, animation,
+                                                               s.width / 2, s.height / 2 + 50, false);
+  if (gradeUpPlayer_) frame->addChild(gradeUpPlayer_);
 }
 
 }  // namespace pilgrim::forge

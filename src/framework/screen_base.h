@@ -11,7 +11,7 @@
 //
 //   ForgeScreen::open(client);            // opens it (or gives the open instance)
 //   w(Layout::KXWidget150)->setString(s); // its widgets, by the layout's constants: never null
-//   forge().enchantEquip(whileOpen(&ForgeScreen::strengthened, grade), ...);
+//   forge().viewEquipData(whileOpen(&ForgeScreen::showChosenTab, tab), ...);
 //                                         // a completion that runs only while the screen is open
 //
 // A screen keeps its own state as members. It draws what its feature holds; the feature tells it

@@ -5,15 +5,22 @@
 // `juese_KXWidget12_Event_TouchUpInside`); the name travels with the callback into the widget, so
 // tools and the new-player guide find a widget by what is bound to it.
 //
-//   class TipsScreen : public Screen {
+//   class TaskListScreen : public ScreenOf<TaskListScreen, layouts::renwu_02> {
 //    public:
-//     using Screen::Screen;
-//     static void bind(Binder<TipsScreen>& b) {
-//       b.touch("tips", TouchEvent::UpInside, "tips_close", &TipsScreen::onClose);
+//     using ScreenOf::ScreenOf;
+//     static void bind(Binder<TaskListScreen, Layout>& b) {
+//       b.listIndex(Layout::ListScroll3, "TaskListCuract_Event_IndexSelected",
+//                   &TaskListScreen::onIndexSelected);
+//       b.touch(Layout::KXWidget18, TouchEvent::UpInside, "Task_close", &TaskListScreen::onClose);
 //     }
-//     Task onClose(host::WidgetEvent ev);
+//     void onIndexSelected(host::WidgetEvent ev);
+//     void onClose(host::WidgetEvent ev);
 //   };
-//   client.get<ScreenCatalogue>().install<TipsScreen>("tips");   (in the feature's install function)
+//   client.get<ScreenCatalogue>().install<TaskListScreen>();   (in the feature's install function)
+//
+// The task screens (src/tasks/task_screens.*) and the forge with its tab pages (src/forge/:
+// `ForgeScreen`, and `StrengthenPage::bind` for a page's own binding) are the templates; the
+// recipes "Adding a screen" and "Adding a page" in docs/architecture.md follow them line by line.
 //
 // `bind` only declares: it runs once without a form to list the widgets a binding uses, and again
 // for each opened instance, where every widget is looked up by its name in the layout's tag table.
@@ -418,7 +425,7 @@ class ScreenCatalogue {
   // A layout with no screen class of its own (list rows, tab pages, child forms bound by their
   // owner, screens that bind nothing).
   void form(std::string layout) {
-    add(std::make_shared<const ScreenBinding>(ScreenBinding{std::move(layout), {}, {}, nullptr, nullptr}));
+    add(std::make_shared<const ScreenBinding>(ScreenBinding{std::move(layout), {}, {}, nullptr, nullptr, {}}));
   }
   // A binding made by hand (a row form whose handlers are not members of a screen class).
   void add(std::shared_ptr<const ScreenBinding> binding);

@@ -78,11 +78,11 @@ class AccountScreen : public ScreenOf<AccountScreen, layouts::guanli> {
             &AccountScreen::onDelete);
   }
 
-  host::WidgetPtr accountnode() const { return w(Layout::ChatInput45); }
-  host::WidgetPtr passwordnode() const { return w(Layout::ChatInput55); }
-  host::WidgetPtr dropButton() const { return w(Layout::KXWidget172); }
-  host::WidgetPtr panel() const { return w(Layout::KXWidget33); }
-  host::WidgetPtr list() const { return w(Layout::ListScroll34); }
+  auto accountnode() const { return w(Layout::ChatInput45); }
+  auto passwordnode() const { return w(Layout::ChatInput55); }
+  auto dropButton() const { return w(Layout::KXWidget172); }
+  auto panel() const { return w(Layout::KXWidget33); }
+  auto list() const { return w(Layout::ListScroll34); }
 
   std::string name;
   Password pwd;
@@ -91,7 +91,7 @@ class AccountScreen : public ScreenOf<AccountScreen, layouts::guanli> {
 
   bool& listOpen() { return client().get<LoginScreens>().state().dropListOpen; }
   void setPasswordEnabled(bool on) {
-    if (auto p = passwordnode()) p->setEnabled(on);
+    passwordnode()->setEnabled(on);
   }
 
   void onOpen();
@@ -115,12 +115,11 @@ class AccountScreen : public ScreenOf<AccountScreen, layouts::guanli> {
   }
   void onAccountReturn(host::WidgetEvent) {
     auto field = accountnode();
-    if (!field) return;
     name = field->getString();
     inputFontSizeSet(*field);
   }
   void onPasswordReturn(host::WidgetEvent) {
-    if (auto field = passwordnode()) pwd = passwordOf(*field);
+    pwd = passwordOf(*passwordnode());
   }
   void onListIndex(host::WidgetEvent ev) { history_index = ev.index; }
   void onDropButton(host::WidgetEvent);
@@ -128,17 +127,33 @@ class AccountScreen : public ScreenOf<AccountScreen, layouts::guanli> {
   void onDelete(host::WidgetEvent);
 
  private:
+  // The ends of the panel's moves and of the delete question, while the screen is open.
+  void emptyListShown() {
+    panel()->setVisible(true);
+    setPasswordEnabled(true);
+    listOpen() = false;
+  }
+  void chosenShown() {
+    panel()->setVisible(true);
+    listOpen() = false;
+    setPasswordEnabled(true);
+  }
+  void accountRemoved(std::string account) {
+    std::erase_if(Historyaccounts.rows,
+                  [&](const AccountRow& row) { return row.name == account; });
+    bindList();
+    listOpen() = true;
+  }
+  void deleteAsked() { listOpen() = true; }
+
   // The row the tapped widget stands in (the list's own report when the widget is not in one).
   int tappedRow(const host::WidgetEvent& ev) {
-    if (auto l = list()) {
-      int row = lists::rowOf(*l, ev.widget);
-      if (row >= 0) history_index = row;
-    }
+    int row = lists::rowOf(*list(), ev.widget);
+    if (row >= 0) history_index = row;
     return history_index;
   }
   void movePanel(double seconds, host::Point to, std::function<void()> after = {}) {
     auto p = panel();
-    if (!p) return;
     std::vector<host::ActionPtr> steps{actions::moveTo(seconds, to)};
     if (after) steps.push_back(actions::call(client().guard(), std::move(after)));
     p->runAction(actions::sequence(std::move(steps)));
@@ -165,40 +180,33 @@ void setDropLook(const host::WidgetPtr& b, int picture) {
 
 void AccountScreen::setUp() {
   for (const auto& name : {Layout::KXScrollView32, Layout::ListScroll34}) {
-    if (auto s = w(name)) s->setBounceable(false);
+    w(name)->setBounceable(false);
   }
-  if (auto s = w(Layout::KXScrollView32)) s->setTouchEnabled(false);
+  w(Layout::KXScrollView32)->setTouchEnabled(false);
   auto left = w(Layout::KXWidget122), right = w(Layout::KXWidget123);
-  if (left) left->setPosition({-156, -151});
-  if (right) right->setPosition({1436, -151});
-  if (auto g = w(Layout::KXWidget43)) {
-    g->setPosition({382, 800});
-    inputFieldIn(client().guard(), g, 355, 375, left, nullptr);
-  }
-  if (auto g = w(Layout::KXWidget53)) {
-    g->setPosition({382, 720});
-    inputFieldIn(client().guard(), g, 255, 275, nullptr, right);
-  }
+  left->setPosition({-156, -151});
+  right->setPosition({1436, -151});
+  auto accountGroup = w(Layout::KXWidget43);
+  accountGroup->setPosition({382, 800});
+  inputFieldIn(client().guard(), accountGroup, 355, 375, left, nullptr);
+  auto passwordGroup = w(Layout::KXWidget53);
+  passwordGroup->setPosition({382, 720});
+  inputFieldIn(client().guard(), passwordGroup, 255, 275, nullptr, right);
   downAreaup(w(Layout::KXWidget37));
-  if (auto b = dropButton()) {
-    if (!Historyaccounts.rows.empty()) {
-      setDropLook(b, 69);
-      listOpen() = false;
-    } else {
-      b->setVisible(false);
-    }
+  if (!Historyaccounts.rows.empty()) {
+    setDropLook(dropButton(), 69);
+    listOpen() = false;
+  } else {
+    dropButton()->setVisible(false);
   }
 }
 
 void AccountScreen::showAccount(const std::string& account, bool savedPassword) {
-  if (auto f = accountnode()) {
-    f->setColor(kWhite);
-    f->setString(account);
-  }
-  if (auto f = passwordnode()) {
-    f->setColor(kWhite);
-    f->setString(savedPassword ? kSavedPasswordMask : std::string());
-  }
+  auto acc = accountnode(), pass = passwordnode();
+  acc->setColor(kWhite);
+  acc->setString(account);
+  pass->setColor(kWhite);
+  pass->setString(savedPassword ? kSavedPasswordMask : std::string());
 }
 
 void AccountScreen::fillInputs() {
@@ -206,60 +214,43 @@ void AccountScreen::fillInputs() {
   h.getAccounts();
   const SavedAccount* first = h.getAccountsByIndex(1);
   auto acc = accountnode(), pass = passwordnode();
-  for (const auto& f : {acc, pass}) {
-    if (f) f->setFontSize(kInputFontSize);
-  }
+  acc->setFontSize(kInputFontSize);
+  pass->setFontSize(kInputFontSize);
   if (first && !first->name.empty()) {
-    if (acc) {
-      acc->setColor(kWhite);
-      acc->setString(first->name);
-    }
+    acc->setColor(kWhite);
+    acc->setString(first->name);
     name = first->name;
   } else {
-    if (acc) {
-      acc->setString("");
-      acc->setPlaceHolder(std::string(kAccountPlaceholder));
-      acc->setColorSpaceHolder(kPlaceholderColor);
-    }
+    acc->setString("");
+    acc->setPlaceHolder(std::string(kAccountPlaceholder));
+    acc->setColorSpaceHolder(kPlaceholderColor);
     name = std::string(kAccountPlaceholder);
   }
   if (first && first->hasPassword) {
-    if (pass) {
-      pass->setColor(kWhite);
-      pass->setString(kSavedPasswordMask);
-    }
+    pass->setColor(kWhite);
+    pass->setString(kSavedPasswordMask);
     pwd = Password::saved();
   } else {
-    if (pass) {
-      pass->setString("");
-      pass->setPlaceHolder(std::string(kPasswordPlaceholder));
-      pass->setColorSpaceHolder(kPlaceholderColor);
-    }
+    pass->setString("");
+    pass->setPlaceHolder(std::string(kPasswordPlaceholder));
+    pass->setColorSpaceHolder(kPlaceholderColor);
     pwd = Password::placeholder();
   }
 }
 
 void AccountScreen::bindList() {
   auto l = list();
-  if (!l) return;
   auto& c = client();
   auto me = self();
   const auto& rows = Historyaccounts.rows;
   lists::fillRows<Row>(c, *l, static_cast<int>(rows.size()), [&](const FormOf<Row>& row, int i) {
     bindForm(c, row, me, &AccountScreen::bindRow);
-    if (auto label = row.w(Row::KXLabel224)) label->setString(rows[i].name);
+    row.w(Row::KXLabel224)->setString(rows[i].name);
   });
   if (!rows.empty()) return;
-  if (auto b = dropButton()) b->setVisible(false);
-  if (auto p = panel()) p->setVisible(false);
-  std::weak_ptr<AccountScreen> weak = me;
-  movePanel(0.3, {15, 180}, [weak] {
-    auto s = weak.lock();
-    if (!s || !s->alive()) return;
-    if (auto p = s->panel()) p->setVisible(true);
-    s->setPasswordEnabled(true);
-    s->listOpen() = false;
-  });
+  dropButton()->setVisible(false);
+  panel()->setVisible(false);
+  movePanel(0.3, {15, 180}, whileOpen(&AccountScreen::emptyListShown));
 }
 
 void AccountScreen::onDropButton(host::WidgetEvent) {
@@ -270,12 +261,12 @@ void AccountScreen::onDropButton(host::WidgetEvent) {
   bindList();
   auto b = dropButton();
   if (!listOpen()) {
-    if (b) setDropLook(b, 68);
+    setDropLook(b, 68);
     movePanel(0.2, {0, 0});
     listOpen() = true;
     setPasswordEnabled(false);
   } else {
-    if (b) setDropLook(b, 69);
+    setDropLook(b, 69);
     movePanel(0.3, {0, 170});
     setPasswordEnabled(true);
     listOpen() = false;
@@ -294,8 +285,8 @@ void AccountScreen::onRow(host::WidgetEvent ev) {
   const SavedAccount* account = client().get<LoginHandle>().getAccountsByIndex(chosen.index);
   const bool saved = account && account->name == chosen.name && account->hasPassword;
   showAccount(chosen.name, saved);
-  if (auto p = panel()) p->setVisible(false);
-  if (auto b = dropButton()) setDropLook(b, 69);
+  panel()->setVisible(false);
+  setDropLook(dropButton(), 69);
   listOpen() = false;
   name = chosen.name;
   pwd = saved ? Password::saved() : Password::typed("");
@@ -304,14 +295,7 @@ void AccountScreen::onRow(host::WidgetEvent ev) {
   if (Historyaccounts.tempaccounts) rows.insert(rows.begin(), *Historyaccounts.tempaccounts);
   Historyaccounts.tempaccounts = chosen;
   bindList();
-  std::weak_ptr<AccountScreen> weak = self();
-  movePanel(0.3, {15, 180}, [weak] {
-    auto s = weak.lock();
-    if (!s || !s->alive()) return;
-    if (auto p = s->panel()) p->setVisible(true);
-    s->listOpen() = false;
-    s->setPasswordEnabled(true);
-  });
+  movePanel(0.3, {15, 180}, whileOpen(&AccountScreen::chosenShown));
 }
 
 void AccountScreen::onDelete(host::WidgetEvent ev) {
@@ -322,20 +306,14 @@ void AccountScreen::onDelete(host::WidgetEvent ev) {
   listOpen() = false;
   auto& c = client();
   auto markup = richtext::text(Value("st"), {Value(25), Value("确定删除该账号的登陆信息吗？")});
-  std::weak_ptr<AccountScreen> weak = self();
   Client* cp = &c;
-  std::function<void()> onOk = [cp, weak, account] {
+  // The library forgets the account whether or not the screen is still open.
+  std::function<void()> onOk = [cp, account,
+                                removed = whileOpen(&AccountScreen::accountRemoved, account)] {
     cp->host().scriptLib().removeAccount(account);
-    if (auto s = weak.lock(); s && s->alive()) {
-      auto& r = s->Historyaccounts.rows;
-      std::erase_if(r, [&](const AccountRow& row) { return row.name == account; });
-      s->bindList();
-      s->listOpen() = true;
-    }
+    removed();
   };
-  std::function<void()> onClose = [weak] {
-    if (auto s = weak.lock(); s && s->alive()) s->listOpen() = true;
-  };
+  std::function<void()> onClose = whileOpen(&AccountScreen::deleteAsked);
   c.get<Dialogs>().popMakeSureForm(markup.value_or(""), std::move(onOk), 0, std::nullopt,
                                    std::move(onClose));
 }
@@ -362,9 +340,9 @@ class RegisterScreen : public ScreenOf<RegisterScreen, layouts::zhuce> {
                 &RegisterScreen::onSureReturn);
   }
 
-  host::WidgetPtr filed1() const { return w(Layout::ChatInput9); }
-  host::WidgetPtr filed2() const { return w(Layout::ChatInput28); }
-  host::WidgetPtr filed3() const { return w(Layout::ChatInput29); }
+  auto filed1() const { return w(Layout::ChatInput9); }
+  auto filed2() const { return w(Layout::ChatInput28); }
+  auto filed3() const { return w(Layout::ChatInput29); }
 
   Credentials typed;
 
@@ -381,25 +359,21 @@ class RegisterScreen : public ScreenOf<RegisterScreen, layouts::zhuce> {
   }
   void onRegister(host::WidgetEvent) {
     // The fields are read again: what they hold now is what registers.
-    if (auto f = filed1()) typed.name = f->getString();
-    if (auto f = filed2()) typed.pwd = Password::typed(f->getString());
-    if (auto f = filed3()) typed.surePwd = Password::typed(f->getString());
+    typed.name = filed1()->getString();
+    typed.pwd = Password::typed(filed2()->getString());
+    typed.surePwd = Password::typed(filed3()->getString());
     client().get<LoginHandle>().registOrAltercheckAccount(0, self(), typed);
   }
   void onAccountReturn(host::WidgetEvent) {
-    if (auto f = filed1()) {
-      typed.name = f->getString();
-      inputFontSizeSet(*f);
-    }
+    typed.name = filed1()->getString();
+    inputFontSizeSet(*filed1());
   }
   void onPasswordReturn(host::WidgetEvent) {
-    if (auto f = filed2()) typed.pwd = Password::typed(f->getString());
+    typed.pwd = Password::typed(filed2()->getString());
   }
   void onSureReturn(host::WidgetEvent) {
-    if (auto f = filed3()) {
-      typed.surePwd = Password::typed(f->getString());
-      inputFontSizeSet(*f);
-    }
+    typed.surePwd = Password::typed(filed3()->getString());
+    inputFontSizeSet(*filed3());
   }
 };
 
@@ -408,7 +382,7 @@ void LoginScreens::registzhanghao() { RegisterScreen::open(client_); }
 void RegisterScreen::onOpen() {
   auto& c = client();
   auto quick = w(Layout::KXWidget6);
-  if (quick) quick->setPosition({1436, -151});
+  quick->setPosition({1436, -151});
   downAreaup(w(Layout::KXWidget19));
   struct Row {
     Layout::W group;
@@ -417,7 +391,6 @@ void RegisterScreen::onOpen() {
   for (const Row& r : {Row{Layout::KXWidget7, 920, 425, 475}, Row{Layout::KXWidget13, 820, 325, 375},
                        Row{Layout::KXWidget16, 720, 225, 275}}) {
     auto g = w(r.group);
-    if (!g) continue;
     g->setPosition({382, r.startY});
     inputFieldIn(c.guard(), g, r.y1, r.y2, nullptr, r.group.tag == Layout::KXWidget16.tag ? quick : nullptr);
   }
@@ -428,7 +401,6 @@ void RegisterScreen::onOpen() {
   };
   for (const Field& f : {Field{filed1(), "点击输入账号"}, Field{filed2(), "点击输入密码"},
                          Field{filed3(), "请再次输入密码"}}) {
-    if (!f.node) continue;
     f.node->setFontSize(kInputFontSize);
     if (f.node != filed1()) f.node->enablePassword(true);
     f.node->setColorSpaceHolder(kPlaceholderColor);
@@ -453,8 +425,8 @@ class EditScreen : public ScreenOf<EditScreen, layouts::bianji> {
             &EditScreen::onConfirm);
   }
 
-  host::WidgetPtr passwordField() const { return w(Layout::ChatInput6); }
-  host::WidgetPtr sureField() const { return w(Layout::ChatInput9); }
+  auto passwordField() const { return w(Layout::ChatInput6); }
+  auto sureField() const { return w(Layout::ChatInput9); }
 
   Credentials typed;
 
@@ -469,8 +441,8 @@ class EditScreen : public ScreenOf<EditScreen, layouts::bianji> {
   // The account keeps its name; the library is asked to change the password it keeps for it.
   void onConfirm(host::WidgetEvent) {
     typed.name = typed.old_name;
-    if (auto f = passwordField()) typed.pwd = Password::typed(f->getString());
-    if (auto f = sureField()) typed.surePwd = Password::typed(f->getString());
+    typed.pwd = Password::typed(passwordField()->getString());
+    typed.surePwd = Password::typed(sureField()->getString());
     client().get<LoginHandle>().registOrAltercheckAccount(1, self(), typed);
   }
 };
@@ -485,7 +457,6 @@ void EditScreen::onOpen(const std::string& account) {
     const char* placeholder;
   };
   for (const Field& f : {Field{passwordField(), "点击输入密码"}, Field{sureField(), "请再次输入密码"}}) {
-    if (!f.node) continue;
     f.node->setFontSize(kInputFontSize);
     f.node->enablePassword(true);
     f.node->setColorSpaceHolder(kPlaceholderColor);

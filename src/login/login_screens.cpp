@@ -138,9 +138,9 @@ class LoginScreen : public ScreenOf<LoginScreen, layouts::denglu2> {
     b.touch(Layout::KXWidget55, TouchEvent::UpInside, "setAcount", &LoginScreen::onAccount);
   }
 
-  host::WidgetPtr background() const { return w(Layout::KXWidget52); }
-  host::WidgetPtr serverArea() const { return w(Layout::KXWidget155); }
-  host::WidgetPtr accountButton() const { return w(Layout::KXWidget55); }
+  auto background() const { return w(Layout::KXWidget52); }
+  auto serverArea() const { return w(Layout::KXWidget155); }
+  auto accountButton() const { return w(Layout::KXWidget55); }
 
   bool isbgaction = false;
 
@@ -174,7 +174,7 @@ void LoginScreen::onOpen(bool keep) {
   auto& state = c.get<LoginScreens>().state();
   state.loginScreen = self();
   follow(handle(c).changes);
-  if (auto b = accountButton()) b->setVisible(ownAccounts(c));
+  accountButton()->setVisible(ownAccounts(c));
   if (!keep) {
     isbgaction = true;
     if (!state.firstOpening) handle(c).reqSeverlist();
@@ -182,21 +182,19 @@ void LoginScreen::onOpen(bool keep) {
   state.firstOpening = false;
 
   auto bg = background();
-  if (bg) setBackgroundPicture(c, *bg);
+  setBackgroundPicture(c, *bg);
   loinBgAction(c, bg, isbgaction);
   if (isbgaction) {
-    if (auto clouds = w(Layout::KXWidget56)) {
-      if (auto anim = c.host().skeletonPlayer().createInUI("dengluyun", "kai", 0, 0, false)) {
-        auto s = clouds->getContentSize();
-        anim->setPosition({s.width / 2, s.height / 2});
-        clouds->addChild(anim);
-      }
+    if (auto anim = c.host().skeletonPlayer().createInUI("dengluyun", "kai", 0, 0, false)) {
+      auto clouds = w(Layout::KXWidget56);
+      auto s = clouds->getContentSize();
+      anim->setPosition({s.width / 2, s.height / 2});
+      clouds->addChild(anim);
     }
   }
-  if (auto orn = w(Layout::KXWidget57)) orn->stopAllActions();
+  w(Layout::KXWidget57)->stopAllActions();
   for (const auto& name : {Layout::KXWidget41, Layout::KXWidget48, Layout::KXWidget50}) {
-    if (auto lamp = w(name))
-      lamp->setWidgetStateNode(0, c.host().aniBridger().create(0, "cjdtxh"));
+    w(name)->setWidgetStateNode(0, c.host().aniBridger().create(0, "cjdtxh"));
   }
   startLogo();
   startOrnament();
@@ -214,18 +212,15 @@ void LoginScreen::showWidgets(bool visible) {
   for (const auto& child : form->getChildren()) {
     if (child->getTag() != Layout::KXWidget52.tag) child->setVisible(visible);
   }
-  if (auto area = serverArea()) area->setVisible(visible);
-  if (auto b = accountButton()) b->setVisible(visible && ownAccounts(client()));
+  serverArea()->setVisible(visible);
+  accountButton()->setVisible(visible && ownAccounts(client()));
 }
 
 void LoginScreen::setRecommmendContent() {
   auto area = serverArea();
-  if (!area) return;
   auto& c = client();
   auto l1 = w(Layout::KXLabel156), l2 = w(Layout::KXLabel157), l3 = w(Layout::KXLabel158);
-  for (const auto& l : {l1, l2, l3}) {
-    if (l) l->setString("");
-  }
+  for (const auto& l : {l1, l2, l3}) l->setString("");
   lists::removeChildrenByTag(*area, kFetchingTextTag);
   const auto& data = handle(c).serverdata();
   const ServerRecord* chosen = data ? data->chosen() : nullptr;
@@ -236,7 +231,6 @@ void LoginScreen::setRecommmendContent() {
     return;
   }
   auto write = [](const host::WidgetPtr& l, const std::string& text, int color) {
-    if (!l) return;
     l->setString(text);
     l->setColor(formats::ConvertRGB(color));
     l->setFontSize(20);
@@ -245,7 +239,7 @@ void LoginScreen::setRecommmendContent() {
   write(l2, chosen->name, 0xFFFFFF);
   if (auto s = stateLabel(chosen->state)) {
     write(l3, std::string(s->text), s->color);
-  } else if (l3) {
+  } else {
     l3->setFontSize(20);
   }
 }
@@ -344,10 +338,8 @@ class ServerSelectScreen : public ScreenOf<ServerSelectScreen, layouts::fuwuqi2>
   void onGridIndex(host::WidgetEvent ev) { ls_zu_selected = ev.index; }
   void onPageIndex(host::WidgetEvent ev) { ls_qujian_selected = ev.index; }
   void onPageRow(host::WidgetEvent ev) {
-    if (auto list = w(Layout::ListScroll77)) {
-      int row = lists::rowOf(*list, ev.widget);
-      if (row >= 0) ls_qujian_selected = row;
-    }
+    int row = lists::rowOf(*w(Layout::ListScroll77), ev.widget);
+    if (row >= 0) ls_qujian_selected = row;
     if (qujian_selected && ls_qujian_selected == *qujian_selected) return;
     const auto& pages = handle(client()).fuwuqis_data().pages;
     if (ls_qujian_selected < 0 || ls_qujian_selected >= static_cast<int>(pages.size())) return;
@@ -356,10 +348,8 @@ class ServerSelectScreen : public ScreenOf<ServerSelectScreen, layouts::fuwuqi2>
     fillGrid();
   }
   void onCell(host::WidgetEvent ev) {
-    if (auto list = w(Layout::ListScroll74)) {
-      int row = lists::rowOf(*list, ev.widget);
-      if (row >= 0) ls_zu_selected = row;
-    }
+    int row = lists::rowOf(*w(Layout::ListScroll74), ev.widget);
+    if (row >= 0) ls_zu_selected = row;
     zu_selected = ls_zu_selected;
     const int tag = ev.widget ? ev.widget->getTag() : 0;
     const auto cell = std::find_if(std::begin(kCells), std::end(kCells),
@@ -397,29 +387,24 @@ class ServerSelectScreen : public ScreenOf<ServerSelectScreen, layouts::fuwuqi2>
 
 namespace {
 // Writes one server into a cell (button, name label, state picture).
-void writeCell(const host::WidgetPtr& button, const host::WidgetPtr& label,
-               const host::WidgetPtr& statePic, const ServerRecord& r) {
-  if (button) {
-    button->setVisible(true);
-    lists::setPicture(button.get(), "land", r.state == 5 ? 27 : 25);
-  }
-  if (label) label->setString(r.name);
-  if (statePic) {
-    int pic = statePicture(r.state);
-    statePic->setVisible(pic >= 0);
-    if (pic >= 0) lists::setPicture(statePic.get(), "land", pic);
-  }
+void writeCell(host::Widget& button, host::Widget& label, host::Widget& statePic,
+               const ServerRecord& r) {
+  button.setVisible(true);
+  lists::setPicture(&button, "land", r.state == 5 ? 27 : 25);
+  label.setString(r.name);
+  int pic = statePicture(r.state);
+  statePic.setVisible(pic >= 0);
+  if (pic >= 0) lists::setPicture(&statePic, "land", pic);
 }
 }  // namespace
 
 void ServerSelectScreen::onOpen(bool withPanelEffect) {
   auto& c = client();
   follow(handle(c).changes);
-  if (auto grid = w(Layout::ListScroll74)) grid->setBounceable(false);
+  w(Layout::ListScroll74)->setBounceable(false);
   fuwuqi_init();
   if (!withPanelEffect) return;
   auto panel = w(Layout::KXWidget74);
-  if (!panel) return;
   // The panel leaves the form while the form fades in, then pops in.
   int z = panel->getZOrder();
   panel->removeFromParent();
@@ -453,14 +438,13 @@ void ServerSelectScreen::fuwuqi_init() {
 
 void ServerSelectScreen::fillPages() {
   auto list = w(Layout::ListScroll77);
-  if (!list) return;
   auto& c = client();
   const auto& pages = handle(c).fuwuqis_data().pages;
   auto me = self();
   lists::fillRows<PageRow>(c, *list, static_cast<int>(pages.size()),
                            [&](const FormOf<PageRow>& row, int i) {
                              bindForm(c, row, me, &ServerSelectScreen::bindPageRow);
-                             if (auto name = row.w(PageRow::KXLabel94)) name->setString(pages[i].name);
+                             row.w(PageRow::KXLabel94)->setString(pages[i].name);
                              lists::setPicture(row.w(PageRow::KXWidget92).get(), "land",
                                                i == qujian_selected.value_or(0) ? 39 : 38);
                            });
@@ -468,7 +452,6 @@ void ServerSelectScreen::fillPages() {
 
 void ServerSelectScreen::fillGrid() {
   auto list = w(Layout::ListScroll74);
-  if (!list) return;
   auto& c = client();
   const auto& pages = handle(c).fuwuqis_data().pages;
   const int page = qujian_selected.value_or(0);
@@ -486,8 +469,8 @@ void ServerSelectScreen::fillGrid() {
       auto button = row.w(cell.button);
       const std::size_t at = static_cast<std::size_t>(r * kServersPerRow + k);
       if (at < items.size()) {
-        writeCell(button, row.w(cell.name), row.w(cell.state), items[at]);
-      } else if (button) {
+        writeCell(*button, *row.w(cell.name), *row.w(cell.state), items[at]);
+      } else {
         button->setVisible(false);
       }
     }
@@ -503,22 +486,18 @@ void ServerSelectScreen::writeLastLogin() {
     if (*p.index2 >= 0 && *p.index2 < static_cast<int>(items.size())) last = &items[*p.index2];
   }
   if (last) {
-    if (button) {
-      button->setVisibleSelf(true);
-      button->setTouchEnabled(true);
-    }
-    writeCell(button, name, statePic, *last);
+    button->setVisibleSelf(true);
+    button->setTouchEnabled(true);
+    writeCell(*button, *name, *statePic, *last);
     return;
   }
   // No last login: the button's own picture hides and it takes no touches, while its name
   // label (a child) shows "无".
-  if (button) {
-    button->setVisibleSelf(false);
-    button->setTouchEnabled(false);
-    lists::setPicture(button.get(), "land", 25);
-  }
-  if (name) name->setString("无");
-  if (statePic) statePic->setVisible(false);
+  button->setVisibleSelf(false);
+  button->setTouchEnabled(false);
+  lists::setPicture(button.get(), "land", 25);
+  name->setString("无");
+  statePic->setVisible(false);
 }
 
 // ============================================================================ LoginScreens

@@ -59,10 +59,8 @@ class RoleChoiceScreen : public ScreenOf<RoleChoiceScreen, layouts::xzjs> {
   }
   void onListIndex(host::WidgetEvent ev) { ls_index_selected = ev.index; }
   void onRow(host::WidgetEvent ev) {
-    if (auto list = w(Layout::ListScroll322)) {
-      int row = lists::rowOf(*list, ev.widget);
-      if (row >= 0) ls_index_selected = row;
-    }
+    int row = lists::rowOf(*w(Layout::ListScroll322), ev.widget);
+    if (row >= 0) ls_index_selected = row;
     index_selected = ls_index_selected;
     auto& h = client().get<LoginHandle>();
     const auto& roles = h.xzjsChangeHero();
@@ -73,26 +71,22 @@ class RoleChoiceScreen : public ScreenOf<RoleChoiceScreen, layouts::xzjs> {
 
 void RoleChoiceScreen::fill() {
   auto& c = client();
-  if (auto title = w(Layout::KXLabel304)) title->setString("请选择在该服务器登录的角色");
+  w(Layout::KXLabel304)->setString("请选择在该服务器登录的角色");
   auto list = w(Layout::ListScroll322);
-  if (!list) return;
   const auto roles = c.get<LoginHandle>().xzjsChangeHero();
   auto me = self();
   lists::fillRows<Row>(c, *list, static_cast<int>(roles.size()), [&](const FormOf<Row>& row, int k) {
     bindForm(c, row, me, &RoleChoiceScreen::bindRow);
     const RoleRecord& r = roles[static_cast<std::size_t>(k)];
-    if (auto l = row.w(Row::KXLabel575)) {
-      l->setString(r.heroName);
-      l->setColor(formats::ConvertRGB(r.namecolor));
-    }
-    if (auto l = row.w(Row::KXLabel573)) l->setString(r.heroSchool);
-    if (auto l = row.w(Row::KXLabel571)) l->setString(std::to_string(r.heroLevel) + "级");
-    if (auto portrait = row.w(Row::KXWidget425)) {
-      c.get<UpLoadManager>().addNodePic(r.heroPic, portrait, "xzjs");
-    }
+    auto name = row.w(Row::KXLabel575);
+    name->setString(r.heroName);
+    name->setColor(formats::ConvertRGB(r.namecolor));
+    row.w(Row::KXLabel573)->setString(r.heroSchool);
+    row.w(Row::KXLabel571)->setString(std::to_string(r.heroLevel) + "级");
+    c.get<UpLoadManager>().addNodePic(r.heroPic, row.w(Row::KXWidget425), "xzjs");
     lists::setPicture(row.w(Row::KXWidget426).get(), "ui", r.heroVIP == 0 ? 126 : 125);
-    if (auto vip = row.w(Row::KXBMPLabel528))
-      vip->setString(r.heroVIP == 0 ? std::string() : std::to_string(r.heroVIP));
+    row.w(Row::KXBMPLabel528)->setString(r.heroVIP == 0 ? std::string()
+                                                        : std::to_string(r.heroVIP));
   });
 }
 
@@ -120,11 +114,11 @@ class RoleCreateScreen : public ScreenOf<RoleCreateScreen, layouts::denglu_xuanj
     }
   }
 
-  host::WidgetPtr schoolButton(int school) const {
+  auto schoolButton(int school) const {
     return w(kSchoolButtons[static_cast<std::size_t>(std::clamp(school, 1, 4) - 1)]);
   }
-  host::WidgetPtr plate() const { return w(Layout::KXWidget19); }
-  host::WidgetPtr figure() const { return w(Layout::KXWidget141); }
+  auto plate() const { return w(Layout::KXWidget19); }
+  auto figure() const { return w(Layout::KXWidget141); }
 
   int selected = 1;
   std::optional<int> last_selected;
@@ -149,6 +143,10 @@ class RoleCreateScreen : public ScreenOf<RoleCreateScreen, layouts::denglu_xuanj
   void onSchool(host::WidgetEvent ev);
 
  private:
+  // The two steps of a school change, while the screen is open: the new plate and figure fade
+  // in, then the plate shows.
+  void schoolFigureIn();
+  void schoolPlateIn();
   NameList& names() {
     auto& n = client().get<LoginHandle>().Rolename();
     return schoolChoice(selected).female ? n.femaleName : n.maleName;
@@ -157,8 +155,8 @@ class RoleCreateScreen : public ScreenOf<RoleCreateScreen, layouts::denglu_xuanj
 
 void RoleCreateScreen::drawButtons() {
   if (last_selected) {
-    if (auto b = schoolButton(*last_selected))
-      lists::setPicture(b.get(), "land", schoolChoice(*last_selected).normalPicture);
+    lists::setPicture(schoolButton(*last_selected).get(), "land",
+                      schoolChoice(*last_selected).normalPicture);
   }
   lists::setPicture(schoolButton(selected).get(), "land", schoolChoice(selected).selectedPicture);
 }
@@ -166,17 +164,14 @@ void RoleCreateScreen::drawButtons() {
 void RoleCreateScreen::setPlateAndFigure() {
   const auto& s = schoolChoice(selected);
   lists::setPicture(plate().get(), "xrjm", s.plate);
-  if (auto figure = this->figure()) {
-    if (auto skel = client().host().skeletonPlayer().createInUI(std::string(s.skeleton), "animation", 0, 0, true)) {
-      skel->setPosition({0, static_cast<float>(s.figureY)});
-      figure->setWidgetStateNode(0, skel);
-    }
+  if (auto skel = client().host().skeletonPlayer().createInUI(std::string(s.skeleton), "animation", 0, 0, true)) {
+    skel->setPosition({0, static_cast<float>(s.figureY)});
+    figure()->setWidgetStateNode(0, skel);
   }
 }
 
 void RoleCreateScreen::placeParticles() {
   auto figure = this->figure();
-  if (!figure) return;
   auto& c = client();
   const auto& s = schoolChoice(selected);
   lists::removeChildrenByTag(*figure, kParticleTag);
@@ -210,28 +205,25 @@ void RoleCreateScreen::onSchool(host::WidgetEvent ev) {
   selected = index;
   drawButtons();
   getNameRandom();
-  std::weak_ptr<RoleCreateScreen> weak = self();
-  auto first = actions::call(client().guard(), [weak] {
-    auto s = weak.lock();
-    if (!s || !s->alive()) return;
-    s->setPlateAndFigure();
-    if (auto plate = s->plate()) plate->setVisible(false);
-    if (auto figure = s->figure()) {
-      figure->setOpacity(0);
-      figure->runAction(actions::fadeTo(0.2, 255));
-    }
-  });
-  auto second = actions::call(client().guard(), [weak] {
-    auto s = weak.lock();
-    if (!s || !s->alive()) return;
-    if (auto plate = s->plate()) {
-      plate->setVisible(true);
-      plate->setOpacity(0);
-      plate->runAction(actions::fadeTo(0.2, 255));
-    }
-  });
+  auto first = actions::call(client().guard(), whileOpen(&RoleCreateScreen::schoolFigureIn));
+  auto second = actions::call(client().guard(), whileOpen(&RoleCreateScreen::schoolPlateIn));
   form->runAction(actions::sequence({first, actions::delay(0.3), second}));
   placeParticles();
+}
+
+void RoleCreateScreen::schoolFigureIn() {
+  setPlateAndFigure();
+  plate()->setVisible(false);
+  auto f = figure();
+  f->setOpacity(0);
+  f->runAction(actions::fadeTo(0.2, 255));
+}
+
+void RoleCreateScreen::schoolPlateIn() {
+  auto p = plate();
+  p->setVisible(true);
+  p->setOpacity(0);
+  p->runAction(actions::fadeTo(0.2, 255));
 }
 
 void RoleCreateScreen::onOpen() {

@@ -123,27 +123,24 @@ void DituMainScreen::draw(const WorldMapData& data) {
   current_ = data.current;
   lastIndex_ = isRegion(data.current) ? static_cast<int>(data.current) : 0;
   lastTapped_ = 0;
-  if (auto pic = w(kPicture)) {
-    pic->removeAllChildren();
-    if (auto sprite = h.factory().createSprite(h.extension().getFilePath(kMapPicture))) {
-      pic->addChild(sprite);
-    }
+  auto pic = w(kPicture);
+  pic->removeAllChildren();
+  if (auto sprite = h.factory().createSprite(h.extension().getFilePath(kMapPicture))) {
+    pic->addChild(sprite);
   }
   auto avatar = w(kAvatar);
-  if (avatar) client().get<Effects>().changeEquip_effect(avatar, std::nullopt, 1, std::nullopt, std::nullopt,
-                                                          std::nullopt);
+  client().get<Effects>().changeEquip_effect(avatar, std::nullopt, 1, std::nullopt, std::nullopt,
+                                             std::nullopt);
+  // A hero's region off the map has no button: the figure stays where it stood.
   if (auto here = region(lastIndex_)) {
-    if (avatar) {
-      host::Point p = here->getPosition();
-      avatar->setPosition({p.x + 20, p.y + 20});
-    }
+    host::Point p = here->getPosition();
+    avatar->setPosition({p.x + 20, p.y + 20});
     showPicture(*here, highlightPicture(lastIndex_));
   }
   for (int r = 1; r <= kRegionCount; ++r) {
-    if (auto b = region(r)) {
-      b->setTouchEnabled(false);
-      b->setGray(true);
-    }
+    auto b = region(r);
+    b->setTouchEnabled(false);
+    b->setGray(true);
   }
   for (int r : data.state) {
     if (auto b = region(r)) {
@@ -160,16 +157,12 @@ void DituMainScreen::draw(const WorldMapData& data) {
     walkTo(lastIndex_);
   }
   // Entrance: held small for a moment, then it grows to full size.
-  if (auto panel = w(kPanel)) {
-    panel->setScale(0.85f);
-    if (auto overlay = w(kOverlay)) {
-      if (auto clouds = h.skeletonPlayer().createInUI(kOverlaySkeleton, "animation", 66, 69,
-                                                      true)) {
-        overlay->addChild(clouds);
-      }
-    }
-    panel->runAction(actions::sequence({actions::delay(0.5), actions::scaleTo(1.2, 1.0f)}));
+  auto panel = w(kPanel);
+  panel->setScale(0.85f);
+  if (auto clouds = h.skeletonPlayer().createInUI(kOverlaySkeleton, "animation", 66, 69, true)) {
+    w(kOverlay)->addChild(clouds);
   }
+  panel->runAction(actions::sequence({actions::delay(0.5), actions::scaleTo(1.2, 1.0f)}));
 }
 
 void DituMainScreen::world_MapSelected_Event_TouchUpInside(host::WidgetEvent ev) {
@@ -195,13 +188,13 @@ void DituMainScreen::world_MapSelected_Event_TouchUpInside(host::WidgetEvent ev)
 void DituMainScreen::stopWalk() {
   ++walkId_;
   walking_ = false;
-  if (auto avatar = w(kAvatar)) avatar->stopAllActions();
+  w(kAvatar)->stopAllActions();
 }
 
 void DituMainScreen::walkTo(int r) {
   auto avatar = w(kAvatar);
   auto button = region(r);
-  if (!avatar || !button) return;
+  if (!button) return;
   host::Point b = button->getPosition();
   host::Point to{b.x + 50, b.y + 50};
   host::Point from = avatar->getPosition();

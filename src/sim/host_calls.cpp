@@ -14,7 +14,10 @@ const std::vector<std::string_view>& hostCalls() {
         "AudioManage.pauseMusic",
         "AudioManage.resumeMusic",
         "AudioManage.stopMusic",
+        "CGame.ChangeRoleSucc",
         "ExtensionLib.getHeadNode",
+        "ExtensionLib.openExitDialog",
+        "ExtensionLib.setHeroPathStop",
         "ExtensionLib.getSceneObjActorName",
         "ExtensionLib.openUiNotDraw",
         "ExtensionLib.setActorLiftBookRun",
@@ -91,14 +94,33 @@ const std::vector<std::string_view>& passThroughObjects() {
   return objects;
 }
 
+const std::vector<std::string_view>& passThroughCalls() {
+  static const std::vector<std::string_view> calls = [] {
+    std::vector<std::string_view> v{
+        "CGame.changeEquipSystem",
+        "CGame.gameBattleGoinPlayer",
+        "CGame.initGameParticleSuitWithTable",
+        "ExtensionLib.TalkToNpcFail",
+        "ExtensionLib.callPartDown",
+        "ExtensionLib.getDownPart",
+        "ExtensionLib.getSkeletonActorPlay",
+        "ExtensionLib.initUIDownAnimPlay",
+        "ExtensionLib.loadUIActionIdPNG",
+        "ExtensionLib.setRoleFlowers",
+        "ExtensionLib.zipDownDialogOK",
+        "ExtensionLib.zipDownDialogSet",
+    };
+    std::sort(v.begin(), v.end());
+    return v;
+  }();
+  return calls;
+}
+
 bool isHostCall(std::string_view what) {
   const auto& calls = hostCalls();
   if (std::binary_search(calls.begin(), calls.end(), what)) return true;
-  auto dot = what.find('.');
-  if (dot == std::string_view::npos || dot + 1 >= what.size()) return false;
-  auto object = what.substr(0, dot);
-  const auto& pass = passThroughObjects();
-  return std::find(pass.begin(), pass.end(), object) != pass.end();
+  const auto& pass = passThroughCalls();
+  return std::binary_search(pass.begin(), pass.end(), what);
 }
 
 }  // namespace pilgrim::sim

@@ -1,6 +1,7 @@
 // The host calls the headless host writes to its journal as "Object.method": what a scenario's
-// `expect host` can look for. ExtensionLib and CGame also pass any other method through
-// (`ExtensionLib.setRoleFlowers`), so every method of those two objects is a call the host has.
+// `expect host` can look for. ExtensionLib and CGame also pass other methods through by name
+// (`ExtensionLib.setRoleFlowers`): the host contract (docs/host.md) names the ones the layer
+// makes, and only those are calls the host has.
 #pragma once
 
 #include <string_view>
@@ -10,8 +11,10 @@ namespace pilgrim::sim {
 
 // The fixed calls, in name order.
 const std::vector<std::string_view>& hostCalls();
-// The objects whose every method is passed through.
+// The objects that pass methods through by name, and the methods the layer passes through them
+// ("CGame.changeEquipSystem"), in name order.
 const std::vector<std::string_view>& passThroughObjects();
+const std::vector<std::string_view>& passThroughCalls();
 // Whether "Object.method" is a call the headless host journals.
 bool isHostCall(std::string_view what);
 

@@ -885,6 +885,8 @@ void Network::deliverPush(std::span<const std::uint8_t> bytes) {
   delivering_ = true;
   short_ = false;
   host_.entries().call("handlemoudle");
+  lastUnread_ = short_ ? 0 : buffer_.size() - pos_;
+  lastShort_ = short_;
   buffer_ = saved;
   pos_ = savedPos;
   delivering_ = savedDelivering;

@@ -423,6 +423,10 @@ class Network : public host::ScriptServiceManager {
   // `most` fields, and gives the letters of the fields the layer read after the module code.
   std::string probePush(std::uint16_t code, std::size_t most = 64);
   std::size_t unread() const { return buffer_.size() - pos_; }
+  // The bytes of the last push delivered that its reader left unread (0 after a short push).
+  std::size_t lastUnread() const { return lastUnread_; }
+  // Whether the last push delivered was read past its end.
+  bool lastPushWasShort() const { return lastShort_; }
 
  private:
   // Whether `n` more bytes are there to read; a short read is logged once and ends the push.
@@ -436,6 +440,8 @@ class Network : public host::ScriptServiceManager {
   std::size_t pos_ = 0;
   bool delivering_ = false;
   bool short_ = false;
+  std::size_t lastUnread_ = 0;
+  bool lastShort_ = false;
   std::string* probed_ = nullptr;  // letters read by a probe push
   std::size_t probeLeft_ = 0;
   bool probeRead(char letter);

@@ -10,6 +10,7 @@
 #include "network/codes.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"
+#include "role/role_handle.h"
 #include "strengthen/requests.h"
 
 namespace pilgrim::strengthen {
@@ -141,6 +142,7 @@ void StrengthenHandle::getStarMaterial(std::int64_t code) {
       entry->icon = formats::retuniconactor(*m.iconid);
     }
   }
+  changes.notify({StrengthenChange::Kind::Materials});
 }
 
 void StrengthenHandle::getJewelData(std::int64_t code) {
@@ -222,6 +224,7 @@ void StrengthenHandle::getGantanhaoData(std::int64_t code) {
     return;
   }
   gantanhao_ = marks;
+  changes.notify({StrengthenChange::Kind::Marks});
 }
 
 // ---------------------------------------------------------------- members
@@ -314,6 +317,14 @@ void StrengthenHandle::fitEquipData(std::int64_t kind, std::int64_t position) {
   }
 }
 
+void StrengthenHandle::updateMoney() {
+  auto& hero = client_.host().game().getGameHero();
+  Strengthen_Data.money = hero.getPropValue(role::hero_prop::Copper).value_or(0);
+  Strengthen_Data.gold = hero.getPropValue(role::hero_prop::Gold).value_or(0);
+  Strengthen_Data.moneystr = formats::ReturnNumStrByNum(static_cast<double>(Strengthen_Data.money));
+  changes.notify({StrengthenChange::Kind::Money});
+}
+
 void StrengthenHandle::forgetMembers() {
   hero_ = std::make_shared<ForgeMember>();
   partners_.clear();
@@ -401,6 +412,7 @@ void StrengthenHandle::enchantEquip(Done done, std::int64_t member, std::int64_t
                         .slot = static_cast<std::uint8_t>(t->slot)},
       [this, position, done = std::move(done)] {
         fitEquipData(0, position);
+        updateMoney();
         if (done) done();
       });
 }
@@ -416,6 +428,7 @@ void StrengthenHandle::StarEquip(Done done, std::int64_t member, std::int64_t pi
                        .slot = static_cast<std::uint8_t>(t->slot)},
       [this, position, done = std::move(done)] {
         fitEquipData(1, position);
+        updateMoney();
         if (done) done();
       });
 }
@@ -447,14 +460,16 @@ void StrengthenHandle::JewelInlay(Done done, std::int64_t member, std::int64_t p
   if (!t) return;
   const JewelPtr& entry = jewels_.gems[static_cast<std::size_t>(gem)];
   if (!entry) return;
-  Client* c = &client_;
+  const int gemSlot = static_cast<int>(hole);
   client_.get<ResponseService>().send(
       requests::InlayStone{.partnerId = static_cast<std::int32_t>(t->partnerId),
                            .slot = static_cast<std::uint8_t>(t->slot),
                            .hole = static_cast<std::uint8_t>(hole),
                            .gemId = static_cast<std::uint8_t>(entry->id)},
-      [c, done = std::move(done)] {
-        c->get<AudioPlayer>().playId(kInlaySound);
+      [this, gemSlot, done = std::move(done)] {
+        client_.get<AudioPlayer>().playId(kInlaySound);
+        updateMoney();
+        changes.notify({StrengthenChange::Kind::GemInlaid, gemSlot});
         if (done) done();
       });
 }
@@ -468,12 +483,19 @@ void StrengthenHandle::JewelUP(Done done, std::int64_t member, std::int64_t piec
   const auto slot = static_cast<std::uint8_t>(t->slot);
   const auto at = static_cast<std::uint8_t>(hole);
   auto& rs = client_.get<ResponseService>();
+  // The gem's change is the forge's records' to tell; the caller's step comes after.
+  const int gemSlot = static_cast<int>(hole);
+  auto changed = [this, op, gemSlot, done = std::move(done)] {
+    if (op == 1) updateMoney();
+    changes.notify({StrengthenChange::Kind::GemChanged, gemSlot});
+    if (done) done();
+  };
   if (op == 1) {
     rs.send(requests::StoneLevelUp{.partnerId = partnerId, .slot = slot, .hole = at},
-            std::move(done));
+            std::move(changed));
   } else {
     rs.send(requests::RemoveStone{.partnerId = partnerId, .slot = slot, .hole = at},
-            std::move(done));
+            std::move(changed));
   }
 }
 

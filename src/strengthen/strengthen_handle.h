@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/changes.h"
 #include "network/handle_base.h"
 #include "role/records.h"
 
@@ -35,13 +36,26 @@ struct ForgeMember {
 };
 using ForgeMemberPtr = std::shared_ptr<ForgeMember>;
 
-// The member list of the forge screen: the hero first, then the partners.
+// The member list of the forge screen: the hero first, then the partners; and the copper and
+// gold the hero held when the forge last read them (`updateMoney`).
 struct StrengthenData {
   std::vector<ForgeMemberPtr> members;
-  // written by the forge screen
   std::int64_t money = 0;
   std::string moneystr;
   std::int64_t gold = 0;
+};
+
+// What changed of the forge's records, for the screens that show them.
+struct StrengthenChange {
+  enum class Kind {
+    Money,       // the copper and gold held
+    Marks,       // the tab marks
+    Materials,   // the star-up materials' counts
+    GemInlaid,   // a gem went into `slot` of the piece a popup works on
+    GemChanged,  // the gem of `slot` levelled up or came out
+  };
+  Kind kind = Kind::Money;
+  int slot = -1;  // the gem slot, from 0
 };
 
 // One gem at hand.
@@ -133,7 +147,12 @@ class StrengthenHandle : public HandleBase {
   using ScreenOpener = std::function<void(std::int64_t, std::int64_t, std::int64_t)>;
   void setScreenOpener(ScreenOpener opener) { screenOpener_ = std::move(opener); }
 
+  // Reads the copper and gold the hero holds into `Strengthen_Data`; the screens hear of it.
+  void updateMoney();
+
   // ----- state
+  // Each change of the records below, after it is stored (see StrengthenChange).
+  Changes<StrengthenChange> changes;
   const ForgeMemberPtr& hero() const { return hero_; }
   const std::vector<ForgeMemberPtr>& partnerMembers() const { return partners_; }
   StrengthenData Strengthen_Data;

@@ -59,15 +59,14 @@ class SystemMenuScreen : public ScreenOf<SystemMenuScreen, layouts::xitongcaidan
 
   void onOpen() {
     auto shift = [this](const WidgetName<Layout>& name, float dy) {
-      if (auto b = w(name)) {
-        host::Point p = b->getPosition();
-        b->setPosition({p.x, p.y + dy});
-      }
+      auto b = w(name);
+      host::Point p = b->getPosition();
+      b->setPosition({p.x, p.y + dy});
     };
     shift(Layout::KXWidget504, -kButtonShift);
     shift(Layout::KXWidget507, kButtonShift);
     for (const auto& name : {Layout::KXWidget506, Layout::KXWidget500, Layout::KXWidget503}) {
-      if (auto b = w(name)) b->setVisible(false);
+      w(name)->setVisible(false);
     }
   }
 
@@ -120,7 +119,7 @@ class GameSettingScreen : public ScreenOf<GameSettingScreen, layouts::gamesettin
       client().log().line("_________" + std::to_string(i) + "..." + std::to_string(v));
       // Any other value leaves the box as the layout has it.
       if (v != 0 && v != 1) continue;
-      if (auto box = w(boxName(i - 1))) box->setChecked(v == 1);
+      w(boxName(i - 1))->setChecked(v == 1);
     }
   }
 

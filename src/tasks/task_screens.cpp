@@ -105,7 +105,6 @@ void TaskListScreen::drawList() {
 
 void TaskListScreen::fillRows() {
   auto list = w(Layout::ListScroll3);
-  if (!list) return;
   const auto& rows = handle(client()).cur_data().rows;
   marked_ = -1;
   auto me = self();
@@ -114,15 +113,13 @@ void TaskListScreen::fillRows() {
                          bindForm(client(), row, me, &TaskListScreen::bindRow);
                          const TaskRow& task = rows[static_cast<std::size_t>(i)];
                          showPicture(row.w(Row::KXWidget3), task.kindMark);
-                         if (auto name = row.w(Row::KXLabel4)) {
-                           name->setString(task.name);
-                           if (task.color) name->setColor(*task.color);
-                         }
-                         if (auto mark = row.w(Row::KXWidget5)) {
-                           showPicture(mark, task.stateMark);
-                           mark->setVisible(task.stateMark.has_value());
-                         }
-                         if (auto sel = row.w(Row::KXWidget6)) sel->setVisible(false);
+                         auto name = row.w(Row::KXLabel4);
+                         name->setString(task.name);
+                         if (task.color) name->setColor(*task.color);
+                         auto mark = row.w(Row::KXWidget5);
+                         showPicture(mark, task.stateMark);
+                         mark->setVisible(task.stateMark.has_value());
+                         row.w(Row::KXWidget6)->setVisible(false);
                        });
 }
 
@@ -145,17 +142,16 @@ void TaskListScreen::refresh() {
 
 void TaskListScreen::markRow(int index) {
   auto list = w(Layout::ListScroll3);
-  if (!list) return;
+  // A row that is not there (an index past the list) has nothing to mark.
   if (marked_ != index) {
     if (auto old = lists::getNodeByIndex(*list, marked_)) {
-      if (auto mark = FormOf<Row>(old).w(Row::KXWidget6)) mark->setVisible(false);
+      FormOf<Row>(old).w(Row::KXWidget6)->setVisible(false);
     }
   }
   if (auto node = lists::getNodeByIndex(*list, index)) {
-    if (auto mark = FormOf<Row>(node).w(Row::KXWidget6)) {
-      lists::setPicture(mark.get(), "ui", 253);
-      mark->setVisible(true);
-    }
+    auto mark = FormOf<Row>(node).w(Row::KXWidget6);
+    lists::setPicture(mark.get(), "ui", 253);
+    mark->setVisible(true);
     marked_ = index;
   }
 }
@@ -178,28 +174,24 @@ void TaskListScreen::fillDetail(const TaskViewPtr& view) {
       showPicture(icon, std::nullopt);
       setText(count, "");
       showPicture(frame, std::nullopt);
-      if (frame) frame->setVisible(false);
+      frame->setVisible(false);
       continue;
     }
     showPicture(icon, reward->icon);
-    if (icon) icon->setScale(kRewardIconScale);
-    if (count) {
-      count->setString(taskRewardCount(*reward));
-      count->setVisible(reward->num >= 2);
+    icon->setScale(kRewardIconScale);
+    count->setString(taskRewardCount(*reward));
+    count->setVisible(reward->num >= 2);
+    if (reward->frame_small >= 0) {
+      lists::setPicture(frame.get(), "ui", reward->frame_small);
+    } else {
+      showPicture(frame, std::nullopt);
     }
-    if (frame) {
-      if (reward->frame_small >= 0) {
-        lists::setPicture(frame.get(), "ui", reward->frame_small);
-      } else {
-        showPicture(frame, std::nullopt);
-      }
-      frame->setVisible(true);
-      effects.Particle_effect(reward->particle >= 0 ? std::optional<int>(reward->particle)
-                                                    : std::nullopt,
-                              frame);
-    }
+    frame->setVisible(true);
+    effects.Particle_effect(reward->particle >= 0 ? std::optional<int>(reward->particle)
+                                                  : std::nullopt,
+                            frame);
   }
-  if (!view || !portrait) return;
+  if (!view) return;
   const float dx = view->netId == -1 ? 0.0f : 60.0f;
   const float dy = view->netId == -1 ? -3.0f : 60.0f;
   effects.SetRoleSkeletonPicture(portrait, view->actor, 1, kPortraitScale, dx, dy, view->netId);
@@ -224,7 +216,7 @@ void TaskListScreen::onRewardDown(host::WidgetEvent ev) {
   client().get<AudioPlayer>().playId(kButtonSound);
   std::size_t slot = 0;
   for (std::size_t k = 0; k < kSlotWidgets.size(); ++k) {
-    if (auto frame = w(kSlotWidgets[k].frame); frame && frame.get() == ev.widget) slot = k;
+    if (w(kSlotWidgets[k].frame).get() == ev.widget) slot = k;
   }
   const TaskRow* row = currentRow();
   if (!row || !row->desc || slot >= row->desc->awards.size()) return;
@@ -288,10 +280,9 @@ void NpcDialogScreen::drawRecord() {
   record_ = handle(client()).TaskRewards_Data();
   if (!record_) return;
   const NpcDialog& r = *record_;
-  if (auto panel = w(Layout::KXWidget7)) panel->setVisible(!r.awards.empty());
+  w(Layout::KXWidget7)->setVisible(!r.awards.empty());
   for (std::size_t k = 0; k < kCellWidgets.size(); ++k) {
     auto frame = w(kCellWidgets[k].frame);
-    if (!frame) continue;
     if (k >= r.awards.size()) {
       frame->setVisible(false);
       continue;
@@ -299,11 +290,10 @@ void NpcDialogScreen::drawRecord() {
     const auto& reward = r.awards[k];
     frame->setVisible(true);
     if (reward.frame_small >= 0) lists::setPicture(frame.get(), "ui", reward.frame_small);
-    if (auto icon = w(kCellWidgets[k].icon)) {
-      showPicture(icon, reward.icon);
-      icon->setScaleX(kRewardIconScale);
-      icon->setScaleY(kRewardIconScale);
-    }
+    auto icon = w(kCellWidgets[k].icon);
+    showPicture(icon, reward.icon);
+    icon->setScaleX(kRewardIconScale);
+    icon->setScaleY(kRewardIconScale);
     setText(w(kCellWidgets[k].count), reward.numstr);
   }
   setText(w(Layout::KXLabel5), r.name);
@@ -316,9 +306,8 @@ void NpcDialogScreen::drawRecord() {
     figure->setScaleX(-figure->getScaleX());
   }
   const NpcButton button = npcButton(r.state);
-  if (auto b = w(Layout::KXWidget110)) {
-    lists::setBtnBackground(b.get(), button.normal, button.pressed, "buttontpz");
-  }
+  lists::setBtnBackground(w(Layout::KXWidget110).get(), button.normal, button.pressed,
+                          "buttontpz");
   setText(w(Layout::KXLabel111), button.serverRequest ? r.btnname : std::string());
 }
 
@@ -330,22 +319,20 @@ void NpcDialogScreen::onButton(host::WidgetEvent) {
     return;
   }
   std::function<void()> done;
-  if (sentFor->notclose != 1) {
-    std::weak_ptr<NpcDialogScreen> weak = self();
-    // A push that refilled the dialog meanwhile made it another dialog: that one stays.
-    done = [weak, sentFor] {
-      auto me = weak.lock();
-      if (me && me->isOpen() && me->record_ == sentFor) me->close();
-    };
-  }
+  if (sentFor->notclose != 1) done = whileOpen(&NpcDialogScreen::closeIfShowing, sentFor);
   handle(client()).NPCTaskOperate(std::move(done), sentFor);
+}
+
+// A push that refilled the dialog meanwhile made it another dialog: that one stays.
+void NpcDialogScreen::closeIfShowing(NpcDialogPtr sentFor) {
+  if (record_ == sentFor) close();
 }
 
 void NpcDialogScreen::onRewardDown(host::WidgetEvent ev) {
   if (!record_) return;
   std::size_t cell = 0;
   for (std::size_t k = 0; k < kCellWidgets.size(); ++k) {
-    if (auto icon = w(kCellWidgets[k].icon); icon && icon.get() == ev.widget) cell = k;
+    if (w(kCellWidgets[k].icon).get() == ev.widget) cell = k;
   }
   if (cell >= record_->awards.size()) return;
   const auto& reward = record_->awards[cell];

@@ -82,6 +82,8 @@ class NpcDialogScreen : public ScreenOf<NpcDialogScreen, layouts::renwu_01> {
 
  private:
   void drawRecord();
+  // The button's request completed: the dialog closes when it still shows what it was sent for.
+  void closeIfShowing(NpcDialogPtr sentFor);
 
   NpcDialogPtr record_;
 };

@@ -60,12 +60,10 @@ void TipPopupScreen::draw() {
   if (!figureAdded_) {
     // The figure loops for as long as the popup stands; a refill adds no second one.
     figureAdded_ = true;
-    if (auto figure = w(Layout::KXWidget180)) {
-      if (auto player = c.host().skeletonPlayer().createInUI(TipPopup::kFigureSkeleton,
-                                                             "animation", 0, 0, true)) {
-        player->setPosition({kFigureX, kFigureY});
-        figure->addChild(player);
-      }
+    if (auto player = c.host().skeletonPlayer().createInUI(TipPopup::kFigureSkeleton,
+                                                           "animation", 0, 0, true)) {
+      player->setPosition({kFigureX, kFigureY});
+      w(Layout::KXWidget180)->addChild(player);
     }
   }
   const auto& tip = c.get<TipPopup>().AFewTips();
@@ -73,7 +71,6 @@ void TipPopupScreen::draw() {
   auto& effects = c.get<Effects>();
   for (std::size_t k = 0; k < kTipCellWidgets.size(); ++k) {
     auto frame = w(kTipCellWidgets[k].frame);
-    if (!frame) continue;
     if (k >= tip->awards.size()) {
       frame->setVisible(false);
       continue;
@@ -82,7 +79,6 @@ void TipPopupScreen::draw() {
     frame->setVisible(true);
     if (reward.frame >= 0) lists::setPicture(frame.get(), "ui", reward.frame);
     auto icon = w(kTipCellWidgets[k].icon);
-    if (!icon) continue;
     if (reward.icon) {
       lists::setPicture(icon.get(), std::string(reward.icon->actorname), reward.icon->actionId);
     } else {
@@ -98,21 +94,19 @@ void TipPopupScreen::draw() {
 void TipPopupScreen::onAction(host::WidgetEvent) {
   auto& c = client();
   const auto& tip = c.get<TipPopup>().AFewTips();
-  std::weak_ptr<TipPopupScreen> weak = self();
-  auto closer = [weak] {
-    auto me = weak.lock();
-    if (me && me->isOpen()) me->close();
-  };
-  c.get<TipPopup>().xiaotieshi_goto(self(), closer, tip ? std::optional(tip->id) : std::nullopt,
+  c.get<TipPopup>().xiaotieshi_goto(self(), whileOpen(&TipPopupScreen::closeAfterAction),
+                                    tip ? std::optional(tip->id) : std::nullopt,
                                     tip ? std::optional(tip->entryid) : std::nullopt);
 }
+
+void TipPopupScreen::closeAfterAction() { close(); }
 
 void TipPopupScreen::onRewardDown(host::WidgetEvent ev) {
   const auto& tip = client().get<TipPopup>().AFewTips();
   if (!tip) return;
   std::size_t cell = 0;
   for (std::size_t k = 0; k < kTipCellWidgets.size(); ++k) {
-    if (auto icon = w(kTipCellWidgets[k].icon); icon && icon.get() == ev.widget) cell = k;
+    if (w(kTipCellWidgets[k].icon).get() == ev.widget) cell = k;
   }
   if (cell >= tip->awards.size()) return;
   const auto& reward = tip->awards[cell];
@@ -218,27 +212,24 @@ void CutInScreen::onOpen() {
   auto& cutIn = c.get<StoryCutIn>();
   cutIn.setTapOpen(false);
   book_ = w(Layout::KXWidget3);
-  auto finger = w(Layout::KXWidget4);
-  if (!book_) return;
   player_ = c.host().skeletonPlayer().createInUI(StoryCutIn::kBookSkeleton, "animation", 0, 0,
                                                  false);
   if (!player_) return;
   actions::setBtnSkeletonAniState2(*book_, 0, player_);
-  if (finger) finger->setVisible(false);
-  std::weak_ptr<CutInScreen> weak = self();
-  cutIn.timeStep(*book_, *player_, StoryCutIn::kBookOpen, 0, [weak] {
-    auto me = weak.lock();
-    if (!me || !me->isOpen()) return;
-    auto& client = me->client();
-    client.get<StoryCutIn>().setTapOpen(true);
-    if (auto f = me->w(Layout::KXWidget4)) {
-      f->setVisible(true);
-      auto s = f->getContentSize();
-      actions::setBtnSkeletonAniState(client, *f, 0, StoryCutIn::kFingerSkeleton, "shouzhi",
-                                      s.width / 2, s.height / 2, true);
-    }
-    me->writeNames();
-  });
+  w(Layout::KXWidget4)->setVisible(false);
+  cutIn.timeStep(*book_, *player_, StoryCutIn::kBookOpen, 0,
+                 whileOpen(&CutInScreen::onBookStandsOpen));
+}
+
+void CutInScreen::onBookStandsOpen() {
+  auto& c = client();
+  c.get<StoryCutIn>().setTapOpen(true);
+  auto finger = w(Layout::KXWidget4);
+  finger->setVisible(true);
+  auto s = finger->getContentSize();
+  actions::setBtnSkeletonAniState(c, *finger, 0, StoryCutIn::kFingerSkeleton, "shouzhi",
+                                  s.width / 2, s.height / 2, true);
+  writeNames();
 }
 
 void CutInScreen::writeNames() {
@@ -248,14 +239,12 @@ void CutInScreen::writeNames() {
   for (std::size_t k = 0; k < kNamePlaces.size(); ++k) {
     const std::string& name = names[k];
     if (formats::hasEnglish(name)) {
-      if (auto label = w(kNamePlaces[k].label)) {
-        label->setString(name);
-        label->setRotation(kNameRotation);
-      }
+      auto label = w(kNamePlaces[k].label);
+      label->setString(name);
+      label->setRotation(kNameRotation);
       continue;
     }
     auto holder = w(kNamePlaces[k].holder);
-    if (!holder) continue;
     // The hero's name is the player's own text: escaped, it shows as itself.
     const std::string markup = "<C><P><S s='" + std::to_string(kNameSize) + "' t='" +
                                richtext::escapeMarkup(name) + "' r='255' g='1' b='1' /></P></C>";
@@ -267,14 +256,14 @@ void CutInScreen::onTap(host::WidgetEvent) {
   auto& cutIn = client().get<StoryCutIn>();
   if (!cutIn.tapOpen() || !book_ || !player_) return;
   cutIn.setTapOpen(false);
-  if (auto finger = w(Layout::KXWidget4)) finger->setVisible(false);
-  std::weak_ptr<CutInScreen> weak = self();
-  cutIn.timeStep(*book_, *player_, StoryCutIn::kBookOpen, 1, [weak] {
-    auto me = weak.lock();
-    if (!me || !me->isOpen()) return;
-    me->client().host().extension().setActorLiftBookRun(false);
-    me->close();
-  });
+  w(Layout::KXWidget4)->setVisible(false);
+  cutIn.timeStep(*book_, *player_, StoryCutIn::kBookOpen, 1,
+                 whileOpen(&CutInScreen::onBookClosed));
+}
+
+void CutInScreen::onBookClosed() {
+  client().host().extension().setActorLiftBookRun(false);
+  close();
 }
 
 }  // namespace pilgrim::tasks

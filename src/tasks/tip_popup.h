@@ -55,6 +55,8 @@ class TipPopupScreen : public ScreenOf<TipPopupScreen, layouts::xiaotieshi> {
 
  private:
   void draw();
+  // The action's request completed (or entry 0): the popup closes.
+  void closeAfterAction();
 
   bool figureAdded_ = false;
 };
@@ -90,6 +92,10 @@ class CutInScreen : public ScreenOf<CutInScreen, layouts::renwuzhuanyong> {
   void onTap(host::WidgetEvent ev);
 
  private:
+  // The book stands open: taps go through, the finger shows, the names are written.
+  void onBookStandsOpen();
+  // The book has closed: the hero puts it away and the cut-in closes.
+  void onBookClosed();
   void writeNames();
   host::WidgetPtr book_;
   host::WidgetPtr player_;  // the book's skeletal player

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "pilgrim-sim/scenario.h"
+#include "pilgrim-sim/script.h"
 
 namespace pilgrim::scenario {
 namespace {
@@ -81,6 +82,19 @@ TEST(Refusals, EveryRefusalNamesItsLineAndPlaysNothing) {
       {"expect colour denglu2 KXLabel157 0 0 256", Outcome::Error, "t.scn:1:",
        "not a colour part (0-255): 256"},
       {"rawpush 0A1", Outcome::Error, "t.scn:1:", "odd number of hex digits"},
+      {"tick\nrawpush \"\"", Outcome::Error, "t.scn:2:", "an empty push: rawpush needs its bytes"},
+      // A text field is quoted after its letter; braces pair up.
+      {"push UI_TYPE_RANDOM_NAME s:abc", Outcome::Error, "t.scn:1:",
+       "the text of s: must be quoted: s:\"abc\", not s:abc"},
+      {"push UI_TYPE_RANDOM_NAME w:\"ab\"c", Outcome::Error, "t.scn:1:",
+       "the text of w: must be quoted"},
+      {"push UI_TYPE_RANDOM_NAME {b:1 {b:2}", Outcome::Error, "t.scn:1:", "a { without its }"},
+      {"push UI_TYPE_RANDOM_NAME b:1} s:\"}\"", Outcome::Error, "t.scn:1:", "a } without its {"},
+      {"tick\nexpect sent C_UI_ENTER_SERVER {i:1", Outcome::Error, "t.scn:2:", "a { without its }"},
+      {"tick\nexpect nosound now", Outcome::Error, "t.scn:2:", "extra words after the command: now"},
+      {"complete C_UI_ENTER_SERVER 3", Outcome::Error, "t.scn:1:",
+       "not a status: 3 (0 success, 1 failed, 2 confirm asked)"},
+      {"tick\ncomplete C_UI_ENTER_SERVER -1 reply=2", Outcome::Error, "t.scn:2:", "not a status: -1"},
       // A row that is not there is a name that does not exist, found when the line plays.
       {"call tool.openForm \"ceshi_main\"\nselect ceshi_main ListScroll6 5\n", Outcome::Error,
        "t.scn:2:", "no row 5 in ListScroll6 (it holds 0)"},
@@ -91,6 +105,13 @@ TEST(Refusals, EveryRefusalNamesItsLineAndPlaysNothing) {
       // The smallest 64-bit value is read without overflowing; a byte-order mark is skipped.
       {"push UI_TYPE_RANDOM_NAME l:-9223372036854775808", Outcome::Passed, "", ""},
       {"\xEF\xBB\xBFhost fm_MainOpen\nexpect open denglu2\n", Outcome::Passed, "", ""},
+      // A second mark, where two files were joined or inside a line, is said in words.
+      {"\xEF\xBB\xBFtick\n\xEF\xBB\xBFtick\n", Outcome::Error, "t.scn:2:",
+       "a second byte-order mark (U+FEFF"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBFtick\n", Outcome::Error, "t.scn:1:", "a second byte-order mark"},
+      {"tick \xEF\xBB\xBF\n", Outcome::Error, "t.scn:1:", "a second byte-order mark"},
+      // Braces inside a text are the text's own.
+      {"push UI_TYPE_RANDOM_NAME s:\"{\" s:\"}}\"", Outcome::Passed, "", ""},
   };
   for (const auto& c : cases) {
     auto p = playText(c.text);
@@ -108,6 +129,47 @@ TEST(Refusals, EveryRefusalNamesItsLineAndPlaysNothing) {
     }
     // Raw bytes never reach the terminal.
     EXPECT_EQ(p.err.find('\x01'), std::string::npos);
+  }
+}
+
+// A file far larger than a scenario is refused before it is read whole, so a device that never
+// ends comes back at once.
+TEST(Refusals, AFileOverTheSizeLimitIsRefusedAtOnce) {
+  auto big = playText("tick\n" + std::string(script::kLongestFile, '#'));
+  EXPECT_EQ(big.outcome, Outcome::Error);
+  EXPECT_NE(big.err.find("t.scn:0: the file is over 4 MB: not a scenario file"), std::string::npos)
+      << big.err.substr(0, 200);
+  EXPECT_EQ(big.out.find("> "), std::string::npos) << big.out;
+  std::ostringstream out, err;
+  EXPECT_EQ(playFile("/dev/zero", out, err), Outcome::Error);
+  EXPECT_NE(err.str().find("/dev/zero:0: the file is over 4 MB"), std::string::npos) << err.str();
+  std::ostringstream screenOut, screenErr;
+  EXPECT_EQ(main({"--screens", "denglu2", "/dev/zero"}, screenOut, screenErr), 2);
+  EXPECT_NE(screenErr.str().find("/dev/zero:0: the file is over 4 MB"), std::string::npos)
+      << screenErr.str();
+  // A file at the limit is read.
+  auto most = playText("tick\n" + std::string(script::kLongestFile - 6, '#'));
+  EXPECT_EQ(most.outcome, Outcome::Passed) << most.err;
+}
+
+// The listings take their own words only; a word more is a usage line, not ignored.
+TEST(Refusals, ListingsRefuseWordsTheyDoNotTake) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string words;
+  };
+  const Case cases[] = {
+      {{"--unresolved", "x"}, "usage: pilgrim-sim --unresolved (x is one word too many)"},
+      {{"--operations", "--quiet"}, "usage: pilgrim-sim --operations (--quiet is one word too many)"},
+      {{"--codes", "PACKMOD", "more"},
+       "usage: pilgrim-sim --codes [MODULE|REQUEST] (more is one word too many)"},
+      {{"--codes", "NO_SUCH_MODULE"}, "unknown module or request NO_SUCH_MODULE"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(main(c.args, out, err), 2) << c.words;
+    EXPECT_NE(err.str().find(c.words), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "") << c.words;
   }
 }
 

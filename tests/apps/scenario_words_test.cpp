@@ -10,6 +10,7 @@
 #include "fixtures/screens/fixture_screens.h"
 #include "core/client.h"
 #include "pilgrim-sim/scenario.h"
+#include "pilgrim-sim/script.h"
 #include "sim/host_calls.h"
 #include "sim/sim_host.h"
 
@@ -94,6 +95,134 @@ TEST(ScenarioWords, MovesAPlayerCannotMakeChangeNothingAndSaySo) {
   EXPECT_FALSE(has(p.out, "log field")) << p.out;
 }
 
+// Steps that change nothing a player or the server could see say so: a call whose feature
+// does nothing, a push whose reader leaves bytes unread. Typing into a widget that takes no
+// typed text is an error of the line.
+TEST(ScenarioWords, StepsThatChangeNothingSaySo) {
+  auto p = run(
+      "call audioplayer.playId 30\n"
+      "call audioplayer.playId 3\n"
+      "expect sound 3\n"
+      "push UI_TYPE_RANDOM_NAME b:1 s:\"甲\" b:1 s:\"乙\" b:9\n"
+      "push UI_TYPE_RANDOM_NAME b:1 s:\"甲\" b:1 s:\"乙\"\n",
+      false);
+  EXPECT_EQ(p.outcome, Outcome::Passed) << p.err;
+  EXPECT_TRUE(has(p.out, "> call audioplayer.playId 30\ncall audioplayer.playId 30: changed nothing\n"))
+      << p.out;
+  EXPECT_FALSE(has(p.out, "call audioplayer.playId 3: changed nothing")) << p.out;
+  EXPECT_TRUE(has(p.out, "push UI_TYPE_RANDOM_NAME: 1 byte of 11 left unread by its reader\n"))
+      << p.out;
+  EXPECT_EQ(p.out.find("left unread"), p.out.rfind("left unread")) << p.out;
+
+  auto typed = run("input ceshi_settor KXLabel3 \"字\"\n");
+  EXPECT_EQ(typed.outcome, Outcome::Error);
+  EXPECT_TRUE(has(typed.err, "t.scn:1: KXLabel3 is a Label: it takes no typed text")) << typed.err;
+
+  // A touch on a main-face icon that opens nothing says why.
+  std::ostringstream out, err;
+  RunOptions opt;
+  Outcome o = playFile(std::string(PILGRIM_SCENARIO_DIR) + "/icon-dispatch.scn", out, err, opt);
+  EXPECT_EQ(o, Outcome::Passed) << err.str();
+  for (const char* line : {"host _touchMainface 22: changed nothing (icon 22 is on the folded bar)\n",
+                           "host _touchMainface 15: changed nothing (there is no task trace)\n",
+                           "host _touchMainface 21: changed nothing (no row of the icon dispatch "
+                           "has icon 21)\n"}) {
+    EXPECT_TRUE(has(out.str(), line)) << line;
+  }
+}
+
+// A touch begun inside a cell that is not the selected one reaches the view first, as the
+// engine's list views report the cell before the widget under the finger hears of it.
+TEST(ScenarioWords, ATouchInsideACellSelectsItFirst) {
+  auto p = run(
+      "select ceshi_settor KXBackpackNew14 4\n"
+      "tap ceshi_settor KXBackpackNew14[2]\n"
+      "expect log \"cell index=2 node=1\"\n"
+      "expect log \"celltap\"\n"
+      "tap ceshi_settor KXBackpackNew14[2]\n"
+      "expect nolog \"cell index\"\n"
+      "expect log \"celltap\"\n");
+  EXPECT_EQ(p.outcome, Outcome::Passed) << p.err << p.out;
+  const std::string said =
+      "select ceshi_settor KXBackpackNew14 2 (cell 2 is not the selected one: the touch begins "
+      "inside it)\n";
+  auto at = p.out.find(said);
+  ASSERT_NE(at, std::string::npos) << p.out;
+  EXPECT_EQ(at, p.out.rfind(said)) << "said once: the second touch is on the selected cell";
+  EXPECT_LT(p.out.find("log cell index=2"), p.out.find("log celltap")) << p.out;
+
+  // A list row the same way: the server list's row is selected before its cell's tap.
+  std::ostringstream out, err;
+  Outcome o = playFile(std::string(PILGRIM_SCENARIO_DIR) + "/road_server_choice.scn", out, err);
+  EXPECT_EQ(o, Outcome::Passed) << err.str();
+  EXPECT_TRUE(has(out.str(), "select fuwuqi2 ListScroll74 0 (row 0 is not the selected one: the "
+                             "touch begins inside it)\n"))
+      << out.str();
+}
+
+// `dump` prints a screen as it stands into the transcript and opens no step.
+TEST(ScenarioWords, ADumpShowsTheScreenAsItStands) {
+  auto p = run(
+      "host fm_MainOpen\n"
+      "server 102 \"水帘洞\" 1\n"
+      "serverlist\n"
+      "dump denglu2\n"
+      "expect text denglu2 KXLabel157 \"水帘洞\"\n"
+      "dump xzjs\n",
+      false);
+  EXPECT_EQ(p.outcome, Outcome::Passed) << p.err;
+  EXPECT_TRUE(has(p.out, "> dump denglu2\ndenglu2 (open) WidgetForm")) << p.out;
+  EXPECT_TRUE(has(p.out, "KXLabel157 #5 Label text \"水帘洞\" colour ")) << p.out;
+  EXPECT_TRUE(has(p.out, "KXWidget54 #12 Widget landInGame_Widget_Event_TouchUpInside(TouchUpInside)"))
+      << p.out;
+  EXPECT_TRUE(has(p.out, "> dump xzjs\ndump xzjs: not open\n")) << p.out;
+  // A dump is no action: the step before it is still the one expectations look at.
+  auto sound = run("host fm_MainOpen\ndump denglu2\nexpect sound 23\n", false);
+  EXPECT_EQ(sound.outcome, Outcome::Passed) << sound.err;
+
+  auto bad = run("tick\ndump no_such_screen\n", false);
+  EXPECT_EQ(bad.outcome, Outcome::Error);
+  EXPECT_TRUE(has(bad.err, "t.scn:2: unknown screen no_such_screen")) << bad.err;
+
+  // The main face: its icons and labels as the host draws them.
+  auto face = run(demoScenario() + "\ndump mainface\n", false);
+  EXPECT_EQ(face.outcome, Outcome::Passed) << face.err;
+  EXPECT_TRUE(has(face.out, "> dump mainface\nmainface (open)\n")) << face.out;
+  EXPECT_TRUE(has(face.out, "  label 2 text \"15万\" colour ")) << face.out;
+  EXPECT_TRUE(has(face.out, "  icon 30 ")) << face.out;
+  std::ostringstream listed, err;
+  std::string file = std::string(PILGRIM_SCENARIO_DIR) + "/demo_login_road.scn";
+  EXPECT_EQ(main({"--screens", "mainface", file}, listed, err), 0) << err.str();
+  EXPECT_TRUE(has(listed.str(), "  label 2 text \"15万\"")) << listed.str();
+  auto early = run("dump mainface\n", false);
+  EXPECT_TRUE(has(early.out, "dump mainface: the main face is not built yet (host _initMainface "
+                             "builds it)\n"))
+      << early.out;
+}
+
+// `--no-detail` leaves the layer's own debug lines out of the transcript, and only those.
+TEST(ScenarioWords, NoDetailLeavesTheLayersDebugLinesOut) {
+  for (const char* line : {"TimerCount Last:[    1ms] Cur:[    2ms] openForm", "addBatchByNodes",
+                           "===Timer Count Start=== NowTime[5]", "obtainNewBatch oldBatch= 3",
+                           "list count= 4", "datamodcode:1006", "0___656642______0",
+                           "add roleList batch curSelect= 1", "_________3"}) {
+    EXPECT_TRUE(isDetailLine(line)) << line;
+  }
+  for (const char* line : {"unresolved operation Skill_Open", "push short: read past the end of the push",
+                           "bag: position -1 is outside the bag (1-200); its entry is dropped",
+                           "mainface touch in: 30", "a___b______c"}) {
+    EXPECT_FALSE(isDetailLine(line)) << line;
+  }
+  std::string file = std::string(PILGRIM_SCENARIO_DIR) + "/bag-use.scn";
+  std::ostringstream full, fullErr, brief, briefErr;
+  EXPECT_EQ(main({file}, full, fullErr), 0) << fullErr.str();
+  EXPECT_EQ(main({"--no-detail", file}, brief, briefErr), 0) << briefErr.str();
+  EXPECT_TRUE(has(full.str(), "log addBatchByNodes\n"));
+  EXPECT_FALSE(has(brief.str(), "log addBatchByNodes")) << brief.str();
+  EXPECT_FALSE(has(brief.str(), "log TimerCount")) << brief.str();
+  EXPECT_TRUE(has(brief.str(), "> ")) << brief.str();
+}
+
 TEST(ScenarioWords, CellsTabsAndCheckBoxes) {
   auto p = run(
       "select ceshi_settor KXBackpackNew14 4\n"
@@ -115,7 +244,8 @@ TEST(ScenarioWords, CellsTabsAndCheckBoxes) {
       "expect touchable ceshi_settor KXBMPLabel5\n"
       "expect showing ceshi_settor\n"
       "expect gone querenjiemian\n"
-      "expect nofloat\n");
+      "expect nofloat\n"
+      "expect nosound\n");
   EXPECT_EQ(p.outcome, Outcome::Passed) << p.err << p.out;
 
   auto bad = run("select ceshi_settor KXBackpackNew14 9\n");
@@ -156,6 +286,15 @@ TEST(ScenarioWords, FailuresSayWhatWasExpectedAndSeenInTheTranscriptsTerms) {
        "ScriptLib.login \"aaaaaa\" *** (not the expected text) 0\n"},
       {"tick\nexpect showing querenjiemian\n",
        "t.scn:2: expected querenjiemian showing ; saw no form of it\n"},
+      {"host fm_MainOpen\nexpect nosound\n", "t.scn:2: expected no sound ; saw sound 23; sound 1\n"},
+      // A long text is cut where a message shows it, with the length it had.
+      {"tick\nexpect float \"" + std::string(300, 'x') + "\"\n",
+       "t.scn:2: expected float \"" + std::string(script::kLongestShown, 'x') +
+           "\"... (300 bytes) ; saw no floating message in this step\n"},
+      {"tick\nexpect text ceshi_settor KXLabel3 \"" + std::string(100, 'y') + "长安" +
+           std::string(100, 'z') + "\"\n",
+       "t.scn:2: expected text \"" + std::string(100, 'y') + "长安" + std::string(14, 'z') +
+           "\"... (206 bytes) ; saw "},
   };
   for (const auto& c : cases) {
     auto p = run(c.text);
@@ -221,13 +360,27 @@ TEST(ScenarioWords, ListingsNameEveryWidgetCodeAndOperation) {
                   "s androidId, s channelId, i memory placeholder\n"))
       << codes.str();
   EXPECT_TRUE(has(codes.str(), "request C_EXIT_GAME_SERVER 0x10100001 h x, h y\n"));
-  EXPECT_TRUE(has(codes.str(), "module UI_TYPE_MY_ACCOUNT_PLAYERS 1048 bibsbbhs\n"));
-  EXPECT_TRUE(has(codes.str(), "module UI_TYPE_RANDOM_NAME 1064 bsbs\n"));
+  EXPECT_TRUE(has(codes.str(), "module UI_TYPE_MY_ACCOUNT_PLAYERS 1048 b roles × {i id, b "
+                               "school(0..2), s name, b realm(0..5), b vip(0..12), h level(1..120), "
+                               "s picture(file)}\n"))
+      << codes.str();
+  EXPECT_TRUE(has(codes.str(), "module UI_TYPE_RANDOM_NAME 1064 b male × {s name}, b female × "
+                               "{s name}\n"));
+  EXPECT_TRUE(has(codes.str(), "record socket = b state(-3..-1) [state -1: "));
+  // One module: its layout and the records it names, those records' records too.
+  std::ostringstream bag;
+  EXPECT_EQ(main({"--codes", "PACKMOD"}, bag, err), 0);
+  EXPECT_TRUE(has(bag.str(), "module PACKMOD 1006 b cells × {b pos(0..79), b kind(-2..3) ["))
+      << bag.str();
+  EXPECT_TRUE(has(bag.str(), "record body = b stars, ")) << bag.str();
+  EXPECT_TRUE(has(bag.str(), "record socket = ")) << bag.str();
+  EXPECT_FALSE(has(bag.str(), "record reward")) << bag.str();
+  EXPECT_FALSE(has(bag.str(), "request ")) << bag.str();
 
   std::ostringstream ops;
   EXPECT_EQ(main({"--operations"}, ops, err), 0);
-  EXPECT_TRUE(has(ops.str(), "call tool.openForm\n"));
-  EXPECT_TRUE(has(ops.str(), "host fm_MainOpen\n"));
+  EXPECT_TRUE(has(ops.str(), "call tool.openForm SCREEN "));
+  EXPECT_TRUE(has(ops.str(), "host fm_MainOpen [BOOL]\n"));
   EXPECT_TRUE(has(ops.str(), "expect host ScriptLib.login\n"));
 
   std::ostringstream bad, badErr;

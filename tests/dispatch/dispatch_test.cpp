@@ -103,7 +103,9 @@ TEST(IconDispatch, EachRowOpensUnderItsBarConditionAndStopsTheWalkAsItSays) {
       EXPECT_TRUE(t.opened.empty()) << c.id;
     }
     EXPECT_EQ(t.walkStopped(), c.walkStops) << c.id;
-    if (c.sends) EXPECT_EQ(t.h.sent(c.sends).size(), 1u) << c.id;
+    if (c.sends) {
+      EXPECT_EQ(t.h.sent(c.sends).size(), 1u) << c.id;
+    }
   }
 }
 

@@ -11,8 +11,11 @@ namespace pilgrim::testing {
 namespace {
 
 using forge::ForgeScreen;
-using Page = ForgeScreen::StrengthenPage;
-using StarPage = ForgeScreen::StarUpPage;
+using forge::InlayPage;
+using forge::StarUpPage;
+using forge::StrengthenPage;
+using Page = StrengthenPage::Layout;
+using StarPage = StarUpPage::Layout;
 
 class ForgeScreenTest : public RoleTest {
  protected:
@@ -33,7 +36,8 @@ class ForgeScreenTest : public RoleTest {
   template <class L>
   host::WidgetPtr at(int tab, const WidgetName<L>& name) {
     auto s = screen();
-    return s ? FormOf<L>(s->pageForm[static_cast<std::size_t>(tab)]).w(name) : nullptr;
+    forge::ForgeTab* page = s ? s->tab(tab) : nullptr;
+    return page ? FormOf<L>(page->pageForm()).w(name) : nullptr;
   }
   std::string text(const WidgetName<Page>& name) { return at(forge::kStrengthenTab, name)->getString(); }
 };
@@ -68,13 +72,13 @@ TEST_F(ForgeScreenTest, TheStarRingSwingsInOnEveryTabChangeAndNeverOnAMemberChan
     EXPECT_EQ(ring->getPosition(), rest) << when;
   };
   follow("on opening");
-  EXPECT_EQ(s->needRotate, false);
+  EXPECT_FALSE(s->page<StarUpPage>()->swingDue);
 
   // A member change keeps the ring where it stands.
-  s->ls_Role_selected = 1;
+  s->pendingMember = 1;
   s->onMemberRow({});
   h.complete(messagecode::C_UI_VIEW_EQUIPS);
-  ASSERT_EQ(s->Role_selected, 1);
+  ASSERT_EQ(s->selectedMember, 1);
   h.wait(1.0);
   EXPECT_NEAR(ring->getRotation(), 180, 0.5);
 
@@ -133,7 +137,7 @@ TEST_F(ForgeScreenTest, AStrengthenThatRaisesTheGradePlaysItsAnimation) {
     pushWorn(std::nullopt, {{0, &sword}});
     auto s = open(0, modcode::UI_TYPE_ENCHANT, enchant(0));
     ASSERT_TRUE(s);
-    s->onStrengthen({});
+    s->page<StrengthenPage>()->onStrengthen({});
     sword.grade = c.after;
     pushWorn(std::nullopt, {{0, &sword}});
     h.mark();
@@ -160,41 +164,87 @@ TEST_F(ForgeScreenTest, AMemberWithFewerPiecesShowsItsFirstAndOneWithNoneShowsAn
   auto s = screen();
   ASSERT_TRUE(s);
   EXPECT_EQ(at(0, Page::KXLabel316)->getString(), "");  // the helmet: one base stat
-  ASSERT_EQ(s->qianghua_selected, 1);
+  ASSERT_EQ(s->page<StrengthenPage>()->selectedPiece, 1);
 
-  s->ls_Role_selected = 1;
+  s->pendingMember = 1;
   s->onMemberRow({});
   h.push(modcode::UI_TYPE_ENCHANT, sim::PushWriter().b(1).b(3).b(0).i(700).i(1).h(2).i(5).i(1));
   h.complete(messagecode::C_UI_VIEW_EQUIPS);
-  EXPECT_EQ(s->Role_selected, 1);
-  EXPECT_EQ(s->qianghua_selected, 0);
+  EXPECT_EQ(s->selectedMember, 1);
+  EXPECT_EQ(s->page<StrengthenPage>()->selectedPiece, 0);
   EXPECT_EQ(at(0, Page::ListScroll305)->getListNodeCount(), 1);
   EXPECT_EQ(text(Page::KXLabel318), "700");
   h.mark();
-  s->onStrengthen({});
+  s->page<StrengthenPage>()->onStrengthen({});
   ASSERT_EQ(h.sent(messagecode::C_UI_EQUIP_ENCHANT).size(), 1u);
   EXPECT_EQ(h.sent(messagecode::C_UI_EQUIP_ENCHANT)[0]->values,
             (List{Value(0), Value(61), Value(3)}));
 
   // The partner wears nothing: no request, an empty page whose buttons do nothing.
-  s->ls_Role_selected = 2;
+  s->pendingMember = 2;
   h.mark();
   s->onMemberRow({});
   EXPECT_TRUE(h.sent(messagecode::C_UI_VIEW_EQUIPS).empty());
-  EXPECT_EQ(s->Role_selected, 2);
+  EXPECT_EQ(s->selectedMember, 2);
   EXPECT_EQ(at(0, Page::ListScroll305)->getListNodeCount(), 0);
   EXPECT_EQ(text(Page::KXLabel318), "");
   EXPECT_FALSE(at(0, Page::KXWidget322)->isTouchEnabled());
   h.mark();
-  s->onStrengthen({});
+  s->page<StrengthenPage>()->onStrengthen({});
   EXPECT_TRUE(h.sent(messagecode::C_UI_EQUIP_ENCHANT).empty());
+}
+
+// What the forge's records hear of while the forge is open shows at once; while it is closed
+// nothing is drawn, and the next open shows the records as they are.
+TEST_F(ForgeScreenTest, APushWhileTheForgeIsOpenRedrawsItAndOneWhileItIsClosedDrawsNothing) {
+  using L = ForgeScreen::Layout;
+  // The star-up materials the preview names: none of the first is owned, five of the second.
+  h.push(modcode::UI_TYPE_ALL_STAR_DATA, sim::PushWriter()
+                                             .b(2)
+                                             .b(3).b(0).b(10).s("玄铁").b(1).i(0).s("")
+                                             .b(4).b(0).b(11).s("精金").b(1).i(5).s(""));
+  auto s = open(1, modcode::UI_TYPE_REVIEW_STARLVLUP,
+                sim::PushWriter().b(1).b(0).h(3).h(4).b(0).b(5).b(5).b(6).b(6).h(2).h(1));
+  ASSERT_TRUE(s);
+  auto counts = at(forge::kStarUpTab, StarPage::KXLabel569);
+  auto starMark = s->w(L::KXWidget262), gemMark = s->w(L::KXWidget263);
+  EXPECT_EQ(counts->getString(), "0/2");
+  EXPECT_FALSE(starMark->isVisible());
+  EXPECT_FALSE(gemMark->isVisible());
+
+  h.push(modcode::UI_TYPE_EQUIP_HINT, sim::PushWriter().b(1).b(1));
+  EXPECT_TRUE(starMark->isVisible());
+  EXPECT_TRUE(gemMark->isVisible());
+  h.push(modcode::UI_TYPE_ALL_STAR_DATA, sim::PushWriter().b(1).b(3).b(1).i(7));
+  EXPECT_EQ(counts->getString(), "7/2");
+  EXPECT_EQ(counts->getColor(), formats::ConvertRGB(0xFFFFFF));
+
+  s->close();
+  h.tick(3);
+  h.mark();
+  h.push(modcode::UI_TYPE_EQUIP_HINT, sim::PushWriter().b(0).b(1));
+  h.push(modcode::UI_TYPE_ALL_STAR_DATA, sim::PushWriter().b(1).b(3).b(1).i(1));
+  EXPECT_FALSE(screen());
+  EXPECT_EQ(h.screen("zhuangbeimain"), nullptr);
+  EXPECT_TRUE(starMark->isVisible());  // the closed form is not drawn on
+  EXPECT_EQ(counts->getString(), "7/2");
+  EXPECT_TRUE(h.hostCalls("ParticleUtils.playParticleWithId").empty());
+  // The records kept what came: the next open shows them.
+  EXPECT_EQ(forge().Strengthen_gantanhao(), (std::array<std::int64_t, 2>{0, 1}));
+  auto again = open(1, modcode::UI_TYPE_REVIEW_STARLVLUP,
+                    sim::PushWriter().b(1).b(0).h(3).h(4).b(0).b(5).b(5).b(6).b(6).h(2).h(1));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(at(forge::kStarUpTab, StarPage::KXLabel569)->getString(), "1/2");
+  EXPECT_EQ(at(forge::kStarUpTab, StarPage::KXLabel569)->getColor(), formats::ConvertRGB(0xFF0101));
+  EXPECT_FALSE(again->w(L::KXWidget262)->isVisible());  // the star-up tab shows: its mark is down
+  EXPECT_TRUE(again->w(L::KXWidget263)->isVisible());
 }
 
 TEST_F(ForgeScreenTest, TheInlaysDelayedRefreshIsDroppedWhenTheScreenCloses) {
   auto s = open(2, modcode::UI_TYPE_ADD_STONES,
                 sim::PushWriter().b(1).b(7).b(0).b(41).s("红宝石").b(2).i(3).s("攻击加成"));
   ASSERT_TRUE(s);
-  s->refresh_selectzb_xiangqian_actions(1);
+  s->page<InlayPage>()->gemChanged(1, true);
   s->close();
   h.mark();
   h.wait(1.0);

@@ -256,7 +256,6 @@ TEST_F(ScreensTest, TheGuideHearsOfTheEntryItIsBoundTo) {
   // A picture of the screen still waits for its download.
   auto& pictures = h.client.get<UpLoadManager>();
   pictures.addNodePic("a.png", h.host.layouts().createNode("Sprite"), "ceshi_main");
-  auto waiting = [&] { return std::to_string(pictures.pendingCount("ceshi_main")) + " waiting"; };
   std::vector<Value> events;
   Value script(List{Value(1), Value(2)});
   h.client.ops().define("Guide.curGS", [&](const List&) { return script; });

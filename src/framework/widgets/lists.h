@@ -17,6 +17,7 @@
 #include "core/proxy.h"
 #include "framework/constants.h"
 #include "framework/layout.h"
+#include "framework/screens.h"
 #include "host/value.h"
 #include "host/widget.h"
 
@@ -117,8 +118,29 @@ void fillRows(Client& client, host::Widget& list, const std::string& rowLayout, 
               const std::function<void(const host::WidgetPtr&, int)>& fill);
 template <class RowL, class Fill>
 void fillRows(Client& client, host::Widget& list, int count, Fill fill) {
-  fillRows(client, list, std::string(RowL::name), count,
-           [&fill](const host::WidgetPtr& row, int i) { fill(FormOf<RowL>(row), i); });
+  list.removeListNodeAll();
+  for (int i = 0; i < count; ++i) {
+    auto row = makeForm<RowL>(client);  // checked for every constant of the row's layout
+    if (!row) return;
+    fill(row, i);
+    list.addNode(row.form());
+  }
+  list.RefreshLayout();
+}
+// `refillRows`: the same, keeping the rows the list has: it ends holding `count` rows of the row
+// layout, extra ones removed from the end and missing ones made (checked as `fillRows` makes
+// them) and handed to made(row) to be bound; then fill(row, i) draws every row.
+template <class RowL, class Made, class Fill>
+void refillRows(Client& client, host::Widget& list, int count, Made made, Fill fill) {
+  while (list.getListNodeCount() > count) list.removeNode(list.getListNodeCount() - 1);
+  for (int i = list.getListNodeCount(); i < count; ++i) {
+    auto row = makeForm<RowL>(client);
+    if (!row) break;
+    made(row);
+    list.addNode(row.form());
+  }
+  for (int i = 0; i < list.getListNodeCount(); ++i) fill(FormOf<RowL>(list.getNodeByIndex(i)), i);
+  list.RefreshLayout();
 }
 // The 0-based row of `list` whose form holds `node`, or -1.
 int rowOf(const host::Widget& list, const host::Widget* node);

@@ -1,0 +1,159 @@
+#include "pilgrim-sim/purposes.h"
+
+#include <map>
+
+namespace pilgrim::scenario::purposes {
+
+namespace {
+
+// One line per screen layout of the built features, in the words of the feature that owns it.
+// A test holds this table to the screen catalogue: every bound screen has its line.
+const std::map<std::string_view, std::string_view>& table() {
+  static const std::map<std::string_view, std::string_view> lines{
+      // login road
+      {"denglu2", "the login screen: the chosen server, account management, enter the game"},
+      {"fuwuqi2", "the server select: pages of servers, four to a row"},
+      {"denglu_liebiao1", "a server-select row: a page of servers"},
+      {"denglu_liebiao2", "a server-select row: four servers with their states"},
+      {"denglu_liebiao3", "an account-management row: a saved account of the drop list"},
+      {"guanli", "account management: account and password, the saved accounts, log in"},
+      {"zhuce", "account registration: account, password twice, register"},
+      {"bianji", "the account edit form: a saved account's new name and password"},
+      {"xzjs", "the role choice: the account's roles on this server, create or enter"},
+      {"xzjs_liebiao", "a role-choice row: one role with its level and portrait"},
+      {"denglu_xuanjiang", "role creation: school, sex, a name (random or typed)"},
+      {"qiecuoyaoqing", "the duel invitation: accept or refuse a challenge"},
+      {"zhujiemiantishi", "the top banner: a notice rolling across the top"},
+      {"zhujiemiantishi2", "the centre banner: a notice in the middle of the screen"},
+      {"renwuzhuanyong", "the story cut-in: a book with two names and the hero's"},
+      // framework
+      {"querenjiemian", "the confirm dialog: a text with confirm and cancel"},
+      {"tips", "the tips popup: a title and a rich text"},
+      {"fudongtishi", "a floating message: the text that rises and fades"},
+      {"chakan_main", "the player action menu: view, chat, add friend ... about a player"},
+      {"chakan_liebiao0", "a player-action-menu row: one action"},
+      {"wupinchakan", "the goods tooltip: an item's name, count, text, use and sell"},
+      {"zhuangbeichakan", "the equipment tooltip: a piece's stats, gems, wear, strengthen"},
+      {"zhuangbeichakan2", "the wing tooltip: a wing's stats"},
+      {"shiyong", "the use count dialog: how many of an item to use"},
+      {"chushou", "the sell count dialog: how many of an item to sell, at what price"},
+      {"jiuiguan_tanchu", "the chest reward popup: the rewards a chest gave"},
+      {"jiuguan_tankuang2", "a chest-reward cell: one reward"},
+      {"jiuguan_07", "the hero reveal: a new partner shown full screen"},
+      {"lingquxiaoguo", "the claim effect: the picture that flies to the bag"},
+      {"guize", "the rules popup: a title and the rules in a scrolling list"},
+      {"kong", "the battle overlay: an empty form for its skeletal player"},
+      {"zhandouli", "the battle-power counter: the figure that counts up"},
+      {"suibian", "an empty form with one rich text (tests and tools)"},
+      {"linshi_ceshiyong", "a developer's test form: a list and a close button"},
+      // role screen
+      {"juese", "the role screen: members, attributes, bag, godhood"},
+      {"juese_liebiao1", "a role-screen row: one member with portrait, level and lineup mark"},
+      {"jueseshuxing", "the attributes page: the member's figure, stats, equipment, titles"},
+      {"juesebeibao", "the bag page: the member's equipment and the bag's cells"},
+      {"juese_beibaoliebiao", "a bag cell: one item with its count"},
+      {"jueseshengepeiyang", "the godhood panel: train and evolve the member's godhood"},
+      {"juesechenghao", "the titles popup: the titles the hero holds, wear or take off"},
+      {"juesechenghaoliebiao", "a titles row: one title"},
+      {"juesehuanzhuang", "the swap popup: the pieces that could take a slot"},
+      {"juese_huanzhuangliebiao", "a swap row: one candidate piece"},
+      {"mingcheng_liebiao1", "a member-list row (not selected): the member's name"},
+      {"mingcheng_liebiao2", "a member-list row (selected): the member's portrait"},
+      // forge
+      {"zhuangbeimain", "the forge: members, strengthen, star-up and gem tabs, money"},
+      {"qianghuamain", "the strengthen tab: the worn pieces, cost and chance, strengthen"},
+      {"qianghualiebiao", "a strengthen row: one piece with its level"},
+      {"shengxingmain", "the star-up tab: the piece's stars, the ring, star up"},
+      {"shengxingliebiao", "a star-up row: one piece with its stars"},
+      {"xiangqianmain", "the gem tab: the piece's sockets, inlay, level up, remove"},
+      {"xiangqian2", "the gem pick: the gems the player owns, with their counts"},
+      {"xiangqian2liebiao", "a gem-pick row: one gem"},
+      {"xiangqiantankuang", "the inlaid gem popup: level the gem up or take it out"},
+      {"guangwu", "the weapon-glow preview: each glow level and what it needs"},
+      // tasks
+      {"renwu_01", "the task dialog: an NPC's talk, its task and the answer buttons"},
+      {"renwu_02", "the task list: the tasks with their detail, rewards and go"},
+      {"renwu_04", "a task-list row: one task"},
+      {"xiaotieshi", "the tips popup of the server (UI_TYPE_WAKEY_SHOW): a hint with its rewards"},
+      // system menu and world map
+      {"xitongcaidan", "the system menu: settings, switch account, leave"},
+      {"gamesetting", "the settings: music, sounds, what the world shows"},
+      {"ditu_main", "the world map: the regions, the hero's place, travel"},
+  };
+  return lines;
+}
+
+struct IconWords {
+  std::string_view name;
+  std::string_view opens;  // what the built opener does; "" for a row that names its opener
+};
+
+// The main face's icons that a tap reaches, by id. A test holds this table to the icon
+// dispatch: every row has its name, and every built opener says what it opens.
+const std::map<int, IconWords>& icons() {
+  static const std::map<int, IconWords> words{
+      {2, {"recharge list", ""}},
+      {4, {"stamina plus", "asks whether to buy stamina"}},
+      {7, {"become-stronger plus", ""}},
+      {8, {"VIP privileges", ""}},
+      {10, {"mailbox", ""}},
+      {11, {"the bar's toggle", "folds the bar, or opens it"}},
+      {14, {"chat", ""}},
+      {15, {"task trace", "follows the trace's quick entry"}},
+      {17, {"activity hub", ""}},
+      {18, {"arena", ""}},
+      {19, {"tavern", ""}},
+      {20, {"money tree", ""}},
+      {22, {"system menu", "the system menu xitongcaidan"}},
+      {23, {"rankings", ""}},
+      {24, {"friends", ""}},
+      {25, {"guild", ""}},
+      {26, {"lineup", ""}},
+      {27, {"mounts", ""}},
+      {28, {"magic treasures", ""}},
+      {29, {"spirit", ""}},
+      {30, {"skills", ""}},
+      {31, {"task list", "the task list renwu_02"}},
+      {32, {"role", "the role screen juese on its attributes page"}},
+      {33, {"forge", "the forge zhuangbeimain on its strengthen tab"}},
+      {34, {"leave the dungeon", "asks whether to leave the dungeon"}},
+      {35, {"dungeon auto-move", "switches the dungeon's auto-move"}},
+      {36, {"own profile", ""}},
+      {40, {"nearby", ""}},
+      {41, {"VIP shop", ""}},
+      {42, {"bag", "the role screen juese on its bag page"}},
+      {43, {"become stronger", ""}},
+      {44, {"gift centre", ""}},
+      {45, {"first recharge", ""}},
+      {46, {"soon to gain", ""}},
+      {47, {"operator posts", ""}},
+      {51, {"divine weapons", ""}},
+      {52, {"lucky wheel", ""}},
+      {53, {"pets", ""}},
+      {54, {"welfare", ""}},
+      {55, {"cross-server tournament", ""}},
+      {56, {"multi-day goals", ""}},
+      {57, {"limited-time shop", ""}},
+  };
+  return words;
+}
+
+}  // namespace
+
+std::string_view iconName(int id) {
+  auto it = icons().find(id);
+  return it == icons().end() ? std::string_view() : it->second.name;
+}
+
+std::string_view iconOpens(int id) {
+  auto it = icons().find(id);
+  return it == icons().end() ? std::string_view() : it->second.opens;
+}
+
+std::string_view screenPurpose(std::string_view screen) {
+  if (screen.rfind("ceshi_", 0) == 0) return "a test fixture screen";
+  auto it = table().find(screen);
+  return it == table().end() ? std::string_view() : it->second;
+}
+
+}  // namespace pilgrim::scenario::purposes

@@ -1,0 +1,408 @@
+#include "pilgrim-sim/push_layouts.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "sim/sim_host.h"
+
+namespace pilgrim::scenario::layouts {
+
+namespace {
+
+// ---------------------------------------------------------------- the descriptions
+
+// Records that several pushes share, by name.
+const std::map<std::string_view, std::string_view>& named() {
+  static const std::map<std::string_view, std::string_view> records{
+      // A piece of equipment after its common fields: stars, strengthening, stats and the
+      // three gem sockets.
+      {"body", "b stars, h strengthen, i power, b subtype, w desc, b flags, "
+               "b stats × {b stat, i value, b startup}, 3 × {<socket>}"},
+      // A gem socket: -1 holds a gem, -2 is empty, -3 locked (nothing more follows either).
+      {"socket", "b state(-3..-1) [state -1: h icon, b level, b stat, i value | else: ]"},
+      // A reward of a task, a tip or a chest: the item's look and count.
+      {"reward", "h icon, s name, b grade, i count, s desc"},
+      // A value of a confirm's request, by its type: 0-5 are b h i l s w.
+      {"typed", "b type(0..5) [type 0: b value | 1: h value | 2: i value | 3: l value "
+                "| 4: s value | 5: w value]"},
+  };
+  return records;
+}
+
+struct Row {
+  std::string_view module, text;
+};
+
+// One row per module whose push a feature reads, in module-name order.
+constexpr Row kRows[] = {
+    // What a member wears: the hero (owner 1) or a partner by id, then slots; flag -1 empties
+    // the slot.
+    {"EQUIPMOD",
+     "b owner(0..2) [owner 1: | else: i partner], "
+     "b slots × {b slot(0..6), b flag(-1..0) [flag -1: "
+     "| else: h icon, s name, b grade, i price, h level, <body>]}"},
+    // A message box: 0 a text, 1 a confirm whose request carries typed values, 2 a text,
+    // 3 a text and a quick entry.
+    {"MSGBOX_MOD",
+     "b kind(0..4) [kind 0: w text | 1: w text, s buttons, b hasid(0..1) "
+     "[hasid 1: i request, b values × {<typed>} | else: ] | 2: w text | 3: w text, b entry "
+     "| else: ]"},
+    // The bag: cells by position; a negative kind empties the cell, 0 is a piece of equipment,
+    // 1 goods with an id, more goods without one.
+    {"PACKMOD",
+     "b cells × {b pos(0..79), b kind(-2..3) [kind -128..-1: "
+     "| 0: h icon, s name, b grade, i price, h level, <body> "
+     "| 1: i id, h icon, s name, b grade, i price, h level, h count, b sell, b use, w desc "
+     "| else: h icon, s name, b grade, i price, h level, h count, b sell, b use, w desc]}"},
+    {"UI_TYPE_ADD_STONES",
+     "b gems × {b id, b form(0..1) [form 0: b icon, s name, b grade, i count, s desc "
+     "| else: i count]}"},
+    {"UI_TYPE_ALL_STAR_DATA",
+     "b materials × {b id, b form(0..1) [form 0: b icon, s name, b grade, i count, s desc "
+     "| else: i count]}"},
+    {"UI_TYPE_BUTTON_WILL_GAIN",
+     "b flag(0..1) [flag 1: h figure(-1..500), s actor, [figure -1: | else: s popup], h action, "
+     "s title, w desc, b kind(0..4) [kind 3: b quality | else: ] | else: ]"},
+    {"UI_TYPE_DISPLAY_NOTICE", "b kind(0..1), w text, h way, b entry, s format -> fields"},
+    {"UI_TYPE_ENCHANT",
+     "b slots × {b slot(0..6), b max(0..3) [max 0 2: i cost, i chance, h next, i gain1, i gain2 "
+     "| else: ]}"},
+    {"UI_TYPE_ENCHANT_HINT", "b flag, h x, h y, b lines × {w text}"},
+    {"UI_TYPE_EQUIP_COLOR", "b levels × {b level}, b stars × {b star}, b vips × {b vip}"},
+    {"UI_TYPE_EQUIP_HINT", "b strengthen, b starup"},
+    {"UI_TYPE_HINT_TEXT", "s title, w text"},
+    {"UI_TYPE_MF_ICON_VIS", "b icons × {b icon(0..57), b op(0..3)}"},
+    {"UI_TYPE_MY_ACCOUNT_PLAYERS",
+     "b roles × {i id, b school(0..2), s name, b realm(0..5), b vip(0..12), h level(1..120), "
+     "s picture(file)}"},
+    {"UI_TYPE_QUEST_GET_LIST", "b tasks × {i id, s name, h level, b flag(0..1), b kind}"},
+    {"UI_TYPE_QUEST_VIEW",
+     "i id, s actor, b type, h net, s name, w text1, w text2, b rewards × {<reward>}"},
+    {"UI_TYPE_RANDOM_NAME", "b male × {s name}, b female × {s name}"},
+    {"UI_TYPE_REVIEW_STARLVLUP",
+     "b slots × {b slot(0..6), h material1, h material2, b max(0..3), b have1, b have2 "
+     "[max 0 2: b next1, b next2, h need1, h need2 | else: ]}"},
+    {"UI_TYPE_TIP_FLAG", "b mode"},
+    {"UI_TYPE_TOUCH_NPC",
+     "s sound, b istask, b notclose, i id, s name, w desc, b state(0..3) "
+     "[state 3: s button, i request, s format -> fields | else: ], s npc, s npcname, "
+     "b rewards × {<reward>}"},
+    {"UI_TYPE_VIEW_ALLY_PK_INVITE",
+     "b kind(0..3) [kind 1: s name, b realm, s guild, b level | else: s name, b realm]"},
+    {"UI_TYPE_VIEW_MERGODHOOD",
+     "b flag1(-1..2) [flag1 -1: | else: s need1], b flag2(-1..2) [flag2 -1: | else: s need2], "
+     "i sum, h piece, b mark"},
+    {"UI_TYPE_VIEW_MERTRAINGODHOOD_VALS", "4 × {b value}"},
+    {"UI_TYPE_VIEW_MY_TITLES",
+     "b titles × {h id, b icon, b type, b unlock(0..2), s name, b lines × {b stat, i value}, "
+     "w need}"},
+    {"UI_TYPE_VIEW_SEND_FLOWER", "i flowers"},
+    {"UI_TYPE_VIEW_STONES",
+     "h icon, s name, b grade, b level, h inlaid, b stat, i value, b max(0..3) "
+     "[max 0 2: i next, h needed | else: ]"},
+    {"UI_TYPE_VIEW_WORLD_MAP", "b current(1..6), b target(0..6), b open × {b region(1..6)}"},
+    {"UI_TYPE_WAKEY_SHOW",
+     "i id, b kind, b hide, s title, w text, s picture, s action, i icon0, i icon1, b entry, "
+     "b rewards × {<reward>}"},
+    {"UI_TYPE_WELFARE_HINT", "b lines × {w text}"},
+};
+
+// ---------------------------------------------------------------- reading a description
+
+struct Parser {
+  std::string_view module;
+  std::string_view text;
+  std::size_t at = 0;
+  int depth = 0;
+
+  [[noreturn]] void fail(const std::string& why) const {
+    throw std::runtime_error("the push layout of " + std::string(module) + ": " + why + " at " +
+                             std::to_string(at) + " of \"" + std::string(text) + "\"");
+  }
+  void blanks() {
+    while (at < text.size() && (text[at] == ' ' || text[at] == ',')) ++at;
+  }
+  bool take(std::string_view token) {
+    blanks();
+    if (text.substr(at, token.size()) != token) return false;
+    at += token.size();
+    return true;
+  }
+  void expect(std::string_view token) {
+    if (!take(token)) fail("expected " + std::string(token));
+  }
+  bool peekNumber() {
+    blanks();
+    return at < text.size() &&
+           (std::isdigit(static_cast<unsigned char>(text[at])) ||
+            (text[at] == '-' && at + 1 < text.size() &&
+             std::isdigit(static_cast<unsigned char>(text[at + 1]))));
+  }
+  std::int64_t number() {
+    blanks();
+    std::size_t start = at;
+    if (at < text.size() && text[at] == '-') ++at;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at;
+    if (start == at) fail("expected a number");
+    return std::stoll(std::string(text.substr(start, at - start)));
+  }
+  std::string word() {
+    blanks();
+    std::size_t start = at;
+    while (at < text.size() && (std::isalnum(static_cast<unsigned char>(text[at])) || text[at] == '_'))
+      ++at;
+    if (start == at) fail("expected a name");
+    return std::string(text.substr(start, at - start));
+  }
+  bool atEnd(std::string_view closers) {
+    blanks();
+    return at >= text.size() || closers.find(text[at]) != std::string_view::npos;
+  }
+
+  Items items(std::string_view closers) {
+    Items out;
+    while (!atEnd(closers)) item(out);
+    return out;
+  }
+
+  void item(Items& out) {
+    if (take("<")) {
+      std::string name = word();
+      expect(">");
+      auto it = named().find(name);
+      if (it == named().end()) fail("no record named " + name);
+      if (++depth > 8) fail("records named inside themselves");
+      Parser inner{module, it->second, 0, depth};
+      Items spliced = inner.items("");
+      --depth;
+      out.insert(out.end(), spliced.begin(), spliced.end());
+      return;
+    }
+    if (take("[")) {
+      Item v;
+      v.kind = Item::Kind::Variant;
+      v.name = word();
+      do {
+        Branch b;
+        if (take("else")) {
+          b.otherwise = true;
+        } else {
+          while (peekNumber()) {
+            std::int64_t lo = number();
+            b.values.emplace_back(lo, take("..") ? number() : lo);
+          }
+          if (b.values.empty()) fail("a variant without its values");
+        }
+        expect(":");
+        b.items = items("|]");
+        v.branches.push_back(std::move(b));
+      } while (take("|"));
+      expect("]");
+      out.push_back(std::move(v));
+      return;
+    }
+    if (peekNumber()) {
+      Item r;
+      r.kind = Item::Kind::Repeated;
+      r.times = static_cast<int>(number());
+      expect("×");
+      expect("{");
+      r.items = items("}");
+      expect("}");
+      out.push_back(std::move(r));
+      return;
+    }
+    std::string letter = word();
+    if (letter.size() != 1 || std::string_view("bhilsw").find(letter[0]) == std::string_view::npos)
+      fail("not a field letter: " + letter);
+    Item f;
+    f.letter = letter[0];
+    f.name = word();
+    if (take("(")) {
+      if (take("file")) {
+        if (f.letter != 's' && f.letter != 'w') fail("only a text is a file name");
+        f.file = true;
+      } else {
+        f.lo = number();
+        expect("..");
+        f.hi = number();
+      }
+      expect(")");
+    }
+    if (take("->")) {
+      if (f.letter != 's' && f.letter != 'w') fail("only a text says the letters of fields");
+      expect("fields");
+      f.kind = Item::Kind::Format;
+    } else if (take("×")) {
+      f.kind = Item::Kind::Counted;
+      expect("{");
+      f.items = items("}");
+      expect("}");
+    }
+    out.push_back(std::move(f));
+  }
+};
+
+Layout parse(const Row& row) {
+  Parser p{row.module, row.text};
+  Layout l{row.module, row.text, p.items("")};
+  if (p.at < row.text.size()) p.fail("text after the layout");
+  return l;
+}
+
+// ---------------------------------------------------------------- writing a push of it
+
+struct Writer {
+  std::mt19937& rng;
+  int mostCount;
+  sim::PushWriter out;
+
+  std::int64_t pick(std::int64_t lo, std::int64_t hi) {
+    return std::uniform_int_distribution<std::int64_t>(lo, hi)(rng);
+  }
+  // The values a field of the letter may take when its description does not bound them: kept
+  // small and positive, as ids, counts and amounts are.
+  std::pair<std::int64_t, std::int64_t> bounds(const Item& f) {
+    std::int64_t lo = 0, hi = f.letter == 'b' ? 100 : f.letter == 'h' ? 30000 : 1000000;
+    return {f.lo.value_or(lo), f.hi.value_or(hi)};
+  }
+  std::string text() {
+    static const char* words[] = {"长安", "花果山", "水帘洞", "金箍棒", "a", ""};
+    std::string s;
+    for (int n = static_cast<int>(pick(0, 3)); n > 0; --n) s += words[pick(0, 5)];
+    return s;
+  }
+
+  // A value for a marker field that the variant branch takes.
+  std::int64_t markerValue(const Item& field, const Item& variant) {
+    const Branch& b = variant.branches[static_cast<std::size_t>(
+        pick(0, static_cast<std::int64_t>(variant.branches.size()) - 1))];
+    if (!b.otherwise) {
+      auto [lo, hi] = b.values[static_cast<std::size_t>(
+          pick(0, static_cast<std::int64_t>(b.values.size()) - 1))];
+      return pick(lo, hi);
+    }
+    auto [lo, hi] = bounds(field);
+    for (int tries = 0; tries < 1000; ++tries) {
+      std::int64_t v = pick(lo, hi);
+      if (!chooses(variant, v)) return v;
+    }
+    throw std::runtime_error("no value of " + field.name + " chooses its else branch");
+  }
+
+  // The branch (not `else`) whose values hold v, or null.
+  static const Branch* chooses(const Item& variant, std::int64_t v) {
+    for (const auto& b : variant.branches) {
+      for (auto [lo, hi] : b.values) {
+        if (v >= lo && v <= hi) return &b;
+      }
+    }
+    return nullptr;
+  }
+
+  void sequence(const Items& items, std::map<std::string, std::int64_t> scope) {
+    // A marker's value is chosen with the branch it selects.
+    std::map<std::string, std::int64_t> forced;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+      if (items[k].kind != Item::Kind::Variant) continue;
+      for (std::size_t j = k; j-- > 0;) {
+        if (items[j].kind == Item::Kind::Field && items[j].name == items[k].name) {
+          if (!forced.contains(items[j].name)) forced[items[j].name] = markerValue(items[j], items[k]);
+          break;
+        }
+      }
+    }
+    for (const auto& item : items) {
+      switch (item.kind) {
+        case Item::Kind::Field: {
+          std::int64_t v = 0;
+          if (item.letter == 's' || item.letter == 'w') {
+            out.field(item.letter,
+                      Value(item.file ? "head_" + std::to_string(pick(1, 99)) + ".png" : text()));
+            break;
+          }
+          auto [lo, hi] = bounds(item);
+          v = forced.contains(item.name) ? forced[item.name] : pick(lo, hi);
+          scope[item.name] = v;
+          out.field(item.letter, Value(v));
+          break;
+        }
+        case Item::Kind::Format: {
+          // A format of letters, then one field of each letter.
+          static constexpr std::string_view letters = "bhilsw";
+          std::string format;
+          for (int n = static_cast<int>(pick(0, 4)); n > 0; --n) format += letters[pick(0, 5)];
+          out.field(item.letter, Value(format));
+          Item field;
+          for (char letter : format) {
+            field.letter = letter;
+            if (letter == 's' || letter == 'w') {
+              out.field(letter, Value(text()));
+            } else {
+              auto [lo, hi] = bounds(field);
+              out.field(letter, Value(pick(lo, hi)));
+            }
+          }
+          break;
+        }
+        case Item::Kind::Counted: {
+          auto [lo, hi] = bounds(item);
+          std::int64_t n = pick(std::max<std::int64_t>(lo, 0), std::min<std::int64_t>(hi, mostCount));
+          out.field(item.letter, Value(n));
+          for (std::int64_t k = 0; k < n; ++k) sequence(item.items, scope);
+          break;
+        }
+        case Item::Kind::Repeated:
+          for (int k = 0; k < item.times; ++k) sequence(item.items, scope);
+          break;
+        case Item::Kind::Variant: {
+          auto it = scope.find(item.name);
+          if (it == scope.end()) throw std::runtime_error("a variant on " + item.name + ", read nowhere before it");
+          const Branch* chosen = chooses(item, it->second);
+          if (!chosen) {
+            for (const auto& b : item.branches) {
+              if (b.otherwise) chosen = &b;
+            }
+          }
+          if (chosen) sequence(chosen->items, scope);
+          break;
+        }
+      }
+    }
+  }
+};
+
+}  // namespace
+
+const std::vector<Layout>& all() {
+  static const std::vector<Layout> layouts = [] {
+    std::vector<Layout> v;
+    for (const auto& row : kRows) v.push_back(parse(row));
+    return v;
+  }();
+  return layouts;
+}
+
+const Layout* find(std::string_view module) {
+  for (const auto& l : all()) {
+    if (l.module == module) return &l;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> namedRecords() {
+  std::vector<std::string> out;
+  for (const auto& [name, text] : named()) out.push_back(std::string(name) + " = " + std::string(text));
+  return out;
+}
+
+std::vector<std::uint8_t> generate(const Layout& layout, std::mt19937& rng, int mostCount) {
+  Writer w{rng, mostCount, {}};
+  w.sequence(layout.items, {});
+  return w.out.bytes();
+}
+
+}  // namespace pilgrim::scenario::layouts

@@ -1,0 +1,115 @@
+// The push layouts `--codes` gives, held to the readers: every module a feature reads has its
+// layout, and pushes written from each layout with arbitrary values are read by the module's
+// reader to their last byte, without a complaint. A layout that drifts from its reader (a field
+// more, a field less, a wrong letter, a variant the reader does not know) fails here.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <random>
+#include <sstream>
+
+#include "core/client.h"
+#include "modules/modules.h"
+#include "network/codes.h"
+#include "pilgrim-sim/push_layouts.h"
+#include "pilgrim-sim/scenario.h"
+#include "sim/sim_host.h"
+
+namespace pilgrim::scenario {
+namespace {
+
+// What the reader said while it read one push, other than its trace lines.
+std::vector<std::string> complaints(sim::Host& host, std::size_t from) {
+  std::vector<std::string> out;
+  for (const auto* e : host.journal().since(from)) {
+    if (e->kind != sim::JournalEntry::Kind::Log) continue;
+    if (isDetailLine(e->what) || e->what.rfind("unresolved operation", 0) == 0 ||
+        e->what.rfind("[treller]", 0) == 0 || e->what.rfind("downFileByName", 0) == 0)
+      continue;
+    out.push_back(e->what);
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> withCode(std::uint16_t code, const std::vector<std::uint8_t>& body) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(body.size() + 2);
+  bytes.push_back(static_cast<std::uint8_t>(code >> 8));
+  bytes.push_back(static_cast<std::uint8_t>(code & 0xFF));
+  for (std::uint8_t b : body) bytes.push_back(b);
+  return bytes;
+}
+
+TEST(PushLayouts, EveryModuleAFeatureReadsHasItsLayoutAndNoOtherDoes) {
+  sim::Host host;
+  Client client(host, layerModules());
+  client.boot();
+  for (const auto& m : moduleCodes()) {
+    bool reads = !host.net().probePush(static_cast<std::uint16_t>(m.code)).empty();
+    EXPECT_EQ(layouts::find(m.name) != nullptr, reads)
+        << m.name << (reads ? " is read but has no layout" : " has a layout but no reader");
+  }
+}
+
+struct Layer {
+  sim::Host host;
+  Client client{host, layerModules()};
+  Layer() { client.boot(); }
+};
+
+TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
+  std::mt19937 rng(20261227);
+  std::optional<Layer> fresh;
+  for (const auto& layout : layouts::all()) {
+    auto code = moduleCodeOf(layout.module);
+    ASSERT_TRUE(code) << layout.module;
+    // A few pushes to a host, then a fresh one: what piles up from many pushes in a row (a
+    // queue of floating messages) is no fault of the reading.
+    for (int round = 0; round < 30; ++round) {
+      if (round % 6 == 0) fresh.emplace();
+      sim::Host& host = fresh->host;
+      auto bytes = withCode(*code, layouts::generate(layout, rng));
+      std::size_t from = host.journal().size();
+      host.net().deliverPush(bytes);
+      std::string shown;
+      for (auto b : bytes) shown += std::to_string(b) + " ";
+      EXPECT_FALSE(host.net().lastPushWasShort()) << layout.module << ": read past the end of " << shown;
+      EXPECT_EQ(host.net().lastUnread(), 0u) << layout.module << ": bytes left unread in " << shown;
+      auto said = complaints(host, from);
+      // Readers that keep what they read only while their screen is in a state this test does
+      // not set up: they must still read the push to its end.
+      static const std::map<std::string_view, std::string_view> waiting{
+          {"UI_TYPE_VIEW_MERGODHOOD", "godhood: no partner is chosen on the godhood page"},
+      };
+      if (auto w = waiting.find(layout.module); w != waiting.end()) {
+        std::erase_if(said, [&](const std::string& line) { return line.rfind(w->second, 0) == 0; });
+      }
+      EXPECT_TRUE(said.empty()) << layout.module << " refused " << shown << ": " << said.front();
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// The check above bites: a byte more is left unread, a byte less is read past.
+TEST(PushLayouts, AByteMoreOrLessIsSeen) {
+  const layouts::Layout* bag = layouts::find("PACKMOD");
+  ASSERT_NE(bag, nullptr);
+  std::mt19937 rng(7);
+  sim::Host host;
+  Client client(host, layerModules());
+  client.boot();
+  std::vector<std::uint8_t> body;
+  while (body.size() < 10) body = layouts::generate(*bag, rng);
+  auto more = withCode(*moduleCodeOf("PACKMOD"), body);
+  more.push_back(0);
+  host.net().deliverPush(more);
+  EXPECT_EQ(host.net().lastUnread(), 1u);
+  auto less = withCode(*moduleCodeOf("PACKMOD"), body);
+  less.pop_back();
+  host.net().deliverPush(less);
+  EXPECT_TRUE(host.net().lastPushWasShort());
+}
+
+}  // namespace
+}  // namespace pilgrim::scenario

@@ -81,10 +81,8 @@ class Proxy : public Object, public std::enable_shared_from_this<Proxy> {
   std::vector<host::WidgetPtr> batchs;
   host::WidgetPtr widget;  // the panel outside taps are tested against
   ArgsPtr args;            // the answer slot of a modal dialog
-  // Named values of screens that keep loose state (the few dynamic proxies of the layer).
-  std::map<std::string, Value, std::less<>> fields;
 
-  // releaseProsy: removes every field. A screen class clears its own state too.
+  // releaseProsy: lets go of the form and everything it owns. A screen class clears its own state too.
   virtual void wipe() {
     form.reset();
     TagList.clear();
@@ -94,7 +92,6 @@ class Proxy : public Object, public std::enable_shared_from_this<Proxy> {
     batchs.clear();
     widget.reset();
     args.reset();
-    fields.clear();
     wiped_ = true;
   }
   bool wiped() const { return wiped_; }

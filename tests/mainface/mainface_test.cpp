@@ -221,7 +221,7 @@ TEST(MainfaceFlyIn, AnIconTurnedOffInItsFlightEndsItHiddenAndStaysOff) {
     f.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(31).b(1));
     ASSERT_EQ(f.mf().mf_addIcon_flag(), 31) << c.what;
     if (c.arrived) {
-      f.h.entry("_mfIconMove", {31});
+      f.h.entry("_mfIconMove", values(31));
       f.h.wait(0.6);  // the slide has begun
     }
     f.h.mark();
@@ -232,9 +232,9 @@ TEST(MainfaceFlyIn, AnIconTurnedOffInItsFlightEndsItHiddenAndStaysOff) {
     // The next enable flies its own icon and leaves the one turned off where it is, hidden.
     f.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(26).b(1));
     EXPECT_EQ(f.mf().mf_addIcon_flag(), 26) << c.what;
-    f.h.entry("_mfIconMove", {26});
+    f.h.entry("_mfIconMove", values(26));
     f.h.wait(2);
-    f.h.entry("_initMainface", {1, 1});
+    f.h.entry("_initMainface", values(1, 1));
     f.h.wait(2);
     f.mf().mf_icon_extendIcons(true);
     EXPECT_FALSE(f.icon(31)->isVisible()) << c.what;

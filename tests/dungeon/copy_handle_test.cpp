@@ -347,7 +347,7 @@ TEST(DungeonPushes, TheChangeOfAccountEmptiesTheDungeonAndBecomeStrongerData) {
   d.h.push(modcode::UI_TYPE_GETRESOURCE,
            sim::PushWriter().b(1).b(3).s("竞技场").s("icon_a").i(7).i(23).b(0));
   clearWithTurns(d.h, 1);
-  d.h.entry("changeGameAccount", {1});
+  d.h.entry("changeGameAccount", {Value(1)});
   EXPECT_TRUE(d.copy().GAME_COPY_DATA().empty());
   EXPECT_EQ(d.copy().Copy_Data(), nullptr);
   EXPECT_TRUE(d.copy().bq_NetData().data2.empty());

@@ -715,8 +715,16 @@ std::string entryOperation(const std::string& entry) {
   return entry;
 }
 
+const typed::OpSignature* signatureOf(Client& client, const std::string& operation) {
+  if (const typed::OpSignature* sig = client.ops().signature(operation)) return sig;
+  for (const auto& e : kEntryPoints) {
+    if (e.operation == operation) return client.get<HostEntries>().signature(std::string(e.name));
+  }
+  return nullptr;
+}
+
 std::string signatureText(Client& client, const std::string& operation) {
-  const typed::OpSignature* sig = client.ops().signature(operation);
+  const typed::OpSignature* sig = signatureOf(client, operation);
   if (!sig) return "VALUE...";
   const auto& all = parameterNameTable();
   auto named = all.find(operation);
@@ -733,7 +741,7 @@ std::string signatureText(Client& client, const std::string& operation) {
 }
 
 std::string checkValues(Client& client, const std::string& operation, const List& values) {
-  const typed::OpSignature* sig = client.ops().signature(operation);
+  const typed::OpSignature* sig = signatureOf(client, operation);
   if (!sig) return {};
   const auto& params = sig->params;
   bool rest = !params.empty() && params.back().rest;

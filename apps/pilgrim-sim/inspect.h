@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/operations.h"
 #include "host/value.h"
 #include "sim/sim_host.h"
 
@@ -92,6 +93,9 @@ bool printMainface(std::ostream& out, sim::Host& host);
 bool printCodes(std::ostream& out, const std::string& only = {});
 // The operation a host entry runs (the entry's own name when the table gives none).
 std::string entryOperation(const std::string& entry);
+// The parameter types of an operation, or of the host entry bound in its place; null when it
+// takes its values as they come.
+const typed::OpSignature* signatureOf(Client& client, const std::string& operation);
 // An operation's parameters as `--operations` writes them: their names where the listing has
 // them, else their kinds (NUMBER, TEXT, ...), `[X]` for one that may be left out, `VALUE...`
 // for the values from there on; "" for an operation without parameters, "VALUE..." for one

@@ -10,6 +10,8 @@
 
 namespace pilgrim {
 
+HostEntries::HostEntries(Client& client) : Operations(client.log(), &client) {}
+
 const std::array<EntryPoint, 46> kEntryPoints{{
     {"handlemoudle", "handlemoudle"},
     {"isTransmitEvent", "isTransmitEvent"},
@@ -277,10 +279,22 @@ void Client::boot() {
     }
   }
   host_.log().KXLogEnable(true);
+  HostEntries& entries = install<HostEntries>();
   for (auto name : kModuleOrder) require(std::string(name));
-  // Modules outside the fixed order (screens loaded right before they open) load after it, in
-  // the table's order.
-  for (const auto& name : moduleNames_) require(name);
+  // The entry module's own body runs once the order it loads has loaded.
+  require(std::string(kEntryModule));
+  // A row of the module table that neither the order nor a module it loads brought in is a
+  // fault of the table: it is refused, not loaded late.
+  for (std::size_t i = 0; i < modules_.size(); ++i) {
+    const std::string& name = moduleNames_[i];
+    if (std::find(loaded_.begin(), loaded_.end(), name) != loaded_.end()) continue;
+    if (std::find(moduleNames_.begin(), moduleNames_.begin() + static_cast<std::ptrdiff_t>(i),
+                  name) != moduleNames_.begin() + static_cast<std::ptrdiff_t>(i)) {
+      continue;  // logged at its first row
+    }
+    log_.line("module table: " + std::string(modules_[i].name) +
+              " is not in the load order; its rows are refused");
+  }
 
   // Mainregist, under a protected call: a failing step ends the rest, with a log line.
   try {
@@ -297,13 +311,18 @@ void Client::boot() {
                       if (launch.completion) launch.completion(reply, code, status);
                     }));
     for (const auto& e : kEntryPoints) {
+      std::string name(e.name);
+      std::string what = "entry " + name;
+      if (const Operations::Op* bound = entries.find(name)) {
+        host_.uiScriptCall().registHandles(
+            name, guard_.wrap(std::move(what), [bound](const List& args) { return (*bound)(args); }));
+        continue;
+      }
+      // Not built yet: the entry calls its operation by name, listed as unresolved.
       std::string op(e.operation);
       ops_.refer("entry", op);
-      std::string what = "entry " + std::string(e.name);
-      host_.uiScriptCall().registHandles(std::string(e.name),
-                                         guard_.wrap(std::move(what), [this, op](const List& args) {
-                                           return ops_.call(op, args);
-                                         }));
+      host_.uiScriptCall().registHandles(
+          name, guard_.wrap(std::move(what), [this, op](const List& args) { return ops_.call(op, args); }));
     }
   } catch (const std::exception& ex) {
     log_.line(std::string("Mainregist failed: ") + ex.what());

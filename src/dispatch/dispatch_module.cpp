@@ -1,11 +1,13 @@
 // The dispatch's module: the host entries it answers, the leaving of the game the framework asks
 // for, and the openers its rows still name.
+#include "core/startup.h"
 #include "core/client.h"
 #include "dispatch/icon_dispatch.h"
 #include "dispatch/install.h"
 #include "dispatch/login_gifts.h"
 #include "dispatch/requests.h"
 #include "framework/feature_hooks.h"
+#include "framework/screen_registry.h"
 #include "network/request_catalogue.h"
 
 namespace pilgrim::dispatch {
@@ -15,10 +17,21 @@ void installDispatch(Client& client) {
   client.install<IconDispatch>();
   client.install<LoginGifts>();
   auto& ops = client.ops();
-  ops.bind("mainface_touch_enter", &IconDispatch::mainface_touch_enter);
-  ops.bind("_ExitGame_PopGift", &IconDispatch::_ExitGame_PopGift);
+  client.get<HostEntries>().bind("_touchMainface", &IconDispatch::mainface_touch_enter);
+  client.get<HostEntries>().bind("_ExitGame_PopGift", &IconDispatch::_ExitGame_PopGift);
   Client* c = &client;
   client.get<FeatureHooks>().exitGameLand = [c] { c->get<IconDispatch>().exitGameLand(); };
+  // The game exit's own steps, and those of features not built yet; the bag and role records
+  // go first (their own step).
+  auto& resets = client.get<Resets>();
+  resets.addByName(Reset::GameExit, 2, "activity_Data.clear");
+  resets.add(Reset::GameExit, 3, [c] { c->get<IconDispatch>().tellServerOfExit(); });
+  // The registry is emptied; the screens are not closed one by one.
+  resets.add(Reset::GameExit, 4, [c] { auto open = c->get<ScreenRegistry>().forgetAll(*c); });
+  resets.addByName(Reset::GameExit, 5, "finaceCar_mind.clear");
+  resets.addByName(Reset::GameExit, 6, "Faction_data.clear");
+  resets.addByName(Reset::GameExit, 7, "stopGuideScript");
+  resets.add(Reset::GameExit, 8, [c] { c->get<IconDispatch>().backToLogin(); });
   for (const DispatchRow& row : dispatchRows()) {
     if (!row.open) ops.refer("mf_touch_icon_switch", std::string(row.opener));
   }

@@ -10,6 +10,7 @@
 #include "framework/effects/globle_manager.h"
 #include "framework/effects/quick_entry.h"
 #include "framework/feature_hooks.h"
+#include "framework/openers.h"
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
 #include "framework/widgets/dialogs.h"
@@ -18,9 +19,6 @@
 #include "network/codes.h"
 #include "network/response_service.h"
 #include "role/role_handle.h"
-#include "strengthen/strengthen_handle.h"
-#include "sysmenu/sysmenu.h"
-#include "tasks/task_handle.h"
 
 namespace pilgrim::dispatch {
 
@@ -44,7 +42,7 @@ const DispatchRow kRows[] = {
     {18, When::Always, Walk::Stops, nullptr, "PK_Main_Open", N},         // arena
     {19, When::Always, Walk::Stops, nullptr, "Tavern_Open", N},          // tavern
     {20, When::Always, Walk::Stops, nullptr, "MoneyTreeOpen", N},        // money tree
-    {22, When::BarOpen, Walk::Stops, &D::openSystemMenu, "", N},         // system menu
+    {22, When::BarOpen, Walk::Stops, nullptr, "systemMenus", N},         // system menu
     {23, When::BarOpen, Walk::Stops, nullptr, "Rank_Open", N},           // rankings
     {24, When::BarOpen, Walk::Stops, nullptr, "GoodFriend_Open", N},     // friends
     {25, When::BarOpen, Walk::Stops, nullptr, "Faction_main_Open", N},   // guild
@@ -53,9 +51,9 @@ const DispatchRow kRows[] = {
     {28, When::BarOpen, Walk::Stops, nullptr, "MagicKey_Open", N},       // magic treasures
     {29, When::BarOpen, Walk::Stops, nullptr, "Spirit_Open", N},         // spirit
     {30, When::BarOpen, Walk::Stops, nullptr, "Skill_Open", N},          // skills
-    {31, When::BarOpen, Walk::Stops, &D::openTasks, "", N},              // task list
+    {31, When::BarOpen, Walk::Stops, nullptr, "Task_Open", N},           // task list
     {32, When::BarStill, Walk::Stops, &D::openRole, "", N},              // role, attributes
-    {33, When::BarStill, Walk::Stops, &D::openForge, "", N},             // forge, strengthen
+    {33, When::BarStill, Walk::Stops, nullptr, "Strength_Open", N},      // forge, strengthen
     {34, When::Always, Walk::Goes, &D::askLeaveDungeon, "", N},          // leave the dungeon
     {35, When::Always, Walk::Goes, &D::switchAutoMove, "", N},           // dungeon auto-move
     {36, When::Always, Walk::Goes, nullptr, "gerenziliao_Open", N},      // own profile
@@ -136,7 +134,7 @@ void IconDispatch::mf_touch_icon_switch(std::int64_t iconId) {
   } else {
     List args;
     if (row->arg) args.emplace_back(*row->arg);
-    client_.ops().call(row->opener, args);
+    client_.get<Openers>().open(row->opener, args);
   }
   if (stop) client_.host().extension().setHeroPathStop();
 }
@@ -156,16 +154,10 @@ void IconDispatch::toggleBar() {
 
 void IconDispatch::followTrace() {
   client_.get<EntryManager>().quickEntry(
-      Value(client_.get<mainface::Mainface>().mf_task_trace().entryId));
+      QuickEntryId{client_.get<mainface::Mainface>().mf_task_trace().entryId});
 }
 
-void IconDispatch::openSystemMenu() { client_.get<sysmenu::SystemMenus>().systemMenus(); }
-
-void IconDispatch::openTasks() { client_.get<tasks::TaskHandle>().Task_Open(); }
-
 void IconDispatch::openRole() { client_.get<role::RoleHandle>().Role_Open(); }
-
-void IconDispatch::openForge() { client_.get<strengthen::StrengthenHandle>().Strength_Open(); }
 
 void IconDispatch::askLeaveDungeon() {
   Client* c = &client_;
@@ -181,7 +173,7 @@ void IconDispatch::switchAutoMove() {
   face->touchFubenAutoMove(35, row->imgId, row->activeId);
 }
 
-void IconDispatch::openBag() { client_.get<EntryManager>().quickEntry(Value(2)); }
+void IconDispatch::openBag() { client_.get<EntryManager>().quickEntry(QuickEntryId::RoleBag); }
 
 // ---------------------------------------------------------------- the back key
 
@@ -220,23 +212,19 @@ void IconDispatch::_ExitGame_PopGift() {
 
 // ---------------------------------------------------------------- back to the login road
 
-void IconDispatch::exitGameLand() {
-  auto& hooks = client_.get<FeatureHooks>();
-  auto& log = client_.log();
-  client_.get<role::RoleHandle>().InitBackpackData();
-  FeatureHooks::run(hooks.clearActivityData);
-  log.line("EXIT GAME SEND!");
+void IconDispatch::exitGameLand() { client_.get<Resets>().run(Reset::GameExit); }
+
+void IconDispatch::tellServerOfExit() {
+  client_.log().line("EXIT GAME SEND!");
   auto& ext = client_.host().extension();
   // No answer is awaited: the game is left whatever the server says.
   client_.get<ResponseService>().send(
       requests::ExitGameServer{.x = static_cast<std::int16_t>(ext.getGameHeroPosX()),
                                .y = static_cast<std::int16_t>(ext.getGameHeroPosY())});
-  // The registry is emptied; the screens are not closed one by one.
-  auto open = client_.get<ScreenRegistry>().forgetAll(client_);
-  FeatureHooks::run(hooks.clearEscortData);
-  FeatureHooks::run(hooks.clearFactionData);
-  FeatureHooks::run(hooks.stopGuide);
-  log.line("EXIT GAME OVER");
+}
+
+void IconDispatch::backToLogin() {
+  client_.log().line("EXIT GAME OVER");
   client_.host().game().ChangeRoleSucc();
 }
 

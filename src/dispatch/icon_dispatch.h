@@ -72,15 +72,16 @@ class IconDispatch {
   // Leaves the game for the login road: the bag, role and feature states are dropped, the server
   // is told with the hero's position, and the host is told to go back to the login road.
   void exitGameLand();
+  // The game exit's own steps: the server is told, with the hero's position (no answer is
+  // awaited); the host goes back to the login road.
+  void tellServerOfExit();
+  void backToLogin();
 
   // ----- the typed openers of the rows
   void buyEnergy();         // 4
   void toggleBar();         // 11
   void followTrace();       // 15
-  void openSystemMenu();    // 22
-  void openTasks();         // 31
-  void openRole();          // 32
-  void openForge();         // 33
+  void openRole();          // 32, through the role records
   void askLeaveDungeon();   // 34
   void switchAutoMove();    // 35
   void openBag();           // 42

@@ -18,8 +18,6 @@ namespace pilgrim::forge {
 namespace {
 
 constexpr int kEventTabIndexChange = 12;  // the guide's tab-change event
-constexpr int kResourceEntry = 37;        // the become-stronger screen's resource sources
-constexpr int kRechargeEntry = 40;        // the recharge list
 constexpr std::int64_t kResourceOfTab[3] = {4, 10, 12};  // copper, star-up materials, gems
 
 }  // namespace
@@ -264,12 +262,14 @@ void ForgeScreen::onMemberScroll(host::WidgetEvent) {
 
 void ForgeScreen::onResource(host::WidgetEvent) {
   const std::int64_t resource = kResourceOfTab[shownTab >= 0 && shownTab <= 2 ? shownTab : 0];
-  client().get<GlobleManager>().quickentry(self(), Value(0), Value(kResourceEntry),
-                                           {Value(resource)});
+  // The become-stronger screen's resource sources of the tab's resource.
+  client().get<GlobleManager>().quickentry(self(), GlobleManager::JumpMode::CloseCaller,
+                                           QuickEntryId::ResourceSources, {Value(resource)});
 }
 
 void ForgeScreen::onRecharge(host::WidgetEvent) {
-  client().get<GlobleManager>().quickentry(self(), Value(0), Value(kRechargeEntry), {});
+  client().get<GlobleManager>().quickentry(self(), GlobleManager::JumpMode::CloseCaller,
+                                           QuickEntryId::Recharge);
 }
 
 void ForgeScreen::onClose(host::WidgetEvent) { close(); }
@@ -289,14 +289,14 @@ void ForgeScreen::showPieceIcon(const host::WidgetPtr& icon, const EquipRecord* 
     c.get<Effects>().Particle_effect(std::nullopt, icon);
     return;
   }
-  Value picture = lists::produceWidgetValue(std::string(piece->icon->actorname),
-                                            piece->icon->actionId);
+  const host::Picture picture{.atlas = std::string(piece->icon->actorname),
+                              .id = piece->icon->actionId};
   if (animate) {
     c.get<AudioPlayer>().playId(look::kIconDropSound);
     c.get<Effects>().widgetreplace2(icon, picture, 50, std::nullopt, {}, std::nullopt,
                                     std::nullopt);
   } else {
-    lists::setControlValue2(c, *icon, picture);
+    lists::showPicture(c, *icon, picture);
   }
   std::optional<int> particle;
   if (piece->look && piece->look->particle >= 0) particle = piece->look->particle;

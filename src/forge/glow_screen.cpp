@@ -4,6 +4,7 @@
 
 #include "core/client.h"
 #include "forge/forge_screen.h"
+#include "framework/formats.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/globle_manager.h"
 #include "framework/widgets/lists.h"
@@ -52,7 +53,7 @@ void GlowScreen::showLevel(int step) {
   const std::string line = level + "级光武需要主角每件装备达到" +
                            std::to_string(stars[static_cast<std::size_t>(weapen)]) + "星";
   richtext::creatTextPicInNode(
-      c, *holder, richtext::paragraph({Value(List{Value("stR"), Value(kTextSize), Value(line), Value(colour)})}));
+      c, *holder, richtext::paragraph({{line, kTextSize, formats::ConvertRGB(colour)}}));
   lists::showText(*w(Layout::KXLabel3), level + "级光武");
   // The figure is the forge's hero entry's, the hero's own when the forge has not listed it.
   std::optional<std::string> actor;

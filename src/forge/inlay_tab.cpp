@@ -167,9 +167,8 @@ void InlayPage::playInlayParticle(int k) {
   if (k < 1 || k > 3) return;
   auto icon = w(kSlots[k - 1].icon);
   host::Size s = icon->getContentSize();
-  auto particle = client().get<Effects>().Particle_effect(kInlayParticle, icon, std::nullopt,
-                                                           std::nullopt, s.width / 2, s.height / 2,
-                                                           CHILD_TAGID[4]);
+  auto particle = client().get<Effects>().Particle_effect(
+      kInlayParticle, icon, {.x = s.width / 2, .y = s.height / 2, .tag = CHILD_TAGID[4]});
   if (particle) icon->reorderChild(*particle, kInlayParticleZ);
 }
 

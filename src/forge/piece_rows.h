@@ -86,7 +86,8 @@ bool pickPieceRow(Page& page, host::Widget& list, const PieceRows<Page, Row>& ro
 inline void pieceRowParticle(Client& client, const host::WidgetPtr& icon, const EquipRecord& piece) {
   std::optional<int> particle;
   if (piece.look && piece.look->particle >= 0) particle = piece.look->particle;
-  client.get<Effects>().Particle_effect(particle, icon, look::kRowIconScale, look::kRowIconScale);
+  client.get<Effects>().Particle_effect(
+      particle, icon, {.scaleX = look::kRowIconScale, .scaleY = look::kRowIconScale});
 }
 
 }  // namespace pilgrim::forge

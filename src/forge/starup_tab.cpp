@@ -6,6 +6,7 @@
 #include "forge/forge_screen.h"
 #include "forge/glow_screen.h"
 #include "forge/piece_rows.h"
+#include "framework/formats.h"
 #include "framework/audio_player.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/zyhq_manager.h"
@@ -75,9 +76,9 @@ void StarUpPage::show(bool animate) {
   drawn_ = true;
   if (first) {
     zbsetRoate(c, *w(Page::KXWidget551));
-    c.get<Effects>().Particle_effect(kGlowParticle, w(Page::KXWidget96), std::nullopt,
-                                     std::nullopt, kGlowParticleX, kGlowParticleY,
-                                     kGlowParticleTag);
+    c.get<Effects>().Particle_effect(
+        kGlowParticle, w(Page::KXWidget96),
+        {.x = kGlowParticleX, .y = kGlowParticleY, .tag = kGlowParticleTag});
   }
   if (swingDue) swingStarRing();
   owner().pieceAt(selectedPiece);
@@ -152,7 +153,8 @@ void StarUpPage::showDetail(bool animate, bool clearHints) {
     lists::showPicture(*icons[k], m ? m->icon : std::nullopt, look::kRowIconScale);
     std::optional<int> particle;
     if (m && m->particle >= 0) particle = m->particle;
-    c.get<Effects>().Particle_effect(particle, icons[k], look::kRowIconScale, look::kRowIconScale);
+    c.get<Effects>().Particle_effect(
+        particle, icons[k], {.scaleX = look::kRowIconScale, .scaleY = look::kRowIconScale});
     if (top) {
       lists::showPicture(*frames[k], std::nullopt);
       lists::showText(*next[k], "  已满级");
@@ -223,7 +225,7 @@ void StarUpPage::onMaterialDown(host::WidgetEvent ev) {
                             : tag == Page::KXWidget970.tag ? piece->starup->material2
                                                            : nullptr;
   if (!m || (m->name.empty() && m->desc.empty())) return;
-  client().get<Dialogs>().popTipsForm(owner().self(), m->name, Value(m->namecolor), m->desc, ev.x,
+  client().get<Dialogs>().popTipsForm(owner().self(), m->name, formats::ConvertRGB(m->namecolor), m->desc, ev.x,
                                       ev.y);
 }
 

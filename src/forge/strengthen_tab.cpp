@@ -49,9 +49,9 @@ std::string qualityLine(Client& c, std::int64_t grade) {
                ? &EQUIP_QUALITY[static_cast<std::size_t>(g)]
                : nullptr;
   };
-  auto span = [](const std::string& t) { return Value(List{Value("st"), Value(kQualityLineSize), Value(t)}); };
+  auto span = [](const std::string& t) { return richtext::Span{t, kQualityLineSize}; };
   auto coloured = [](const std::string& t, int colour) {
-    return Value(List{Value("stR"), Value(kQualityLineSize), Value(t), Value(colour)});
+    return richtext::Span{t, kQualityLineSize, formats::ConvertRGB(colour)};
   };
   if (const Quality* q = row(next)) {
     if (auto it = rise.find(static_cast<int>(next)); it != rise.end()) {
@@ -89,8 +89,7 @@ void StrengthenPage::show(bool animate) {
   const bool first = !drawn_;
   drawn_ = true;
   if (first) zbsetRoate(c, *w(Page::KXWidget303));
-  c.get<Effects>().Particle_effect(std::nullopt, form, std::nullopt, std::nullopt, std::nullopt,
-                                   std::nullopt, CHILD_TAGID[2]);
+  c.get<Effects>().Particle_effect(std::nullopt, form, {.tag = CHILD_TAGID[2]});
   owner().pieceAt(selectedPiece);
   auto list = w(Page::ListScroll305);
   fillPieceRows(*this, *list, kRows, selectedPiece);
@@ -185,8 +184,10 @@ void StrengthenPage::strengthened(std::int64_t grade) {
   auto& c = client();
   c.get<AudioPlayer>().playId(look::kSuccessSound);
   const host::Point at = draw::centreIn(*w(Page::KXWidget446), *form);
-  c.get<Effects>().Particle_effect(kFirstParticle, form, 1.0f, 1.0f, at.x, at.y, CHILD_TAGID[2],
-                                   whileOpen(&StrengthenPage::secondParticle, at));
+  c.get<Effects>().Particle_effect(kFirstParticle, form,
+                                   {.scaleX = 1.0f, .scaleY = 1.0f, .x = at.x, .y = at.y,
+                                    .tag = CHILD_TAGID[2],
+                                    .done = whileOpen(&StrengthenPage::secondParticle, at)});
   EquipPtr now = owner().pieceAt(selectedPiece);
   if (now && now->equipgrade > grade) playGradeUp(now->equipgrade);
   refillPieceRow(*this, *w(Page::ListScroll305), kRows, selectedPiece, now);
@@ -194,8 +195,9 @@ void StrengthenPage::strengthened(std::int64_t grade) {
 }
 
 void StrengthenPage::secondParticle(host::Point at) {
-  client().get<Effects>().Particle_effect(kSecondParticle, form, 1.0f, 1.0f, at.x, at.y,
-                                          CHILD_TAGID[2]);
+  client().get<Effects>().Particle_effect(
+      kSecondParticle, form,
+      {.scaleX = 1.0f, .scaleY = 1.0f, .x = at.x, .y = at.y, .tag = CHILD_TAGID[2]});
 }
 
 void StrengthenPage::playGradeUp(std::int64_t grade) {

@@ -1,6 +1,7 @@
 // Operations of the framework's own modules that the entry points and proxies reach by name.
 #include <algorithm>
 
+#include "core/startup.h"
 #include "core/client.h"
 #include "framework/install.h"
 #include "framework/constants.h"
@@ -25,7 +26,7 @@ class Regist {
   // "ExitGameRunSetParamforScript"(why): the reason logged, the chat lists cleared.
   void ExitGameRunSetParamforScript(const Value& why) {
     client_.log().line(why.is_nil() ? std::string() : why.to_display());
-    FeatureHooks::run(client_.get<FeatureHooks>().clearChat);
+    client_.ops().call("ChatHandle.clear");
   }
   // "scriptGameRunInside": the guide hears of the change of game state.
   Value scriptGameRunInside() {
@@ -64,12 +65,12 @@ void installModalShow(Client& client) { client.ops().bind("show", &show); }
 void installRegist(Client& client) {
   client.install<Regist>();
   auto& ops = client.ops();
-  ops.bind("ExitGameRunSetParamforScript", &Regist::ExitGameRunSetParamforScript);
-  ops.bind("fmloading_Main", &UIManager::removeAllUI);
-  ops.bind("scriptGameRunInside", &Regist::scriptGameRunInside);
+  client.get<HostEntries>().bind("ExitGameRunSetParamforScript", &Regist::ExitGameRunSetParamforScript);
+  client.get<HostEntries>().bind("fmloading_Main", &UIManager::removeAllUI);
+  client.get<HostEntries>().bind("scriptGameRunInside", &Regist::scriptGameRunInside);
   ops.refer("framework", "Guide.dispatchPauseEvent");
-  ops.bind("script_pauseByExitGameRun", &Regist::script_pauseByExitGameRun);
-  ops.bind("prepareLoadUiXml", &Regist::prepareLoadUiXml);
+  client.get<HostEntries>().bind("script_pauseByExitGameRun", &Regist::script_pauseByExitGameRun);
+  client.get<HostEntries>().bind("prepareLoadUiXml", &Regist::prepareLoadUiXml);
 }
 
 }  // namespace pilgrim

@@ -1,11 +1,13 @@
 // What the framework asks of the features built on it. The framework includes no feature: each
-// feature's install function sets the hooks it answers, typed. A hook of a feature that is not
-// built yet calls that feature's operation by name (and logs it as unresolved); a hook that
-// nothing answers does nothing.
+// feature's install function sets the hooks it answers, typed, and adds its steps to the resets.
+// A hook that nothing answers does nothing.
 #pragma once
 
 #include <functional>
+#include <limits>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/client.h"
@@ -13,26 +15,11 @@
 
 namespace pilgrim {
 
+// The hooks that have one owner each.
 struct FeatureHooks {
   using Step = std::function<void()>;
 
-  explicit FeatureHooks(Client& client) {
-    Client* c = &client;
-    auto byName = [c](const char* name) -> Step { return [c, name] { c->ops().call(name); }; };
-    clearChat = byName("ChatHandle.clear");
-    closeDemonOverlay = [c] {
-      auto& ops = c->ops();
-      if (!ops.has("MoWangSL_F")) return;
-      auto overlay = ops.call("MoWangSL_F").object<Proxy>();
-      if (overlay && overlay->form) ops.call("MowangSL_close");
-    };
-    clearActivityData = byName("activity_Data.clear");
-    clearEscortData = byName("finaceCar_mind.clear");
-    clearFactionData = byName("Faction_data.clear");
-    clearGiftData = byName("GiftLoad.clear");
-    stopGuide = byName("stopGuideScript");
-    initChatQueues = byName("ChatHandle.initChatQueques");
-  }
+  explicit FeatureHooks(Client&) {}
 
   // Floats a text over the screens (the floating messages).
   std::function<void(const std::string&)> floatText;
@@ -41,25 +28,12 @@ struct FeatureHooks {
   std::function<std::vector<host::WidgetPtr>()> touchForms;
 
   // What the screen lifecycle asks: the floating messages end when the role, equipment or gift
-  // screen closes; the first top notice banner's form (kept above a new screen), or null.
+  // screen closes; the main face's close hook when a main-face screen closes; the first top
+  // notice banner's form (kept above a new screen), or null.
   Step closeRollMessages;
+  Step closeMainFace;
   std::function<host::WidgetPtr()> topBanner;
 
-  // The steps of "clearSpecialChildCountToZero" that features answer.
-  Step clearBanners;    // the notice banners shown and waiting
-  Step clearFloats;     // the floating messages
-  Step clearNotices;    // invitations and the notice lists
-  Step closeMainFace;   // the main face's close hook
-  Step clearChat;       // the chat lists
-  Step closeDemonOverlay;  // the demon-king overlay, when it is open
-  // The steps of "ClearScriptDataTable" that features answer.
-  Step clearRoleData;
-  Step clearActivityData;
-  Step clearEscortData;
-  Step clearFactionData;
-  Step clearGiftData;
-  Step stopGuide;
-  Step initChatQueues;
   // Leaves the game for the login road (the system menu, the change of account, the OK of the
   // server-closed or connection-lost tip).
   Step exitGameLand;
@@ -70,6 +44,54 @@ struct FeatureHooks {
   void showFloat(const std::string& text) const {
     if (floatText) floatText(text);
   }
+};
+
+// The host's resets and the game exit, each an ordered list of steps. The framework and each
+// feature add their steps when they install, at the step's place in the game's order; a step of
+// a feature that is not built yet calls that feature's operation by name (and logs it as
+// unresolved) and is added by the part of the layer that runs the list.
+enum class Reset {
+  // "clearSpecialChildCountToZero": 1 every countdown ends; 2 the registry's screens are wiped;
+  // 4 the notice banners; 5 the combat-power rise; 6 the floating messages; 7 the countdowns a
+  // step above started end; 8 the invitations and notice lists; 9 the waiting picture
+  // downloads; 10 the main face's close hook; 11 the blocking-screen counter; 12 the chat lists;
+  // 13 the demon-king overlay, when it is open; 14 the world is drawn again.
+  Screens,
+  // "ClearScriptDataTable": 1 the bag and role records; 2 the activity data; 3 the registry is
+  // forgotten (the forms stay); 4 the escort carts; 5 the guild; 6 the gifts; 7 the guide stops;
+  // 8 the chat queues start again.
+  ScriptTables,
+  // Leaving for the login road (`exitGameLand`): 1 the bag and role records; 2 the activity
+  // data; 3 the server is told; 4 the registry is forgotten; 5 the escort carts; 6 the guild;
+  // 7 the guide stops; 8 the host goes back to the login road.
+  GameExit,
+};
+
+class Resets {
+ public:
+  using Step = std::function<void()>;
+
+  explicit Resets(Client& client) : client_(client) {}
+
+  // Adds a step at its place; steps of one place run in the order they were added.
+  void add(Reset reset, int place, Step step) { steps_.emplace(Key{reset, place}, std::move(step)); }
+  // A step of a feature not built yet: its operation, by name.
+  void addByName(Reset reset, int place, std::string operation) {
+    Client* c = &client_;
+    add(reset, place, [c, operation = std::move(operation)] { c->ops().call(operation); });
+  }
+  // Runs the reset's steps by place.
+  void run(Reset reset) const {
+    for (auto it = steps_.lower_bound(Key{reset, std::numeric_limits<int>::min()});
+         it != steps_.end() && it->first.first == reset; ++it) {
+      if (it->second) it->second();
+    }
+  }
+
+ private:
+  using Key = std::pair<Reset, int>;
+  Client& client_;
+  std::multimap<Key, Step> steps_;
 };
 
 }  // namespace pilgrim

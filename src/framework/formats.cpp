@@ -100,12 +100,10 @@ bool hasEnglish(std::string_view text) {
 
 host::Color3 ConvertRGB(std::optional<std::int64_t> rgb) {
   if (!rgb || *rgb < 0) return host::Color3{255, 255, 255};
-  std::int64_t n = *rgb;
-  return host::Color3{static_cast<int>(n / 65536), static_cast<int>((n % 65536) / 256),
-                      static_cast<int>(n % 256)};
+  const std::int64_t n = *rgb;
+  return host::Color3{static_cast<int>((n >> 16) & 0xFF), static_cast<int>((n >> 8) & 0xFF),
+                      static_cast<int>(n & 0xFF)};
 }
-
-host::Color3 Color3(std::optional<std::int64_t> rgb) { return ConvertRGB(rgb); }
 
 std::optional<PictureSpec> retuniconactor(std::optional<std::int64_t> id) {
   if (!id || *id < 0) return std::nullopt;

@@ -32,9 +32,10 @@ std::string ReturnNumStrByNum(std::optional<double> n, int mode = 0, int hideOne
 std::optional<std::string> limitString(std::optional<std::string_view> text, int width);
 // Whether the text holds an ASCII letter or digit.
 bool hasEnglish(std::string_view text);
-// {red, green, blue} of 0xRRGGBB; white for a missing or negative number.
+// {red, green, blue} of a packed 0xRRGGBB colour (each part its own byte); white for a missing
+// or negative number. The one conversion of a packed colour: the tables' and the server's
+// colours, the rich-text spans and the labels all go through it.
 host::Color3 ConvertRGB(std::optional<std::int64_t> rgb);
-host::Color3 Color3(std::optional<std::int64_t> rgb);
 // The icon's picture: "icon" below 300, "icon2" from 300, "icon3" from 500; nothing for a
 // missing or negative id.
 std::optional<PictureSpec> retuniconactor(std::optional<std::int64_t> id);

@@ -10,7 +10,6 @@ void installDumpTools(Client& client);         // developer dumps of what the la
 void installDevTools(Client& client);          // developer timers and the role screen's logger
 void installTestMessageBox(Client& client);    // the test message box (never opened)
 void installEmptyTestForm(Client& client);     // the empty test form (never opened)
-void installQuickEnter(Client& client);        // quickEnterForm (never loaded by the game)
 void installFrameTools(Client& client);        // the frame-effect player (never started)
 void installCountdowns(Client& client);        // countdowns
 void installApp(Client& client);               // App, the form helpers of the layouts

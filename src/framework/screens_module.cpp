@@ -7,6 +7,7 @@
 #include "framework/constants.h"
 #include "framework/countdown.h"
 #include "framework/feature_hooks.h"
+#include "framework/openers.h"
 #include "framework/screen_binding.h"
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
@@ -20,6 +21,8 @@ void installScreenTools(Client& client) {
   client.install<ScreenRows>();
   client.install<ScreenRegistry>();
   client.install<FeatureHooks>();
+  client.install<Resets>();
+  client.install<Openers>();
   client.install<Screens>();
   auto& ops = client.ops();
   ops.bind("tool.openForm", &Screens::openFormNamed);

@@ -305,7 +305,7 @@ void AccountScreen::onDelete(host::WidgetEvent ev) {
   const std::string account = rows[static_cast<std::size_t>(index)].name;
   listOpen() = false;
   auto& c = client();
-  auto markup = richtext::text(Value("st"), {Value(25), Value("确定删除该账号的登陆信息吗？")});
+  std::optional<std::string> markup = richtext::text({"确定删除该账号的登陆信息吗？", 25});
   Client* cp = &c;
   // The library forgets the account whether or not the screen is still open.
   std::function<void()> onOk = [cp, account,

@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "core/startup.h"
 #include "core/client.h"
 #include "framework/widgets/dialogs.h"
 #include "framework/feature_hooks.h"
@@ -276,7 +277,7 @@ void installLoginHandle(Client& client) {
   auto& ops = client.ops();
   auto h = [c]() -> LoginHandle& { return c->get<LoginHandle>(); };
   // The host's answer to the server-list request.
-  ops.bind("callbackServerList", &LoginHandle::reqSuccess);
+  client.get<HostEntries>().bind("callbackServerList", &LoginHandle::reqSuccess);
   ops.bind("loginHandle.getNamesData", &LoginHandle::getNamesData);
   ops.bind("loginHandle.getHerosData", &LoginHandle::getHerosData);
   // What the developer dumps see of the login road: the handler's whole state. Passwords are

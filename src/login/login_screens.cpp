@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/audio_player.h"
+#include "core/startup.h"
 #include "core/client.h"
 #include "framework/effects/app_delegate.h"
 #include "framework/effects/effects.h"
@@ -552,7 +553,7 @@ void installLoginScreens(Client& client) {
   screens.install<ServerSelectScreen>();
   screens.form("denglu_liebiao1");
   screens.form("denglu_liebiao2");
-  client.ops().bind("yunhaiLandIn", &LoginScreens::yunhaiLandIn);
+  client.get<HostEntries>().bind("fm_MainOpen", &LoginScreens::yunhaiLandIn);
 }
 
 }  // namespace pilgrim::login

@@ -2,6 +2,7 @@
 #include "login/install.h"
 
 #include "framework/audio_player.h"
+#include "core/startup.h"
 #include "core/client.h"
 #include "framework/constants.h"
 #include "framework/countdown.h"
@@ -152,7 +153,8 @@ void NoticeHandle::manageinvite(std::function<void()> callback, const std::strin
                                 int kind, int choice) {
   if (kind == 3 && choice == 0) {
     if (callback) callback();
-    client_.get<GlobleManager>().quickentry(nullptr, Value(1), Value(48), {});
+    client_.get<GlobleManager>().quickentry(nullptr, GlobleManager::JumpMode::CloseOthers,
+                                            QuickEntryId::CoupleRoom);
     return;
   }
   client_.get<ResponseService>().send(
@@ -507,7 +509,8 @@ void NoticeHandle::sendmsgorquickentry(const NoticeRecord* record) {
     return;
   }
   if (record->entryid > 0) {
-    client_.get<GlobleManager>().quickentry(nullptr, Value(1), Value(record->entryid),
+    client_.get<GlobleManager>().quickentry(nullptr, GlobleManager::JumpMode::CloseOthers,
+                                            QuickEntryId{record->entryid},
                                             record->canshu);
     return;
   }
@@ -538,12 +541,13 @@ void installNotices(Client& client) {
     for (const auto& b : notices.noticeroll_widget2()) out.push_back(b ? b->form : nullptr);
     return out;
   };
-  hooks.clearBanners = [c] { c->get<NoticeHandle>().ExitGame_RollNotice(std::nullopt); };
-  hooks.clearNotices = [c] { c->get<NoticeHandle>().clear(); };
+  auto& resets = client.get<Resets>();
+  resets.add(Reset::Screens, 4, [c] { c->get<NoticeHandle>().ExitGame_RollNotice(std::nullopt); });
+  resets.add(Reset::Screens, 8, [c] { c->get<NoticeHandle>().clear(); });
   ops.bind("noticeHandle.getmsgData", &NoticeHandle::getmsgData);
   ops.bind("noticeHandle.getnoticeData", &NoticeHandle::getnoticeData);
   ops.bind("noticeHandle.AnimationFlowers", &NoticeHandle::AnimationFlowers);
-  ops.bind("noticeRoll_main_text", &NoticeHandle::noticeRoll_main_text);
+  client.get<HostEntries>().bind("noticeRoll_main_text", &NoticeHandle::noticeRoll_main_text);
   // New screens open below the first top banner.
   hooks.topBanner = [c]() -> host::WidgetPtr {
     const auto& banners = c->get<NoticeHandle>().noticeroll_widget();

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "core/client.h"
+#include "framework/formats.h"
 #include "framework/constants.h"
 #include "framework/widgets/actions.h"
 #include "mainface/mainface.h"
@@ -28,10 +29,6 @@ std::string joinExp(std::int64_t cur, std::int64_t max) {
 std::string staminaText(std::int64_t v) {
   return std::to_string(v) + "/" + std::to_string(ROLE_STAMINA_MAX);
 }
-host::Color3 colour3(int rgb) {
-  if (rgb < 0) return host::Color3{};
-  return host::Color3{(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF};
-}
 
 }  // namespace
 
@@ -52,7 +49,7 @@ void Mainface::showRealmColour(std::int64_t realm) {
   // Rows are by realm + 1; a realm without a row keeps the label's colour.
   const std::int64_t row = realm + 1;
   if (row < 1 || row >= static_cast<std::int64_t>(ROLE_REALM_T.size())) return;
-  l->setColor(colour3(ROLE_REALM_T[static_cast<std::size_t>(row)].nameColor));
+  l->setColor(formats::ConvertRGB(ROLE_REALM_T[static_cast<std::size_t>(row)].nameColor));
 }
 
 void Mainface::setupHeroAndLabels() {
@@ -105,7 +102,7 @@ void Mainface::setupHeroAndLabels() {
       text = face_->getSceneName();
     }
     auto l = layer.createLabel(row.idx, row.px, row.py, row.isBL, text, std::string(row.fontname),
-                               row.fontsize, colour3(row.color));
+                               row.fontsize, formats::ConvertRGB(row.color));
     if (!l) continue;
     face_->addLabel(l);
     if (isProp) face_->addNotice(row.propId);

@@ -1,4 +1,5 @@
 // The main face's named operations: the host entries and the push readers of the dispatch table.
+#include "core/startup.h"
 #include "core/client.h"
 #include "framework/constants.h"
 #include "framework/effects/globle_manager.h"
@@ -13,10 +14,10 @@ void installMainface(Client& client) {
   auto& ops = client.ops();
   Client* c = &client;
   auto mf = [c]() -> Mainface& { return c->get<Mainface>(); };
-  ops.bind("mainface_init_com", &Mainface::mainface_init_com);
-  ops.bind("mf_icon_move_fly", &Mainface::mf_icon_move_fly);
-  ops.bind("mainface_notice_update", &Mainface::mainface_notice_update);
-  ops.bind("mf_task_trace_parse", &Mainface::mf_task_trace_parse);
+  client.get<HostEntries>().bind("_initMainface", &Mainface::mainface_init_com);
+  client.get<HostEntries>().bind("_mfIconMove", &Mainface::mf_icon_move_fly);
+  client.get<HostEntries>().bind("_noticeMainface", &Mainface::mainface_notice_update);
+  client.get<HostEntries>().bind("_taskTrace", &Mainface::mf_task_trace_parse);
   ops.bind("mf_net_icon_update", &Mainface::mf_net_icon_update);
   ops.bind("mf_net_jjhd", &Mainface::mf_net_jjhd);
   // The game-state query asks the main face about its icons.
@@ -38,6 +39,8 @@ void installMainface(Client& client) {
     rows.addMainfaceUi(screen);
   }
   client.get<FeatureHooks>().closeMainFace = [mf] { mf().mf_action_FormColse(); };
+  // The host's screen reset runs the close hook too, between the downloads and the chat.
+  client.get<Resets>().add(Reset::Screens, 10, [c] { FeatureHooks::run(c->get<FeatureHooks>().closeMainFace); });
   // What the main face calls of subsystems not built yet.
   for (const char* name : {"isGuideByMainface", "dispatchPauseEvent", "MainFaceExtendVoer",
                            "setminiChatVisible", "MowangSL_close"}) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "core/startup.h"
 #include "core/client.h"
 #include "framework/countdown.h"
 #include "framework/feature_hooks.h"
@@ -336,12 +337,11 @@ void installRollMessages(Client& client) {
   auto& screens = client.get<ScreenCatalogue>();
   screens.form("fudongtishi");
   Client* c = &client;
-  auto& ops = client.ops();
   auto& hooks = client.get<FeatureHooks>();
   hooks.floatText = [c](const std::string& text) { c->get<RollMessages>().msgBoxRoll_main(text); };
-  hooks.clearFloats = [c] { c->get<RollMessages>().ExitGame_RollMsg(); };
-  ops.bind("msgBoxRoll_main", &RollMessages::msgBoxRoll_entry);
-  ops.bind("msgBoxRoll_battleSpeed", &RollMessages::msgBoxRoll_battleSpeed);
+  client.get<Resets>().add(Reset::Screens, 6, [c] { c->get<RollMessages>().ExitGame_RollMsg(); });
+  client.get<HostEntries>().bind("msgBoxRoll_main", &RollMessages::msgBoxRoll_entry);
+  client.get<HostEntries>().bind("msgBoxRoll_battleSpeed", &RollMessages::msgBoxRoll_battleSpeed);
   // The role, equipment and gift screens end the floating messages when they close.
   hooks.closeRollMessages = [c] { c->get<RollMessages>().Close_RollMsg(); };
   // The roll layer is taken once, when the module loads.

@@ -1,7 +1,8 @@
 // The module table: one row per install function, in the order start-up runs them. Start-up
-// loads the fixed module order (core/startup.cpp) and runs, for each name, its rows here in
-// order; rows whose name is not in the fixed order run after it, in the order they stand here.
-// A new feature adds its rows where its modules load.
+// loads the fixed module order (core/startup.cpp), then the entry module `regist`, and runs, for
+// each name, its rows here in order (a module may load another, as `Handle` loads
+// `loginhandle`). A row whose name nothing loads is refused at start-up with a log line: a new
+// feature adds its rows under the module of the order that loads them.
 #include "modules/modules.h"
 
 #include "dispatch/install.h"
@@ -59,6 +60,8 @@ constexpr ModuleDef kModules[] = {
     {"zhuangbeichakan_data", &rolescreen::installItemTooltips},
     {"noticeHandle", &login::installNotices},
     {"denglu_xuanjiang_data", &login::installRoleCreation},
+    // The floating messages' layout loads their handler.
+    {"fudongtishi_data", &installRollMessages},
     {"jiuiguan_tanchu_data", &installChestRewards},
     {"guize_data", &installRules},
     {"upLoadeManager", &installPictureService},
@@ -75,11 +78,10 @@ constexpr ModuleDef kModules[] = {
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},
     {"loginhandle", &login::installLoginHandle},
-    {"msgboxroll", &installRollMessages},
-    {"regist", &installRegist},
     {"linshi_ceshiyong_data", &installTestMessageBox},
-    {"suibian_fun", &installEmptyTestForm},
-    {"quickenter", &installQuickEnter},
+    // The empty test form, which nothing opens, beside the other test form.
+    {"linshi_ceshiyong_data", &installEmptyTestForm},
+    {"regist", &installRegist},
 };
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "core/startup.h"
 #include "core/client.h"
 #include "network/codes.h"
 #include "network/handle_base.h"
@@ -76,7 +77,7 @@ void PushDispatch::callRow(const dispatch::Row& row) {
 void installPushDispatch(Client& client) {
   client.install<ModuleHooks>();
   client.install<PushDispatch>();
-  client.ops().bind("handlemoudle", &PushDispatch::handlemoudle);
+  client.get<HostEntries>().bind("handlemoudle", &PushDispatch::handlemoudle);
   for (const auto& row : dispatch::rows()) {
     if (dispatch::readsNothing(row) || dispatch::neverDefined(row)) continue;
     client.ops().refer("dispatch", std::string(row.operation));

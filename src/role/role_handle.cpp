@@ -6,6 +6,7 @@
 #include "core/client.h"
 #include "framework/constants.h"
 #include "framework/effects/globle_manager.h"
+#include "framework/openers.h"
 #include "network/codes.h"
 #include "network/response_service.h"
 #include "role/equip_reader.h"
@@ -291,13 +292,7 @@ void RoleHandle::letSellswordFollow(Callback callback, std::int64_t partnerId,
       std::move(callback));
 }
 
-void RoleHandle::Role_Open() {
-  if (roleScreen_) {
-    roleScreen_(0);
-  } else {
-    client_.ops().call("Role_main", {Value(0)});
-  }
-}
+void RoleHandle::Role_Open() { client_.get<Openers>().open(openers::Role_main, 0); }
 
 PartnerPtr RoleHandle::getRoleDataByIndex(std::int64_t row) const {
   for (std::size_t seat = 1; seat < kSeatRow.size(); ++seat) {

@@ -107,11 +107,8 @@ class RoleHandle : public HandleBase {
   void swapzb(Callback callback, std::int64_t first, std::int64_t second);
   // Asks a partner to follow the hero (1) or stop (0).
   void letSellswordFollow(Callback callback, std::int64_t partnerId, std::int64_t follow);
-  // Opens the role screen on its attributes page (through the opener the role screen installs).
+  // Opens the role screen on its attributes page (through the opener the role screen registers).
   void Role_Open();
-  void setRoleScreenOpener(std::function<void(std::int64_t page)> open) {
-    roleScreen_ = std::move(open);
-  }
   // The member of a role-list row (0-4: seat 3, seat 1, the hero, seat 2, seat 4): nothing for
   // the hero's row or a seat without a partner.
   PartnerPtr getRoleDataByIndex(std::int64_t row) const;
@@ -168,7 +165,6 @@ class RoleHandle : public HandleBase {
   std::vector<TitleRecord> title_data_;
   std::array<std::string, 4> partnersgpy_;
   WornListener worn_;
-  std::function<void(std::int64_t)> roleScreen_;
 };
 
 }  // namespace pilgrim::role

@@ -34,9 +34,10 @@ void installRoleHandle(Client& client) {
   ops.bind("RoleHandle.getTitleSvrData", &RoleHandle::getTitleSvrData);
   ops.bind("RoleHandle.getGodHoodData", &RoleHandle::getGodHoodData);
   ops.bind("RoleHandle.getsgpyValue", &RoleHandle::getsgpyValue);
-  // The host's reset of the script tables drops the bag and role data first.
-  client.get<FeatureHooks>().clearRoleData = [c] { c->get<RoleHandle>().InitBackpackData(); };
-  ops.refer("RoleHandle", "Role_main");
+  // The host's reset of the script tables and the game exit drop the bag and role data first.
+  auto& resets = client.get<Resets>();
+  resets.add(Reset::ScriptTables, 1, [c] { c->get<RoleHandle>().InitBackpackData(); });
+  resets.add(Reset::GameExit, 1, [c] { c->get<RoleHandle>().InitBackpackData(); });
   client.get<UIManager>().MgrAllHandle[std::string(UIManager::juesexml)] =
       Value(std::make_shared<PackHandleEntry>(client.get<RolePackHandle>()));
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/client.h"
+#include "framework/formats.h"
 #include "framework/audio_player.h"
 #include "framework/batch_tools.h"
 #include "framework/constants.h"
@@ -26,11 +27,9 @@ using A = AttributesPage::Layout;
 using Row = AttributesPage::MemberRowForm;
 
 constexpr int kLineupIcon = 26, kImproveIcon = 43;
-constexpr int kLineupEntry = 11, kImproveEntry = 36;
 constexpr float kKnobWidth = 40;  // the part of the track that takes hold of the knob
-constexpr host::Color3 kRed{255, 1, 1}, kGreen{1, 255, 1};
+constexpr host::Color3 kRed{255, 1, 1}, kGreen{1, 255, 1}, kTipTitle{0x78, 0xD4, 0x00};
 
-host::Color3 rgb(int c) { return {(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF}; }
 
 template <class T, std::size_t N>
 const T* rowOf(const std::array<T, N>& table, std::int64_t i) {
@@ -144,7 +143,7 @@ void AttributesPage::fillMemberRow(const FormOf<MemberRowForm>& row, int r) {
     }
     auto name = row.w(Row::KXLabel5);
     name->setString(hero.name);
-    name->setColor(rgb(hero.spiritcolor));
+    name->setColor(formats::ConvertRGB(hero.spiritcolor));
     lists::setPicture(row.w(Row::KXWidget2).get(), "ui", 21);
     if (auto ring = host.skeletonPlayer().createInUI("pinzhiguang", "X", 77, 120, true)) {
       row.w(Row::KXWidget4)->addChild(ring);
@@ -167,7 +166,7 @@ void AttributesPage::fillMemberRow(const FormOf<MemberRowForm>& row, int r) {
     row.w(Row::KXLabel6)->setString(std::to_string(p.zhanli));
     auto name = row.w(Row::KXLabel5);
     name->setString(p.name);
-    if (const auto* q = rowOf(PET_QUALITY, p.quality)) name->setColor(rgb(q->nameColor));
+    if (const auto* q = rowOf(PET_QUALITY, p.quality)) name->setColor(formats::ConvertRGB(q->nameColor));
     row.w(Row::KXWidget10)->setVisible(false);
     row.w(Row::KXLabel14)->setVisible(false);
     if (auto ring = host.skeletonPlayer().createInUI("pinzhiguang", std::to_string(p.quality - 1),
@@ -306,7 +305,7 @@ void AttributesPage::showMember(int r) {
     w(A::KXLabel21)->setString(hero.guild);
     auto realm = w(A::KXLabel22);
     realm->setString(hero.realm);
-    realm->setColor(rgb(hero.spiritcolor));
+    realm->setColor(formats::ConvertRGB(hero.spiritcolor));
     if (hero.schoolactor) lists::setPicture(w(A::KXWidget23).get(), "ui", *hero.schoolactor);
     if (hero.schoolactor1) {
       lists::setPicture(w(A::KXWidget24).get(), "buttontpz", *hero.schoolactor1);
@@ -370,7 +369,7 @@ void AttributesPage::redrawEvolvedPartner(std::int64_t partnerId) {
     auto p = seatPartner(r);
     if (!p || p->partnerId != partnerId) continue;
     FormOf<MemberRowForm> row(list->getNodeByIndex(r));
-    if (const auto* q = rowOf(PET_QUALITY, p->quality)) row.w(Row::KXLabel5)->setColor(rgb(q->nameColor));
+    if (const auto* q = rowOf(PET_QUALITY, p->quality)) row.w(Row::KXLabel5)->setColor(formats::ConvertRGB(q->nameColor));
     if (auto old = qualityRings_[r]; old && old->getParent()) old->removeFromParent();
     if (auto ring = client().host().skeletonPlayer().createInUI(
             "pinzhiguang", std::to_string(p->quality - 1), 77, 120, true)) {
@@ -386,7 +385,7 @@ void AttributesPage::onSchoolTip(host::WidgetEvent ev) {
   const auto& hero = *client().get<role::RoleHandle>().role_data();
   const auto* s = rowOf(ROLE_SCHOOL_T, hero.school);
   if (!s) return;
-  client().get<Dialogs>().popTipsForm(owner().self(), std::string(s->name), Value(0x78D400),
+  client().get<Dialogs>().popTipsForm(owner().self(), std::string(s->name), kTipTitle,
                                       std::string(s->desc), ev.x, ev.y);
 }
 
@@ -395,7 +394,7 @@ void AttributesPage::onPartnerTypeTip(host::WidgetEvent ev) {
   if (!p) return;
   const auto* t = rowOf(PETS_SCHOOL_T, p->type);
   if (!t) return;
-  client().get<Dialogs>().popTipsForm(owner().self(), std::string(t->name), Value(0x78D400),
+  client().get<Dialogs>().popTipsForm(owner().self(), std::string(t->name), kTipTitle,
                                       richtext::plainSpan(std::string(t->desc), 20), ev.x, ev.y);
 }
 
@@ -403,7 +402,7 @@ void AttributesPage::onFateTip(host::WidgetEvent ev) {
   auto p = seatPartner(shownRow_);
   if (!p) return;
   // The fate text is the server's: shown as plain text, never as markup.
-  client().get<Dialogs>().popTipsForm(owner().self(), "", Value(),
+  client().get<Dialogs>().popTipsForm(owner().self(), "", std::nullopt,
                                       richtext::plainSpan(p->yfdesc, 20), ev.x, ev.y);
 }
 
@@ -495,7 +494,7 @@ void AttributesPage::onLineup(host::WidgetEvent) {
     client().get<FeatureHooks>().showFloat(GlobleManager::kNotOpen);
     return;
   }
-  gm.quickentry(owner().self(), Value(0), Value(kLineupEntry), {});
+  gm.quickentry(owner().self(), GlobleManager::JumpMode::CloseCaller, QuickEntryId::Lineup);
   client().get<role::RolePackHandle>().clearNewMarks();
 }
 
@@ -505,7 +504,8 @@ void AttributesPage::onImprove(host::WidgetEvent) {
     client().get<FeatureHooks>().showFloat(GlobleManager::kNotOpen);
     return;
   }
-  gm.quickentry(owner().self(), Value(0), Value(kImproveEntry), {});
+  gm.quickentry(owner().self(), GlobleManager::JumpMode::CloseCaller,
+                QuickEntryId::BecomeStronger);
   client().get<role::RolePackHandle>().clearNewMarks();
 }
 

@@ -29,11 +29,10 @@ using B = BagPage::Layout;
 using C = BagPage::CellForm;
 
 constexpr int kSoundDress = 12;
-constexpr int kForgeIcon = 33, kRechargeEntry = 40;
+constexpr int kForgeIcon = 33;
 constexpr int kEmptyFrame = 64, kNewMarker = 403, kEmptyWing = 442;
 constexpr int kDotShown = 55, kDot = 54;
 
-host::Color3 rgb(int c) { return {(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF}; }
 
 const Quality* qualityOf(std::int64_t grade) {
   if (grade < 1 || grade >= static_cast<std::int64_t>(EQUIP_QUALITY.size())) return nullptr;
@@ -189,8 +188,8 @@ void BagPage::drawSlot(int slot, const role::EquipPtr& record) {
       showActor(icon, record->actor);
       icon->setVisible(true);
     } else {
-      Value picture = Value::table({{"actorname", Value(std::string(record->actor->actorname))},
-                                    {"actionId", Value(record->actor->actionId)}});
+      const host::Picture picture{.atlas = std::string(record->actor->actorname),
+                                  .id = record->actor->actionId};
       icon->setVisible(true);
       client().get<Effects>().widgetreplace2(icon, picture, 50, std::nullopt, {}, std::nullopt,
                                              std::nullopt);
@@ -235,7 +234,7 @@ void BagPage::drawEquipment(int member) {
   const MemberRow m = memberRow(member);
   auto name = w(B::KXLabel155);
   name->setString(m.name);
-  name->setColor(rgb(m.nameColour));
+  name->setColor(formats::ConvertRGB(m.nameColour));
   std::int64_t level = member == 0 ? role.role_data()->level
                                    : role.Back_Role_Data()[static_cast<std::size_t>(member - 1)]->level;
   w(B::KXLabel156)->setString(std::to_string(level) + "级");
@@ -270,7 +269,7 @@ void BagPage::redrawEvolvedPartner(std::int64_t partnerId) {
   if (k < partners.size() && partners[k]->partnerId == partnerId) {
     const auto quality = partners[k]->quality;
     if (quality >= 1 && quality < static_cast<std::int64_t>(PET_QUALITY.size())) {
-      w(B::KXLabel155)->setColor(rgb(PET_QUALITY[static_cast<std::size_t>(quality)].nameColor));
+      w(B::KXLabel155)->setColor(formats::ConvertRGB(PET_QUALITY[static_cast<std::size_t>(quality)].nameColor));
     }
   }
 }
@@ -580,7 +579,8 @@ void BagPage::onStrengthen(host::WidgetEvent) {
 }
 
 void BagPage::onRecharge(host::WidgetEvent) {
-  client().get<GlobleManager>().quickentry(owner().self(), Value(0), Value(kRechargeEntry), {});
+  client().get<GlobleManager>().quickentry(owner().self(), GlobleManager::JumpMode::CloseCaller,
+                                          QuickEntryId::Recharge);
   client().get<role::RolePackHandle>().clearNewMarks();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/client.h"
+#include "framework/formats.h"
 #include "framework/app.h"
 #include "framework/audio_player.h"
 #include "framework/batch_tools.h"
@@ -33,7 +34,7 @@ using G = GodhoodPanel::Layout;
 constexpr int kSoundSuccess = 8;
 constexpr int kTopQuality = 7;
 constexpr float kPillarHeight = 290;
-constexpr int kTavernIcon = 19, kTavernEntry = 23;
+constexpr int kTavernIcon = 19;
 constexpr int kFlyParticle = 602, kTopParticle = 722;
 constexpr int kFlySteps = 30, kCardsRedrawTick = 40;
 constexpr float kFlyFromY = 315;
@@ -41,7 +42,6 @@ constexpr host::Color3 kYellow{255, 240, 0}, kRedNeed{255, 0, 0}, kGreenNeed{128
 constexpr host::Color3 kCostRed{255, 1, 1}, kCostGreen{1, 255, 1};
 constexpr const char* kEvolveTimer = "_SHENGEPID";
 
-host::Color3 rgb(int c) { return {(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF}; }
 
 const PetQuality* petQuality(std::int64_t q) {
   if (q < 1 || q >= static_cast<std::int64_t>(PET_QUALITY.size())) return nullptr;
@@ -304,7 +304,7 @@ void GodhoodPanel::drawCard(int side, int k, bool keepFigures) {
     auto caption = w(G::KXLabel64);
     const auto* row = petQuality(q);
     caption->setString(std::string(row ? row->word : "") + "色武将");
-    if (row) caption->setColor(rgb(row->nameColor));
+    if (row) caption->setColor(formats::ConvertRGB(row->nameColor));
   } else {
     const bool beyond = q > kTopQuality;
     frame->setVisible(!beyond);
@@ -331,14 +331,14 @@ void GodhoodPanel::drawCard(int side, int k, bool keepFigures) {
     goldCards_[side]->setVisible(false);
   }
   if (q == kTopQuality) {
-    if (!cardParticles_[side]) cardParticles_[side] = fx.Particle_effect(kTopParticle, frame, 1.0f, 1.0f);
+    if (!cardParticles_[side]) cardParticles_[side] = fx.Particle_effect(kTopParticle, frame, {.scaleX = 1.0f, .scaleY = 1.0f});
     if (cardParticles_[side]) cardParticles_[side]->setVisible(true);
   } else if (cardParticles_[side]) {
     cardParticles_[side]->setVisible(false);
   }
   if (row) {
     lists::setPicture(frame.get(), "ui", row->card);
-    w(*card.name)->setColor(rgb(row->nameColor));
+    w(*card.name)->setColor(formats::ConvertRGB(row->nameColor));
   }
 }
 
@@ -529,7 +529,7 @@ void GodhoodPanel::onPillarTip(host::WidgetEvent ev) {
   const int row = ev.widget->getTag() - 54;  // tags 55-58: rows 1-4
   if (row < 1 || row > 4) return;
   const auto& d = GOD_DETAIL[static_cast<std::size_t>(row)];
-  client().get<Dialogs>().popTipsForm(owner().self(), std::string(d.name), Value(d.nameColor),
+  client().get<Dialogs>().popTipsForm(owner().self(), std::string(d.name), formats::ConvertRGB(d.nameColor),
                                       std::string(d.desc), ev.x, ev.y);
 }
 
@@ -543,7 +543,7 @@ void GodhoodPanel::onAddPieces(host::WidgetEvent) {
     client().get<FeatureHooks>().showFloat(GlobleManager::kNotOpen);
     return;
   }
-  gm.quickentry(owner().self(), Value(0), Value(kTavernEntry), {});
+  gm.quickentry(owner().self(), GlobleManager::JumpMode::CloseCaller, QuickEntryId::Tavern);
   client().get<role::RolePackHandle>().clearNewMarks();
 }
 

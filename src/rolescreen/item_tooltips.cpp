@@ -7,6 +7,7 @@
 
 #include "core/client.h"
 #include "core/system.h"
+#include "framework/formats.h"
 #include "framework/batch_tools.h"
 #include "framework/constants.h"
 #include "framework/countdown.h"
@@ -34,7 +35,6 @@ using U = layouts::shiyong;
 constexpr int kForgeIcon = 33;
 constexpr const char* kSellQuestion = "<S s='25' t='是否确认出售该物品？'/>";
 
-host::Color3 rgb(int c) { return {(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF}; }
 
 void showPicture(const host::WidgetPtr& w, const std::optional<role::Picture>& p,
                  std::optional<float> scale = std::nullopt) {
@@ -85,7 +85,7 @@ void confirmSell(Client& c, const role::EquipPtr& record, std::int64_t count) {
 RecordLook lookOf(const role::EquipRecord& r) {
   RecordLook out;
   if (r.look) {
-    out.name = rgb(r.look->namecolor);
+    out.name = formats::ConvertRGB(r.look->namecolor);
     if (r.look->frame >= 0) out.frame = r.look->frame;
     if (r.look->particle >= 0) out.particle = r.look->particle;
     out.levelquality = std::string(r.look->levelquality);
@@ -93,7 +93,7 @@ RecordLook lookOf(const role::EquipRecord& r) {
   }
   if (r.equipgrade >= 1 && r.equipgrade < static_cast<std::int64_t>(EQUIP_QUALITY.size())) {
     const auto& q = EQUIP_QUALITY[static_cast<std::size_t>(r.equipgrade)];
-    out.name = rgb(q.nameColor);
+    out.name = formats::ConvertRGB(q.nameColor);
     out.frame = q.frame;
     if (q.particle >= 0) out.particle = q.particle;
     out.levelquality = std::string(q.label);

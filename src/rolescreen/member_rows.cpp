@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/client.h"
+#include "framework/formats.h"
 #include "framework/effects/effects.h"
 #include "framework/screens.h"
 
@@ -10,7 +11,6 @@ namespace pilgrim::rolescreen {
 
 namespace {
 
-host::Color3 colourOf(int rgb) { return {(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF}; }
 
 // The tap of every normal row: the owner's screen is the proxy the row was bound with.
 Task onNormalRowTap(ProxyPtr owner, host::WidgetEvent ev) {
@@ -56,7 +56,7 @@ void MemberRows::draw(const FormOf<NormalRow>& row, const MemberRow& m) {
   if (!row) return;
   auto name = row.w(NormalRow::KXLabel22);
   name->setString(m.name);
-  name->setColor(colourOf(m.nameColour));
+  name->setColor(formats::ConvertRGB(m.nameColour));
   row.w(NormalRow::KXWidget24)->setVisible(m.inLineup);
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/client.h"
+#include "framework/openers.h"
 #include "framework/screen_binding.h"
 #include "network/request_catalogue.h"
 #include "role/role_handle.h"
@@ -44,11 +45,10 @@ void installRoleScreen(Client& client) {
   client.get<MemberRows>().setOwner(std::string(RoleScreen::Layout::name),
                                     &RoleScreen::onMemberRow);
   Client* c = &client;
-  client.get<role::RoleHandle>().setRoleScreenOpener(
-      [c](std::int64_t page) { c->get<RoleScreens>().Role_main(page); });
+  // Quick entries 1, 2 and 38, the main face's role icon and the role records open it.
+  client.get<Openers>().add(openers::Role_main,
+                            [c](std::int64_t page) { c->get<RoleScreens>().Role_main(page); });
   auto& ops = client.ops();
-  // Quick entries 1, 2 and 38 and the main face's bag icon open it by name.
-  ops.bind("Role_main", &RoleScreens::Role_main);
   // The guide's step that points at a bag item: the goods ids to look for, in order.
   ops.bind("GetBackNodeByGoodsId", &RoleScreens::GetBackNodeByGoodsId);
 }

@@ -1,6 +1,7 @@
 // The forge module: its push readers and the opener the quick entries and the main face name.
 #include "core/client.h"
 #include "network/request_catalogue.h"
+#include "framework/openers.h"
 #include "role/role_handle.h"
 #include "strengthen/install.h"
 #include "strengthen/requests.h"
@@ -25,7 +26,11 @@ void installStrengthenHandle(Client& client) {
   };
   for (const auto& [name, reader] : readers) ops.bind(name, reader);
   // Strength_Open(tab, member, piece): every value defaults to 0.
-  ops.bind("Strength_Open", &StrengthenHandle::Strength_Open);
+  client.get<Openers>().add(openers::Strength_Open,
+                            [c](std::optional<std::int64_t> kind, std::optional<std::int64_t> member,
+                                std::optional<std::int64_t> piece) {
+                              c->get<StrengthenHandle>().Strength_Open(kind, member, piece);
+                            });
   // The forge's members follow the worn-equipment push and the change of account.
   client.get<role::RoleHandle>().setWornListener(
       {[forge](const role::SlotMap& slots, std::optional<std::int64_t> uid,

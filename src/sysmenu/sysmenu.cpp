@@ -10,6 +10,7 @@
 #include "core/client.h"
 #include "framework/audio_player.h"
 #include "framework/feature_hooks.h"
+#include "framework/openers.h"
 #include "framework/screen_base.h"
 #include "network/codes.h"
 #include "network/response_service.h"
@@ -177,8 +178,9 @@ void installSystemMenu(Client& client) {
   client.install<SystemMenus>();
   client.get<ScreenCatalogue>().install<SystemMenuScreen>();
   auto& ops = client.ops();
-  // Quick entry 26 names the menu's opener.
-  ops.bind("systemMenus", &SystemMenus::systemMenus);
+  // Quick entry 26 and the main face's menu icon name the menu's opener.
+  Client* c = &client;
+  client.get<Openers>().add(openers::systemMenus, [c] { c->get<SystemMenus>().systemMenus(); });
   ops.refer("xitongcaidan", "contactServicerMain");
 }
 

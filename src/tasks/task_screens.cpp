@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "framework/formats.h"
 #include "framework/audio_player.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/quick_entry.h"
@@ -221,7 +222,7 @@ void TaskListScreen::onRewardDown(host::WidgetEvent ev) {
   const TaskRow* row = currentRow();
   if (!row || !row->desc || slot >= row->desc->awards.size()) return;
   const auto& reward = row->desc->awards[slot];
-  client().get<Dialogs>().popTipsForm(self(), reward.name, Value(reward.namecolor), reward.desc,
+  client().get<Dialogs>().popTipsForm(self(), reward.name, formats::ConvertRGB(reward.namecolor), reward.desc,
                                       ev.x, ev.y);
 }
 
@@ -232,7 +233,7 @@ void TaskListScreen::onGo(host::WidgetEvent) {
   // The entry of the view the detail shows: a row whose view has not come leads nowhere.
   std::int64_t entry = row && row->desc ? row->desc->_type : 0;
   Client* c = &client();
-  close([c, entry] { c->get<EntryManager>().quickEntry(Value(entry)); });
+  close([c, entry] { c->get<EntryManager>().quickEntry(QuickEntryId{entry}); });
 }
 
 void TaskListScreen::onClose(host::WidgetEvent) { close(); }
@@ -336,7 +337,7 @@ void NpcDialogScreen::onRewardDown(host::WidgetEvent ev) {
   }
   if (cell >= record_->awards.size()) return;
   const auto& reward = record_->awards[cell];
-  client().get<Dialogs>().popTipsForm(self(), reward.name, Value(reward.namecolor), reward.desc,
+  client().get<Dialogs>().popTipsForm(self(), reward.name, formats::ConvertRGB(reward.namecolor), reward.desc,
                                       ev.x, ev.y);
 }
 

@@ -1,6 +1,8 @@
 #include "tasks/install.h"
 
+#include "core/startup.h"
 #include "core/client.h"
+#include "framework/openers.h"
 #include "framework/screens.h"
 #include "network/request_catalogue.h"
 #include "tasks/requests.h"
@@ -21,7 +23,8 @@ void installTaskHandle(Client& client) {
   ops.bind("taskHandle.gettask", &TaskHandle::gettask);
   ops.bind("taskHandle.gettaskView", &TaskHandle::gettaskView);
   ops.bind("taskHandle.getNPCData", &TaskHandle::getNPCData);
-  ops.bind("Task_Open", &TaskHandle::Task_Open);
+  Client* c = &client;
+  client.get<Openers>().add(openers::Task_Open, [c] { c->get<TaskHandle>().Task_Open(); });
 }
 
 void installTipPopup(Client& client) {
@@ -33,7 +36,7 @@ void installTipPopup(Client& client) {
 void installStoryCutIn(Client& client) {
   client.install<StoryCutIn>();
   client.get<ScreenCatalogue>().install<CutInScreen>();
-  client.ops().bind("renwuzhuanyongOpen", &StoryCutIn::renwuzhuanyongOpen);
+  client.get<HostEntries>().bind("renwuzhuanyongOpen", &StoryCutIn::renwuzhuanyongOpen);
 }
 
 }  // namespace pilgrim::tasks

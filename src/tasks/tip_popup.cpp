@@ -110,7 +110,7 @@ void TipPopupScreen::onRewardDown(host::WidgetEvent ev) {
   }
   if (cell >= tip->awards.size()) return;
   const auto& reward = tip->awards[cell];
-  client().get<Dialogs>().popTipsForm(self(), reward.name, Value(reward.namecolor), reward.desc,
+  client().get<Dialogs>().popTipsForm(self(), reward.name, formats::ConvertRGB(reward.namecolor), reward.desc,
                                       ev.x, ev.y);
 }
 
@@ -152,7 +152,8 @@ void TipPopup::xiaotieshi_goto(const std::shared_ptr<TipPopupScreen>& popup,
                                std::optional<std::int64_t> entryid) {
   if (!id || !entryid) return;
   if (*entryid > 0) {
-    client_.get<GlobleManager>().quickentry(popup, Value(0), Value(*entryid), {});
+    client_.get<GlobleManager>().quickentry(popup, GlobleManager::JumpMode::CloseCaller,
+                                            QuickEntryId{*entryid});
   } else if (*entryid == 0) {
     if (close) close();
   } else {

@@ -97,7 +97,7 @@ TEST(ScenarioWords, ParameterNamesFitTheirOperations) {
   Client client(host, fixtures::testModules());
   client.boot();
   for (const auto& [op, names] : inspect::parameterNameTable()) {
-    const typed::OpSignature* sig = client.ops().signature(op);
+    const typed::OpSignature* sig = inspect::signatureOf(client, op);
     ASSERT_NE(sig, nullptr) << op << " is bound with its types";
     EXPECT_LE(names.size(), sig->params.size()) << op;
   }

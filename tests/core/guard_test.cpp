@@ -74,7 +74,10 @@ void touch(const host::WidgetPtr& w, int id) {
 // An entry point whose subsystem is not built: a test stands in for it.
 const EntryPoint* unbuiltEntry(Harness& h) {
   for (const auto& e : kEntryPoints) {
-    if (!h.client.ops().has(std::string(e.operation))) return &e;
+    if (!h.client.get<HostEntries>().has(std::string(e.name)) &&
+        !h.client.ops().has(std::string(e.operation))) {
+      return &e;
+    }
   }
   return nullptr;
 }
@@ -193,8 +196,7 @@ std::vector<Registration> registrations(Harness& probe) {
        [](Harness& h) {
          auto node = h.host.factory().createNode("Widget");
          h.host.windowManager().getLayer(host::LayerId::Ui)->addChild(node);
-         h.client.get<Effects>().Particle_effect(7, node, std::nullopt, std::nullopt, std::nullopt,
-                                                 std::nullopt, std::nullopt, [] { boom(); });
+         h.client.get<Effects>().Particle_effect(7, node, {.done = [] { boom(); }});
          h.wait(5);
        },
        "[guard] the end of a particle failed: boom"},
@@ -272,7 +274,8 @@ TEST(Guard, AnEntryPointThatThrowsAnswersNilAndTheNextCallRuns) {
   // An entry whose subsystem is not built: the test stands in for it with a failing one.
   const EntryPoint* unbuilt = nullptr;
   for (const auto& e : kEntryPoints) {
-    if (!h.client.ops().has(std::string(e.operation))) {
+    if (!h.client.get<HostEntries>().has(std::string(e.name)) &&
+        !h.client.ops().has(std::string(e.operation))) {
       unbuilt = &e;
       break;
     }

@@ -7,6 +7,7 @@
 
 #include "core/treller.h"
 #include "framework/feature_hooks.h"
+#include "framework/openers.h"
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
 #include "harness.h"
@@ -28,19 +29,24 @@ struct Touches {
   // name and values of each named opener called
   std::vector<std::pair<std::string, List>> opened;
 
-  Touches() {
+  // With `watchRole`, the role screen's opener is watched instead of opening the screen.
+  explicit Touches(bool watchRole = true) {
+    auto& openers = h.client.get<Openers>();
     for (const DispatchRow& row : dispatchRows()) {
-      if (row.open) continue;
+      // Built openers are reached through the registry and do what they do.
+      if (row.open || openers.registered(row.opener)) continue;
       std::string name(row.opener);
       h.client.ops().define(name, [this, name](const List& a) -> Value {
         opened.emplace_back(name, a);
         return {};
       });
     }
-    // The role icon reaches the role screen through the opener the role screen installs.
-    h.client.get<role::RoleHandle>().setRoleScreenOpener([this](std::int64_t page) {
-      opened.emplace_back("Role_main", List{Value(page)});
-    });
+    // The role icon reaches the role screen through the opener the role screen registers.
+    if (watchRole) {
+      openers.add(openers::Role_main, [this](std::int64_t page) {
+        opened.emplace_back("Role_main", List{Value(page)});
+      });
+    }
     h.entry("_initMainface", {0, 1});
     h.wait(1);
   }
@@ -109,7 +115,7 @@ TEST(IconDispatch, EachRowOpensUnderItsBarConditionAndStopsTheWalkAsItSays) {
 }
 
 TEST(IconDispatch, TheBagIconOpensTheRoleScreenOnItsBagPageThroughItsQuickEntry) {
-  Touches t;
+  Touches t(false);
   t.touch(42);
   auto screen = rolescreen::RoleScreen::find(t.h.client);
   ASSERT_TRUE(screen) << "quick entry 2 opens the role screen";
@@ -306,12 +312,6 @@ TEST(BackKey, AnOfferOpenedElsewhereStaysAndTheExitDialogOpens) {
 
 TEST(ExitGame, LeavesInItsNineStepsWithTheHeroPosition) {
   Harness h;
-  auto& hooks = h.client.get<FeatureHooks>();
-  auto& log = h.client.log();
-  hooks.clearActivityData = [&] { log.line("step activity"); };
-  hooks.clearEscortData = [&] { log.line("step escort"); };
-  hooks.clearFactionData = [&] { log.line("step guild"); };
-  hooks.stopGuide = [&] { log.line("step guide"); };
   h.host.ext().heroX = 1234;
   h.host.ext().heroY = -5;
   auto& registry = h.client.get<ScreenRegistry>();
@@ -323,12 +323,16 @@ TEST(ExitGame, LeavesInItsNineStepsWithTheHeroPosition) {
   std::vector<std::string> seen;
   for (auto* e : h.since()) {
     using K = sim::JournalEntry::Kind;
-    if (e->kind == K::Log && e->what.rfind("unresolved", 0) != 0) seen.push_back(e->what);
+    if (e->kind == K::Log) seen.push_back(e->what);
     if (e->kind == K::Sent) seen.push_back("sent");
     if (e->kind == K::Host && e->what == "CGame.ChangeRoleSucc") seen.push_back(e->what);
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"step activity", "EXIT GAME SEND!", "sent",
-                                            "step escort", "step guild", "step guide",
+  // The steps of features not built yet show as the unresolved calls of their operations.
+  EXPECT_EQ(seen, (std::vector<std::string>{"unresolved operation activity_Data.clear",
+                                            "EXIT GAME SEND!", "sent",
+                                            "unresolved operation finaceCar_mind.clear",
+                                            "unresolved operation Faction_data.clear",
+                                            "unresolved operation stopGuideScript",
                                             "EXIT GAME OVER", "CGame.ChangeRoleSucc"}));
   auto sent = h.sent(messagecode::C_EXIT_GAME_SERVER);
   ASSERT_EQ(sent.size(), 1u);
@@ -349,7 +353,10 @@ TEST(ExitGame, DropsTheBagAndRoleRecordsFirst) {
   auto& pack = h.client.get<role::RolePackHandle>();
   ASSERT_TRUE(pack.holdsRecords());
   bool bagWhenActivityCleared = true;
-  h.client.get<FeatureHooks>().clearActivityData = [&] { bagWhenActivityCleared = pack.holdsRecords(); };
+  h.client.ops().define("activity_Data.clear", [&](const List&) -> Value {
+    bagWhenActivityCleared = pack.holdsRecords();
+    return {};
+  });
   h.client.get<IconDispatch>().exitGameLand();
   EXPECT_FALSE(pack.holdsRecords());
   EXPECT_FALSE(bagWhenActivityCleared) << "the bag goes before the activity state";

@@ -84,7 +84,8 @@ TEST(Formats, ColoursAndIcons) {
   EXPECT_EQ(ConvertRGB(0), (host::Color3{0, 0, 0}));
   EXPECT_EQ(ConvertRGB(-1), (host::Color3{255, 255, 255}));
   EXPECT_EQ(ConvertRGB(std::nullopt), (host::Color3{255, 255, 255}));
-  EXPECT_EQ(Color3(0x2FD24B), (host::Color3{0x2F, 0xD2, 0x4B}));
+  EXPECT_EQ(ConvertRGB(0x2FD24B), (host::Color3{0x2F, 0xD2, 0x4B}));
+  EXPECT_EQ(ConvertRGB(0x12345678), (host::Color3{0x34, 0x56, 0x78})) << "each part is one byte";
 
   struct Case {
     std::optional<std::int64_t> id;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "framework/effects/app_delegate.h"
 #include "modules/modules.h"
 #include "core/startup.h"
 #include "harness.h"
@@ -29,11 +30,28 @@ TEST(Startup, RegistersTheFortySixEntryPointsWithTheHost) {
   EXPECT_EQ(kEntryPoints.back().operation, "DownLoadSetting");
 }
 
+TEST(Startup, ABuiltEntryIsBoundStraightToItsMemberWithNoSecondName) {
+  Harness h;
+  int bound = 0;
+  for (const auto& e : kEntryPoints) {
+    if (!h.client.get<HostEntries>().has(std::string(e.name))) continue;
+    ++bound;
+    EXPECT_FALSE(h.client.ops().has(std::string(e.operation)))
+        << e.name << " also answers as the operation " << e.operation;
+  }
+  EXPECT_GE(bound, 30) << "the built entries bind straight";
+  // A bound entry runs its member: the server id the host gives is kept.
+  h.entry("getsvrID", {Value(12)});
+  EXPECT_EQ(h.client.get<AppDelegate>().serverId, Value(12));
+}
+
 TEST(Startup, AnEntryWhoseOperationIsNotBuiltLogsItsName) {
   Harness h;
   // The first entry whose operation no feature defines yet.
   auto it = std::find_if(kEntryPoints.begin(), kEntryPoints.end(),
-                         [&](const auto& e) { return !h.client.ops().has(e.operation); });
+                         [&](const auto& e) {
+                           return !h.client.get<HostEntries>().has(e.name) && !h.client.ops().has(e.operation);
+                         });
   if (it == kEntryPoints.end()) GTEST_SKIP() << "every entry is built";
   h.mark();
   h.entry(std::string(it->name), {});
@@ -73,6 +91,47 @@ TEST(Startup, LoadsModulesInTheFixedOrderOnceEach) {
   auto before = loaded.size();
   h.client.require("Ziliao_Shangchuan_Data");
   EXPECT_EQ(h.client.loadedModules().size(), before);
+}
+
+// A module table whose rows outside the load order must not run.
+int installsRun = 0;
+void countInstall(Client&) { ++installsRun; }
+
+TEST(Startup, ARowWhoseModuleIsNotInTheLoadOrderIsRefusedAtStartUp) {
+  static constexpr ModuleDef table[] = {
+      {"KXScriptMemDebug", &countInstall},  // in the order
+      {"ceshi_notLoaded", &countInstall},   // in no order
+      {"regist", &countInstall},            // the entry module, after the order
+      {"ceshi_notLoaded", &countInstall},   // its second row: refused with the first
+  };
+  sim::Host host;
+  installsRun = 0;
+  Client client(host, table);
+  client.boot();
+  EXPECT_EQ(installsRun, 2) << "only the rows of loaded modules ran";
+  int refusals = 0;
+  for (const auto& e : host.journal().entries()) {
+    if (e.what == "module table: ceshi_notLoaded is not in the load order; its rows are refused")
+      ++refusals;
+  }
+  EXPECT_EQ(refusals, 1);
+  const auto& loaded = client.loadedModules();
+  EXPECT_EQ(loaded.back(), "regist") << "the entry module loads after the order";
+  EXPECT_EQ(std::count(loaded.begin(), loaded.end(), "ceshi_notloaded"), 0);
+}
+
+TEST(Startup, TheLayersTableHasNoRowOutsideTheLoadOrder) {
+  Harness h;
+  for (const auto& e : h.host.journal().entries()) {
+    EXPECT_NE(e.what.rfind("module table:", 0), 0u) << e.what;
+  }
+  std::set<std::string> loaded(h.client.loadedModules().begin(), h.client.loadedModules().end());
+  for (const auto& row : layerModules()) {
+    std::string lower(row.name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    EXPECT_TRUE(loaded.count(lower)) << row.name;
+  }
 }
 
 TEST(Startup, LaunchingPreparesTheUiRootTheTickAndTheBlendFunction) {

@@ -66,7 +66,7 @@ TEST_F(Notices, ADuelInvitationInTheWorldSlidesInAndAnAnswerClosesItOnce) {
   EXPECT_EQ(p->getPosition().y, 720 - p->getContentSize().height + 2);
   ASSERT_EQ(notices().inviteroll_f().size(), 1u);
   // Touches inside the popup belong to the layer.
-  EXPECT_EQ(h.client.ops().call("isTransmitEvent", {Value(640), Value(700)}), Value(1));
+  EXPECT_EQ(h.entry("isTransmitEvent", {Value(640), Value(700)}), Value(1));
   h.mark();
   h.tap(static_cast<sim::Node&>(*widgetIn(p, Popup::KXWidget41)));
   auto sent = h.sent(messagecode::C_UI_Ally_PK_DEAL_INVITATION);
@@ -201,7 +201,7 @@ TEST_F(Notices, CentreNoticesShowOnlyInTheWorldAndTopOnesNotUnderTheCover) {
 }
 
 TEST_F(Notices, ANoticeWithoutALinkTakesNoTouchesAndTheHostTextIsEscaped) {
-  h.client.ops().call("noticeRoll_main_text", {Value("abc' s='99")});
+  h.entry("noticeRoll_main_text", {Value("abc' s='99")});
   h.tick(1);
   ASSERT_EQ(notices().noticeroll_widget().size(), 1u);
   auto b = notices().noticeroll_widget()[0];

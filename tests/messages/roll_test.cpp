@@ -58,14 +58,14 @@ TEST_F(RollTest, ATextShowsOnTheNextFrameHoldsRisesFadesAndLeaves) {
 }
 
 TEST_F(RollTest, WhatIsGiven) {
-  h.client.ops().call("msgBoxRoll_main", {});
-  h.client.ops().call("msgBoxRoll_main", {Value()});
+  h.entry("msgBoxRoll_main", {});
+  h.entry("msgBoxRoll_main", {Value()});
   EXPECT_TRUE(floats.empty());
   EXPECT_FALSE(roll().pumping(0));
-  h.client.ops().call("msgBoxRoll_main", {5});
-  h.client.ops().call("msgBoxRoll_main", {"battleMagicDesc1"});
-  h.client.ops().call("msgBoxRoll_main", {Value(List{"battleMagicDesc2", Value(), 7})});
-  h.client.ops().call("msgBoxRoll_battleSpeed", {30});
+  h.entry("msgBoxRoll_main", {5});
+  h.entry("msgBoxRoll_main", {"battleMagicDesc1"});
+  h.entry("msgBoxRoll_main", {Value(List{"battleMagicDesc2", Value(), 7})});
+  h.entry("msgBoxRoll_battleSpeed", {30});
   EXPECT_EQ(floats, (std::vector<std::string>{"5", "神通不足无法使用法宝", "每场战斗只能使用一次法宝", "7",
                                               "加速功能将在30级后开启"}));
   EXPECT_EQ(roll().waiting(0), 5u);

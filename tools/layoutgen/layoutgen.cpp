@@ -8,8 +8,13 @@
 //     writes `pilgrim::layouts::<OUT>` (named after the file): every listed layout with all its constants, for the
 //     tests that check each constant against the layout as the host loads it.
 //
-// A layout whose widget names are not C++ names, or that gives one name or one tag twice in a
-// form, fails the build: a constant could not say which widget it means.
+// A widget may carry a readable alias (`alias="closeButton"`): the alias becomes a second
+// constant for the same widget (same name, tag and class), so code can say what the widget is
+// for while the layout keeps its own name. `widgets` lists each widget once, under its name.
+//
+// A layout whose widget names or aliases are not C++ names, or that gives one name (alias or
+// widget name) or one tag twice in a form, fails the build: a constant could not say which
+// widget it means.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -27,6 +32,7 @@ struct Widget {
   std::string name;
   int tag = 0;
   std::string className;
+  std::string alias;  // "" when the layout gives none
 };
 
 struct Form {
@@ -88,7 +94,16 @@ void collect(const pugi::xml_node& node, Form& form, std::set<std::string>& name
           throw Failure{file + ": widget name " + name + " is given twice in one form"};
         if (!tags.insert(tag).second)
           throw Failure{file + ": tag " + std::to_string(tag) + " is given twice in one form"};
-        form.widgets.push_back({name, tag, c.attribute("class").as_string("Widget")});
+        std::string alias = c.attribute("alias").as_string();
+        if (c.attribute("alias")) {
+          if (!isIdentifier(alias) || kReserved.count(alias))
+            throw Failure{file + ": alias \"" + alias + "\" of " + name +
+                          " cannot be a C++ constant"};
+          if (!names.insert(alias).second)
+            throw Failure{file + ": alias " + alias + " of " + name +
+                          " is a name given already in one form"};
+        }
+        form.widgets.push_back({name, tag, c.attribute("class").as_string("Widget"), alias});
       }
       collect(c, form, names, tags, file);
     } else if (el == "page") {
@@ -123,6 +138,9 @@ void writeForm(std::ostream& o, const Form& f, const std::string& indent) {
   for (const auto& w : f.widgets) {
     o << in << "static constexpr W " << w.name << "{" << quoted(w.name) << ", " << w.tag << ", "
       << quoted(w.className) << "};\n";
+  }
+  for (const auto& w : f.widgets) {
+    if (!w.alias.empty()) o << in << "static constexpr W " << w.alias << " = " << w.name << ";\n";
   }
   o << in << "// Every constant, the form first.\n";
   o << in << "static constexpr WidgetInfo widgets[] = {\n";
@@ -165,7 +183,8 @@ int generateLayout(const std::string& xml, const std::string& outPath) {
   collect(root, f, names, tags, xml);
   // A member cannot take its struct's name.
   for (const auto& w : f.widgets) {
-    if (w.name == f.name) throw Failure{xml + ": a widget takes the layout's own name " + w.name};
+    if (w.name == f.name || w.alias == f.name)
+      throw Failure{xml + ": a widget takes the layout's own name " + f.name};
   }
 
   std::ostringstream o;

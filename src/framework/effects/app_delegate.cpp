@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/startup.h"
 #include "core/client.h"
 #include "framework/countdown.h"
 #include "framework/effects/fighting.h"
@@ -41,63 +42,62 @@ int AppDelegate::isTransmitEvent(float x, float y) {
   return -1;
 }
 
-void AppDelegate::clearSpecialChildCountToZero() {
-  auto& hooks = client_.get<FeatureHooks>();
-  auto& countdowns = client_.get<Countdowns>();
-  // 1. Every countdown.
-  countdowns.endAll();
-  // 2-3. The registry's proxies are wiped (their forms are the host's) and the registry emptied.
-  auto open = client_.get<ScreenRegistry>().takeAll();
-  for (auto& [name, proxy] : open) {
-    if (proxy && proxy->form) client_.get<Screens>().releaseProsy(*proxy);
-    client_.observe("close", {Value(name)});
-  }
-  // 4-6. Notice banners, the combat-power rise, floating messages.
-  FeatureHooks::run(hooks.clearBanners);
-  client_.get<FightingUp>().fightingUpClear();
-  FeatureHooks::run(hooks.clearFloats);
-  // 7. Both countdown registries start empty; a timer one of the steps above started is ended,
-  // not left running unlisted.
-  countdowns.endAll();
-  // 8-14.
-  FeatureHooks::run(hooks.clearNotices);
-  client_.get<UpLoadManager>().clearAllNeedDownFileName();
-  FeatureHooks::run(hooks.closeMainFace);
-  counter_ = 0;
-  FeatureHooks::run(hooks.clearChat);
-  FeatureHooks::run(hooks.closeDemonOverlay);
-  client_.host().extension().openUiNotDraw(false);
-}
+void AppDelegate::clearSpecialChildCountToZero() { client_.get<Resets>().run(Reset::Screens); }
 
-void AppDelegate::clearAllScriptTable() {
-  auto& hooks = client_.get<FeatureHooks>();
-  FeatureHooks::run(hooks.clearRoleData);
-  FeatureHooks::run(hooks.clearActivityData);
-  auto open = client_.get<ScreenRegistry>().forgetAll(client_);
-  FeatureHooks::run(hooks.clearEscortData);
-  FeatureHooks::run(hooks.clearFactionData);
-  FeatureHooks::run(hooks.clearGiftData);
-  FeatureHooks::run(hooks.stopGuide);
-  FeatureHooks::run(hooks.initChatQueues);
-}
+void AppDelegate::clearAllScriptTable() { client_.get<Resets>().run(Reset::ScriptTables); }
 
 void AppDelegate::changeGameAccount() { FeatureHooks::run(client_.get<FeatureHooks>().exitGameLand); }
 
 void installAppDelegate(Client& client) {
   client.install<AppDelegate>();
   auto& ops = client.ops();
-  ops.bind("isTransmitEvent", &AppDelegate::isTransmitEvent);
-  ops.bind("isTransmitRollHintEvent", &AppDelegate::isTransmitRollHintEvent);
-  ops.bind("clearSpecialChildCountToZero", &AppDelegate::clearSpecialChildCountToZero);
-  ops.bind("AppDelegate_clearAllScriptTable", &AppDelegate::clearAllScriptTable);
-  ops.bind("changeGameAccount", &AppDelegate::changeGameAccount);
-  ops.bind("getSvrID", &AppDelegate::getSvrID);
+  client.get<HostEntries>().bind("isTransmitEvent", &AppDelegate::isTransmitEvent);
+  client.get<HostEntries>().bind("isTransmitRollHintEvent", &AppDelegate::isTransmitRollHintEvent);
+  client.get<HostEntries>().bind("clearSpecialChildCountToZero", &AppDelegate::clearSpecialChildCountToZero);
+  client.get<HostEntries>().bind("ClearScriptDataTable", &AppDelegate::clearAllScriptTable);
+  client.get<HostEntries>().bind("changeGameAccount", &AppDelegate::changeGameAccount);
+  client.get<HostEntries>().bind("getsvrID", &AppDelegate::getSvrID);
   for (const char* name :
        {"ChatHandle.clear", "MowangSL_close",
         "activity_Data.clear", "finaceCar_mind.clear", "Faction_data.clear", "GiftLoad.clear",
         "stopGuideScript", "ChatHandle.initChatQueques", "MoWangSL_F"}) {
     ops.refer("AppDelegate", name);
   }
+
+  // The framework's own steps of the two resets, and those of features not built yet.
+  Client* c = &client;
+  auto& resets = client.get<Resets>();
+  // Every countdown ends, and again after the steps that may start one: both countdown
+  // registries start empty, no timer is left running unlisted.
+  resets.add(Reset::Screens, 1, [c] { c->get<Countdowns>().endAll(); });
+  // The registry's proxies are wiped (their forms are the host's) and the registry emptied.
+  resets.add(Reset::Screens, 2, [c] {
+    auto open = c->get<ScreenRegistry>().takeAll();
+    for (auto& [name, proxy] : open) {
+      if (proxy && proxy->form) c->get<Screens>().releaseProsy(*proxy);
+      c->observe("close", {Value(name)});
+    }
+  });
+  resets.add(Reset::Screens, 5, [c] { c->get<FightingUp>().fightingUpClear(); });
+  resets.add(Reset::Screens, 7, [c] { c->get<Countdowns>().endAll(); });
+  resets.add(Reset::Screens, 9, [c] { c->get<UpLoadManager>().clearAllNeedDownFileName(); });
+  resets.add(Reset::Screens, 11, [c] { c->get<AppDelegate>().resetCounter(); });
+  resets.addByName(Reset::Screens, 12, "ChatHandle.clear");
+  resets.add(Reset::Screens, 13, [c] {
+    auto& ops = c->ops();
+    if (!ops.has("MoWangSL_F")) return;
+    auto overlay = ops.call("MoWangSL_F").object<Proxy>();
+    if (overlay && overlay->form) ops.call("MowangSL_close");
+  });
+  resets.add(Reset::Screens, 14, [c] { c->host().extension().openUiNotDraw(false); });
+
+  resets.addByName(Reset::ScriptTables, 2, "activity_Data.clear");
+  resets.add(Reset::ScriptTables, 3, [c] { auto open = c->get<ScreenRegistry>().forgetAll(*c); });
+  resets.addByName(Reset::ScriptTables, 4, "finaceCar_mind.clear");
+  resets.addByName(Reset::ScriptTables, 5, "Faction_data.clear");
+  resets.addByName(Reset::ScriptTables, 6, "GiftLoad.clear");
+  resets.addByName(Reset::ScriptTables, 7, "stopGuideScript");
+  resets.addByName(Reset::ScriptTables, 8, "ChatHandle.initChatQueques");
 }
 
 }  // namespace pilgrim

@@ -22,6 +22,7 @@ class AppDelegate {
     if (counter_ > 0) --counter_;
   }
   int counter() const { return counter_; }
+  void resetCounter() { counter_ = 0; }
 
   // 1 when the touch at (x, y) belongs to the screens, -1 when it may go on to the world.
   int isTransmitEvent(float x, float y);

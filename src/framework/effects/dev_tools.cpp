@@ -10,6 +10,7 @@
 #include "core/client.h"
 #include "framework/screen_binding.h"
 #include "framework/screens.h"
+#include "layouts/linshi_ceshiyong.h"
 
 namespace pilgrim {
 
@@ -120,13 +121,15 @@ void reloadFileList(Client& client) {
 
 namespace {
 
+using TestBox = layouts::linshi_ceshiyong;
+
 // The test message box: a text and a close button.
 class TestMessageBox : public Screen {
  public:
   using Screen::Screen;
   static void bind(Binder<TestMessageBox>& b) {
-    b.touch("KXWidget5", TouchEvent::UpInside, "linshi_ceshiyong_KXWidget5_Event_TouchUpInside",
-            &TestMessageBox::onClose);
+    b.touch(TestBox::closeButton, TouchEvent::UpInside,
+            "linshi_ceshiyong_KXWidget5_Event_TouchUpInside", &TestMessageBox::onClose);
   }
   void onClose(host::WidgetEvent) {
     client().get<Screens>().close(std::static_pointer_cast<Proxy>(shared_from_this()));
@@ -143,13 +146,13 @@ class EmptyTestForm : public Screen {
 }  // namespace
 
 void MsgBoxMain(Client& client, const Value& value) {
-  auto opened = client.get<Screens>().openForm("linshi_ceshiyong");
+  auto opened = client.get<Screens>().openForm(std::string(TestBox::name));
   if (!opened.proxy || !opened.proxy->form) return;
-  if (auto label = opened.proxy->form->getNodeByTag(4)) label->setString(value.to_display());
+  if (auto label = widgetIn(opened.proxy->form, TestBox::text)) label->setString(value.to_display());
 }
 
 void installTestMessageBox(Client& client) {
-  client.get<ScreenCatalogue>().install<TestMessageBox>("linshi_ceshiyong");
+  client.get<ScreenCatalogue>().install<TestMessageBox>(std::string(TestBox::name));
 }
 
 void installEmptyTestForm(Client& client) {

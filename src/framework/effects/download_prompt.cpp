@@ -5,6 +5,7 @@
 
 #include "framework/audio_player.h"
 #include "framework/install.h"
+#include "core/startup.h"
 #include "core/client.h"
 #include "framework/effects/effects.h"
 #include "framework/screen_binding.h"
@@ -77,7 +78,7 @@ void DownloadPrompts::DownLoadSetting() {
 
 void installDownloadPrompt(Client& client) {
   client.install<DownloadPrompts>();
-  client.ops().bind("DownLoadSetting", &DownloadPrompts::DownLoadSetting);
+  client.get<HostEntries>().bind("_zipDownSet", &DownloadPrompts::DownLoadSetting);
 }
 
 }  // namespace pilgrim

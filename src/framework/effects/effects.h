@@ -115,9 +115,9 @@ class Effects {
   void ListStepwiseAppear2(const host::WidgetPtr& list, std::function<void()> done = {});
 
   // ----- the reward fly to the bag, on the roll layer
-  // One reward: its quality frame and icon (pictures {actorname, actionId}), count and particle.
+  // One reward: its quality frame and icon, count and particle.
   struct RewardItem {
-    Value frame, icon;
+    std::optional<host::Picture> frame, icon;
     std::int64_t num = 0;
     std::optional<int> particle;
   };
@@ -133,22 +133,32 @@ class Effects {
                     std::function<void()> done = {});
 
   // ----- pictures on widgets
-  // A picture {actorname, actionId, weapen, school, wing}.
-  void widgetreplace(const host::WidgetPtr& form, const TagDescriptor& desc, const Value& picture,
-                     float dy, std::optional<double> seconds, std::function<void()> done,
-                     std::optional<float> sx, std::optional<float> sy);
-  // Cross-fades the widget to the picture, which slides in by dy on a ghost.
-  void widgetreplace2(const host::WidgetPtr& widget, const Value& picture, float dy,
+  // The hero's outfit a swapped-in actor wears (its school, weapon glow and wing); what is left
+  // out is the hero's own.
+  struct Outfit {
+    std::optional<std::int64_t> school, weapon, wing;
+  };
+  void widgetreplace(const host::WidgetPtr& form, const TagDescriptor& desc,
+                     const host::Picture& picture, float dy, std::optional<double> seconds,
+                     std::function<void()> done, std::optional<float> sx,
+                     std::optional<float> sy, std::optional<Outfit> outfit = std::nullopt);
+  // Cross-fades the widget to the picture, which slides in by dy on a ghost. With an outfit the
+  // picture's atlas is an actor dressed in it (at the picture's action), not a picture.
+  void widgetreplace2(const host::WidgetPtr& widget, const host::Picture& picture, float dy,
                       std::optional<double> seconds, std::function<void()> done,
-                      std::optional<float> sx, std::optional<float> sy);
-  // Replaces the node's particle child of the tag; the particle node, or null.
+                      std::optional<float> sx, std::optional<float> sy,
+                      std::optional<Outfit> outfit = std::nullopt);
+  // How a particle plays; what is left out takes the default.
+  struct ParticleOptions {
+    std::optional<float> scaleX, scaleY;  // 1
+    std::optional<float> x, y;            // the node's bottom centre (half its width, 5% up)
+    std::optional<int> tag;               // of the particle child, CHILD_TAGID[1]
+    std::function<void()> done;           // when the particle has played
+  };
+  // Replaces the node's particle child of the tag; without a particle it only removes the old
+  // one. The particle node, or null.
   host::WidgetPtr Particle_effect(std::optional<int> particle, const host::WidgetPtr& node,
-                                  std::optional<float> sx = std::nullopt,
-                                  std::optional<float> sy = std::nullopt,
-                                  std::optional<float> x = std::nullopt,
-                                  std::optional<float> y = std::nullopt,
-                                  std::optional<int> tag = std::nullopt,
-                                  std::function<void()> done = {});
+                                  ParticleOptions options = {});
   // The actor in the hero's outfit as the widget's look (the hero's own values by default).
   void changeEquip_effect(const host::WidgetPtr& widget, std::optional<std::string> actor,
                           int action, std::optional<std::int64_t> school,

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/audio_player.h"
+#include "core/startup.h"
 #include "core/client.h"
 #include "framework/constants.h"
 #include "framework/countdown.h"
@@ -206,9 +207,8 @@ void FightingUp::rollCloundClose(std::function<void()> after) {
 
 void installFighting(Client& client) {
   client.install<FightingUp>();
-  auto& ops = client.ops();
-  ops.bind("openGoinBattlePlayer", &FightingUp::openGoinBattlePlayer);
-  ops.bind("goinBattlePlayerOver", &FightingUp::goinBattlePlayerOver);
+  client.get<HostEntries>().bind("openGoinBattlePlayer", &FightingUp::openGoinBattlePlayer);
+  client.get<HostEntries>().bind("goinBattlePlayerOver", &FightingUp::goinBattlePlayerOver);
 }
 
 }  // namespace pilgrim

@@ -25,11 +25,9 @@ constexpr int kPartnerInLineup = 22;  // PartnerPropertyId: 1 = in the lineup
 
 }  // namespace
 
-void GlobleManager::quickentry(const ProxyPtr& proxy, const Value& mode, const Value& id,
+void GlobleManager::quickentry(const ProxyPtr& proxy, JumpMode mode, QuickEntryId id,
                                const typed::Rest& rest) {
-  std::int64_t m = mode.is_nil() ? 0 : mode.as_int(-1);
-  if (m != 0 && m != 1) return;
-  if (m == 1) {
+  if (mode == JumpMode::CloseOthers) {
     // Closing changes the registry: take the screens to close first.
     std::vector<ProxyPtr> closing;
     for (const auto& [name, open] : client_.get<ScreenRegistry>().open) {
@@ -48,7 +46,7 @@ void GlobleManager::quickentry(const ProxyPtr& proxy, const Value& mode, const V
 
 void GlobleManager::get705Mode() {
   std::int64_t id = PushReader(client_.host().network()).b();
-  quickentry(nullptr, Value(1), Value(id), {});
+  quickentry(nullptr, JumpMode::CloseOthers, QuickEntryId{id});
 }
 
 std::vector<std::int64_t> GlobleManager::petsOrdered() const {
@@ -127,7 +125,18 @@ void installGlobleManager(Client& client) {
   client.install<RequestCatalogue>().add<requests::All>();
   client.install<GlobleManager>();
   auto& ops = client.ops();
-  ops.bind("globleManager.quickentry", &GlobleManager::quickentry);
+  // quickentry(screen, mode, id, values...): a mode other than 0 (or nil) and 1 does nothing.
+  ops.bind("globleManager.quickentry", [c = &client](const ProxyPtr& proxy, const Value& mode,
+                                                     const Value& id, const typed::Rest& values) {
+    const std::int64_t m = mode.is_nil() ? 0 : mode.as_int(-1);
+    if (m != 0 && m != 1) return;
+    if (!id.is_number()) {
+      c->log().line("quickEntry: entry id is not a number: " + id.to_debug());
+      return;
+    }
+    c->get<GlobleManager>().quickentry(proxy, static_cast<GlobleManager::JumpMode>(m), QuickEntryId{id.as_int()},
+                                       values);
+  });
   ops.bind("get705Mode", &GlobleManager::get705Mode);
   ops.bind("globleManager.entryGamemddcode", &GlobleManager::entryGamemddcode);
 }

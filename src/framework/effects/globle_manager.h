@@ -11,6 +11,7 @@
 
 #include "core/operations.h"
 #include "core/proxy.h"
+#include "framework/effects/quick_entry.h"
 #include "host/value.h"
 
 namespace pilgrim {
@@ -52,10 +53,12 @@ class GlobleManager {
 
   explicit GlobleManager(Client& client) : client_(client) {}
 
-  // Mode 0 (or nil): closes the given screen, then jumps once it is closed (after its exit
-  // effect); without a screen it jumps at once. Mode 1: first closes every registered screen
-  // but the given one and those of NOSKIP_XML, then as mode 0. Other modes do nothing.
-  void quickentry(const ProxyPtr& proxy, const Value& mode, const Value& id,
+  // CloseCaller (the tables' mode 0, or nil): closes the given screen, then jumps once it is
+  // closed (after its exit effect); without a screen it jumps at once. CloseOthers (mode 1):
+  // first closes every registered screen but the given one and those of NOSKIP_XML, then as
+  // CloseCaller. The named operation does nothing for other modes.
+  enum class JumpMode { CloseCaller = 0, CloseOthers = 1 };
+  void quickentry(const ProxyPtr& proxy, JumpMode mode, QuickEntryId id,
                   const typed::Rest& values = {});
   // The jump push (705): one entry id (b), jumped to with mode 1 and no screen.
   void get705Mode();

@@ -31,8 +31,8 @@ using Fly = layouts::lingquxiaoguo;
 std::optional<Effects::RewardItem> Effects::rewardItemOf(const Value& v) {
   if (!v.is_table()) return std::nullopt;
   RewardItem r;
-  r.frame = v.field("frame");
-  r.icon = v.field("icon");
+  r.frame = lists::pictureOf(v.field("frame"));
+  r.icon = lists::pictureOf(v.field("icon"));
   r.num = v.field("num").as_int(0);
   if (v.field("particle").is_number()) r.particle = static_cast<int>(v.field("particle").as_int());
   return r;
@@ -68,8 +68,8 @@ void Effects::floatUp(const std::vector<host::WidgetPtr>& sources,
     host::WidgetPtr icon = widgetIn(form, Fly::KXWidget155);
     host::WidgetPtr count = widgetIn(form, Fly::KXLabel156);
     if (!frame) continue;
-    lists::setControlValue2(client_, *frame, item->frame);
-    if (icon) lists::setControlValue2(client_, *icon, item->icon);
+    lists::showPicture(client_, *frame, item->frame);
+    if (icon) lists::showPicture(client_, *icon, item->icon);
     if (count) {
       count->setString(formats::ReturnNumStrByNum(static_cast<double>(item->num), 1, 1));
     }
@@ -121,18 +121,19 @@ void Effects::floatUp(const std::vector<host::WidgetPtr>& sources,
 // ---------------------------------------------------------------- picture swap
 
 void Effects::widgetreplace(const host::WidgetPtr& form, const TagDescriptor& desc,
-                            const Value& picture, float dy, std::optional<double> seconds,
+                            const host::Picture& picture, float dy, std::optional<double> seconds,
                             std::function<void()> done, std::optional<float> sx,
-                            std::optional<float> sy) {
+                            std::optional<float> sy, std::optional<Outfit> outfit) {
   if (!form) return;
   widgetreplace2(client_.get<TagAllocator>().get_child_bydesc(form.get(), desc), picture, dy,
-                 seconds, std::move(done), sx, sy);
+                 seconds, std::move(done), sx, sy, outfit);
 }
 
-void Effects::widgetreplace2(const host::WidgetPtr& widget, const Value& picture, float dy,
-                             std::optional<double> seconds, std::function<void()> done,
-                             std::optional<float> sx, std::optional<float> sy) {
-  if (!widget || !picture.field("actorname").is_text()) return;
+void Effects::widgetreplace2(const host::WidgetPtr& widget, const host::Picture& picture,
+                             float dy, std::optional<double> seconds, std::function<void()> done,
+                             std::optional<float> sx, std::optional<float> sy,
+                             std::optional<Outfit> outfit) {
+  if (!widget) return;
   host::Widget* parent = widget->getParent();
   if (!parent) return;
   double d = seconds.value_or(0.3);
@@ -147,18 +148,12 @@ void Effects::widgetreplace2(const host::WidgetPtr& widget, const Value& picture
   ghost->setTag(ghostTag);
   parent->addChild(ghost);
 
-  const std::string actor = picture.field("actorname").as_text();
-  const int action = static_cast<int>(picture.field("actionId").as_int(0));
-  const bool outfit = picture.field("weapen").truthy() && picture.field("school").truthy();
-  auto dress = [this, picture, actor, action, outfit, sx, sy](const host::WidgetPtr& target) {
+  auto dress = [this, picture, outfit, sx, sy](const host::WidgetPtr& target) {
     if (outfit) {
-      auto opt = [&](const char* f) -> std::optional<std::int64_t> {
-        Value v = picture.field(f);
-        return v.is_number() ? std::optional(v.as_int()) : std::nullopt;
-      };
-      changeEquip_effect(target, actor, action, opt("school"), opt("weapen"), opt("wing"));
+      changeEquip_effect(target, picture.atlas, picture.id, outfit->school, outfit->weapon,
+                         outfit->wing);
     } else {
-      lists::setControlValue2(client_, *target, picture, sx, sy);
+      lists::showPicture(client_, *target, picture, sx, sy);
     }
   };
   dress(ghost);
@@ -194,23 +189,22 @@ void Effects::widgetreplace2(const host::WidgetPtr& widget, const Value& picture
 // ---------------------------------------------------------------- particles and figures
 
 host::WidgetPtr Effects::Particle_effect(std::optional<int> particle, const host::WidgetPtr& node,
-                                         std::optional<float> sx, std::optional<float> sy,
-                                         std::optional<float> x, std::optional<float> y,
-                                         std::optional<int> tag, std::function<void()> done) {
+                                         ParticleOptions options) {
   if (!node) return nullptr;
-  int childTag = tag.value_or(CHILD_TAGID[1]);
+  int childTag = options.tag.value_or(CHILD_TAGID[1]);
   for (const auto& child : node->getChildren()) {
     if (child->getTag() == childTag) node->removeChild(*child);
   }
   if (!particle) return nullptr;
   host::Size s = node->getContentSize();
   host::WidgetPtr p = client_.host().particleUtils().playParticleWithId(
-      *particle, node.get(), x.value_or(0.5f * s.width), y.value_or(0.05f * s.height),
-      kParticleValue, client_.guard().wrap("the end of a particle", std::move(done)));
+      *particle, node.get(), options.x.value_or(0.5f * s.width),
+      options.y.value_or(0.05f * s.height), kParticleValue,
+      client_.guard().wrap("the end of a particle", std::move(options.done)));
   if (!p) return nullptr;
   p->setTag(childTag);
-  p->setScaleX(sx.value_or(1));
-  p->setScaleY(sy.value_or(1));
+  p->setScaleX(options.scaleX.value_or(1));
+  p->setScaleY(options.scaleY.value_or(1));
   return p;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/startup.h"
 #include "core/client.h"
 #include "core/value_args.h"
 #include "framework/widgets/lists.h"
@@ -169,7 +170,7 @@ std::size_t UpLoadManager::pendingCount(const std::string& screen) const {
 
 void installPictureService(Client& client) {
   client.install<UpLoadManager>();
-  client.ops().bind("downFileSucess", &UpLoadManager::downFileSucess);
+  client.get<HostEntries>().bind("downPicCallBack", &UpLoadManager::downFileSucess);
 }
 
 }  // namespace pilgrim

@@ -3,6 +3,7 @@
 
 #include "core/client.h"
 #include "framework/effects/requests.h"
+#include "framework/openers.h"
 #include "network/codes.h"
 #include "network/response_service.h"
 
@@ -82,13 +83,9 @@ bool fits(char letter, const Value& v) {
 
 }  // namespace
 
-void EntryManager::quickEntry(const Value& idValue, const typed::Rest& rest) {
+void EntryManager::quickEntry(QuickEntryId entry, const typed::Rest& rest) {
   const List& values = rest.values;
-  if (!idValue.is_number()) {
-    client_.log().line("quickEntry: entry id is not a number: " + idValue.to_debug());
-    return;
-  }
-  std::int64_t id = idValue.as_int();
+  const auto id = static_cast<std::int64_t>(entry);
   if (id < 0) {
     client_.get<ResponseService>().send(
         requests::BeStrongerEntry{.id = static_cast<std::int32_t>(id)});
@@ -111,7 +108,7 @@ void EntryManager::quickEntry(const Value& idValue, const typed::Rest& rest) {
     }
     args.push_back(values[i]);
   }
-  client_.ops().call(row.opener, args);
+  client_.get<Openers>().open(row.opener, args);
 }
 
 void quickEnterForm(Client& client, int kind, std::function<void()> callback) {
@@ -119,14 +116,14 @@ void quickEnterForm(Client& client, int kind, std::function<void()> callback) {
       kind <= QuickEnterGroup::QuicK_Enter_xiangqian) {
     // Quick entries 3-5 open the forge on the strengthen, star-up and inlay tabs.
     Client* c = &client;
-    callback = [c, kind] { c->get<EntryManager>().quickEntry(Value(3 + kind)); };
+    callback = [c, kind] {
+      c->get<EntryManager>().quickEntry(
+          QuickEntryId{static_cast<std::int64_t>(QuickEntryId::ForgeStrengthen) + kind});
+    };
   }
   client.get<ResponseService>().send(
       requests::BeStrongerKind{.kind = static_cast<std::uint8_t>(kind)}, std::move(callback));
 }
-
-// The module of quickEnterForm; nothing loads it at start-up or calls it. It has no names.
-void installQuickEnter(Client&) {}
 
 void installQuickEntries(Client& client) {
   client.install<EntryManager>();
@@ -136,7 +133,14 @@ void installQuickEntries(Client& client) {
     }
   }
   // quickEntry(id, values...): the values go on to the opener as they come.
-  client.ops().bind("EntryManager.quickEntry", &EntryManager::quickEntry);
+  client.ops().bind("EntryManager.quickEntry", [c = &client](const Value& id,
+                                                             const typed::Rest& values) {
+    if (!id.is_number()) {
+      c->log().line("quickEntry: entry id is not a number: " + id.to_debug());
+      return;
+    }
+    c->get<EntryManager>().quickEntry(QuickEntryId{id.as_int()}, values);
+  });
 }
 
 }  // namespace pilgrim

@@ -68,7 +68,6 @@ std::string textField(const Value& v, std::string_view name) {
   Value f = v.field(name);
   return f.is_nil() ? std::string() : f.to_display();
 }
-Value colourValue(const std::optional<std::int64_t>& c) { return c ? Value(*c) : Value(); }
 
 void setShown(const std::weak_ptr<host::Widget>& w, bool on) {
   if (auto n = w.lock(); n && n->isLive()) n->setVisible(on);
@@ -420,13 +419,14 @@ void ChestRewards::makeCells(const std::shared_ptr<ChestRewardScreen>& popup) {
 void ChestRewards::fillCell(host::Widget& cell, const ChestReward& r) {
   auto at = [&](const WidgetName<Cell>& w) { return widgetIn(cell.shared_from_this(), w); };
   if (auto icon = at(Cell::KXWidget116)) {
-    Value pic;
+    std::optional<host::Picture> pic;
     if (auto picture = formats::retuniconactor(r.iconid)) {
-      pic = Value::table({{"actorname", Value(picture->actorname)}, {"actionId", Value(picture->actionId)}});
+      pic = host::Picture{.atlas = std::string(picture->actorname), .id = picture->actionId};
     }
-    lists::setControlValue2(client_, *icon, pic);
+    lists::showPicture(client_, *icon, pic);
     if (r.particle) {
-      client_.get<Effects>().Particle_effect(static_cast<int>(*r.particle), icon, 0.6f, 0.6f);
+      client_.get<Effects>().Particle_effect(static_cast<int>(*r.particle), icon,
+                                             {.scaleX = 0.6f, .scaleY = 0.6f});
     }
   }
   if (auto count = at(Cell::KXLabel90)) count->setString(formats::ReturnNumStrByNum(r.num.value_or(1), 1, 1));
@@ -579,7 +579,7 @@ ChestRewards::CellHandler ChestRewards::Jiuguan_ViewEquiptemp(
     const std::vector<ChestReward> rows = owner->result.rows;
     if (i < 1 || i > static_cast<int>(rows.size())) return;
     const ChestReward& r = rows[static_cast<std::size_t>(i - 1)];
-    c->get<Dialogs>().popTipsForm(owner, r.name, colourValue(r.namecolor), r.desc, ev.x, ev.y);
+    c->get<Dialogs>().popTipsForm(owner, r.name, formats::ConvertRGB(r.namecolor), r.desc, ev.x, ev.y);
   };
 }
 

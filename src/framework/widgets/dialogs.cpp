@@ -9,6 +9,7 @@
 #include <array>
 
 #include "framework/audio_player.h"
+#include "core/startup.h"
 #include "core/client.h"
 #include "framework/constants.h"
 #include "framework/effects/effects.h"
@@ -82,7 +83,7 @@ void MakeSureScreen::Make_Sure_Ok() {
   if (entryId) {
     // The jump closes every other screen and this dialog, then leads on; OK's own callback
     // follows as soon as the jump returns.
-    c.get<GlobleManager>().quickentry(me, Value(1), Value(*entryId), {});
+    c.get<GlobleManager>().quickentry(me, GlobleManager::JumpMode::CloseOthers, QuickEntryId{*entryId});
     if (ok) ok();
     return;
   }
@@ -172,13 +173,13 @@ void Dialogs::localMsgTipsMakeSure(const Value& code) {
   } else {
     text = code.to_display();
   }
-  popMakeSureForm(*richtext::text(Value("st"), {Value(25), Value(text)}), ok, 2);
+  popMakeSureForm(richtext::text({text, 25}), ok, 2);
 }
 
 void Dialogs::downLoadFollowUpRes(const Value& part) {
   Client* cp = &client_;
   auto ok = [cp, part] { cp->host().extension().call("callPartDown", {part}); };
-  popMakeSureForm(*richtext::text(Value("st"), {Value(25), Value("您还有后续资源需要下载")}), ok, 0);
+  popMakeSureForm(richtext::text({"您还有后续资源需要下载", 25}), ok, 0);
 }
 
 // ---------------------------------------------------------------- tips
@@ -219,7 +220,8 @@ const Dialogs::TipsShown* Dialogs::tipsOf(const Proxy& proxy) const {
 }
 
 void Dialogs::popTipsForm(const ProxyPtr& proxy, const std::string& title,
-                          const Value& titleColour, const std::string& text, float x, float y) {
+                          std::optional<host::Color3> titleColour, const std::string& text,
+                          float x, float y) {
   if (!proxy || !proxy->alive()) return;
   Client& c = client_;
   TipsShown* tips = shownOn(*proxy);
@@ -261,7 +263,7 @@ void Dialogs::popTipsForm(const ProxyPtr& proxy, const std::string& title,
   if (label) {
     label->setPosition({kTipsMargin, t.height + 25});
     label->setString(title);
-    label->setColor(richtext::convertRGB(titleColour));
+    label->setColor(titleColour.value_or(host::Color3{}));
   }
   auto& game = c.host().game();
   float dx = x / (game.getGameScreenScaleX() != 0 ? game.getGameScreenScaleX() : 1);
@@ -392,8 +394,8 @@ void installDialogs(Client& client) {
   screens.install<ChakanMenuScreen>("chakan_main");
   screens.form("chakan_liebiao0");
   auto& ops = client.ops();
-  ops.bind("localMsgTipsMakeSure", &Dialogs::localMsgTipsMakeSure);
-  ops.bind("downLoadFollowUpRes", &Dialogs::downLoadFollowUpRes);
+  client.get<HostEntries>().bind("logintip_main", &Dialogs::localMsgTipsMakeSure);
+  client.get<HostEntries>().bind("downLoadFollowUpRes", &Dialogs::downLoadFollowUpRes);
   // What the dialogs call in features built elsewhere: the guide's stop and the actions of the
   // player menu.
   for (const char* name : {"stopGuideScriptAnycase"}) {

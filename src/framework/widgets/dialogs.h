@@ -71,8 +71,10 @@ class Dialogs {
   void downLoadFollowUpRes(const Value& part);
 
   // The tips popup on the screen of `proxy` near the touch point (x, y) in screen pixels.
-  void popTipsForm(const ProxyPtr& proxy, const std::string& title, const Value& titleColour,
-                   const std::string& text, float x, float y);
+  // A title without a colour is white.
+  void popTipsForm(const ProxyPtr& proxy, const std::string& title,
+                   std::optional<host::Color3> titleColour, const std::string& text, float x,
+                   float y);
   void tips_close(Proxy& proxy);
   // The tips popup a screen shows: its form, the text and the frame of the last text.
   struct TipsShown {

@@ -26,7 +26,13 @@ bool isPictureClass(const std::string& cls) {
   return cls == "Widget" || cls == "Button" || cls == "WidgetForm";
 }
 
-host::Picture pictureOf(const Value& v) {
+}  // namespace
+
+std::optional<host::Picture> pictureOf(const Value& v) {
+  if (!v.is_table() || !v.field("actorname").is_text() ||
+      v.field("actorname").as_text() == "empty") {
+    return std::nullopt;
+  }
   host::Picture p;
   p.atlas = v.field("actorname").as_text();
   p.id = static_cast<int>(v.field("actionId").as_int(0));
@@ -35,8 +41,6 @@ host::Picture pictureOf(const Value& v) {
   p.effectid = static_cast<int>(v.field("effectid").as_int(-1));
   return p;
 }
-
-}  // namespace
 
 std::optional<TagDescriptor> descriptorOf(const Value& v) {
   const List& l = v.as_list();
@@ -240,26 +244,8 @@ void setControlValue2(Client& client, host::Widget& widget, const Value& value,
                       std::optional<float> sx, std::optional<float> sy) {
   const std::string& cls = widget.getClassName();
   if (isPictureClass(cls)) {
-    if (value.is_table() && value.field("actorname").is_text() &&
-        value.field("actorname").as_text() != "empty") {
-      widget.setWidgetState(0, pictureOf(value));
-      widget.setVisible(true);
-      if (sx || sy) {
-        auto look = getStateType(widget, 0);
-        if (look && look->kind == 0) {
-          if (look->node) {
-            if (sx) look->node->setScaleX(*sx);
-            if (sy) look->node->setScaleY(*sy);
-          }
-        } else {
-          client.log().print({Value("BUG.....BUG.....BUG...BUG:"), Value(look ? look->kind : -1),
-                              Value(widget.getTag())});
-        }
-      }
-    } else if (widget.getWidgetState(0)) {
-      // Nothing, a text or the empty picture: the state shows no picture.
-      widget.setWidgetState(0, host::Picture{});
-    }
+    // Nothing, a text or the empty picture: the state shows no picture.
+    showPicture(client, widget, pictureOf(value), sx, sy);
     return;
   }
   if (isLabelClass(cls)) {
@@ -269,6 +255,27 @@ void setControlValue2(Client& client, host::Widget& widget, const Value& value,
   // Other classes go through the settor of their class (bitmap labels, rich text, lists ...).
   Value v = value.is_table() ? value : Value(value.is_nil() ? std::string() : value.to_display());
   client.get<App>().setControlValue2(&widget, v);
+}
+
+void showPicture(Client& client, host::Widget& widget, const std::optional<host::Picture>& picture,
+                 std::optional<float> sx, std::optional<float> sy) {
+  if (!picture) {
+    if (widget.getWidgetState(0)) widget.setWidgetState(0, host::Picture{});
+    return;
+  }
+  widget.setWidgetState(0, *picture);
+  widget.setVisible(true);
+  if (!sx && !sy) return;
+  auto look = getStateType(widget, 0);
+  if (look && look->kind == 0) {
+    if (look->node) {
+      if (sx) look->node->setScaleX(*sx);
+      if (sy) look->node->setScaleY(*sy);
+    }
+  } else {
+    client.log().print({Value("BUG.....BUG.....BUG...BUG:"), Value(look ? look->kind : -1),
+                        Value(widget.getTag())});
+  }
 }
 
 host::WidgetPtr setControlValue(Client& client, const host::Widget& form, const TagDescriptor& desc,
@@ -450,7 +457,7 @@ void setListCellLabelColor(Client& client, const host::Widget& list, int index,
   if (!row) return;
   for (const auto& [desc, rgb] : colours) {
     if (auto label = child(client, *row, desc)) {
-      label->setColor({(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF});
+      label->setColor(formats::ConvertRGB(rgb));
     }
   }
 }
@@ -465,9 +472,7 @@ void setContorlPro(Client& client, const host::Widget& form, const TagDescriptor
     const std::string letter = arg(p, 0).as_text();
     if (label) {
       if (letter == "c") {
-        auto rgb = arg(p, 1).as_int(0xFFFFFF);
-        w->setColor({static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-                     static_cast<int>(rgb & 0xFF)});
+        w->setColor(formats::ConvertRGB(arg(p, 1).as_int(0xFFFFFF)));
       } else if (letter == "s") {
         w->setFontSize(static_cast<float>(arg(p, 1).as_number(0)));
       } else if (letter == "t") {

@@ -88,6 +88,13 @@ void ListScrollBeginSetBtnVisible(Client& client, const host::Widget& list, host
 host::WidgetPtr getNodeByIndex(const host::Widget& list, int index);
 // `disposeList` and `disposeList1`: the highlighted row is a `Selection` (widgets/selection.h).
 
+// A picture value of a table {actorname, actionId, frame, sound, effectid}; nothing when it is
+// not a table with an actor, or names the "empty" picture.
+std::optional<host::Picture> pictureOf(const Value& v);
+// State 0 of a picture widget shows the picture, scaled when a scale is given; nothing clears
+// the state's picture.
+void showPicture(Client& client, host::Widget& widget, const std::optional<host::Picture>& picture,
+                 std::optional<float> sx = std::nullopt, std::optional<float> sy = std::nullopt);
 // `setControlValue2`: a value by the widget's class (pictures, texts, settor values).
 void setControlValue2(Client& client, host::Widget& widget, const Value& value,
                       std::optional<float> sx = std::nullopt, std::optional<float> sy = std::nullopt);

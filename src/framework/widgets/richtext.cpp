@@ -23,66 +23,50 @@ std::string escapeMarkup(std::string_view raw) {
 
 std::string valueText(const Value& v) { return v.is_nil() ? std::string() : escapeMarkup(v.to_display()); }
 
-host::Color3 convertRGB(const Value& rgb) {
-  if (!rgb.is_number()) return {255, 255, 255};
-  auto c = static_cast<std::uint32_t>(rgb.as_int());
-  return {static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-          static_cast<int>(c & 0xFF)};
-}
-
 namespace {
 
 enum class Style { Text, Paragraph, Table };
 
-// The attributes of one span; `values[k]` belongs to letter k of the format.
-std::string spanBody(const std::string& format, const List& values, std::size_t first,
-                     Style style) {
+// The attributes of one span: its size, its text, then its colour when it sets one.
+std::string spanBody(const Span& span, Style style) {
   std::string out = "<S ";
-  for (std::size_t k = 0; k < format.size(); ++k) {
-    std::size_t at = first + k;
-    Value v = at < values.size() ? values[at] : Value();
-    char letter = format[k];
-    if (letter == 'R') {
-      host::Color3 c = convertRGB(v);
-      std::string r = std::to_string(c.r), g = std::to_string(c.g), b = std::to_string(c.b);
-      if (style == Style::Paragraph) {
-        out += "r ='" + r + "' g ='" + g + "' b='" + b + "' ";
-      } else {
-        out += "r ='" + r + "' g = '" + g + "' b='" + b + "' ";
-      }
-    } else if (letter == 'I') {
-      out += " ia='" + valueText(v) + "' ";
+  auto attribute = [&out, style](char letter, const std::string& value) {
+    out += letter;
+    out += " ='" + value + (style == Style::Text ? "'" : "' ");
+  };
+  attribute('s', std::to_string(span.size));
+  attribute('t', escapeMarkup(span.text));
+  if (span.colour) {
+    const std::string r = std::to_string(span.colour->r), g = std::to_string(span.colour->g),
+                      b = std::to_string(span.colour->b);
+    if (style == Style::Paragraph) {
+      out += "r ='" + r + "' g ='" + g + "' b='" + b + "' ";
     } else {
-      out += letter;
-      out += " ='" + valueText(v) + (style == Style::Text ? "'" : "' ");
+      out += "r ='" + r + "' g = '" + g + "' b='" + b + "' ";
     }
   }
   out += " />";
   return out;
 }
 
-std::string paragraphOf(const List& spanLists, Style style) {
+std::string paragraphOf(const std::vector<Span>& spans, Style style) {
   std::string out = "<P>";
-  for (const Value& arg : spanLists) {
-    if (!arg.is_list()) continue;
-    const List& l = arg.as_list();
-    if (l.empty() || !l[0].is_text()) continue;
-    out += spanBody(l[0].as_text(), l, 1, style);
-  }
+  for (const Span& span : spans) out += spanBody(span, style);
   out += "</P>";
   return out;
 }
 
 }  // namespace
 
-std::optional<std::string> text(const Value& format, const List& values) {
-  if (!format.is_text()) return std::nullopt;
-  return spanBody(format.as_text(), values, 0, Style::Text);
+std::string text(const Span& span) { return spanBody(span, Style::Text); }
+
+std::string paragraph(const std::vector<Span>& spans) {
+  return paragraphOf(spans, Style::Paragraph);
 }
 
-std::string paragraph(const List& spanLists) { return paragraphOf(spanLists, Style::Paragraph); }
-
-std::string paragraph4table(const List& spanLists) { return paragraphOf(spanLists, Style::Table); }
+std::string paragraph4table(const std::vector<Span>& spans) {
+  return paragraphOf(spans, Style::Table);
+}
 
 std::string plainSpan(std::string_view plain, int size) {
   return "<S s='" + std::to_string(size) + "' t='" + escapeMarkup(plain) + "'/>";

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/value.h"
 #include "host/widget.h"
@@ -26,19 +27,21 @@ std::string escapeMarkup(std::string_view raw);
 // true/false, nothing as "", then escaped.
 std::string valueText(const Value& v);
 
-// `text` of `tool`: one span from a letter format and one value per letter; nothing when the
-// format is missing. "st" with 25 and x gives "<S s ='25't ='x' />".
-std::optional<std::string> text(const Value& format, const List& values);
-// `paragraph` of `tool`: one span per span list {format, values...}; arguments that are not
-// lists, or lists without a format, are skipped.
-std::string paragraph(const List& spanLists);
+// One span of text at a font size, in a colour when it sets one (white otherwise).
+struct Span {
+  std::string text;
+  int size = 20;
+  std::optional<host::Color3> colour;
+};
+
+// `text` of `tool`: one span. {"x", 25} gives "<S s ='25't ='x' />"; a colour follows the text.
+std::string text(const Span& span);
+// `paragraph` of `tool`: the spans in one paragraph.
+std::string paragraph(const std::vector<Span>& spans);
 // `paragraph4table`: the same, with the colour written as `text` writes it.
-std::string paragraph4table(const List& spanLists);
+std::string paragraph4table(const std::vector<Span>& spans);
 // One span of plain text at a font size: what callers show when a server text is not markup.
 std::string plainSpan(std::string_view plain, int size);
-
-// (red, green, blue) of a 0xRRGGBB number; a missing colour is white.
-host::Color3 convertRGB(const Value& rgb);
 
 struct Rendered {
   host::WidgetPtr node;

@@ -12,6 +12,8 @@
 #include "harness.h"
 #include "login/notice_handle.h"
 #include "network/codes.h"
+#include "role/role_handle.h"
+#include "role/role_pack_handle.h"
 
 namespace pilgrim {
 namespace {
@@ -128,16 +130,27 @@ TEST_F(AppDelegateTest, ScreenResetEndsEveryCountdownAndEmptiesTheRegistryInOrde
 }
 
 TEST_F(AppDelegateTest, DataResetForgetsTheRegistryButLeavesTheForms) {
-  // The role records answer their step themselves; the others are still called by name.
-  h.client.get<FeatureHooks>().clearRoleData = [this] { calls.push_back("role data"); };
-  record({"activity_Data.clear", "finaceCar_mind.clear", "Faction_data.clear", "GiftLoad.clear",
-          "stopGuideScript", "ChatHandle.initChatQueques"});
+  // The role records answer their step themselves, first; the others are still called by name.
+  sim::PushWriter bag;
+  bag.b(1).b(0).b(2).h(60).s("蟠桃").b(1).i(20).h(1).h(3).b(1).b(1).w("吃了长生不老");
+  h.push(modcode::PACKMOD, bag);
+  auto& pack = h.client.get<role::RolePackHandle>();
+  ASSERT_TRUE(pack.holdsRecords());
+  record({"finaceCar_mind.clear", "Faction_data.clear", "GiftLoad.clear", "stopGuideScript",
+          "ChatHandle.initChatQueques"});
+  h.client.ops().define("activity_Data.clear", [&](const List&) -> Value {
+    calls.push_back(pack.holdsRecords() ? "activity, the bag still held" : "activity_Data.clear");
+    // The registry is forgotten after this step.
+    calls.push_back(h.client.get<ScreenRegistry>().open.empty() ? "registry gone" : "registry");
+    return {};
+  });
   auto& screens = h.client.get<Screens>();
   auto a = screens.openForm("ceshi_main").proxy;
   entry("ClearScriptDataTable");
+  EXPECT_FALSE(pack.holdsRecords());
   EXPECT_TRUE(h.client.get<ScreenRegistry>().open.empty());
   EXPECT_TRUE(a->alive());
-  EXPECT_EQ(calls, (std::vector<std::string>{"role data", "activity_Data.clear",
+  EXPECT_EQ(calls, (std::vector<std::string>{"activity_Data.clear", "registry",
                                              "finaceCar_mind.clear", "Faction_data.clear",
                                              "GiftLoad.clear", "stopGuideScript",
                                              "ChatHandle.initChatQueques"}));
@@ -152,6 +165,26 @@ TEST_F(AppDelegateTest, LeavingForLoginAndTheServerId) {
   EXPECT_EQ(calls, std::vector<std::string>{"exitGameLand"});
   entry("getsvrID", {Value(31)});
   EXPECT_EQ(h.client.get<AppDelegate>().serverId, Value(31));
+}
+
+TEST(Resets, StepsRunByTheirPlaceWhoeverAddsThemFirst) {
+  Harness h;
+  Resets resets(h.client);
+  std::vector<std::string> ran;
+  resets.add(Reset::GameExit, 3, [&] { ran.push_back("third"); });
+  resets.add(Reset::GameExit, 1, [&] { ran.push_back("first"); });
+  resets.add(Reset::GameExit, 3, [&] { ran.push_back("third, added later"); });
+  h.client.ops().refer("ceshi", "ceshi_notBuilt.clear");
+  resets.addByName(Reset::GameExit, 2, "ceshi_notBuilt.clear");
+  resets.add(Reset::Screens, 1, [&] { ran.push_back("another reset"); });
+  h.mark();
+  resets.run(Reset::GameExit);
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "third", "third, added later"}));
+  EXPECT_EQ(h.logs(), std::vector<std::string>{"unresolved operation ceshi_notBuilt.clear"})
+      << "a step of a feature not built yet calls it by name";
+  ran.clear();
+  resets.run(Reset::ScriptTables);
+  EXPECT_TRUE(ran.empty()) << "a reset without steps does nothing";
 }
 
 }  // namespace

@@ -20,9 +20,7 @@ class PictureEffectsTest : public ::testing::Test {
     h.host.windows().getLayer(host::LayerId::Ui)->addChild(n);
     return n;
   }
-  static Value picture(const char* atlas, int id) {
-    return Value::table({{"actorname", Value(atlas)}, {"actionId", Value(id)}});
-  }
+  static host::Picture picture(const char* atlas, int id) { return {.atlas = atlas, .id = id}; }
   static Effects::RewardItem reward(std::int64_t num, std::optional<int> particle = {}) {
     return {picture("ui", 210), picture("icon", 33), num, particle};
   }
@@ -89,8 +87,7 @@ TEST_F(PictureEffectsTest, NothingFliesWithoutItemOrSource) {
 TEST_F(PictureEffectsTest, ParticlesReplaceTheTaggedChild) {
   auto n = node(0, 0, 100, 40);
   int finished = 0;
-  auto p = fx().Particle_effect(7, n, 2.f, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                [&] { ++finished; });
+  auto p = fx().Particle_effect(7, n, {.scaleX = 2.f, .done = [&] { ++finished; }});
   ASSERT_TRUE(p);
   EXPECT_EQ(p->getPosition(), (host::Point{50, 2}));
   EXPECT_FLOAT_EQ(p->getScaleX(), 2.f);
@@ -102,7 +99,7 @@ TEST_F(PictureEffectsTest, ParticlesReplaceTheTaggedChild) {
   EXPECT_TRUE(n->getChildren().empty()) << "a nil id only removes the particle";
   h.wait(1.1);
   EXPECT_EQ(finished, 0) << "a particle removed early never reports";
-  fx().Particle_effect(9, n, {}, {}, 10.f, 20.f, 9005, [&] { ++finished; });
+  fx().Particle_effect(9, n, {.x = 10.f, .y = 20.f, .tag = 9005, .done = [&] { ++finished; }});
   EXPECT_EQ(n->getChildren()[0]->getTag(), 9005);
   h.wait(1.1);
   EXPECT_EQ(finished, 1);
@@ -115,10 +112,6 @@ TEST_F(PictureEffectsTest, APictureSwapCrossFadesOnAGhostThatSlidesIn) {
   w->setPosition({50, 60});
   parent->addChild(w);
   int done = 0;
-  fx().widgetreplace2(w, Value::table({{"actionId", Value(3)}}), 40, std::nullopt, [&] { ++done; },
-                      {}, {});
-  EXPECT_EQ(parent->getChildren().size(), 1u) << "no actorname: nothing";
-
   fx().widgetreplace2(w, picture("role", 3), 40, std::nullopt, [&] { ++done; }, {}, {});
   fx().widgetreplace2(w, picture("role", 4), 40, std::nullopt, [&] { ++done; }, {}, {});
   ASSERT_EQ(parent->getChildren().size(), 2u) << "the second swap removed the first's ghost";

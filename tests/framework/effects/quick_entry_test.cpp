@@ -28,8 +28,10 @@ class QuickEntryTest : public ::testing::Test {
       });
     }
   }
+  // Through the name the tables call, which also takes what is not a number.
   void quickEntry(Value id, List values = {}) {
-    h.client.get<EntryManager>().quickEntry(id, values);
+    values.insert(values.begin(), id);
+    h.client.ops().call("EntryManager.quickEntry", values);
   }
 
   Harness h;

@@ -146,16 +146,16 @@ struct TipsFixture {
 TEST(TipsPopup, SizesAndPlacesTheBoxByTheTouch) {
   TipsFixture f;
   // "ab" at 20: 20 x 20; no title: 300 x 50.
-  f.d.popTipsForm(f.screen, "", Value(), "<S t='ab'/>", 640, 300);
+  f.d.popTipsForm(f.screen, "", std::nullopt, "<S t='ab'/>", 640, 300);
   auto b = f.box();
   EXPECT_EQ(b->getContentSize(), (host::Size{300, 50}));
   EXPECT_EQ(b->getPosition(), (host::Point{640 - 50 - 150, 350}));
-  f.d.popTipsForm(f.screen, "", Value(), "<S t='ab'/>", 1270, 10);
+  f.d.popTipsForm(f.screen, "", std::nullopt, "<S t='ab'/>", 1270, 10);
   EXPECT_FLOAT_EQ(f.box()->getPosition().x, 1280 - 300);
-  f.d.popTipsForm(f.screen, "", Value(), "<S t='ab'/>", 5, 700);
+  f.d.popTipsForm(f.screen, "", std::nullopt, "<S t='ab'/>", 5, 700);
   EXPECT_EQ(f.box()->getPosition(), (host::Point{0, 720 - 50}));
   // A title adds its height and 5 more, and takes its colour.
-  f.d.popTipsForm(f.screen, "名字", Value(0xFF0000), "<S t='ab'/>", 640, 100);
+  f.d.popTipsForm(f.screen, "名字", host::Color3{255, 0, 0}, "<S t='ab'/>", 640, 100);
   EXPECT_FLOAT_EQ(f.box()->getContentSize().height, 20 + 24 + 35);
   auto title = widgetIn(f.d.tipsOf(*f.screen)->form, layouts::tips::KXLabel2);
   EXPECT_EQ(title->getString(), "名字");
@@ -165,7 +165,7 @@ TEST(TipsPopup, SizesAndPlacesTheBoxByTheTouch) {
 
 TEST(TipsPopup, TheFrameIsANineSliceOfTheTipsPictureKeepingItsInset) {
   TipsFixture f;
-  f.d.popTipsForm(f.screen, "", Value(), "<S t='ab'/>", 640, 300);
+  f.d.popTipsForm(f.screen, "", std::nullopt, "<S t='ab'/>", 640, 300);
   auto frame = std::static_pointer_cast<sim::Node>(
       f.d.tipsOf(*f.screen)->frame);
   ASSERT_NE(frame, nullptr);
@@ -177,9 +177,9 @@ TEST(TipsPopup, TheFrameIsANineSliceOfTheTipsPictureKeepingItsInset) {
 
 TEST(TipsPopup, OneTipsFormPerScreenShowingTheLastText) {
   TipsFixture f;
-  f.d.popTipsForm(f.screen, "", Value(), "<S t='first'/>", 100, 100);
+  f.d.popTipsForm(f.screen, "", std::nullopt, "<S t='first'/>", 100, 100);
   auto form = f.d.tipsOf(*f.screen)->form;
-  f.d.popTipsForm(f.screen, "", Value(), "plain second", 100, 100);
+  f.d.popTipsForm(f.screen, "", std::nullopt, "plain second", 100, 100);
   EXPECT_EQ(f.d.tipsOf(*f.screen)->form, form);
   int texts = 0;
   for (auto& c : f.box()->getChildren()) {

@@ -194,6 +194,12 @@ TEST(WidgetValues, PicturesTextsAndClearing) {
   EXPECT_EQ(w->getWidgetState(0)->atlas, "chakan");
   lists::setControlValue2(h.client, *w, Value::table({{"actorname", Value("empty")}}));
   EXPECT_TRUE(w->getWidgetState(0)->atlas.empty()) << "the empty picture hides it";
+  lists::showPicture(h.client, *w, host::Picture{.atlas = "ui", .id = 3});
+  EXPECT_EQ(w->getWidgetState(0)->id, 3);
+  lists::showPicture(h.client, *w, std::nullopt);
+  EXPECT_TRUE(w->getWidgetState(0)->atlas.empty()) << "no picture clears it";
+  EXPECT_EQ(lists::pictureOf(Value::table({{"actionId", Value(3)}})), std::nullopt)
+      << "a table without an actor is no picture";
   auto label = std::make_shared<sim::Node>("Label");
   label->setString("old");
   lists::setControlValue2(h.client, *label, Value());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/formats.h"
 #include "harness.h"
 #include "sim/richtext.h"
 
@@ -84,37 +85,36 @@ TEST(RichTextCreator, SizesFollowTheMetricAndWrapAtTheWidth) {
 }
 
 TEST(RichTextBuilders, WriteTheLayersSpacing) {
-  EXPECT_EQ(richtext::text(Value("st"), {Value(25), Value("x")}), "<S s ='25't ='x' />");
-  EXPECT_EQ(richtext::text(Value(), {Value(25)}), std::nullopt);
-  EXPECT_EQ(richtext::text(Value("Rst"), {Value(16773120), Value(35), Value("a")}),
-            "<S r ='255' g = '240' b='0' s ='35't ='a' />");
-  EXPECT_EQ(richtext::text(Value("R"), {}), "<S r ='255' g = '255' b='255'  />")
-      << "a missing colour is white";
-  EXPECT_EQ(richtext::text(Value("sI"), {Value(20.0), Value(3)}), "<S s ='20' ia='3'  />");
+  const host::Color3 yellow = formats::ConvertRGB(16773120);
+  EXPECT_EQ(richtext::text({"x", 25}), "<S s ='25't ='x' />");
+  EXPECT_EQ(richtext::text({"a", 35, yellow}), "<S s ='35't ='a'r ='255' g = '240' b='0'  />");
   EXPECT_EQ(richtext::paragraph({}), "<P></P>");
-  EXPECT_EQ(richtext::paragraph({Value(List{Value("st"), Value(22), Value("a")}), Value(5),
-                                 Value(List{Value(22)}),
-                                 Value(List{Value("Rst"), Value(16773120), Value(22), Value("b")})}),
-            "<P><S s ='22' t ='a'  /><S r ='255' g ='240' b='0' s ='22' t ='b'  /></P>");
-  EXPECT_EQ(richtext::paragraph4table({Value(List{Value("R"), Value(0x010203)})}),
-            "<P><S r ='1' g = '2' b='3'  /></P>");
-  EXPECT_EQ(richtext::text(Value("st"), {Value(1.5), Value(true)}), "<S s ='1.5't ='true' />");
+  EXPECT_EQ(richtext::paragraph({{"a", 22}, {"b", 22, yellow}}),
+            "<P><S s ='22' t ='a'  /><S s ='22' t ='b' r ='255' g ='240' b='0'  /></P>");
+  EXPECT_EQ(richtext::paragraph4table({{"c", 18, host::Color3{1, 2, 3}}}),
+            "<P><S s ='18' t ='c' r ='1' g = '2' b='3'  /></P>");
+  EXPECT_EQ(richtext::valueText(Value(1.5)), "1.5");
+  EXPECT_EQ(richtext::valueText(Value(20.0)), "20");
+  EXPECT_EQ(richtext::valueText(Value(true)), "true");
+  EXPECT_EQ(richtext::valueText(Value()), "");
 }
 
 TEST(RichTextBuilders, EveryBuiltFormRendersWithItsColours) {
   auto n = render(richtext::paragraph(
-      {Value(List{Value("st"), Value(22), Value("a")}),
-       Value(List{Value("Rst"), Value(16773120), Value(22), Value("b")}),
-       Value(List{Value("rgbst"), Value(1), Value(2), Value(3), Value(18), Value("c")})}));
+      {{"a", 22}, {"b", 22, formats::ConvertRGB(16773120)}, {"c", 18, host::Color3{1, 2, 3}}}));
   ASSERT_NE(n, nullptr);
   ASSERT_EQ(n->spans.size(), 3u);
+  EXPECT_EQ(n->spans[0].color, (host::Color3{255, 255, 255})) << "no colour is white";
   EXPECT_EQ(n->spans[1].color, (host::Color3{255, 240, 0}));
   EXPECT_EQ(n->spans[2].color, (host::Color3{1, 2, 3}));
   EXPECT_EQ(n->spans[2].size, 18);
   EXPECT_EQ(n->getString(), "abc");
-  auto t = render(*richtext::text(Value("Rst"), {Value(0xFF0000), Value(25), Value("x")}));
+  auto t = render(richtext::text({"x", 25, host::Color3{255, 0, 0}}));
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->spans[0].color, (host::Color3{255, 0, 0}));
+  auto t2 = render(richtext::paragraph4table({{"y", 20, host::Color3{0, 0, 255}}}));
+  ASSERT_NE(t2, nullptr);
+  EXPECT_EQ(t2->spans[0].color, (host::Color3{0, 0, 255}));
 }
 
 TEST(RichTextBuilders, OutsideTextShowsAsItselfAndCannotChangeTheMarkup) {
@@ -122,7 +122,7 @@ TEST(RichTextBuilders, OutsideTextShowsAsItselfAndCannotChangeTheMarkup) {
   for (const char* name : {"O'Neil", "a' s='99' r='0", "<S t='x'/>", "x'/><S t='y", "&lt;",
                            "\"q\""}) {
     SCOPED_TRACE(name);
-    auto built = richtext::paragraph({Value(List{Value("st"), Value(22), Value(name)})});
+    auto built = richtext::paragraph({{name, 22}});
     auto n = render(built);
     ASSERT_NE(n, nullptr) << built;
     ASSERT_EQ(n->spans.size(), 1u);

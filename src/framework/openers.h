@@ -1,0 +1,87 @@
+// The openers that the quick-entry table and the main face's icon table name. Each feature's
+// install registers its openers once, under the name the tables give and with a typed function;
+// the tables reach a registered opener through here (its values converted by the opener's
+// parameter types), C++ callers through its typed name, and the name stays a named operation for
+// `call` (the scenarios and the guide name it). A name no feature registered is called as a named
+// operation: it stays listed as unresolved until its feature is built.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/client.h"
+#include "core/operations.h"
+
+namespace pilgrim {
+
+// The table name of an opener and what a C++ caller gives it.
+template <class... P>
+struct OpenerName {
+  std::string_view name;
+};
+
+// The built openers the tables name.
+namespace openers {
+// The role screen on page 0 (attributes), 1 (bag) or 2 (godhood).
+inline constexpr OpenerName<std::int64_t> Role_main{"Role_main"};
+// The equipment forge: tab kind (0-2), member and piece, each the forge's default when left out.
+inline constexpr OpenerName<std::optional<std::int64_t>, std::optional<std::int64_t>,
+                            std::optional<std::int64_t>>
+    Strength_Open{"Strength_Open"};
+inline constexpr OpenerName<> Task_Open{"Task_Open"};
+inline constexpr OpenerName<> systemMenus{"systemMenus"};
+}  // namespace openers
+
+class Openers {
+ public:
+  explicit Openers(Client& client) : client_(client) {}
+
+  // Registers (or replaces) the opener of that name.
+  template <class... P, class F>
+  void add(OpenerName<P...> which, F open) {
+    auto typed = std::make_shared<std::function<void(P...)>>(std::move(open));
+    std::string name(which.name);
+    // Bound with its parameter types, so `call` and the scenario checks see what it takes.
+    client_.ops().bind(name, [typed](P... values) { (*typed)(std::move(values)...); });
+    entries_[name] = Entry{typed, *client_.ops().find(name)};
+  }
+
+  // A C++ caller: the registered opener, or while none is the name with the values.
+  template <class... P, class... A>
+  void open(OpenerName<P...> which, A&&... values) const {
+    if (auto it = entries_.find(which.name); it != entries_.end()) {
+      (*static_cast<std::function<void(P...)>*>(it->second.typed.get()))(
+          std::forward<A>(values)...);
+      return;
+    }
+    client_.ops().call(which.name,
+                       {typed::Conv<std::remove_cvref_t<P>>::give(std::forward<A>(values))...});
+  }
+
+  // A table row: the opener of that name with the row's values.
+  void open(std::string_view name, const List& values) const {
+    if (auto it = entries_.find(name); it != entries_.end()) {
+      it->second.fromValues(values);
+      return;
+    }
+    client_.ops().call(name, values);
+  }
+
+  bool registered(std::string_view name) const { return entries_.find(name) != entries_.end(); }
+
+ private:
+  struct Entry {
+    std::shared_ptr<void> typed;  // the std::function<void(P...)> of its name
+    Operations::Op fromValues;
+  };
+  Client& client_;
+  std::map<std::string, Entry, std::less<>> entries_;
+};
+
+}  // namespace pilgrim

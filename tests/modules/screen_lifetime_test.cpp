@@ -211,7 +211,7 @@ wait 0.5
 expect closed xiaotieshi
 )"},
     {"renwuzhuanyong: the story cut-in", "", R"(
-call renwuzhuanyongOpen
+host renwuzhuanyongOpen
 expect open renwuzhuanyong
 wait 5
 tap renwuzhuanyong rewuzhuangyong_KXWidget13_Widget_Event_TouchUpInside

@@ -114,6 +114,38 @@ TEST(IconDispatch, EachRowOpensUnderItsBarConditionAndStopsTheWalkAsItSays) {
   }
 }
 
+TEST(IconDispatch, AnIconTheServerTurnedOffOpensNothing) {
+  struct Case {
+    int id;
+    const char* opener;  // what it opens while it is on ("" a typed opener that sends)
+    std::uint32_t sends = 0;
+  };
+  const Case cases[] = {
+      {31, "", messagecode::C_UI_QUEST_GET_LIST},  // the task list, on the open bar
+      {32, "Role_main"},                           // the role, always on until turned off
+      {53, "pet_mainface_open"},                   // a feature not built yet
+  };
+  for (const auto& c : cases) {
+    Touches t;
+    t.openBar();
+    t.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(c.id).b(1));
+    t.touch(c.id);
+    ASSERT_EQ(t.opened.size(), *c.opener ? 1u : 0u) << c.id;
+    if (c.sends) {
+      ASSERT_EQ(t.h.sent(c.sends).size(), 1u) << c.id;
+    }
+    t.h.wait(2);
+    t.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(c.id).b(0));
+    t.touch(c.id);
+    EXPECT_TRUE(t.opened.empty()) << c.id;
+    if (c.sends) {
+      EXPECT_TRUE(t.h.sent(c.sends).empty()) << c.id;
+    }
+    EXPECT_FALSE(t.walkStopped()) << c.id;
+    EXPECT_TRUE(t.h.logged("icon " + std::to_string(c.id) + " is turned off")) << c.id;
+  }
+}
+
 TEST(IconDispatch, TheBagIconOpensTheRoleScreenOnItsBagPageThroughItsQuickEntry) {
   Touches t(false);
   t.touch(42);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 #include "framework/effects/app_delegate.h"
 #include "modules/modules.h"
@@ -177,6 +178,18 @@ TEST(Startup, PrepareLoadUiXmlPreloadsOnlyTheRoleScreen) {
   auto calls = h.hostCalls("UiTrellFactory.loadUI_XML");
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0]->values, List{"xml/juese.xml"});
+}
+
+TEST(Startup, TheStateChangeReachesTheGuideByTheEventsNumber) {
+  Harness h;
+  std::vector<List> events;
+  h.client.ops().define("Guide.dispatchPauseEvent", [&events](const List& a) -> Value {
+    events.push_back(a);
+    return {};
+  });
+  h.entry("scriptGameRunInside");
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0], List{Value(9)}) << "EventID_StateChange";
 }
 
 }  // namespace

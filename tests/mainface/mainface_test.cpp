@@ -207,13 +207,48 @@ TEST(MainfaceFlyIn, AnIconOfNoGroupStaysFlyingUntilTheNextEnable) {
   EXPECT_EQ(f.mf().mf_addIcon_flag(), -1);
 }
 
+TEST(MainfaceFlyIn, AnIconTurnedOffInItsFlightEndsItHiddenAndStaysOff) {
+  // The bottom row holds the role (slot 1), the bag, 30, 26 ... and the task list 31; the bar
+  // stands open so that an icon laid out again would show.
+  struct Case {
+    const char* what;
+    bool arrived;  // the host reported the arrival before the icon was turned off
+  };
+  for (const Case c : {Case{"during the flight", false}, Case{"during the slide", true}}) {
+    Face f({{30, 1}});
+    f.mf().mf_icon_extendIcons(true);
+    f.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(31).b(1));
+    ASSERT_EQ(f.mf().mf_addIcon_flag(), 31) << c.what;
+    if (c.arrived) {
+      f.h.entry("_mfIconMove", {31});
+      f.h.wait(0.6);  // the slide has begun
+    }
+    f.h.mark();
+    f.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(31).b(0));
+    EXPECT_EQ(f.h.hostCalls("MainFace.setIconMoveState").size(), 1u) << c.what;
+    EXPECT_EQ(f.mf().mf_addIcon_flag(), -1) << c.what;
+    EXPECT_FALSE(f.icon(31)->isVisible()) << c.what;
+    // The next enable flies its own icon and leaves the one turned off where it is, hidden.
+    f.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(26).b(1));
+    EXPECT_EQ(f.mf().mf_addIcon_flag(), 26) << c.what;
+    f.h.entry("_mfIconMove", {26});
+    f.h.wait(2);
+    f.h.entry("_initMainface", {1, 1});
+    f.h.wait(2);
+    f.mf().mf_icon_extendIcons(true);
+    EXPECT_FALSE(f.icon(31)->isVisible()) << c.what;
+    EXPECT_TRUE(f.icon(26)->isVisible()) << c.what;
+    EXPECT_EQ(f.icon(26)->home(), slot(Group::Rows, 3)) << c.what << ": 31 takes no slot";
+  }
+}
+
 TEST(MainfaceFlyIn, TheArrivingIconSlidesAndThoseAfterItMoveOneSlotOn) {
   // The bottom row: 32 (slot 1), 42, 30, 26 ... ; 30 and 26 are enabled, then the bag (42).
   Face f({{30, 1}, {26, 1}});
   f.mf().mf_icon_extendIcons(true);
   f.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(42).b(1));
   int resumed = 0;
-  f.h.client.ops().define("dispatchPauseEvent", [&resumed](const List& a) -> Value {
+  f.h.client.ops().define("Guide.dispatchPauseEvent", [&resumed](const List& a) -> Value {
     if (a.at(0) == Value(EventID_UIResume) && a.at(1) == Value(PID_WaitAddIcon)) ++resumed;
     return {};
   });

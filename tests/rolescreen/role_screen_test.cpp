@@ -332,6 +332,52 @@ TEST_F(RoleScreenTest, TheShowEndsWhenTheEvolutionAnimationHasPlayed) {
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), std::string(kSoundTable[8].name)), sounds.end());
 }
 
+TEST_F(RoleScreenTest, TheShowEndsWhenTheHostReportsTheEvolutionAnimationPlayedOut) {
+  godhoodPartner(501, 5);
+  h.host.animations().lengths["jinhua/jinhua"] = 2.0;
+  const std::size_t windows = h.host.windowManager().windowNodes().size();
+  auto s = open(2);
+  pushGodhood();
+  h.complete(messagecode::C_UI_VIEW_MERGODHOOD);
+  h.tap(*std::static_pointer_cast<sim::Node>(at(G::KXWidget76)));
+  pushGodhood();
+  h.mark();
+  h.complete(messagecode::C_UI_MER_EVOLUTION);
+  auto layer = at(G::KXWidget86);
+  auto particles = [&] {
+    int n = 0;
+    layer->walk([&](sim::Node& p) { n += p.getClassName() == "Particle" && p.getName() == "602"; });
+    return n;
+  };
+  EXPECT_EQ(particles(), 4);
+  h.wait(0.7);  // the particles' 30 frames
+  // Each flying particle stops emitting where it ended and stays on the layer.
+  auto stopped = h.hostCalls("ParticleUtils.stopSystem");
+  ASSERT_EQ(stopped.size(), 4u);
+  for (const auto* c : stopped) EXPECT_EQ(c->values, List{Value("602")});
+  EXPECT_EQ(particles(), 4);
+  h.wait(0.4);  // the card's pulse: the evolution animation begins
+  auto made = [&](const char* animation) {
+    int n = 0;
+    for (const auto* c : h.hostCalls("SkeletonPlayer.createInUI")) n += c->values.at(1) == Value(animation);
+    return n;
+  };
+  EXPECT_EQ(made("jinhua"), 1);
+  h.wait(1.8);
+  EXPECT_EQ(h.host.windowManager().windowNodes().size(), windows + 1) << "still playing";
+  const auto early = h.sounds();
+  EXPECT_EQ(std::count(early.begin(), early.end(), std::string(kSoundTable[8].name)), 0);
+  h.mark();
+  h.wait(0.4);  // its 2 s have passed
+  EXPECT_EQ(h.host.windowManager().windowNodes().size(), windows) << "the touch blocker goes";
+  auto sounds = h.sounds();
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), std::string(kSoundTable[8].name)), 1);
+  EXPECT_EQ(made("jinhuachenggong"), 1);
+  h.mark();
+  h.wait(3);
+  EXPECT_TRUE(h.sounds().empty()) << "the show ended once";
+}
+
 TEST_F(RoleScreenTest, PillarsRiseByValueOverMaximumAndAMaximumOfNoneStaysEmpty) {
   godhoodPartner(501, 3);
   auto& p = h.host.gameCore().partners;

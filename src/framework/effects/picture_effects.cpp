@@ -196,7 +196,8 @@ host::WidgetPtr Effects::Particle_effect(std::optional<int> particle, const host
   for (const auto& child : node->getChildren()) {
     if (child->getTag() == childTag) node->removeChild(*child);
   }
-  if (!particle) return nullptr;
+  // A negative id is the tables' "no particle" (the white and green grades): nothing plays.
+  if (!particle || *particle < 0) return nullptr;
   host::Size s = node->getContentSize();
   host::WidgetPtr p = client_.host().particleUtils().playParticleWithId(
       *particle, node.get(), options.x.value_or(0.5f * s.width),

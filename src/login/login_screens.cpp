@@ -248,7 +248,6 @@ void LoginScreen::setRecommmendContent() {
 // The flying ornament: pass A from P3 to P4, then pass B from P1 to P2, for ever.
 void LoginScreen::startOrnament() {
   auto orn = w(Layout::KXWidget57);
-  if (!orn) return;
   std::weak_ptr<host::Widget> weak = orn;
   const Guard& guard = client().guard();
   auto pass = [weak, guard](host::Point from, host::Point to, bool tilted) {
@@ -272,7 +271,6 @@ void LoginScreen::startOrnament() {
 
 void LoginScreen::startLogo() {
   auto holder = w(Layout::KXWidget53);
-  if (!holder) return;
   auto& c = client();
   auto logo = c.host().skeletonPlayer().createInUI("denglulogo", "animation", 0, 0, false);
   if (!logo) return;

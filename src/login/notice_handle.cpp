@@ -203,11 +203,10 @@ void InvitePopup::onOpen(const InvitePtr& record) {
   ccp2 = {x, 720 - size.height + 2};
   yaoq = record;
   c.get<Screens>().formToTop();
-  if (auto name = w(Layout::KXLabel43)) {
-    name->setString(record->name);
-    name->setColor(formats::ConvertRGB(record->namecolor));
-  }
-  if (auto text = w(Layout::KXLabel54)) text->setString("邀请您切磋");
+  WidgetRef name = w(Layout::KXLabel43);
+  name->setString(record->name);
+  name->setColor(formats::ConvertRGB(record->namecolor));
+  w(Layout::KXLabel54)->setString("邀请您切磋");
   std::weak_ptr<InvitePopup> weak = self();
   form->runAction(actions::sequence({actions::delay(kInviteWait), actions::call(c.guard(), [weak] {
                                        if (auto s = weak.lock()) s->slideOut();
@@ -226,7 +225,13 @@ InvitePopupPtr NoticeHandle::qiecuoyaoqing_Open(const InvitePtr& record) {
         if (binding && binding->registerScript) binding->registerScript(*c, p.form, p.shared_from_this());
       });
   auto popup = std::dynamic_pointer_cast<InvitePopup>(proxy);
-  if (!popup) return nullptr;
+  if (!popup || !popup->form) return nullptr;
+  // Checked once for every widget of its layout, so `w(X)` finds each one.
+  if (!formHasAll(client_, InvitePopup::Layout::name, *popup->form, InvitePopup::Layout::widgets,
+                  "the invitation is not shown")) {
+    popup->form->removeFromParent();
+    return nullptr;
+  }
   inviteroll_f_.push_back(popup);
   popup->onOpen(record);
   return popup;

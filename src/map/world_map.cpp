@@ -209,36 +209,35 @@ void DituMainScreen::walkTo(int r) {
   const double seconds = std::hypot(to.x - from.x, to.y - from.y) / kWalkSpeed;
   stopWalk();
   walking_ = true;
-  const unsigned id = walkId_;
-  std::weak_ptr<DituMainScreen> weak = self();
-  avatar->runAction(actions::sequence({actions::moveTo(seconds, to), actions::call(client().guard(), [weak, id, r] {
-                                         auto me = weak.lock();
-                                         if (!me || me->walkId_ != id || !me->form) return;
-                                         me->walking_ = false;
-                                         if (r == me->current_) {
-                                           me->closeBehindClouds();
-                                           return;
-                                         }
-                                         auto& ext = me->client().host().extension();
-                                         std::int64_t part = ext.call("getDownPart", {}).as_int(0);
-                                         me->client().get<ResponseService>().send(
-                                             requests::TravelTo{
-                                                 .region = static_cast<std::int8_t>(r),
-                                                 .downPart = static_cast<std::int8_t>(part)});
-                                       })}));
+  avatar->runAction(actions::sequence(
+      {actions::moveTo(seconds, to),
+       actions::call(client().guard(), whileOpen(&DituMainScreen::arrived, walkId_, r))}));
+}
+
+// The walk that `id` started ends at region `r`: its own region closes the map behind the clouds,
+// another one asks the server to travel. A walk that a newer one replaced ends in nothing.
+void DituMainScreen::arrived(unsigned id, int r) {
+  if (walkId_ != id) return;
+  walking_ = false;
+  if (r == current_) {
+    closeBehindClouds();
+    return;
+  }
+  std::int64_t part = client().host().extension().call("getDownPart", {}).as_int(0);
+  client().get<ResponseService>().send(requests::TravelTo{
+      .region = static_cast<std::int8_t>(r), .downPart = static_cast<std::int8_t>(part)});
 }
 
 void DituMainScreen::closeBehindClouds() {
   if (closing_) return;
   closing_ = true;
-  std::weak_ptr<DituMainScreen> weak = self();
-  client().get<FightingUp>().rollCloundClose([weak] {
-    auto me = weak.lock();
-    if (!me || !me->form) return;
-    me->stopWalk();
-    me->closing_ = false;
-    me->close();
-  });
+  client().get<FightingUp>().rollCloundClose(whileOpen(&DituMainScreen::closeNow));
+}
+
+void DituMainScreen::closeNow() {
+  stopWalk();
+  closing_ = false;
+  close();
 }
 
 void DituMainScreen::worldMap_close_Widget_Event_TouchUpInside(host::WidgetEvent) {

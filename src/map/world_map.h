@@ -85,7 +85,9 @@ class DituMainScreen : public ScreenOf<DituMainScreen, layouts::ditu_main> {
   void draw(const WorldMapData& data);
   host::WidgetPtr region(int r) const;
   void walkTo(int r);
+  void arrived(unsigned id, int r);
   void closeBehindClouds();
+  void closeNow();
   void stopWalk();
 
   std::int64_t current_ = 1;

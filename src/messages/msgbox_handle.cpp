@@ -205,7 +205,12 @@ void MsgboxHandle::openBox(const ConfirmRecord& record, std::function<void()> ca
   auto make = [c]() -> ProxyPtr { return c->treller().create_proxy_as<ConfirmBoxProxy>(); };
   ProxyPtr proxy = client_.system().openForm(std::string("xml/") + kBoxLayout + ".xml", make);
   auto box = std::dynamic_pointer_cast<ConfirmBoxProxy>(proxy);
-  if (!box) return;
+  if (!box || !box->form) return;
+  // Checked once for every widget of its layout, so the drawing below finds each one.
+  if (!formHasAll(client_, kBoxLayout, *box->form, Box::widgets, "the box is not shown")) {
+    box->form->removeFromParent();
+    return;
+  }
   openBoxes();  // forget the boxes that have closed
   boxes_.push_back(box);
   box->record = record;
@@ -226,21 +231,19 @@ void ConfirmBoxProxy::draw(Client& c) {
   using Box = MsgboxHandle::Box;
   auto& treller = c.treller();
   ProxyPtr self = shared_from_this();
+  // The box was checked for every widget of its layout when it opened.
+  auto w = [&](const WidgetName<Box>& name) { return WidgetRef(widgetIn(form, name), Box::name, name); };
   auto bind = [&](const WidgetName<Box>& tag, const char* name, Treller::Handler handler) {
-    if (auto w = widgetIn(form, tag)) {
-      w->registerEventHandler(host::EventKind::Touch, 3, name,
-                              treller.create_reg_callback(self, std::move(handler)));
-    }
+    w(tag)->registerEventHandler(host::EventKind::Touch, 3, name,
+                                 treller.create_reg_callback(self, std::move(handler)));
   };
   bind(Box::KXWidget3, MsgboxHandle::kOkHandler, TaskHandler::bind(&confirmOk, &c));
   bind(Box::KXWidget5, MsgboxHandle::kCancelHandler, TaskHandler::bind(&confirmCancel, &c));
   bind(Box::KXWidget324, MsgboxHandle::kCloseHandler, TaskHandler::bind(&confirmCancel, &c));
 
-  if (auto holder = widgetIn(form, Box::KXWidget351)) {
-    richtext::creatTextPicOrPlain(c, *holder, record.desc, 22);
-  }
+  richtext::creatTextPicOrPlain(c, *w(Box::KXWidget351), record.desc, 22);
   // no press effect on the box's OK
-  lists::setBtnBackground(widgetIn(form, Box::KXWidget3).get(), 299, 300, "buttontpz", -1);
+  lists::setBtnBackground(w(Box::KXWidget3).get(), 299, 300, "buttontpz", -1);
 }
 
 void installMsgboxHandle(Client& client) {

@@ -85,7 +85,7 @@ TEST(FigureNames, ANameThatIsNotPlainDrawsNoFigureAndIsLoggedPrintably) {
     for (const auto& name : bad) {
       SCOPED_TRACE(std::string(entry.what) + " with " + printableName(name));
       Harness h;
-      h.entry("_initMainface", {0, 1});
+      h.entry("_initMainface", values(0, 1));
       h.mark();
       entry.feed(h, name);
       EXPECT_TRUE(h.hostCalls(entry.drawCall).empty());
@@ -99,7 +99,7 @@ TEST(FigureNames, ANameThatIsNotPlainDrawsNoFigureAndIsLoggedPrintably) {
     }
     SCOPED_TRACE(std::string(entry.what) + " with a plain name");
     Harness h;
-    h.entry("_initMainface", {0, 1});
+    h.entry("_initMainface", values(0, 1));
     h.mark();
     entry.feed(h, "npc_tudi");
     EXPECT_FALSE(h.hostCalls(entry.drawCall).empty());
@@ -118,7 +118,7 @@ TEST(FigureNames, TheLogShowsControlBytesAsEscapes) {
 // the host is never told to take off a head it was not given.
 TEST(FigureNames, TheSoonToGainHeadAfterARefusalReplacesTheLastDrawnHead) {
   Harness h;
-  h.entry("_initMainface", {0, 1});
+  h.entry("_initMainface", values(0, 1));
   auto push = [&h](std::int64_t id, const std::string& actor) {
     h.push(modcode::UI_TYPE_BUTTON_WILL_GAIN,
            sim::PushWriter().b(1).h(id).s(actor).s("big").h(3).s("坐骑").w("说明").b(1));

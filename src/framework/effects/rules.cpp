@@ -70,9 +70,8 @@ void Rules::getEventRuleMode() {
 void Rules::CommonRules_Main(const GameRuleText& rule) { GuizeScreen::open(client_, rule); }
 
 void GuizeScreen::onOpen(const GameRuleText& rule) {
-  if (auto title = w(Layout::KXLabel536)) title->setString(rule.title);
+  w(Layout::KXLabel536)->setString(rule.title);
   host::WidgetPtr list = w(Layout::ListScroll8);
-  if (!list) return;
   list->setDirection(1);
   float width = list->getContentSize().width;
   host::WidgetPtr text =

@@ -177,12 +177,12 @@ const std::vector<Record>& records() {
        }},
       {"the main face's icons",
        [](Game& g) {
-         g.h.entry("_initMainface", {0, 1});
+         g.h.entry("_initMainface", values(0, 1));
          g.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(18).b(1));
        },
        [](Game& g) { return !g.face().mf_icon_flag().empty() || g.face().mf_sceneType() != -1; }},
       {"the main face's task trace",
-       [](Game& g) { g.h.entry("_taskTrace", {101, 5, "npc", 3, "去找土地"}); },
+       [](Game& g) { g.h.entry("_taskTrace", values(101, 5, "npc", 3, "去找土地")); },
        [](Game& g) { return g.face().hasTaskTrace() || g.face().mf_task_trace().taskId != -1; }},
       {"the main face's soon-to-gain record",
        [](Game& g) {

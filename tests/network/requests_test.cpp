@@ -244,9 +244,9 @@ TEST_F(NetworkTest, ACompletionOfARequestSentBeforeTheSessionEndedRunsNothing) {
   const Case cases[] = {
       {"a typed send", [this](int& runs) { rs().send(requests::ViewSkill{}, [&runs] { ++runs; }); }, 0},
       {"a formatted send",
-       [this](int& runs) { rs().sendFormatted(C_UI_VIEW_SKILL, "b", {1}, [&runs] { ++runs; }); }, 0},
+       [this](int& runs) { rs().sendFormatted(C_UI_VIEW_SKILL, "b", values(1), [&runs] { ++runs; }); }, 0},
       {"a table send", [this](int& runs) {
-         rs().sendbytable(C_UI_VIEW_SKILL, "b", Value(List{1}), [&runs] { ++runs; });
+         rs().sendbytable(C_UI_VIEW_SKILL, "b", Value(values(1)), [&runs] { ++runs; });
        }, 0},
       {"a parked callback", [this](int& runs) { rs().setCompletion(C_UI_VIEW_SKILL, [&runs] { ++runs; }); }, 0},
       {"a failure", [this](int& runs) { rs().send(requests::ViewSkill{}, [&runs] { ++runs; }); }, 1},

@@ -294,7 +294,7 @@ void StrengthenHandle::fitRoleEquip() {
   jewels_ = JewelList{};
   auto& host = client_.host();
   auto& heroObject = host.game().getGameHero();
-  hero_->name = heroObject.getName();
+  hero_->name = heroObject.chName();
   hero_->is_fight = 1;
   hero_->namecolor = nameColourOf(ROLE_REALM_T, heroObject.getPropValue(kHeroRealm).value_or(0) + 1);
   hero_->actorName = heroObject.getActorName();
@@ -347,12 +347,19 @@ void StrengthenHandle::updateMoney() {
   changes.notify({StrengthenChange::Kind::Money});
 }
 
-void StrengthenHandle::forgetMembers() {
+void StrengthenHandle::forgetAccount() {
   hero_ = std::make_shared<ForgeMember>();
   partners_.clear();
   Strengthen_Data = StrengthenData{};
   intens_.reset();
   starup_.reset();
+  materials_.clear();
+  jewels_ = JewelList{};
+  inlay_.reset();
+  gantanhao_ = {0, 0};
+  // The view out was the former session's: its completion never runs, so nothing waits for it.
+  viewOut_ = false;
+  waitingViews_.clear();
 }
 
 // ---------------------------------------------------------------- requests

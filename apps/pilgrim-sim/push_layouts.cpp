@@ -126,7 +126,7 @@ constexpr Row kRows[] = {
      "b mode(0..2), b elite(0..1), b page(0..1), s chapter, h task, h current, "
      "[mode 0: b stages × {h id, [page 1: b left, b full | else: ], "
      "b lock(0..2) [lock 0: b stars(0..3) | else: ], s name, b diff(0..2) "
-     "[diff 2: s condition | else: ], s figure, b stamina, i power, b rewards × {<item>}, "
+     "[diff 2: s condition | else: ], s figure(file), b stamina, i power, b rewards × {<item>}, "
      "[diff 2: b met | else: ]}, "
      "3 × {b need, b state(0..1) [state 0: b rewards × {<reward>} | else: ]} "
      "| 1: b stages(0..0) × {h id} | else: ]"},

@@ -7,7 +7,10 @@
 #include "framework/formats.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"
+#include "dungeon/battle_screens.h"
+#include "dungeon/card_screens.h"
 #include "dungeon/requests.h"
+#include "dungeon/stage_list.h"
 
 namespace pilgrim::dungeon {
 
@@ -125,9 +128,19 @@ void CopyHandle::getListSvrData() {
                             static_cast<long long>(mode));
     return;
   }
+  // The page as it will be: an update or a header starts from the cached page; a full page
+  // replaces its stages and boxes and keeps only which boxes were claimable.
   DungeonPageRecord next;
   if (auto it = cache_.find(chapter); it != cache_.end()) {
-    next = it->second.pages[static_cast<std::size_t>(page)];
+    const DungeonPageRecord& old = it->second.pages[static_cast<std::size_t>(page)];
+    if (mode != 0) {
+      next = old;
+    } else {
+      next.readInFull = old.readInFull;
+      for (std::size_t k = 0; k < next.star_prize.size(); ++k) {
+        next.star_prize[k].isreceive = old.star_prize[k].isreceive;
+      }
+    }
   }
   next.chaptername = chapter;
   next.hasJingying = hasJingying;
@@ -217,7 +230,7 @@ void CopyHandle::getListSvrData() {
 void CopyHandle::show(DungeonPageRecord& page) {
   shown_ = &page;
   changes.notify(CopyChange::Page);
-  client_.ops().call("transcriptMain");
+  StageListScreen::transcriptMain(client_);
 }
 
 bool CopyHandle::showCached(const std::string& chapter, std::int64_t page) {
@@ -238,11 +251,16 @@ void CopyHandle::getNewResultSvrData() {
     client_.log().line("battle result: the push ended early, nothing is shown");
     return;
   }
+  // A result outside a battle has no battle to end: it is dropped, and the host is not told.
+  if (client_.host().game().getState() != SCRIPT_GAME_STATE_BATTLE) {
+    client_.log().line("battle result: the game is not in battle; the result is dropped");
+    return;
+  }
   if (r.actorschool >= 1 && r.actorschool < static_cast<std::int64_t>(FACTION_ACTOR.size())) {
     r.actorName = std::string(FACTION_ACTOR[static_cast<std::size_t>(r.actorschool)].actor);
   }
   result_ = std::move(r);
-  client_.ops().call("fuben_06_Open");
+  BattleResultScreen::fuben_06_Open(client_);
 }
 
 void CopyHandle::gettongguanSvrData() {
@@ -285,7 +303,7 @@ void CopyHandle::gettongguanSvrData() {
   if (clear_.isFirstTime == 1) {
     client_.ops().call("fuben_05_Open");
   } else {
-    client_.ops().call("fuben_04_Open", {Value(1)});
+    CardScreen::fuben_04_Open(client_, 1);
   }
 }
 
@@ -384,7 +402,7 @@ void CopyHandle::getFailGotoData() {
   }
   fail_ = std::move(r);
   changes.notify(CopyChange::Fail);
-  client_.ops().call("fuben_10_Main");
+  FailAdviceScreen::fuben_10_Main(client_);
 }
 
 void CopyHandle::getbqFormZDLData() {

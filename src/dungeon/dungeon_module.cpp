@@ -1,22 +1,46 @@
 #include "core/client.h"
+#include "core/startup.h"
+#include "dungeon/battle_screens.h"
+#include "dungeon/bestronger_screen.h"
+#include "dungeon/card_screens.h"
 #include "dungeon/copy_handle.h"
 #include "dungeon/install.h"
 #include "dungeon/requests.h"
+#include "dungeon/stage_list.h"
+#include "dungeon/sweep_dialog.h"
 #include "framework/feature_hooks.h"
 #include "framework/openers.h"
+#include "framework/screens.h"
 #include "network/request_catalogue.h"
 
 namespace pilgrim::dungeon {
 
 namespace {
-// The dungeon's screens that are not built yet, which its readers open by name.
-constexpr const char* kUnbuiltScreens[] = {"transcriptMain", "fuben_06_Open", "fuben_05_Open",
-                                           "fuben_04_Open", "fuben_10_Main"};
+// What the dungeon calls of features not built yet: the first-clear screen and the next battle
+// of a run.
+constexpr const char* kUnbuilt[] = {"fuben_05_Open", "huodongHandle.everyBatteleGoon"};
 }  // namespace
 
 void installCopyHandle(Client& client) {
   client.install<RequestCatalogue>().add<requests::All>();
   client.install<CopyHandle>();
+  client.install<BattleOverlay>();
+  auto& screens = client.get<ScreenCatalogue>();
+  screens.install<StageListScreen>();
+  screens.form("fuben_03");
+  screens.install<SweepScreen>();
+  screens.form("fuben_08");
+  screens.form("fuben_09");
+  screens.install<CardScreen>();
+  screens.install<BattleResultScreen>();
+  screens.install<FailAdviceScreen>();
+  screens.form("fuben_11");
+  screens.form("guanzhan");
+  screens.install<BeStrongerScreen>();
+  screens.form("bq_02");
+  screens.form("bq_03");
+  screens.form("bq_06");
+  screens.form("bq_07");
   auto& ops = client.ops();
   ops.bind("CopyHandle.getListSvrData", &CopyHandle::getListSvrData);
   ops.bind("CopyHandle.getNewResultSvrData", &CopyHandle::getNewResultSvrData);
@@ -27,10 +51,17 @@ void installCopyHandle(Client& client) {
   ops.bind("CopyHandle.getbqFormZDLData", &CopyHandle::getbqFormZDLData);
   ops.bind("CopyHandle.getbqFormZYData", &CopyHandle::getbqFormZYData);
   ops.bind("CopyHandle.getbqFormZY2Data", &CopyHandle::getbqFormZY2Data);
-  for (const char* name : kUnbuiltScreens) ops.refer("CopyHandle", name);
+  for (const char* name : kUnbuilt) ops.refer("CopyHandle", name);
+  client.get<HostEntries>().bind("openBattlePlay", &BattleOverlay::guanzhang_Battle_Ui_Show);
   Client* c = &client;
-  client.get<Openers>().add(openers::Copy_Open, [c] { c->get<CopyHandle>().Copy_Open(); });
-  // Nothing of one account's dungeons shows to the next.
+  auto& openers = client.get<Openers>();
+  openers.add(openers::Copy_Open, [c] { c->get<CopyHandle>().Copy_Open(); });
+  openers.add(openers::bq_Form_Open,
+              [c] { BeStrongerScreen::bq_Form_EnterMain(*c, 0, std::nullopt); });
+  openers.add(openers::bq_Form_EnterMain, [c](std::int64_t page, std::optional<std::int64_t> res) {
+    BeStrongerScreen::bq_Form_EnterMain(*c, page, res);
+  });
+  // Nothing of one account's dungeons and advice shows to the next.
   auto& resets = client.get<Resets>();
   resets.add(Reset::ScriptTables, 1, [c] { c->get<CopyHandle>().resetAccount(); });
   resets.add(Reset::GameExit, 1, [c] { c->get<CopyHandle>().resetAccount(); });

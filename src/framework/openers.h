@@ -37,6 +37,12 @@ inline constexpr OpenerName<std::optional<std::int64_t>, std::optional<std::int6
 inline constexpr OpenerName<> Task_Open{"Task_Open"};
 // The dungeon chapters: asks the server, whose chapter push opens the stage list.
 inline constexpr OpenerName<> Copy_Open{"Copy_Open"};
+// The become-stronger screen on its combat-power page.
+inline constexpr OpenerName<> bq_Form_Open{"bq_Form_Open"};
+// The become-stronger screen on page 0 (advice) or 1 (resource sources, ordered for the
+// resource id when given).
+inline constexpr OpenerName<std::int64_t, std::optional<std::int64_t>> bq_Form_EnterMain{
+    "bq_Form_EnterMain"};
 inline constexpr OpenerName<> systemMenus{"systemMenus"};
 }  // namespace openers
 

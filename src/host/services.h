@@ -165,6 +165,8 @@ class CGame {
   virtual float getGameScreenScaleY() const = 0;
   // The script side has left the game: the host goes back to the login road.
   virtual void ChangeRoleSucc() = 0;
+  // Leaves the battle scene when a dungeon run ends.
+  virtual void gameBattleLeave() = 0;
   // Calls the layer makes of the game core that return nothing (leave battle, guide pause ...).
   virtual void call(const std::string& method, const List& args) = 0;
 };
@@ -204,6 +206,10 @@ class ExtensionLib {
   virtual std::string getSceneObjActorName(const std::string& objectName) = 0;
   // Tells the host whether the story cut-in's book runs (false: it has closed).
   virtual void setActorLiftBookRun(bool run) = 0;
+  // Tells the host the outcome of the battle whose result shows (1 won).
+  virtual void scriptBattleAccount(std::int64_t victory) = 0;
+  // The battle scene's UI node (the battle overlay goes on it), or null outside a battle.
+  virtual WidgetPtr getBattlePlayUI() = 0;
   // Every other call of the library (TalkToNpcFail, payment, sharing, clipboard ...).
   virtual Value call(const std::string& method, const List& args) = 0;
 };
@@ -312,6 +318,8 @@ class AnimationPlayer {
   // forge pages give their backdrops (0, 1, 0, 0, -1, false).
   virtual void setXYZRoate(Widget& player, float x, float y, float z, float angle, float depth,
                            bool flag) = 0;
+  // Ends the turn `setXYZRoate` started (the card flip's turns).
+  virtual void wipeXYZRoate(Widget& player) = 0;
 };
 
 // Skeletal players: nodes that play a named animation of a skeleton.

@@ -381,6 +381,7 @@ std::vector<std::int64_t> Game::partnerIds() const {
 }
 
 void Game::ChangeRoleSucc() { host_.journal().host("CGame.ChangeRoleSucc"); }
+void Game::gameBattleLeave() { host_.journal().host("CGame.gameBattleLeave"); }
 
 void Extension::setHeroPathStop() { host_.journal().host("ExtensionLib.setHeroPathStop"); }
 
@@ -625,6 +626,10 @@ void Animations::setXYZRoate(host::Widget& player, float x, float y, float z, fl
                         Value(static_cast<double>(depth)), Value(flag)});
 }
 
+void Animations::wipeXYZRoate(host::Widget&) {
+  host_.journal().host("AnimationPlayer.wipeXYZRoate");
+}
+
 host::WidgetPtr Animations::createInUI(const std::string& skeleton, const std::string& animation,
                                        float x, float y, bool loop) {
   host_.journal().host("SkeletonPlayer.createInUI",
@@ -765,6 +770,16 @@ void Animations::resetQuorelAnimate(host::Widget& bridge, const std::string& atl
   p.id = picture;
   p.frame.clear();
   bridge.setWidgetState(0, p);
+}
+
+void Extension::scriptBattleAccount(std::int64_t victory) {
+  host_.journal().host("ExtensionLib.scriptBattleAccount", {Value(victory)});
+}
+
+host::WidgetPtr Extension::getBattlePlayUI() {
+  host_.journal().host("ExtensionLib.getBattlePlayUI");
+  if (!battleNode) battleNode = makeNode("Widget", "battle");
+  return battleNode;
 }
 
 host::WidgetPtr Extension::getHeadNode(const std::string& actor, int kind, float dx, float dy,

@@ -156,6 +156,7 @@ class Game : public host::CGame {
   float getGameScreenScaleX() const override { return scaleX; }
   float getGameScreenScaleY() const override { return scaleY; }
   void ChangeRoleSucc() override;
+  void gameBattleLeave() override;
   void call(const std::string& method, const List& args) override;
 
   Hero hero;
@@ -197,6 +198,10 @@ class Extension : public host::ExtensionLib {
   // The actor of `sceneActors`, else "actor_<object>".
   std::string getSceneObjActorName(const std::string& objectName) override;
   void setActorLiftBookRun(bool run) override;
+  void scriptBattleAccount(std::int64_t victory) override;
+  // The one battle node of the headless host (made at the first ask).
+  host::WidgetPtr getBattlePlayUI() override;
+  host::WidgetPtr battleNode;
   Value call(const std::string& method, const List& args) override;
 
   int platform = 5;  // Linux
@@ -331,6 +336,7 @@ class Animations : public host::AnimationPlayer,
   void setStaticBlendFunc(int src, int dst) override;
   void setXYZRoate(host::Widget& player, float x, float y, float z, float angle, float depth,
                    bool flag) override;
+  void wipeXYZRoate(host::Widget& player) override;
 
   host::WidgetPtr createInUI(const std::string& skeleton, const std::string& animation, float x,
                              float y, bool loop) override;

@@ -89,6 +89,8 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           {"UI_TYPE_DUNGEON_DROP_CARDS", "card answer: "},
           // the chapter reader's trace of its mode, which every chapter push logs
           {"UI_TYPE_VIEW_ALL_DUNGEONS", "*************************************copyUpdate="},
+          // a battle result needs the battle it ends
+          {"UI_TYPE_VIEW_DUNGEON_PASSED", "battle result: the game is not in battle"},
       };
       if (auto w = waiting.find(layout.module); w != waiting.end()) {
         std::erase_if(said, [&](const std::string& line) { return line.rfind(w->second, 0) == 0; });

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../role/role_fixture.h"
+#include "dungeon/copy_handle.h"
 #include "framework/screen_registry.h"
 #include "mainface/mainface.h"
 #include "map/world_map.h"
@@ -197,6 +198,28 @@ const std::vector<Record>& records() {
                   sim::PushWriter().b(1).w("确定吗？").s("好").b(1).i(messagecode::C_UI_BUY_SHOP).b(0));
        },
        [](Game& g) { return g.h.client.get<MsgboxHandle>().confirmRecord().has_value(); }},
+      {"the dungeon chapters",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_ALL_DUNGEONS,
+                  sim::PushWriter()
+                      .b(0).b(0).b(0).s("第一章").h(1).h(1).b(1)
+                      .h(1).b(0).b(3).s("五行山").b(0).s("wukong").b(6).i(900).b(0)
+                      .b(3).b(1).b(6).b(1).b(9).b(1));
+       },
+       [](Game& g) {
+         return !g.h.client.get<dungeon::CopyHandle>().GAME_COPY_DATA().empty();
+       }},
+      {"the become-stronger sources and the failure advice",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_GETRESOURCE,
+                  sim::PushWriter().b(1).b(1).s("竞技场").s("ui").i(7).i(23).b(0));
+         g.h.push(modcode::UI_TYPE_DUNGEON_FAILED,
+                  sim::PushWriter().i(500).b(1).b(36).h(1).h(2).s("变强").s("去变强").b(0));
+       },
+       [](Game& g) {
+         const auto& copy = g.h.client.get<dungeon::CopyHandle>();
+         return !copy.bq_NetData().data2.empty() || !copy.FailUpgrade().rows.empty();
+       }},
       {"the welfare hints",
        [](Game& g) { g.h.push(modcode::UI_TYPE_WELFARE_HINT, sim::PushWriter().b(1).w("领奖")); },
        [](Game& g) { return !g.h.client.get<MsgboxHandle>().messageBox().empty(); }},

@@ -292,6 +292,7 @@ TEST(DungeonCards, TheHintNamesTheVipLevelOfOneTurnMore) {
 TEST(DungeonPushes, ResultSweepAndFailureAreReadField_by_field) {
   Dungeon d;
   d.h.host.gameCore().hero.props[22] = 40;
+  d.h.host.gameCore().state = 3;
   d.h.push(modcode::UI_TYPE_VIEW_DUNGEON_PASSED,
            sim::PushWriter().b(1).b(0).b(1).b(1).b(1).h(12).s("金疮药").b(1).i(3).w("回血"));
   ASSERT_TRUE(d.copy().battleResult());

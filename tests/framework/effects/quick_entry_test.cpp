@@ -39,7 +39,7 @@ class QuickEntryTest : public ::testing::Test {
 };
 
 TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
-  record({"bq_Form_EnterMain", "marry_joinbwzq", "PepCopy_EnterFromChat", "PK_Main_Open", "Skill_Open",
+  record({"marry_joinbwzq", "PepCopy_EnterFromChat", "PK_Main_Open", "Skill_Open",
           "Joinactivitys", "KaifuGift_Open", "Faction_main_Open", "Recharge_Main"});
   Value cb(Function([](const List&) -> Value { return {}; }));
   auto screen = h.client.treller().create_proxy();
@@ -50,7 +50,6 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
     List args;
   };
   std::vector<Case> cases{
-      {37, {Value(14)}, "bq_Form_EnterMain", {Value(1), Value(14)}},
       {45, {Value(1), Value(2)}, "marry_joinbwzq", {Value(1), Value(2)}},
       {42, {Value(7)}, "PepCopy_EnterFromChat", {Value(7)}},
       {17, {}, "PK_Main_Open", {Value(0)}},
@@ -72,6 +71,25 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
     EXPECT_EQ(calls[0].opener, c.opener);
     EXPECT_EQ(calls[0].args, c.args);
   }
+}
+
+// Row 37 gives the become-stronger screen its page 1 and the caller's resource id: the resource
+// page is asked for, and the source that yields resource 14 is listed first.
+TEST_F(QuickEntryTest, TheResourceRowGivesItsPageAndTheCallersResource) {
+  h.mark();
+  quickEntry(Value(37), {Value(14)});
+  auto sent = h.sent(messagecode::C_UI_BESTRONGER);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->values, (List{Value(1)}));
+  h.push(modcode::UI_TYPE_GETRESOURCE, sim::PushWriter()
+                                           .b(2)
+                                           .b(1).s("副本").s("ui").i(1).i(25).b(0)
+                                           .b(2).s("坐骑").s("ui").i(2).i(30).b(1)
+                                           .b(14).h(3).s("ui").s("果实").b(2));
+  h.complete(messagecode::C_UI_BESTRONGER);
+  auto first = h.widget("bq_01", "ListScroll515[0]/KXLabel4");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->getString(), "坐骑");
 }
 
 TEST_F(QuickEntryTest, RowsWithoutOpenerAndIdsOutsideTheTableDoNothing) {

@@ -7,6 +7,7 @@
 #include "framework/screens.h"
 #include "harness.h"
 #include "layouts/tips.h"
+#include "network/codes.h"
 
 namespace pilgrim {
 namespace {
@@ -92,17 +93,15 @@ TEST(ConfirmDialog, PlainTextShowsAsOneSpanOfSize22) {
 
 TEST(ConfirmDialog, AnOkThatLeadsSomewhereJumpsThenCallsBack) {
   ConfirmFixture f;
-  // Quick entry 37 opens the resource sources of the become-stronger advice, not built here.
-  std::vector<List> opened;
-  f.h.client.ops().define("bq_Form_EnterMain", [&](const List& a) -> Value {
-    opened.push_back(a);
-    return {};
-  });
+  // Quick entry 37 opens the resource sources of the become-stronger advice: it asks for them.
   auto d = f.open("<S t='去看看'/>", 0, 37);
+  f.h.mark();
   f.tap(d, 4);
   EXPECT_EQ(f.oks, 1);
   f.h.wait(1);
-  EXPECT_EQ(opened, std::vector<List>{List{Value(1)}});
+  auto sent = f.h.sent(messagecode::C_UI_BESTRONGER);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->values, (List{Value(1)}));
   EXPECT_TRUE(d->wiped());
 }
 

@@ -1,0 +1,316 @@
+#include "dungeon/card_screens.h"
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+#include "framework/countdown.h"
+#include "framework/effects/effects.h"
+#include "framework/effects/globle_manager.h"
+#include "framework/widgets/actions.h"
+#include "framework/widgets/lists.h"
+#include "framework/widgets/richtext.h"
+
+namespace pilgrim::dungeon {
+
+namespace {
+
+using L = layouts::fuben_04;
+
+constexpr int kHintSize = 35;
+constexpr host::Color3 kTurnsColour{255, 240, 0};
+constexpr int kWaitTag = 4101;
+constexpr float kOffScreen = 1500;
+constexpr int kGatherSlot = 2;  // the backs gather on slot 3
+constexpr int kParticleTag = -11112;
+constexpr const char* kExitCountdown = "fb4DJS";
+
+struct Slot {
+  WidgetName<L> back, face, frame, icon, name, count;
+};
+constexpr std::array<Slot, CardScreen::kSlots> kSlotW{{
+    {L::KXWidget305, L::KXWidget312, L::KXWidget313, L::KXWidget314, L::KXLabel316, L::KXLabel238},
+    {L::KXWidget307, L::KXWidget322, L::KXWidget323, L::KXWidget324, L::KXLabel326, L::KXLabel240},
+    {L::KXWidget308, L::KXWidget327, L::KXWidget328, L::KXWidget329, L::KXLabel331, L::KXLabel241},
+    {L::KXWidget309, L::KXWidget332, L::KXWidget333, L::KXWidget334, L::KXLabel336, L::KXLabel242},
+    {L::KXWidget310, L::KXWidget337, L::KXWidget338, L::KXWidget339, L::KXLabel341, L::KXLabel243},
+}};
+
+CopyHandle& copy(Client& c) { return c.get<CopyHandle>(); }
+
+}  // namespace
+
+void CardScreen::bind(Binder<CardScreen, Layout>& b) {
+  b.touch(L::form, TouchEvent::UpInside, "fuben_04_Widget_Event_TouchUpInside",
+          &CardScreen::onScreen);
+  b.touch(L::KXWidget302, TouchEvent::UpInside, "fuben_04_KXWidget302_Event_TouchUpInside",
+          &CardScreen::onReturn);
+  for (const auto& slot : kSlotW) {
+    b.touch(slot.back, TouchEvent::UpInside, "fuben_04_KXWidget305_Event_TouchUpInside",
+            &CardScreen::onBack);
+  }
+}
+
+void CardScreen::fuben_04_Open(Client& client, std::optional<std::int64_t> mode) {
+  open(client, mode);
+}
+
+void CardScreen::onOpen(std::optional<std::int64_t> mode) {
+  follow(copy(client()).changes);
+  const auto& vips = client().get<GlobleManager>().equipColors().CardVIPnum;
+  // The table keeps slot 0 unused once the equipment-colour push has filled it.
+  std::vector<std::int64_t> table(vips.size() > 1 ? vips.begin() + 1 : vips.end(), vips.end());
+  const std::int64_t vip =
+      client().host().game().getGameHero().getPropValue(CopyHandle::kVipProp).value_or(0);
+  turns_ = cardTurns(table, vip);
+  for (int k = 0; k < kSlots; ++k) faceX_[static_cast<std::size_t>(k)] = w(kSlotW[k].face)->getPosition().x;
+  w(L::KXWidget302)->setVisible(false);
+  if (mode == 1) {
+    layOut();
+  } else {
+    deal();
+  }
+}
+
+void CardScreen::redraw(CopyChange what) {
+  if (what != CopyChange::Card) return;
+  const auto& turn = copy(client()).lastTurn();
+  if (turn) MovepaiTurnover(static_cast<int>(turn->slot), static_cast<std::size_t>(turn->card), turn->last);
+}
+
+void CardScreen::hintText(const std::string& markup) {
+  if (hint_) hint_->removeFromParent();
+  hint_.reset();
+  if (auto shown = richtext::creatTextPicInNode(client(), *form, markup, 1280.0f, 0.5f, 0.8f)) {
+    hint_ = shown->node;
+  }
+}
+
+void CardScreen::hint() {
+  std::vector<richtext::Span> spans;
+  for (const auto& span : cardHint(turns_, copy(client()).copy_clear().canDropTimes)) {
+    richtext::Span s{span.text, kHintSize};
+    if (span.color != 0xFFFFFF) s.colour = kTurnsColour;
+    spans.push_back(std::move(s));
+  }
+  hintText(richtext::paragraph(spans));
+}
+
+void CardScreen::fill(int slot, std::size_t card) {
+  const auto& awards = copy(client()).copy_clear().awards;
+  if (slot < 1 || slot > kSlots || card < 1 || card > awards.size()) return;
+  const DungeonCardRecord& r = awards[card - 1];
+  const Slot& s = kSlotW[static_cast<std::size_t>(slot - 1)];
+  if (r.look.frame >= 0) lists::setPicture(w(s.frame).get(), "ui", r.look.frame);
+  auto icon = w(s.icon);
+  if (r.icon) lists::setPicture(icon.get(), std::string(r.icon->actorname), r.icon->actionId);
+  w(s.name)->setString(r.name);
+  w(s.count)->setString(r.numstr);
+  client().get<Effects>().Particle_effect(
+      r.look.particle >= 0 ? std::optional<int>(r.look.particle) : std::nullopt, icon.ptr());
+}
+
+void CardScreen::deal() {
+  turned_.fill(false);
+  hintText(richtext::paragraph({{"请点击翻牌，获得奖励", kHintSize}}));
+  for (int k = 1; k <= kSlots; ++k) {
+    const Slot& s = kSlotW[static_cast<std::size_t>(k - 1)];
+    auto back = w(s.back);
+    auto face = w(s.face);
+    back->setVisible(false);
+    back->setTouchEnabled(false);
+    face->setTouchEnabled(false);
+    fill(k, static_cast<std::size_t>(k));
+    face->setVisible(true);
+    const float x = faceX_[static_cast<std::size_t>(k - 1)];
+    const float y = face->getPosition().y;
+    face->setPosition({kOffScreen, y});
+    auto down = whileOpen(&CardScreen::turnDown, k);
+    face->runAction(actions::sequence(
+        {actions::moveTo(0.15, {x - 20, y}), actions::moveTo(0.05, {x + 10, y}),
+         actions::moveTo(0.05, {x, y}),
+         actions::call(client().guard(), whileOpen(&CardScreen::markWaiting, k)),
+         actions::tagged(actions::sequence({actions::delay(kFaceUpWait),
+                                            actions::call(client().guard(), down)}),
+                         kWaitTag)}));
+  }
+}
+
+void CardScreen::markWaiting(int slot) { waiting_[static_cast<std::size_t>(slot - 1)] = true; }
+
+void CardScreen::startTurn(int slot) {
+  client().host().animationPlayer().setXYZRoate(*w(kSlotW[static_cast<std::size_t>(slot - 1)].back),
+                                                0, 12, 0, 1, 0, false);
+}
+
+void CardScreen::turnDown(int slot) {
+  const auto k = static_cast<std::size_t>(slot - 1);
+  waiting_[k] = false;
+  const Slot& s = kSlotW[k];
+  auto back = w(s.back);
+  auto face = w(s.face);
+  face->stopActionByTag(kWaitTag);
+  face->setVisible(false);
+  back->setVisible(true);
+  const float x = faceX_[k];
+  const float y = back->getPosition().y;
+  back->setPosition({x, y});
+  auto ready = whileOpen(&CardScreen::hint);
+  auto touchable = [back = back.ptr()] { back->setTouchEnabled(true); };
+  back->runAction(actions::sequence(
+      {actions::moveTo(0.5, {faceX_[kGatherSlot], y}), actions::delay(0.1),
+       actions::moveTo(0.3, {x, y}), actions::call(client().guard(), touchable),
+       actions::call(client().guard(), ready)}));
+}
+
+void CardScreen::layOut() {
+  turned_.fill(false);
+  hint();
+  const auto& clear = copy(client()).copy_clear();
+  for (int k = 1; k <= kSlots; ++k) {
+    auto face = w(kSlotW[static_cast<std::size_t>(k - 1)].face);
+    face->setPosition({faceX_[static_cast<std::size_t>(k - 1)], face->getPosition().y});
+  }
+  for (std::size_t card = 0; card < clear.awards.size(); ++card) {
+    const auto& r = clear.awards[card];
+    if (!r.windex || *r.windex < 1 || *r.windex > kSlots) continue;
+    const int slot = static_cast<int>(*r.windex);
+    const Slot& s = kSlotW[static_cast<std::size_t>(slot - 1)];
+    w(s.back)->setVisible(false);
+    w(s.face)->setVisible(true);
+    fill(slot, card + 1);
+    turned_[static_cast<std::size_t>(slot - 1)] = true;
+  }
+  const bool noneLeft = clear.canDropTimes <= 0;
+  for (int k = 1; k <= kSlots; ++k) {
+    if (turned_[static_cast<std::size_t>(k - 1)]) continue;
+    const Slot& s = kSlotW[static_cast<std::size_t>(k - 1)];
+    w(s.back)->setVisible(!noneLeft);
+    w(s.face)->setVisible(noneLeft);
+  }
+  if (noneLeft) reveal(false);
+}
+
+void CardScreen::onScreen(host::WidgetEvent) {
+  // The face-up wait of the deal may be cut short, slot after slot.
+  for (int k = 1; k <= kSlots; ++k) {
+    if (!waiting_[static_cast<std::size_t>(k - 1)]) break;
+    turnDown(k);
+  }
+}
+
+void CardScreen::onBack(host::WidgetEvent ev) {
+  if (copy(client()).copy_clear().canDropTimes <= 0) return;
+  std::int64_t slot = 1;
+  for (int k = 0; k < kSlots; ++k) {
+    if (w(kSlotW[static_cast<std::size_t>(k)].back).get() == ev.widget) slot = k + 1;
+  }
+  copy(client()).fanpai(slot);
+}
+
+void CardScreen::MovepaiTurnover(int slot, std::size_t card, bool last) {
+  if (slot < 1 || slot > kSlots || turned_[static_cast<std::size_t>(slot - 1)]) return;
+  const Slot& s = kSlotW[static_cast<std::size_t>(slot - 1)];
+  fill(slot, card);
+  hint();
+  turned_[static_cast<std::size_t>(slot - 1)] = true;
+  auto back = w(s.back);
+  back->setVisible(true);
+  back->setTouchEnabled(false);
+  w(s.face)->setTouchEnabled(false);
+  client().host().animationPlayer().setXYZRoate(*back, 0, 12, 0, 1, 0, false);
+  std::vector<host::ActionPtr> steps{
+      actions::delay(kHalfTurn),
+      actions::call(client().guard(), whileOpen(&CardScreen::halfTurned, slot)),
+      actions::delay(kHalfTurn),
+      actions::call(client().guard(), whileOpen(&CardScreen::faceUp, slot))};
+  if (last) {
+    steps.push_back(actions::delay(0.1));
+    steps.push_back(actions::call(client().guard(), whileOpen(&CardScreen::revealNow)));
+  }
+  back->runAction(actions::sequence(std::move(steps)));
+}
+
+void CardScreen::halfTurned(int slot) {
+  const Slot& s = kSlotW[static_cast<std::size_t>(slot - 1)];
+  auto& player = client().host().animationPlayer();
+  auto back = w(s.back);
+  back->setVisible(false);
+  w(s.face)->setVisible(true);
+  w(s.icon)->setVisible(false);
+  w(s.name)->setVisible(false);
+  player.wipeXYZRoate(*back);
+  player.setXYZRoate(*w(s.face), 90, 12, 0, 1, 0, false);
+  player.setXYZRoate(*w(s.frame), 90, 12, 0, 1, 0, false);
+}
+
+void CardScreen::faceUp(int slot) {
+  const Slot& s = kSlotW[static_cast<std::size_t>(slot - 1)];
+  auto& player = client().host().animationPlayer();
+  player.wipeXYZRoate(*w(s.face));
+  player.wipeXYZRoate(*w(s.frame));
+  w(s.icon)->setVisible(true);
+  w(s.name)->setVisible(true);
+  w(s.face)->setTouchEnabled(true);
+}
+
+void CardScreen::revealNow() { reveal(true); }
+
+void CardScreen::reveal(bool animated) {
+  if (revealed_) return;
+  revealed_ = true;
+  auto& clear = copy(client()).copy_clear();
+  // The leftover rewards in a drawn order: equal draws keep their positions' order.
+  std::vector<std::int64_t> draws;
+  for (std::size_t p = 0; p < clear.awards.size(); ++p) draws.push_back(client().host().random().next(1, 5));
+  std::vector<std::size_t> order(clear.awards.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return draws[a] < draws[b]; });
+  for (int k = 1; k <= kSlots; ++k) {
+    const auto i = static_cast<std::size_t>(k - 1);
+    if (turned_[i]) continue;
+    turned_[i] = true;
+    auto it = std::find_if(order.begin(), order.end(),
+                           [&](std::size_t p) { return clear.awards[p].flag != 1; });
+    if (it == order.end()) continue;
+    copy(client()).placeCard(*it, k);
+    fill(k, *it + 1);
+    const Slot& s = kSlotW[i];
+    for (auto name : {s.frame, s.icon, s.back, s.face}) w(name)->setGray(true);
+    if (auto particle = w(s.icon)->getNodeByTag(kParticleTag)) particle->setVisible(false);
+    if (animated) {
+      auto back = w(s.back);
+      back->runAction(actions::sequence(
+          {actions::delay(0.3), actions::call(client().guard(), whileOpen(&CardScreen::startTurn, k)),
+           actions::delay(kHalfTurn),
+           actions::call(client().guard(), whileOpen(&CardScreen::halfTurned, k)),
+           actions::delay(kHalfTurn),
+           actions::call(client().guard(), whileOpen(&CardScreen::faceUp, k))}));
+    }
+  }
+  w(L::KXWidget302)->setVisible(true);
+  startExitCountdown();
+}
+
+void CardScreen::startExitCountdown() {
+  auto label = w(L::KXLabel303);
+  label->setString(std::to_string(kExitAfter));
+  auto weak = std::weak_ptr<CardScreen>(self());
+  client().get<Countdowns>().count_down_by_CDtime(
+      self(), kExitCountdown, [weak](std::int64_t elapsed) {
+        auto me = weak.lock();
+        if (!me || !me->isOpen()) return;
+        me->w(L::KXLabel303)->setString(std::to_string(std::max<std::int64_t>(0, kExitAfter - elapsed)));
+        if (elapsed <= kExitAfter || me->exitSent_) return;
+        me->exitSent_ = true;
+        if (auto it = me->countdownIds.find(kExitCountdown); it != me->countdownIds.end()) {
+          me->client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
+        }
+        copy(me->client()).exitFuben();
+      });
+}
+
+void CardScreen::onReturn(host::WidgetEvent) { copy(client()).exitFuben(); }
+
+}  // namespace pilgrim::dungeon

@@ -1,0 +1,493 @@
+#include "dungeon/stage_list.h"
+
+#include <algorithm>
+#include <string>
+
+#include "framework/audio_player.h"
+#include "framework/effects/effects.h"
+#include "framework/effects/globle_manager.h"
+#include "framework/effects/quick_entry.h"
+#include "framework/formats.h"
+#include "framework/widgets/chest_reward.h"
+#include "framework/widgets/dialogs.h"
+#include "framework/widgets/lists.h"
+#include "framework/widgets/richtext.h"
+#include "dungeon/sweep_dialog.h"
+#include "messages/roll_messages.h"
+
+namespace pilgrim::dungeon {
+
+namespace {
+
+using L = layouts::fuben_02;
+using C = layouts::fuben_03;
+
+constexpr int kSelectSound = 3;
+constexpr int kConditionSize = 20;
+constexpr int kTipsSize = 22;
+constexpr host::Color3 kWhite{255, 255, 255};
+constexpr host::Color3 kShort{255, 1, 1};
+constexpr host::Color3 kBoxTitle{0xFF, 0xFC, 0x69};  // 16776297
+constexpr const char* kAtlas = "fuben";
+constexpr const char* kChest = "baoxiang";
+constexpr const char* kStageLock = "guanqiasuo";
+constexpr float kRewardScale = 0.6f;
+
+struct Box {
+  WidgetName<L> button, need, needMark, claimedMark;
+};
+constexpr std::array<Box, 3> kBoxes{{
+    {L::KXWidget239, L::KXLabel35, L::KXWidget36, L::KXWidget37},
+    {L::KXWidget236, L::KXLabel39, L::KXWidget40, L::KXWidget41},
+    {L::KXWidget251, L::KXLabel43, L::KXWidget44, L::KXWidget45},
+}};
+struct RewardSlot {
+  WidgetName<L> frame, icon;
+};
+constexpr std::array<RewardSlot, StageListScreen::kRewardSlots> kRewards{{
+    {L::KXWidget311, L::KXWidget312},
+    {L::KXWidget317, L::KXWidget318},
+    {L::KXWidget320, L::KXWidget321},
+    {L::KXWidget323, L::KXWidget324},
+    {L::KXWidget326, L::KXWidget327},
+}};
+constexpr std::array<WidgetName<C>, 3> kStars{C::KXWidget8, C::KXWidget9, C::KXWidget10};
+
+CopyHandle& copy(Client& c) { return c.get<CopyHandle>(); }
+
+std::int64_t heroProp(Client& c, int id) {
+  return c.host().game().getGameHero().getPropValue(id).value_or(0);
+}
+
+float percent(std::int64_t part, std::int64_t whole) {
+  if (whole <= 0) return 0;
+  return std::clamp(static_cast<float>(part) * 100.0f / static_cast<float>(whole), 0.0f, 100.0f);
+}
+
+void showPicture(const host::WidgetPtr& w, const std::optional<PictureSpec>& p) {
+  if (!w) return;
+  if (p) {
+    lists::setPicture(w.get(), std::string(p->actorname), p->actionId);
+  } else {
+    w->setWidgetState(0, host::Picture{});
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- opening and drawing
+
+void StageListScreen::transcriptMain(Client& client) {
+  // The open screen drew the page when it heard of it; a new one draws it as it opens.
+  open(client);
+}
+
+void StageListScreen::bind(Binder<StageListScreen, Layout>& b) {
+  b.listIndex(L::ListScroll99, "fuben_02_ListScroll99_Event_IndexSelected",
+              &StageListScreen::onIndexSelected);
+  b.touch(L::KXWidget91, TouchEvent::UpInside, "fuben_02_KXWidget91_Event_TouchUpInside",
+          &StageListScreen::onEnter);
+  b.touch(L::KXWidget11, TouchEvent::UpInside, "fuben_02_KXWidget11_Event_TouchUpInside",
+          &StageListScreen::onSweep);
+  b.touch(L::KXWidget14, TouchEvent::UpInside, "fuben_02_KXWidget14_Event_TouchUpInside",
+          &StageListScreen::onBuyStamina);
+  b.touch(L::KXWidget608, TouchEvent::UpInside, "fuben_02_KXWidget608_Event_TouchUpInside",
+          &StageListScreen::onBuyAttempts);
+  b.touch(L::KXWidget169, TouchEvent::UpInside, "fuben_02_KXWidget169_Event_TouchUpInside",
+          &StageListScreen::onRaisePower);
+  b.touch(L::KXWidget1, TouchEvent::UpInside, "fuben_02_KXWidget1_Event_TouchUpInside",
+          &StageListScreen::onClose);
+  for (auto tab : {L::KXWidget166, L::KXWidget168}) {
+    b.touch(tab, TouchEvent::DownUpNoDrag, "fuben_02_tab_Event_TouchDownUp_NoDrag",
+            &StageListScreen::onTab);
+  }
+  for (const auto& box : kBoxes) {
+    b.touch(box.button, TouchEvent::Down, "fuben_02_box_Event_TouchDown",
+            &StageListScreen::onBoxDown);
+    b.touch(box.button, TouchEvent::UpInside, "tips_close", &StageListScreen::onTipsUp);
+    b.touch(box.button, TouchEvent::UpOutside, "tips_close", &StageListScreen::onTipsUp);
+  }
+  for (const auto& slot : kRewards) {
+    b.touch(slot.frame, TouchEvent::Down, "fuben_02_reward_Event_TouchDown",
+            &StageListScreen::onRewardDown);
+    b.touch(slot.frame, TouchEvent::UpInside, "tips_close", &StageListScreen::onTipsUp);
+    b.touch(slot.frame, TouchEvent::UpOutside, "tips_close", &StageListScreen::onTipsUp);
+  }
+}
+
+void StageListScreen::bindCell(Binder<StageListScreen, Cell>& b) {
+  b.touch(C::KXWidget2, TouchEvent::DownUpNoDrag, "fuben_03_Event_TouchDownUp_NoDrag",
+          &StageListScreen::onCell);
+}
+
+void StageListScreen::onOpen() {
+  follow(copy(client()).changes);
+  drawPage();
+}
+
+void StageListScreen::redraw(CopyChange what) {
+  switch (what) {
+    case CopyChange::Page: drawPage(); break;
+    case CopyChange::Boxes: drawBoxes(); break;
+    case CopyChange::Attempts: setphypower(selected_); break;
+    default: break;
+  }
+}
+
+DungeonPageRecord* StageListScreen::page() const { return copy(client()).Copy_Data(); }
+
+const DungeonStageRecord* StageListScreen::selectedStage() const {
+  const auto* p = page();
+  if (!p || !selected_ || *selected_ >= p->stages.size()) return nullptr;
+  return &p->stages[*selected_];
+}
+
+void StageListScreen::drawPage() {
+  DungeonPageRecord* p = page();
+  if (!p) return;
+  taskIndex_.reset();
+  startIndex_ = 0;
+  bool startFound = false;
+  for (std::size_t k = 0; k < p->stages.size(); ++k) {
+    if (!taskIndex_ && p->stages[k].leveluid == p->task_id) taskIndex_ = k;
+    if (!startFound && p->stages[k].leveluid == p->current_id) {
+      startIndex_ = k;
+      startFound = true;
+    }
+  }
+  selected_.reset();
+  // The stages up to and including the first locked one.
+  shownCount_ = p->stages.size();
+  for (std::size_t k = 0; k < p->stages.size(); ++k) {
+    if (p->stages[k].lock == 1) {
+      shownCount_ = k + 1;
+      break;
+    }
+  }
+  if (shownCount_ > 0 && startIndex_ >= shownCount_) startIndex_ = shownCount_ - 1;
+
+  const bool tabs = p->hasJingying != 0;
+  w(L::KXWidget166)->setVisible(tabs);
+  w(L::KXWidget168)->setVisible(tabs);
+  if (tabs) {
+    const bool elite = p->currentChapter == 1;
+    lists::setPicture(w(L::KXWidget166).get(), kAtlas, elite ? 73 : 74);
+    lists::setPicture(w(L::KXWidget168).get(), kAtlas, elite ? 72 : 71);
+    pageDrawn_[elite ? 1 : 0] = true;
+  }
+  drawBoxes();
+
+  auto list = w(L::ListScroll99);
+  auto me = self();
+  lists::fillRows<Cell>(client(), *list, static_cast<int>(shownCount_),
+                        [&](const FormOf<Cell>& cell, int i) {
+                          bindForm(client(), cell, me, &StageListScreen::bindCell);
+                          drawCell(cell, static_cast<std::size_t>(i));
+                        });
+  // A stage the latest battle opened is open from now on.
+  for (auto& stage : p->stages) {
+    if (stage.lock == 2) stage.lock = 0;
+  }
+  if (shownCount_ > 0) {
+    select(startIndex_);
+  } else {
+    setphypower(std::nullopt);
+    for (const auto& slot : kRewards) w(slot.frame)->setVisible(false);
+  }
+}
+
+void StageListScreen::drawCell(const FormOf<Cell>& cell, std::size_t index) {
+  const DungeonPageRecord& p = *page();
+  const DungeonStageRecord& s = p.stages[index];
+  cell.w(C::KXLabel5)->setString(s.levelname);
+  cell.w(C::KXWidget275)->setVisible(p.currentChapter == 1);
+  cell.w(C::KXWidget82)->setVisible(taskIndex_ && *taskIndex_ == index);
+  cell.w(C::KXWidget14)->setVisible(false);
+  auto frame = cell.w(C::KXWidget3);
+  auto figure = cell.w(C::KXWidget4);
+  auto border = cell.w(C::KXWidget2);
+  const bool condition = s.diff == 2;
+  lists::setPicture(frame.get(), kAtlas, condition ? 58 : (s.diff == 1 ? 3 : 2));
+  lists::setBtnBackground(border.get(), s.diff == 0 ? 1 : 4, s.diff == 0 ? 1 : 4, kAtlas);
+  cell.w(C::KXWidget79)->setVisible(condition);
+  cell.w(C::KXLabel5)->setVisible(!condition);
+  figure->removeAllChildren();
+  host::WidgetPtr skeleton;
+  if (condition) {
+    lists::setPicture(figure.get(), kAtlas, 59);
+  } else {
+    skeleton = client().get<Effects>().SetRoleSkeletonPicture(figure, s.actname, 1, 1.0f,
+                                                              s.diff == 1 ? 1.0f : 0.0f,
+                                                              s.diff == 1 ? 3.0f : 0.0f);
+  }
+  auto lockPlace = cell.w(C::KXWidget6);
+  lockPlace->removeAllChildren();
+  auto& skeletons = client().host().skeletonPlayer();
+  const bool open = s.lock == 0;
+  frame->setGray(!open);
+  cell.w(C::KXWidget7)->setVisible(open);
+  for (std::size_t k = 0; k < kStars.size(); ++k) {
+    cell.w(kStars[k])->setVisible(open && static_cast<std::int64_t>(k) < s.starnum.value_or(0));
+  }
+  if (condition) figure->setGray(!open);
+  if (skeleton) skeletons.setTime(*skeleton, 0, open ? 1 : 0);
+  if (!open) {
+    if (auto lock = skeletons.createInUI(kStageLock, s.diff == 1 ? "jiesuo1" : "jiesuo2", 0, 0,
+                                         false)) {
+      lockPlace->addChild(lock);
+      skeletons.setTime(*lock, 0, 0);
+    }
+    if (skeleton && s.diff == 1) skeleton->setVisible(false);
+  }
+}
+
+void StageListScreen::drawBoxes() {
+  const DungeonPageRecord* p = page();
+  if (!p) return;
+  w(L::KXLabel32)->setString(std::to_string(p->star_num) + "/" + std::to_string(p->star_sum));
+  w(L::KXScrollBar33)->setPercentage(percent(p->star_num, p->star_sum));
+  auto& skeletons = client().host().skeletonPlayer();
+  for (std::size_t k = 0; k < kBoxes.size(); ++k) {
+    const auto& box = kBoxes[k];
+    auto button = w(box.button);
+    // A page never read in full has no boxes to show.
+    button->setVisible(p->readInFull);
+    if (!p->readInFull) continue;
+    const StarBoxRecord& record = p->star_prize[k];
+    const bool claimed = record.isreceive == kBoxClaimed;
+    w(box.need)->setString(claimed ? std::string() : std::to_string(record.num));
+    w(box.needMark)->setVisible(!claimed);
+    w(box.claimedMark)->setVisible(claimed);
+    if (chests_[k]) chests_[k]->removeFromParent();
+    chests_[k].reset();
+    std::string animation = "huise";
+    if (claimed) animation = std::to_string(k + 1) + "haoxiangzi-3";
+    if (record.isreceive == kBoxClaimable) animation = std::to_string(k + 1) + "haoxiangzi-4";
+    auto size = button->getContentSize();
+    chests_[k] = skeletons.createInUI(kChest, animation, size.width / 2, size.height / 2, true);
+    // Under the need label and marks.
+    if (chests_[k]) button->addChild(chests_[k], -1);
+  }
+}
+
+void StageListScreen::select(std::size_t index) {
+  selected_ = index;
+  auto list = w(L::ListScroll99);
+  for (int k = 0; k < list->getListNodeCount(); ++k) {
+    auto mark = FormOf<Cell>(list->getNodeByIndex(k)).w(C::KXWidget14);
+    if (static_cast<std::size_t>(k) == index) lists::setPicture(mark.get(), "ui", 15);
+    mark->setVisible(static_cast<std::size_t>(k) == index);
+  }
+  drawDetails(index);
+}
+
+void StageListScreen::drawDetails(std::size_t index) {
+  const DungeonPageRecord* p = page();
+  if (!p || index >= p->stages.size()) return;
+  const DungeonStageRecord& s = p->stages[index];
+  setphypower(index);
+  const bool condition = s.diff == 2;
+  w(L::KXWidget431)->setVisible(!condition);
+  w(L::KXWidget433)->setVisible(!condition);
+  auto holder = w(L::KXWidget18);
+  holder->setVisible(condition);
+  holder->removeAllChildren();
+  if (condition) {
+    // The condition is the server's text: it shows as itself, never as markup.
+    richtext::Span span{s.desc, kConditionSize};
+    if (s.ismeet == 0) span.colour = kShort;
+    richtext::creatTextPicInNode(client(), *holder, richtext::paragraph({span}), std::nullopt,
+                                 0.5f, 1.0f);
+  } else {
+    const std::int64_t power = heroProp(client(), CopyHandle::kPowerProp);
+    w(L::KXLabel15)->setString(std::to_string(s.fightpower));
+    auto own = w(L::KXLabel17);
+    own->setString(std::to_string(power));
+    own->setColor(s.fightpower <= power ? kWhite : kShort);
+  }
+  auto& effects = client().get<Effects>();
+  for (std::size_t k = 0; k < kRewards.size(); ++k) {
+    auto frame = w(kRewards[k].frame);
+    auto icon = w(kRewards[k].icon);
+    if (k >= s.awards.size()) {
+      frame->setVisible(false);
+      icon->setWidgetState(0, host::Picture{});
+      continue;
+    }
+    const DungeonItemRecord& reward = s.awards[k];
+    frame->setVisible(true);
+    if (reward.look.frame_small >= 0) lists::setPicture(frame.get(), "ui", reward.look.frame_small);
+    if (reward.icon) {
+      host::Picture picture;
+      picture.atlas = std::string(reward.icon->actorname);
+      picture.id = reward.icon->actionId;
+      effects.widgetreplace2(icon, picture, 30, 0.18, nullptr, kRewardScale, kRewardScale);
+    } else {
+      showPicture(icon, std::nullopt);
+    }
+    Effects::ParticleOptions particle;
+    particle.scaleX = kRewardScale;
+    particle.scaleY = kRewardScale;
+    effects.Particle_effect(reward.look.particle >= 0 ? std::optional<int>(reward.look.particle)
+                                                      : std::nullopt,
+                            frame, particle);
+  }
+}
+
+void StageListScreen::setphypower(std::optional<std::size_t> stage) {
+  DungeonPageRecord* p = page();
+  const std::int64_t stamina = heroProp(client(), CopyHandle::kStaminaProp);
+  const std::int64_t power = heroProp(client(), CopyHandle::kPowerProp);
+  w(L::KXLabel4)->setString(std::to_string(stamina) + "/" + std::to_string(ROLE_STAMINA_MAX));
+  w(L::KXScrollBar5)->setPercentage(percent(stamina, ROLE_STAMINA_MAX));
+  w(L::KXLabel7)->setString(std::to_string(power));
+  if (!stage) stage = selected_;
+  auto cost = w(L::KXLabel13);
+  auto attempts = w(L::KXWidget752);
+  if (!p || !stage || *stage >= p->stages.size()) {
+    cost->setString("");
+    attempts->setVisible(false);
+    return;
+  }
+  const DungeonStageRecord& s = p->stages[*stage];
+  cost->setString(std::to_string(s.phypower));
+  cost->setColor(s.phypower <= stamina ? kWhite : kShort);
+  const bool showAttempts = p->currentChapter == 1 && s.diff != 2;
+  attempts->setVisible(showAttempts);
+  if (showAttempts) {
+    w(L::KXLabel20)->setString(std::to_string(s.remainTimes) + "/" + std::to_string(s.sumTimes));
+  }
+}
+
+// ---------------------------------------------------------------- the player's touches
+
+void StageListScreen::onIndexSelected(host::WidgetEvent ev) {
+  recorded_ = ev.index >= 0 ? static_cast<std::size_t>(ev.index) : 0;
+}
+
+void StageListScreen::onCell(host::WidgetEvent) {
+  const auto* p = page();
+  if (!p || recorded_ >= shownCount_) return;
+  if (selected_ && *selected_ == recorded_) {
+    onEnter({});
+    return;
+  }
+  client().get<AudioPlayer>().playId(kSelectSound);
+  select(recorded_);
+}
+
+void StageListScreen::onEnter(host::WidgetEvent) {
+  if (const auto* s = selectedStage()) copy(client()).enterCopy(s->leveluid);
+}
+
+void StageListScreen::onSweep(host::WidgetEvent) {
+  const auto* s = selectedStage();
+  if (!s) return;
+  auto& roll = client().get<RollMessages>();
+  if (s->diff == 2) {
+    roll.msgBoxRoll_main("该关卡无法扫荡");
+    return;
+  }
+  if (s->starnum.value_or(0) != 3) {
+    roll.msgBoxRoll_main("3星通关后才可扫荡副本");
+    return;
+  }
+  SweepScreen::fuben_sd_Open(client(), SweepStage{page()->currentChapter, s->leveluid,
+                                                  s->levelname, s->phypower, *selected_});
+}
+
+void StageListScreen::onBuyStamina(host::WidgetEvent) {
+  auto redraw = whileOpen(&StageListScreen::setphypower, selected_);
+  client().get<GlobleManager>().plusEvent(0, Value(Function([redraw](const List&) {
+    redraw();
+    return Value();
+  })));
+}
+
+void StageListScreen::onBuyAttempts(host::WidgetEvent) {
+  const auto* s = selectedStage();
+  if (!s) return;
+  const std::int64_t id = s->leveluid;
+  Client* c = &client();
+  copy(client()).eliteEnter(
+      [c, id] {
+        auto& h = c->get<CopyHandle>();
+        if (auto* p = h.Copy_Data()) {
+          if (auto* stage = p->stageById(id)) stage->remainTimes = stage->sumTimes;
+        }
+        h.changes.notify(CopyChange::Attempts);
+      },
+      id);
+}
+
+void StageListScreen::onRaisePower(host::WidgetEvent) {
+  client().get<GlobleManager>().quickentry(self(), GlobleManager::JumpMode::CloseCaller,
+                                           QuickEntryId::BecomeStronger);
+}
+
+void StageListScreen::onTab(host::WidgetEvent ev) {
+  const auto* p = page();
+  if (!p) return;
+  const std::int64_t target = ev.widget == w(L::KXWidget168).get() ? 1 : 0;
+  if (target == p->currentChapter) return;
+  const std::string chapter = p->chaptername;
+  if (pageDrawn_[static_cast<std::size_t>(target)] &&
+      copy(client()).showCached(chapter, target)) {
+    return;
+  }
+  copy(client()).viewCopy(chapter);
+}
+
+void StageListScreen::onBoxDown(host::WidgetEvent ev) {
+  const auto* p = page();
+  if (!p || !p->readInFull) return;
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < kBoxes.size(); ++i) {
+    if (w(kBoxes[i].button).get() == ev.widget) k = i;
+  }
+  const StarBoxRecord& box = p->star_prize[k];
+  if (box.isreceive == kBoxClaimed) return;
+  if (box.isreceive == kBoxClaimable) {
+    copy(client()).receiveBox(whileOpen(&StageListScreen::boxClaimed, k), p->chaptername,
+                              p->currentChapter, static_cast<std::int64_t>(k));
+    return;
+  }
+  // The rewards' names are the server's texts: each shows as itself.
+  std::string text;
+  for (const auto& reward : box.awards) {
+    richtext::Span name{reward.name, kTipsSize, formats::ConvertRGB(reward.namecolor)};
+    text += richtext::paragraph(
+        {name, {" × ", kTipsSize}, {reward.numstr.empty() ? "1" : reward.numstr, kTipsSize}});
+  }
+  client().get<Dialogs>().popTipsForm(self(), "奖励", kBoxTitle, text, ev.x, ev.y);
+}
+
+void StageListScreen::boxClaimed(std::size_t box) {
+  const auto* p = page();
+  if (!p) return;
+  List rewards;
+  for (const auto& reward : p->star_prize[box].awards) rewards.push_back(rewards::toValue(reward));
+  const int count = static_cast<int>(rewards.size());
+  client().get<ChestRewards>().boxAwardsMain(ChestResult::from(Value(std::move(rewards))), count,
+                                             static_cast<int>(box), 0);
+}
+
+void StageListScreen::onTipsUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(*this); }
+
+void StageListScreen::onRewardDown(host::WidgetEvent ev) {
+  const auto* s = selectedStage();
+  if (!s) return;
+  std::size_t k = kRewards.size();
+  for (std::size_t i = 0; i < kRewards.size(); ++i) {
+    if (w(kRewards[i].frame).get() == ev.widget) k = i;
+  }
+  if (k >= s->awards.size()) return;
+  const auto& reward = s->awards[k];
+  client().get<Dialogs>().popTipsForm(self(), reward.name,
+                                      formats::ConvertRGB(reward.look.namecolor), reward.desc,
+                                      ev.x, ev.y);
+}
+
+void StageListScreen::onClose(host::WidgetEvent) { close(); }
+
+}  // namespace pilgrim::dungeon

@@ -1,0 +1,172 @@
+// The dungeon's screens beyond what the scenarios show: how many sweep rows come and what the
+// attempts do, the battle result's taps while it leaves, the overlay kept once per battle node,
+// and the order of the resource sources.
+#include <gtest/gtest.h>
+
+#include "dungeon/battle_screens.h"
+#include "dungeon/bestronger_screen.h"
+#include "dungeon/copy_handle.h"
+#include "harness.h"
+#include "network/codes.h"
+
+namespace pilgrim::testing {
+namespace {
+
+// A page of one stage won with three stars (cost 6), on the normal or the elite page.
+void onePage(Harness& h, std::int64_t page) {
+  sim::PushWriter w;
+  w.b(0).b(1).b(page).s("第一章").h(1001).h(1001).b(1).h(1001);
+  if (page == 1) w.b(5).b(5);
+  w.b(0).b(3).s("五行山").b(0).s("wukong").b(6).i(900).b(0);
+  w.b(3).b(1).b(6).b(1).b(9).b(1);
+  h.push(modcode::UI_TYPE_VIEW_ALL_DUNGEONS, w);
+}
+void sweepResult(Harness& h, int battles) {
+  sim::PushWriter w;
+  w.b(1).s("铜钱").h(310).b(0).s("钱").b(battles);
+  for (int k = 0; k < battles; ++k) w.i(10).i(20).b(1).b(0).i(1);
+  h.push(modcode::UI_TYPE_CLEAR_DUNGEON_REWARD, w);
+}
+int rows(Harness& h, const std::string& screen, const std::string& list) {
+  auto node = h.widget(screen, list);
+  return node ? node->getListNodeCount() : -1;
+}
+// The player turns the check box over.
+void toggle(Harness& h, const std::string& box) {
+  auto& b = static_cast<sim::Node&>(*h.widget("fuben_sd", box));
+  b.setChecked(!b.isChecked());
+  host::WidgetEvent ev;
+  ev.checked = b.isChecked();
+  b.fire(host::EventKind::CheckState, 0, ev);
+}
+const dungeon::DungeonStageRecord& stage(Harness& h) {
+  return h.client.get<dungeon::CopyHandle>().Copy_Data()->stages.at(0);
+}
+
+TEST(DungeonSweep, RowsComeForTheBattlesReceivedNeverMoreThanAsked) {
+  Harness h;
+  h.host.gameCore().hero.props[22] = 100;
+  onePage(h, 0);
+  ASSERT_TRUE(h.tap("fuben_02", "KXWidget11"));
+  // one battle asked, three sent: one row, then the banner
+  ASSERT_TRUE(h.tap("fuben_sd", "KXWidget140"));
+  sweepResult(h, 3);
+  h.complete(messagecode::C_CLEAR_HOOKUP_DUNGEON);
+  h.wait(2);
+  EXPECT_EQ(rows(h, "fuben_sd", "ListScroll275"), 2);
+  // the normal page counts no attempts
+  EXPECT_EQ(stage(h).remainTimes, 0);
+  // ten asked, two sent: two rows and the banner
+  toggle(h, "KXCheckBox148");
+  ASSERT_TRUE(h.tap("fuben_sd", "KXWidget140"));
+  sweepResult(h, 2);
+  h.complete(messagecode::C_CLEAR_HOOKUP_DUNGEON);
+  h.wait(3);
+  EXPECT_EQ(rows(h, "fuben_sd", "ListScroll275"), 3);
+  EXPECT_EQ(stage(h).remainTimes, 0);
+}
+
+TEST(DungeonSweep, TheElitePageCountsItsAttempts) {
+  Harness h;
+  h.host.gameCore().hero.props[22] = 100;
+  onePage(h, 1);
+  ASSERT_TRUE(h.tap("fuben_02", "KXWidget11"));
+  toggle(h, "KXCheckBox148");
+  h.mark();
+  ASSERT_TRUE(h.tap("fuben_sd", "KXWidget140"));
+  auto sent = h.sent(messagecode::C_CLEAR_HOOKUP_DUNGEON);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->values, (List{Value(1001), Value(3)}));
+  sweepResult(h, 3);
+  h.complete(messagecode::C_CLEAR_HOOKUP_DUNGEON);
+  EXPECT_EQ(stage(h).remainTimes, 2);
+  auto left = h.widget("fuben_sd", "KXLabel12");
+  ASSERT_TRUE(left);
+  EXPECT_EQ(left->getString(), "2");
+}
+
+struct Result {
+  Harness h;
+  std::vector<List> goOn;
+  explicit Result(std::int64_t tuichu) {
+    // The next battle of a run belongs to the activities, not built here.
+    h.client.ops().define("huodongHandle.everyBatteleGoon", [this](const List& a) -> Value {
+      goOn.push_back(a);
+      return {};
+    });
+    h.host.gameCore().state = 3;
+    h.push(modcode::UI_TYPE_VIEW_DUNGEON_PASSED, sim::PushWriter().b(1).b(0).b(tuichu).b(0));
+    h.wait(0.5);
+  }
+};
+
+TEST(BattleResult, ATapWhileTheScreenLeavesDoesNothing) {
+  Result r(1);
+  r.h.mark();
+  ASSERT_TRUE(r.h.tap("fuben_06", "fuben_06_close"));
+  r.h.tap("fuben_06", "fuben_06_close");
+  r.h.wait(6);
+  EXPECT_EQ(r.h.hostCalls("CGame.gameBattleLeave").size(), 1u);
+}
+
+TEST(BattleResult, WhileTheNextBattleIsAskedATapAsksAgainAndItsAnswerCloses) {
+  Result r(0);
+  ASSERT_TRUE(r.h.tap("fuben_06", "fuben_06_close"));
+  ASSERT_TRUE(r.h.tap("fuben_06", "fuben_06_close"));
+  ASSERT_EQ(r.goOn.size(), 2u);
+  EXPECT_TRUE(r.h.screen("fuben_06"));
+  ASSERT_FALSE(r.goOn[1].empty());
+  r.goOn[1][0].call();
+  r.h.wait(1);
+  EXPECT_FALSE(r.h.client.get<Screens>().getselfByxml("fuben_06"));
+  EXPECT_TRUE(r.h.hostCalls("CGame.gameBattleLeave").empty());
+}
+
+TEST(BattleOverlay, ABattleNodeHoldsOneOverlay) {
+  Harness h;
+  h.entry("openBattlePlay", {Value("悟空"), Value("八戒"), Value("a.png"), Value("b.png"),
+                             Value(0), Value(3)});
+  h.entry("openBattlePlay", {Value("沙僧"), Value("八戒"), Value("a.png"), Value("b.png"),
+                             Value(2), Value(3)});
+  auto node = h.host.extension().getBattlePlayUI();
+  ASSERT_TRUE(node);
+  ASSERT_EQ(node->getChildren().size(), 1u);
+  EXPECT_EQ(node->getChildren()[0]->getTag(), dungeon::BattleOverlay::kOverlayTag);
+}
+
+TEST(BeStronger, SourcesOfTheResourceComeFirstByStarAndAMissingStarIsNeverGreater) {
+  auto source = [](std::string name, std::vector<std::pair<std::int64_t, std::int64_t>> res) {
+    dungeon::ResourceSource s;
+    s.name = std::move(name);
+    for (auto [id, star] : res) s.resources.push_back({id, {}, "", star});
+    return s;
+  };
+  std::vector<dungeon::ResourceSource> sources{
+      source("副本", {{5, 2}}), source("摇钱树", {{4, 1}}), source("竞技场", {{5, 1}, {4, 3}}),
+      source("商城", {{4, 1}})};
+  struct Case {
+    std::optional<std::int64_t> res;
+    std::vector<std::string> order;
+    int flagged;
+  } cases[] = {
+      {4, {"竞技场", "摇钱树", "商城", "副本"}, 3},
+      {5, {"副本", "竞技场", "摇钱树", "商城"}, 2},
+      {9, {"副本", "摇钱树", "竞技场", "商城"}, 0},
+      {std::nullopt, {"副本", "摇钱树", "竞技场", "商城"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.res ? std::to_string(*c.res) : "none");
+    auto ordered = dungeon::orderSources(sources, c.res);
+    std::vector<std::string> names;
+    int flagged = 0;
+    for (const auto& o : ordered) {
+      names.push_back(o.source->name);
+      flagged += o.flagged ? 1 : 0;
+    }
+    EXPECT_EQ(names, c.order);
+    EXPECT_EQ(flagged, c.flagged);
+  }
+}
+
+}  // namespace
+}  // namespace pilgrim::testing

@@ -1,6 +1,8 @@
 #include "mainface/mainface.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "core/client.h"
 #include "framework/widgets/actions.h"
@@ -290,19 +292,22 @@ void Mainface::reset() {
 }
 
 void Mainface::mf_net_icon_update() {
-  face_ = client_.host().mainface().getMainFace();
-  if (!face_) reset();
+  // The whole push is read before an icon changes: a push that ends early changes nothing.
   PushReader in(client_.host().network());
+  std::vector<std::pair<int, std::int64_t>> operations;  // icon id, operation
   std::int64_t n = PushReader::count(in.b());
-  for (std::int64_t i = 0; i < n; ++i) {
+  for (std::int64_t i = 0; i < n && !in.exhausted(); ++i) {
     std::int64_t id = in.b();
     std::int64_t op = in.b();
-    if (in.exhausted()) {
-      client_.log().line("mainface icons: the push ended early, the rest is not applied");
-      break;
-    }
-    applyOperation(static_cast<int>(id), op);
+    operations.emplace_back(static_cast<int>(id), op);
   }
+  if (in.exhausted()) {
+    client_.log().line("mainface icons: the push ended early; the icons stay as they were");
+    return;
+  }
+  face_ = client_.host().mainface().getMainFace();
+  if (!face_) reset();
+  for (const auto& [id, op] : operations) applyOperation(id, op);
   if (!face_ && !flag(kSoonToGain)) applyOperation(kSoonToGain, 0);
   changes.notify(MainfaceChange::Icons);
 }

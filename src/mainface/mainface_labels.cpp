@@ -256,7 +256,6 @@ void Mainface::drawTrace(const std::string& prevActor, int prevId) {
 // ---------------------------------------------------------------- soon to gain
 
 void Mainface::mf_net_jjhd() {
-  face_ = client_.host().mainface().getMainFace();
   std::string prevActor;
   int prevId = 0;
   if (jjhd_.actor) {
@@ -280,6 +279,7 @@ void Mainface::mf_net_jjhd() {
     client_.log().line("soon to gain: the push ended early, the button stays as it was");
     return;
   }
+  face_ = client_.host().mainface().getMainFace();
   jjhd_ = next;
   if (face_) {
     const bool shown = jjhd_.flag == 1;

@@ -163,7 +163,11 @@ void MsgboxHandle::readEnchantHint(PushReader& r) {
     item.startY = y;
     items.push_back(std::move(item));
   }
-  if (r.exhausted()) client_.log().line("msgboxHandle: hint push too short");
+  // A push that ends before its count floats none of its texts.
+  if (r.exhausted()) {
+    client_.log().line("msgboxHandle: hint push too short; no hint floats");
+    return;
+  }
   if (!items.empty()) client_.get<RollMessages>().msgBoxRoll_main(std::move(items), flag == 1 ? -3 : -2);
 }
 

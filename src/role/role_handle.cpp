@@ -54,17 +54,52 @@ std::int64_t RoleHandle::petProp(std::int64_t partnerId, int id) const {
 
 void RoleHandle::getSvrData(std::int64_t code) {
   PushReader in(client_.host().network());
-  if (!zhujue_) {
-    zhujue_.emplace();
-    partners_.emplace();
-    back_role_data_.clear();
-  }
   std::int64_t owner = in.b();
   std::optional<std::int64_t> partnerId;
   if (owner != kHeroOwner) partnerId = in.i();
   if (in.exhausted()) {
     client_.log().line("worn equipment: the push ended before its member; nothing changed");
     return;
+  }
+  // The whole push is read before anything is stored: a push that ends early changes nothing.
+  struct Entry {
+    std::int64_t uid;
+    EquipRecord record;
+  };
+  std::vector<Entry> entries;
+  std::int64_t n = PushReader::count(in.b());
+  for (std::int64_t k = 0; k < n; ++k) {
+    Entry e;
+    e.uid = in.b();
+    std::int64_t flag = in.b();
+    e.record.uid = e.uid;
+    getRoleEquipInfoMode(in, e.record, flag);
+    if (in.exhausted()) {
+      client_.log().line("worn equipment: the push ended inside slot entry " +
+                         std::to_string(k + 1) + " of " + std::to_string(n) +
+                         "; nothing changed");
+      return;
+    }
+    entries.push_back(std::move(e));
+  }
+  if (in.exhausted()) {
+    client_.log().line("worn equipment: the push ended before its slot count; nothing changed");
+    return;
+  }
+  // Records are kept only for the members the account has: an id the host does not list as one
+  // of the hero's partners would otherwise make records that live until the account changes.
+  if (partnerId) {
+    const std::vector<std::int64_t> ids = client_.host().game().getPartnerIds();
+    if (std::find(ids.begin(), ids.end(), *partnerId) == ids.end()) {
+      client_.log().line("worn equipment: partner " + std::to_string(*partnerId) +
+                         " is not one of the hero's partners; the push is dropped");
+      return;
+    }
+  }
+  if (!zhujue_) {
+    zhujue_.emplace();
+    partners_.emplace();
+    back_role_data_.clear();
   }
   SlotMap* slots = &*zhujue_;
   PartnerPtr partner;
@@ -81,20 +116,8 @@ void RoleHandle::getSvrData(std::int64_t code) {
     slots = &it->slots;
     partner = back_role_data_[static_cast<std::size_t>(it - partners_->begin())];
   }
-  std::int64_t n = PushReader::count(in.b());
-  for (std::int64_t k = 0; k < n; ++k) {
-    std::int64_t uid = in.b();
-    std::int64_t flag = in.b();
-    // Read into a fresh record first: a slot that the push cuts short keeps what it held.
-    EquipRecord fresh;
-    fresh.uid = uid;
-    getRoleEquipInfoMode(in, fresh, flag);
-    if (in.exhausted()) {
-      client_.log().line("worn equipment: the push ended inside slot entry " +
-                         std::to_string(k + 1) + " of " + std::to_string(n) +
-                         "; the slots before it are kept");
-      return;
-    }
+  for (Entry& e : entries) {
+    const std::int64_t uid = e.uid;
     if (uid < 0 || uid >= static_cast<std::int64_t>(SlotMap{}.size())) {
       client_.log().line("worn equipment: slot " + std::to_string(uid) +
                          " is not a worn slot (0-6); its entry is dropped");
@@ -103,11 +126,11 @@ void RoleHandle::getSvrData(std::int64_t code) {
     EquipPtr& record = (*slots)[static_cast<std::size_t>(uid)];
     if (record) {
       // Refilled in place; the forge's previews belong to the forge and stay.
-      fresh.intens = std::move(record->intens);
-      fresh.starup = std::move(record->starup);
-      *record = std::move(fresh);
+      e.record.intens = std::move(record->intens);
+      e.record.starup = std::move(record->starup);
+      *record = std::move(e.record);
     } else {
-      record = std::make_shared<EquipRecord>(std::move(fresh));
+      record = std::make_shared<EquipRecord>(std::move(e.record));
     }
     updateRoleEquip(*slots, uid, partner);
     if (worn_.slotStored) worn_.slotStored(*slots, uid, partnerId);
@@ -407,12 +430,12 @@ void RoleHandle::getGodHoodData() {
   sg.sumnum = in.i();
   sg.piece_actor = Picture{static_cast<int>(in.h() - 500), "icon3"};
   sg.iMark = in.b();
-  if (!target) {
-    client_.log().line("godhood: no partner is chosen on the godhood page; the push is dropped");
-    return;
-  }
   if (in.exhausted()) {
     client_.log().line("godhood: the push ended early; the partner's godhood stays as it was");
+    return;
+  }
+  if (!target) {
+    client_.log().line("godhood: no partner is chosen on the godhood page; the push is dropped");
     return;
   }
   target->sg = std::move(sg);

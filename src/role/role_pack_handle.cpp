@@ -1,6 +1,7 @@
 #include "role/role_pack_handle.h"
 
 #include <string>
+#include <vector>
 
 #include "core/client.h"
 #include "network/codes.h"
@@ -43,24 +44,33 @@ void readCell(PushReader& in, EquipRecord& r) {
 
 void RolePackHandle::getSvrData(std::int64_t code) {
   PushReader in(client_.host().network());
+  // The whole push is read before anything is stored: a push that ends early changes nothing,
+  // and above all does not count as the bag's first fill.
+  std::vector<EquipRecord> entries;
+  std::int64_t n = PushReader::count(in.b());
+  for (std::int64_t k = 0; k < n; ++k) {
+    EquipRecord fresh;
+    fresh.uid = in.b();
+    readCell(in, fresh);
+    if (in.exhausted()) {
+      client_.log().line("bag: the push ended inside cell entry " + std::to_string(k + 1) +
+                         " of " + std::to_string(n) + "; nothing changed");
+      return;
+    }
+    entries.push_back(std::move(fresh));
+  }
+  if (in.exhausted()) {
+    client_.log().line("bag: the push ended before its cell count; nothing changed");
+    return;
+  }
   if (!cells_) {
     // The first push after loading or a reset fills the bag; it marks nothing new.
     cells_.emplace();
   } else {
     updateFlag_ = true;
   }
-  std::int64_t n = PushReader::count(in.b());
-  for (std::int64_t k = 0; k < n; ++k) {
-    std::int64_t position = in.b();
-    // Read into a fresh record first: a cell that the push cuts short keeps what it held.
-    EquipRecord fresh;
-    fresh.uid = position;
-    readCell(in, fresh);
-    if (in.exhausted()) {
-      client_.log().line("bag: the push ended inside cell entry " + std::to_string(k + 1) +
-                         " of " + std::to_string(n) + "; the cells before it are kept");
-      return;
-    }
+  for (EquipRecord& fresh : entries) {
+    const std::int64_t position = fresh.uid;
     if (position < 0 || position >= static_cast<std::int64_t>(kBagCells)) {
       client_.log().line("bag: position " + std::to_string(position) +
                          " is outside the bag (0-79); its entry is dropped");

@@ -106,12 +106,19 @@ void StrengthenHandle::getStarData(std::int64_t code) {
 
 void StrengthenHandle::getStarMaterial(std::int64_t code) {
   PushReader in(client_.host().network());
+  // The whole push is read before an entry is updated: a push that ends early changes nothing.
+  struct Read {
+    role::StarMaterial material;
+    bool full = false;  // the entry carries its look, not only its count
+  };
+  std::vector<Read> read;
   std::int64_t n = PushReader::count(in.b());
-  for (std::int64_t k = 0; k < n; ++k) {
-    role::StarMaterial m;
+  for (std::int64_t k = 0; k < n && !in.exhausted(); ++k) {
+    Read r;
+    role::StarMaterial& m = r.material;
     m.id = in.b();
-    std::int64_t form = in.b();
-    if (form == 0) {
+    r.full = in.b() == 0;
+    if (r.full) {
       m.iconid = in.b();
       m.name = in.s();
       m.equipgrade = in.b() + 1;
@@ -120,17 +127,21 @@ void StrengthenHandle::getStarMaterial(std::int64_t code) {
     } else {
       m.num = in.i();
     }
-    if (in.exhausted()) {
-      client_.log().line("forge: the star-up materials ended early; the rest stay as they were");
-      return;
-    }
-    if (materials_.size() <= static_cast<std::size_t>(k)) materials_.resize(k + 1);
-    auto& entry = materials_[static_cast<std::size_t>(k)];
+    read.push_back(std::move(r));
+  }
+  if (in.exhausted()) {
+    client_.log().line("forge: the star-up materials ended early; the materials stay as they were");
+    return;
+  }
+  for (std::size_t k = 0; k < read.size(); ++k) {
+    role::StarMaterial& m = read[k].material;
+    if (materials_.size() <= k) materials_.resize(k + 1);
+    auto& entry = materials_[k];
     if (!entry) entry = std::make_shared<role::StarMaterial>();
     // Updated in place: previews link to the entry and see the new count.
     entry->id = m.id;
     entry->num = m.num;
-    if (form == 0) {
+    if (read[k].full) {
       const Quality& q = qualityRow(m.equipgrade);
       entry->iconid = m.iconid;
       entry->name = std::move(m.name);
@@ -147,12 +158,19 @@ void StrengthenHandle::getStarMaterial(std::int64_t code) {
 
 void StrengthenHandle::getJewelData(std::int64_t code) {
   PushReader in(client_.host().network());
+  // The whole push is read before an entry is updated: a push that ends early changes nothing.
+  struct Read {
+    Jewel gem;
+    bool full = false;  // the entry carries its look, not only its count
+  };
+  std::vector<Read> read;
   std::int64_t n = PushReader::count(in.b());
-  for (std::int64_t k = 0; k < n; ++k) {
-    Jewel g;
+  for (std::int64_t k = 0; k < n && !in.exhausted(); ++k) {
+    Read r;
+    Jewel& g = r.gem;
     g.id = in.b();
-    std::int64_t form = in.b();
-    if (form == 0) {
+    r.full = in.b() == 0;
+    if (r.full) {
       g.iconid = in.b();
       g.name = in.s();
       g.equipgrade = in.b() + 1;
@@ -161,17 +179,21 @@ void StrengthenHandle::getJewelData(std::int64_t code) {
     } else {
       g.num = in.i();
     }
-    if (in.exhausted()) {
-      client_.log().line("forge: the gem list ended early; the rest stays as it was");
-      return;
-    }
-    if (form == 0) jewels_.INITed = true;
-    if (jewels_.gems.size() <= static_cast<std::size_t>(k)) jewels_.gems.resize(k + 1);
-    auto& entry = jewels_.gems[static_cast<std::size_t>(k)];
+    read.push_back(std::move(r));
+  }
+  if (in.exhausted()) {
+    client_.log().line("forge: the gem list ended early; the gems stay as they were");
+    return;
+  }
+  for (std::size_t k = 0; k < read.size(); ++k) {
+    Jewel& g = read[k].gem;
+    if (read[k].full) jewels_.INITed = true;
+    if (jewels_.gems.size() <= k) jewels_.gems.resize(k + 1);
+    auto& entry = jewels_.gems[k];
     if (!entry) entry = std::make_shared<Jewel>();
     entry->id = g.id;
     entry->num = g.num;
-    if (form == 0) {
+    if (read[k].full) {
       entry->iconid = g.iconid;
       entry->name = std::move(g.name);
       entry->equipgrade = g.equipgrade;

@@ -197,7 +197,7 @@ TEST_F(MsgboxTest, EnchantHintsFloatOnTheSecondChannelFromThePushedPoint) {
   EXPECT_EQ(roll.waiting(1), 3u);
   EXPECT_EQ(roll.waiting(0), 0u);
   h.push(modcode::UI_TYPE_ENCHANT_HINT, PushWriter().b(0).h(300).h(200).b(127).w("only"));
-  EXPECT_EQ(roll.waiting(1), 4u);  // the count is cut at the end of the push
+  EXPECT_EQ(roll.waiting(1), 3u);  // a push that ends before its count floats none of its texts
 }
 
 TEST_F(MsgboxTest, WelfareHintsReplaceTheList) {

@@ -101,7 +101,7 @@ TEST_F(BagTest, APositionOutsideTheBagIsReadAndDropped) {
   }
 }
 
-TEST_F(BagTest, AShortPushKeepsTheCellsItCutShort) {
+TEST_F(BagTest, AShortPushChangesNoCell) {
   pushCells([](sim::PushWriter& w) { goods(w, 6, 2, 4); }, 1);
   role::EquipPtr held = cell(6);
   // two entries announced, the second cut off inside its description
@@ -114,11 +114,43 @@ TEST_F(BagTest, AShortPushKeepsTheCellsItCutShort) {
   bytes.insert(bytes.end(), second.bytes().begin(), second.bytes().end() - 5);
   h.mark();
   h.host.net().deliverPush(bytes);
-  EXPECT_TRUE(h.logged("bag: the push ended inside cell entry 2 of 2"));
-  ASSERT_TRUE(cell(7));
-  EXPECT_EQ(cell(7)->num, 1);
+  EXPECT_TRUE(h.logged("bag: the push ended inside cell entry 2 of 2; nothing changed"));
+  // the whole first entry is not stored either, and no cell is marked new
+  EXPECT_FALSE(cell(7));
   EXPECT_EQ(cell(6), held);
   EXPECT_EQ(held->num, 4);
+  EXPECT_FALSE(held->ifNEW);
+  EXPECT_FALSE(pack().UpdateFlag());
+}
+
+TEST_F(BagTest, AFirstPushCutShortMakesNoBagAndTheRealFirstFillMarksNothingNew) {
+  for (std::size_t keep : {0, 1, 5}) {  // nothing, the count only, inside the first entry
+    sim::PushWriter w;
+    w.h(modcode::PACKMOD).b(2);
+    goods(w, 3, 2);
+    goods(w, 9, 1);
+    auto bytes = w.bytes();
+    bytes.resize(2 + keep);
+    h.mark();
+    h.host.net().deliverPush(bytes);
+    EXPECT_TRUE(h.logged("bag: the push ended")) << keep;
+    EXPECT_FALSE(pack().cells()) << keep;
+    EXPECT_FALSE(pack().holdsRecords()) << keep;
+  }
+  pushCells(
+      [](sim::PushWriter& w) {
+        goods(w, 3, 2);
+        goods(w, 9, 1);
+      },
+      2);
+  for (std::size_t k : {3, 9}) {
+    ASSERT_TRUE(cell(k)) << k;
+    EXPECT_FALSE(cell(k)->ifNEW) << k;
+  }
+  EXPECT_FALSE(pack().UpdateFlag());
+  // the push after the first fill marks its cell
+  pushCells([](sim::PushWriter& w) { goods(w, 4, 2); }, 1);
+  EXPECT_TRUE(cell(4)->ifNEW);
 }
 
 TEST_F(BagTest, TheRoleScreenFillsEveryOtherPositionWithAPlaceholder) {

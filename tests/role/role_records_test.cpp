@@ -156,6 +156,7 @@ TEST_F(RoleTest, AShortWornPushKeepsTheSlotsItCutShort) {
 }
 
 TEST_F(RoleTest, APartnerNeverSeenWithNoSlotsGetsARecordWithSixEmptySlots) {
+  partner(2001, false, 100);
   pushWorn(2001, {});
   ASSERT_EQ(role().back_role_data().size(), 1u);
   const auto& p = *role().back_role_data()[0];
@@ -169,6 +170,35 @@ TEST_F(RoleTest, APartnerNeverSeenWithNoSlotsGetsARecordWithSixEmptySlots) {
   EXPECT_EQ((*role().partners())[0].partnerId, 2001);
   ASSERT_EQ(forge().partnerMembers().size(), 1u);
   EXPECT_TRUE(forge().partnerMembers()[0]->zbs);
+}
+
+TEST_F(RoleTest, AWornPushForAPartnerTheHeroDoesNotHaveIsLoggedAndDropped) {
+  partner(31, true, 100);
+  Piece sword;
+  h.mark();
+  pushWorn(999, {{0, &sword}});
+  EXPECT_TRUE(h.logged(
+      "worn equipment: partner 999 is not one of the hero's partners; the push is dropped"));
+  EXPECT_FALSE(role().partners());  // not even the tables of the first push are made
+  EXPECT_TRUE(role().back_role_data().empty());
+  EXPECT_TRUE(forge().partnerMembers().empty());
+  EXPECT_FALSE(forge().hero()->zbs);
+
+  pushWorn(std::nullopt, {{0, &sword}});
+  pushWorn(31, {{1, &sword}});
+  pushWorn(999, {{2, &sword}});
+  ASSERT_TRUE(role().zhujue());
+  ASSERT_TRUE((*role().zhujue())[0]);
+  EXPECT_EQ((*role().zhujue())[0]->name, "金箍棒");
+  ASSERT_EQ(role().back_role_data().size(), 1u);
+  EXPECT_EQ(role().back_role_data()[0]->partnerId, 31);
+  ASSERT_TRUE(role().back_role_data()[0]->equip[1]);
+  EXPECT_EQ(role().back_role_data()[0]->equip[1]->name, "金箍棒");
+  ASSERT_EQ(role().partners()->size(), 1u);
+  ASSERT_EQ(forge().partnerMembers().size(), 1u);
+  EXPECT_EQ(forge().partnerMembers()[0]->partnerId, 31);
+  ASSERT_TRUE(forge().hero()->zbs);
+  EXPECT_TRUE((*forge().hero()->zbs)[0]);
 }
 
 TEST_F(RoleTest, PartnersAreOrderedLineupFirstThenByPowerAndSeatsFollowTheSlotWord) {

@@ -45,7 +45,12 @@ void GlobleManager::quickentry(const ProxyPtr& proxy, JumpMode mode, QuickEntryI
 }
 
 void GlobleManager::get705Mode() {
-  std::int64_t id = PushReader(client_.host().network()).b();
+  PushReader in(client_.host().network());
+  std::int64_t id = in.b();
+  if (in.exhausted()) {
+    client_.log().line("quick entry push: the push ended early; nothing is opened");
+    return;
+  }
   quickentry(nullptr, JumpMode::CloseOthers, QuickEntryId{id});
 }
 

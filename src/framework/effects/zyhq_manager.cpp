@@ -46,7 +46,15 @@ void ZyhqManager::attach(const Proxy& screen, const host::WidgetPtr& button) {
   }
 }
 
-void ZyhqManager::getmode() { zyhq_Skele(PushReader(client_.host().network()).b()); }
+void ZyhqManager::getmode() {
+  PushReader in(client_.host().network());
+  std::int64_t row = in.b();
+  if (in.exhausted()) {
+    client_.log().line("resource hint: the push ended early; no hint is shown");
+    return;
+  }
+  zyhq_Skele(row);
+}
 
 void ZyhqManager::zyhq_Skele(std::int64_t row) {
   host::WidgetPtr b = button(row);

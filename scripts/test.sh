@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test and scenario: once under AddressSanitizer and
-# UndefinedBehaviorSanitizer at -O0, once optimised (which also builds the benchmarks).
+# UndefinedBehaviorSanitizer at -O0, once optimised (which also builds the benchmarks); then builds
+# the fuzz target with clang and runs it for a minute over its corpus (fuzz/corpus, with what it
+# finds kept in build/fuzz/corpus).
 # The builds are quiet when they work: their output goes to build/PRESET-build.log, printed with
 # the log's name when a build fails. PILGRIM_JOBS sets the jobs (else the processors up to 8).
 set -euo pipefail
@@ -21,3 +23,12 @@ for preset in asan release; do
   fi
   ctest --preset "$preset" -j "$jobs"
 done
+echo "== fuzz"
+log=build/fuzz-build.log
+if ! { cmake --preset fuzz && cmake --build build/fuzz -j "$jobs" --target handlemoudle_fuzz; } >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "test.sh: the fuzz build failed (its output is above and in $log)" >&2
+  exit 1
+fi
+mkdir -p build/fuzz/corpus
+./build/fuzz/handlemoudle_fuzz -max_total_time=60 -print_final_stats=1 build/fuzz/corpus fuzz/corpus

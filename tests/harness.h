@@ -15,6 +15,13 @@
 
 namespace pilgrim::testing {
 
+// The arguments of a host entry or a call by name, as the host hands them over: each converted to a
+// Value in one place so the tests read as the host's calls do.
+template <class... A>
+List values(A&&... a) {
+  return List{Value(std::forward<A>(a))...};
+}
+
 class Harness {
  public:
   explicit Harness(bool boot = true) : client(host, fixtures::testModules()) {

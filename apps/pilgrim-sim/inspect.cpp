@@ -400,6 +400,9 @@ std::string whyIconOpensNothing(Client& client, std::int64_t iconId) {
   const dispatch::DispatchRow* row = dispatch::dispatchRow(iconId);
   if (!row) return "no row of the icon dispatch has icon " + std::to_string(iconId);
   auto& face = client.get<mainface::Mainface>();
+  if (const mainface::IconFlag* f = face.flag(row->id); f && !f->isable) {
+    return "icon " + std::to_string(iconId) + " is turned off";
+  }
   const MfState state = face.mf_ecmove_icon().scaleState;
   bool onBar = false;
   for (Group g : {Group::Rows, Group::Cols}) {

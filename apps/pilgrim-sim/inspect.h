@@ -65,8 +65,8 @@ std::string topScreen(Client& client);
 std::string sceneState(sim::Host& host);
 
 // Why a touch on a main-face icon opens nothing now, in words ("" when it may open something):
-// no row of the dispatch has the icon, the icon is on the folded bar, the bar is moving, or
-// there is no task trace to follow.
+// no row of the dispatch has the icon, the server turned it off, it is on the folded bar, the
+// bar is moving, or there is no task trace to follow.
 std::string whyIconOpensNothing(Client& client, std::int64_t iconId);
 
 struct ScreenInfo {

@@ -64,8 +64,9 @@ constexpr Row kRows[] = {
      "b materials × {b id, b form(0..1) [form 0: b icon, s name, b grade, i count, s desc "
      "| else: i count]}"},
     {"UI_TYPE_BUTTON_WILL_GAIN",
-     "b flag(0..1) [flag 1: h figure(-1..500), s actor, [figure -1: | else: s popup], h action, "
-     "s title, w desc, b kind(0..4) [kind 3: b quality | else: ] | else: ]"},
+     "b flag(0..1) [flag 1: h figure(-1..500), s actor(file), "
+     "[figure -1: | else: s popup(file)], h action, s title, w desc, "
+     "b kind(0..4) [kind 3: b quality | else: ] | else: ]"},
     {"UI_TYPE_DISPLAY_NOTICE", "b kind(0..1), w text, h way, b entry, s format -> fields"},
     {"UI_TYPE_ENCHANT",
      "b slots × {b slot(0..6), b max(0..3) [max 0 2: i cost, i chance, h next, i gain1, i gain2 "
@@ -80,7 +81,7 @@ constexpr Row kRows[] = {
      "s picture(file)}"},
     {"UI_TYPE_QUEST_GET_LIST", "b tasks × {i id, s name, h level, b flag(0..1), b kind}"},
     {"UI_TYPE_QUEST_VIEW",
-     "i id, s actor, b type, h net, s name, w text1, w text2, b rewards × {<reward>}"},
+     "i id, s actor(file), b type, h net, s name, w text1, w text2, b rewards × {<reward>}"},
     {"UI_TYPE_RANDOM_NAME", "b male × {s name}, b female × {s name}"},
     {"UI_TYPE_REVIEW_STARLVLUP",
      "b slots × {b slot(0..6), h material1, h material2, b max(0..3), b have1, b have2 "
@@ -88,7 +89,7 @@ constexpr Row kRows[] = {
     {"UI_TYPE_TIP_FLAG", "b mode"},
     {"UI_TYPE_TOUCH_NPC",
      "s sound, b istask, b notclose, i id, s name, w desc, b state(0..3) "
-     "[state 3: s button, i request, s format -> fields | else: ], s npc, s npcname, "
+     "[state 3: s button, i request, s format -> fields | else: ], s npc(file), s npcname, "
      "b rewards × {<reward>}"},
     {"UI_TYPE_VIEW_ALLY_PK_INVITE",
      "b kind(0..3) [kind 1: s name, b realm, s guild, b level | else: s name, b realm]"},

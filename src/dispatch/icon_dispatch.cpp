@@ -121,8 +121,14 @@ bool IconDispatch::stopsWalk(Walk walk) const {
 
 void IconDispatch::mf_touch_icon_switch(std::int64_t iconId) {
   const DispatchRow* row = dispatchRow(iconId);
-  if (!row || !holds(row->when)) return;
+  if (!row) return;
   auto& face = client_.get<mainface::Mainface>();
+  // An icon the server turned off opens nothing, even when the host still reports a touch on it.
+  if (const mainface::IconFlag* f = face.flag(row->id); f && !f->isable) {
+    client_.log().line("mainface touch: icon " + std::to_string(iconId) + " is turned off");
+    return;
+  }
+  if (!holds(row->when)) return;
   // Read before the opener runs: following the trace may change it.
   const bool stop = stopsWalk(row->walk);
   if (row->id >= kFirstBarFeature && row->id <= kLastBarFeature &&

@@ -62,7 +62,8 @@ class IconDispatch {
   // "_touchMainface": logs the touch, then dispatches it.
   void mainface_touch_enter(std::int64_t iconId);
   // The dispatch: the row's opener when its condition holds, then the walk stops where the row
-  // says. Ids 23-33 first tell the main face that a feature opens from the open bar.
+  // says; an icon the server turned off opens nothing. Ids 23-33 first tell the main face that
+  // a feature opens from the open bar.
   void mf_touch_icon_switch(std::int64_t iconId);
 
   // "_ExitGame_PopGift", the back key: the host's exit dialog, or first the login gifts while

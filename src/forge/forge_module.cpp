@@ -35,7 +35,9 @@ void installForge(Client& client) {
   screens.install<InlayNeedScreen>();
   screens.install<InlayKuangScreen>();
   screens.install<GlowScreen>();
-  client.get<rolescreen::MemberRows>().setOwner("zhuangbeimain", &ForgeScreen::onMemberRow);
+  // A tap on the chosen member's row refreshes the tab as a tap on another member does.
+  client.get<rolescreen::MemberRows>().setOwner("zhuangbeimain", &ForgeScreen::onMemberRow,
+                                                rolescreen::MemberRows::SelectedRowTap::Taken);
   auto& ops = client.ops();
   ops.bind("guangwu_Main", &ForgeScreens::guangwu_Main);
   // The guide is not built yet: the forge screen's tab changes reach it by name.

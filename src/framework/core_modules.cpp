@@ -19,6 +19,9 @@ void show(ProxyPtr proxy, const Value& /*sender*/, std::shared_ptr<Args> args) {
   if (proxy) proxy->args = std::move(args);
 }
 
+// The guide's event of a change of game state: play goes on inside the game.
+constexpr int EventID_StateChange = 9;
+
 // The host entries of the start-up module.
 class Regist {
  public:
@@ -28,9 +31,10 @@ class Regist {
     client_.log().line(why.is_nil() ? std::string() : why.to_display());
     client_.ops().call("ChatHandle.clear");
   }
-  // "scriptGameRunInside": the guide hears of the change of game state.
+  // "scriptGameRunInside": the guide hears of the change of game state, by the event's number as
+  // every other event reaches it.
   Value scriptGameRunInside() {
-    return client_.ops().call("Guide.dispatchPauseEvent", {Value("EventID_StateChange")});
+    return client_.ops().call("Guide.dispatchPauseEvent", {Value(EventID_StateChange)});
   }
   // "script_pauseByExitGameRun": nothing is paused by the layer.
   void script_pauseByExitGameRun() {}

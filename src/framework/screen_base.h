@@ -92,11 +92,11 @@ class ScreenOf : public Screen {
   }
   // Whether this is the open instance of its screen and its form is live: what a redraw needs.
   bool isOpen() const {
-    return !wiped() && alive() && client().get<Screens>().getselfByxml(L::name).get() == this;
+    return !wiped() && alive() && client().template get<Screens>().getselfByxml(L::name).get() == this;
   }
   // Closes this screen.
   void close(std::function<void()> after = {}) {
-    client().get<Screens>().close(shared_from_this(), std::move(after));
+    client().template get<Screens>().close(shared_from_this(), std::move(after));
   }
 
   // A callable that runs `member(values..., rest...)` of this screen only while it is open (it

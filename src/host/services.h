@@ -336,6 +336,9 @@ class ParticleUtils {
   // when the particle has played out.
   virtual WidgetPtr playParticleWithId(int id, Widget* parent, float x, float y, int value,
                                        Guarded<void()> finish) = 0;
+  // The particle's own `stopSystem()`: it emits no more; what it has emitted plays out, and the
+  // node stays where it is.
+  virtual void stopSystem(Widget& particle) = 0;
 };
 
 // Frame animations of an actor's sheet (`AniBridger`).

@@ -1,6 +1,7 @@
 // The dynamic value that crosses the seams of the layer that really are dynamic: the arguments of
 // host entry points, request values, what a format string reads, quick-entry parameters, action
-// specs and calls of an operation by name. Everything else in the layer is typed.
+// specs and calls of an operation by name. Everything else in the layer is typed. Every converting
+// constructor is explicit, so each place a typed value becomes a Value is written `Value(x)`.
 #pragma once
 
 #include <cstdint>
@@ -35,24 +36,24 @@ class Value {
                                std::shared_ptr<const Function>, std::shared_ptr<Object>>;
 
   Value() = default;
-  Value(std::nullptr_t) {}
-  Value(bool b) : v_(b) {}
-  Value(int i) : v_(static_cast<std::int64_t>(i)) {}
-  Value(unsigned i) : v_(static_cast<std::int64_t>(i)) {}
-  Value(long i) : v_(static_cast<std::int64_t>(i)) {}
-  Value(long long i) : v_(static_cast<std::int64_t>(i)) {}
-  Value(unsigned long i) : v_(static_cast<std::int64_t>(i)) {}
-  Value(unsigned long long i) : v_(static_cast<std::int64_t>(i)) {}
-  Value(double d) : v_(d) {}
-  Value(const char* s) : v_(std::string(s)) {}
-  Value(std::string s) : v_(std::move(s)) {}
-  Value(std::string_view s) : v_(std::string(s)) {}
-  Value(List l) : v_(std::make_shared<List>(std::move(l))) {}
-  Value(std::shared_ptr<List> l) : v_(std::move(l)) {}
-  Value(std::shared_ptr<Table> t) : v_(std::move(t)) {}
-  Value(Function f) : v_(std::make_shared<const Function>(std::move(f))) {}
+  explicit Value(std::nullptr_t) {}
+  explicit Value(bool b) : v_(b) {}
+  explicit Value(int i) : v_(static_cast<std::int64_t>(i)) {}
+  explicit Value(unsigned i) : v_(static_cast<std::int64_t>(i)) {}
+  explicit Value(long i) : v_(static_cast<std::int64_t>(i)) {}
+  explicit Value(long long i) : v_(static_cast<std::int64_t>(i)) {}
+  explicit Value(unsigned long i) : v_(static_cast<std::int64_t>(i)) {}
+  explicit Value(unsigned long long i) : v_(static_cast<std::int64_t>(i)) {}
+  explicit Value(double d) : v_(d) {}
+  explicit Value(const char* s) : v_(std::string(s)) {}
+  explicit Value(std::string s) : v_(std::move(s)) {}
+  explicit Value(std::string_view s) : v_(std::string(s)) {}
+  explicit Value(List l) : v_(std::make_shared<List>(std::move(l))) {}
+  explicit Value(std::shared_ptr<List> l) : v_(std::move(l)) {}
+  explicit Value(std::shared_ptr<Table> t) : v_(std::move(t)) {}
+  explicit Value(Function f) : v_(std::make_shared<const Function>(std::move(f))) {}
   template <class T, class = std::enable_if_t<std::is_base_of_v<Object, T>>>
-  Value(std::shared_ptr<T> o) : v_(std::static_pointer_cast<Object>(std::move(o))) {}
+  explicit Value(std::shared_ptr<T> o) : v_(std::static_pointer_cast<Object>(std::move(o))) {}
 
   bool is_nil() const { return v_.index() == 0; }
   bool is_bool() const { return v_.index() == 1; }

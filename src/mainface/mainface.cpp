@@ -339,6 +339,12 @@ void Mainface::applyOperation(int id, std::int64_t op) {
       addIcon_ = id;
       return;
     }
+    if (id == addIcon_) {
+      // Turned off in its flight: the flight ends here, hidden, and no later enable or
+      // initialisation brings it home as the icon that was flying.
+      addIcon_ = -1;
+      face_->setIconMoveState(0);
+    }
     relayoutOne(id, false);
     return;
   }
@@ -392,7 +398,7 @@ void Mainface::slideArrived(int id, Group g) {
              if (auto me = weak.lock()) setHome(*me, to);
              if (face_) face_->setIconMoveState(0);
              addIcon_ = -1;
-             client_.ops().call("dispatchPauseEvent",
+             client_.ops().call("Guide.dispatchPauseEvent",
                                 {Value(EventID_UIResume), Value(PID_WaitAddIcon)});
            })}));
     } else {

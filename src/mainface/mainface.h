@@ -167,6 +167,8 @@ class Mainface {
   std::array<std::int64_t, 2> curLevel_{0, 0};
   TaskTrace trace_;
   SoonToGain jjhd_;
+  // The head icon 48 was last told to draw (actor, figure id): a refused name leaves it as it is.
+  std::optional<std::pair<std::string, int>> jjhdHead_;
   // Per trace item (icon id, or -1 - label id), whether its home stands at the hidden place.
   std::map<int, bool> traceShifted_;
 };

@@ -1,9 +1,11 @@
 // The main face's hero labels and bars, the task trace and the soon-to-gain button.
 #include <cmath>
+#include <tuple>
 
 #include "core/client.h"
 #include "framework/formats.h"
 #include "framework/constants.h"
+#include "framework/effects/picture_service.h"
 #include "framework/widgets/actions.h"
 #include "mainface/mainface.h"
 #include "network/push_reader.h"
@@ -224,8 +226,11 @@ void Mainface::mf_task_trace_parse(std::int64_t taskId, std::int64_t entryId,
   }
   TaskTrace next;
   next.taskId = taskId;
-  next.actor = actor;
-  next.headId = static_cast<int>(headId);
+  // The head's actor reaches the host as an actor file: a name that is not plain draws no head.
+  if (taskId == -1 || acceptPlainName(client_, "task trace: figure actor name", actor)) {
+    next.actor = actor;
+    next.headId = static_cast<int>(headId);
+  }
   next.entryId = entryId;
   next.text = text;
   next.flag = trace_.flag;
@@ -246,7 +251,7 @@ void Mainface::drawTrace(const std::string& prevActor, int prevId) {
     trace_.flag = false;
     return;
   }
-  if (auto ic = icon(38)) {
+  if (auto ic = icon(38); ic && trace_.actor && trace_.headId) {
     ic->addSkeletonHead(prevActor, prevId, *trace_.actor, *trace_.headId, 0, 0, 1, 1);
   }
   if (trace_.flag == false) slideTrace(false, true);
@@ -258,10 +263,7 @@ void Mainface::drawTrace(const std::string& prevActor, int prevId) {
 void Mainface::mf_net_jjhd() {
   std::string prevActor;
   int prevId = 0;
-  if (jjhd_.actor) {
-    prevActor = *jjhd_.actor;
-    prevId = static_cast<int>(jjhd_.figureId);
-  }
+  if (jjhdHead_) std::tie(prevActor, prevId) = *jjhdHead_;
   PushReader in(client_.host().network());
   SoonToGain next;
   next.flag = in.b();
@@ -279,14 +281,28 @@ void Mainface::mf_net_jjhd() {
     client_.log().line("soon to gain: the push ended early, the button stays as it was");
     return;
   }
+  // The figure names reach the host as actor files: a name that is not plain shows no figure.
+  if (next.flag == 1 && (!acceptPlainName(client_, "soon to gain: figure actor name", *next.actor) ||
+                         !acceptPlainName(client_, "soon to gain: figure actor name",
+                                          next.popupActor))) {
+    next.actor.reset();
+    next.popupActor.clear();
+  }
   face_ = client_.host().mainface().getMainFace();
   jjhd_ = next;
+  if (jjhd_.flag != 1 || jjhd_.actor) {
+    if (jjhd_.actor) {
+      jjhdHead_.emplace(*jjhd_.actor, static_cast<int>(jjhd_.figureId));
+    } else {
+      jjhdHead_.reset();
+    }
+  }
   if (face_) {
     const bool shown = jjhd_.flag == 1;
     for (int id : {46, 48, 49}) {
-      if (auto ic = icon(id)) ic->setVisible(shown);
+      if (auto ic = icon(id)) ic->setVisible(shown && (id != 48 || jjhd_.actor));
     }
-    if (shown) {
+    if (shown && jjhd_.actor) {
       float scale = 0.8f;
       if (jjhd_.kind == 3) scale = 0.5f;
       if (jjhd_.kind == 4) scale = 0.6f;

@@ -42,7 +42,7 @@ void installMainface(Client& client) {
   // The host's screen reset runs the close hook too, between the downloads and the chat.
   client.get<Resets>().add(Reset::Screens, 10, [c] { FeatureHooks::run(c->get<FeatureHooks>().closeMainFace); });
   // What the main face calls of subsystems not built yet.
-  for (const char* name : {"isGuideByMainface", "dispatchPauseEvent", "MainFaceExtendVoer",
+  for (const char* name : {"isGuideByMainface", "Guide.dispatchPauseEvent", "MainFaceExtendVoer",
                            "setminiChatVisible", "MowangSL_close"}) {
     ops.refer("mainface", name);
   }

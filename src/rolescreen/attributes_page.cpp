@@ -351,6 +351,7 @@ void AttributesPage::drawMemberRowLooks() {
       row.w(Row::KXLabel6)->setString(std::to_string(hero.zhanli));
     } else if (auto p = seatPartner(r)) {
       row.w(Row::KXLabel6)->setString(std::to_string(p->zhanli));
+      row.w(Row::KXWidget11)->setVisible(p->exmark == 1);
     }
   }
 }

@@ -263,14 +263,24 @@ void BagPage::drawWing() {
 }
 
 void BagPage::redrawEvolvedPartner(std::int64_t partnerId) {
-  if (shownMember_ == 0) return;
   const auto& partners = client().get<role::RoleHandle>().Back_Role_Data();
-  const auto k = static_cast<std::size_t>(shownMember_ - 1);
-  if (k < partners.size() && partners[k]->partnerId == partnerId) {
+  auto list = w(B::ListScroll840);
+  for (std::size_t k = 0; k < partners.size(); ++k) {
+    if (partners[k]->partnerId != partnerId) continue;
     const auto quality = partners[k]->quality;
-    if (quality >= 1 && quality < static_cast<std::int64_t>(PET_QUALITY.size())) {
-      w(B::KXLabel155)->setColor(formats::ConvertRGB(PET_QUALITY[static_cast<std::size_t>(quality)].nameColor));
+    if (quality < 1 || quality >= static_cast<std::int64_t>(PET_QUALITY.size())) return;
+    const host::Color3 colour =
+        formats::ConvertRGB(PET_QUALITY[static_cast<std::size_t>(quality)].nameColor);
+    const int member = static_cast<int>(k) + 1;
+    // His name over the equipment when he is shown; his row's name when it is a normal row (the
+    // selected row shows his figure).
+    if (member == shownMember_) w(B::KXLabel155)->setColor(colour);
+    if (!MemberRows::isSelectedRow(*list, member)) {
+      if (auto row = list->getNodeByIndex(member)) {
+        FormOf<NormalRow>(row).w(NormalRow::KXLabel22)->setColor(colour);
+      }
     }
+    return;
   }
 }
 
@@ -573,8 +583,9 @@ void BagPage::onStrengthen(host::WidgetEvent) {
   if (id && *id != -1) partner = id;
   std::optional<std::int64_t> slot;
   if (equip[0]) slot = equip[0]->uid;
-  // The screen closes only when the forge has a piece to open on.
-  if (!c.get<strengthen::StrengthenHandle>().Strength_Open_By_Ids(0, partner, slot)) return;
+  // The role screen goes (and the bag's new marks with it) whether or not the forge finds a piece
+  // to open on: without one it opens nothing.
+  c.get<strengthen::StrengthenHandle>().Strength_Open_By_Ids(0, partner, slot);
   owner().leave();
 }
 

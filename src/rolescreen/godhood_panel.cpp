@@ -462,7 +462,9 @@ void GodhoodPanel::flyTick(int particle, int k, float x0, std::string key, doubl
   flyY_[n] += static_cast<float>(20 - s) * 0.5f;
   if (node) node->setPosition({x0 + static_cast<float>(s) * (646 - x0) / kFlySteps, flyY_[n]});
   if (s < kFlySteps) return;
-  removeNode(node);
+  // It stops emitting where it ended; what it emitted fades out on the layer. The node goes with
+  // the next show or the screen.
+  if (node) client().host().particleUtils().stopSystem(*node);
   if (auto it = countdownIds.find(key); it != countdownIds.end()) {
     client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
     countdownIds.erase(it);

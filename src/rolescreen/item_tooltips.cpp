@@ -257,8 +257,15 @@ void EquipTooltipScreen::onOpen(role::EquipPtr record, std::optional<ForgeJump> 
       {&E::KXWidget296, &E::KXLabel305, &E::KXLabel341},
       {&E::KXWidget299, &E::KXLabel306, &E::KXLabel342},
   }};
+  // The decoration under the gem panel as the layout places it: an open tooltip filled again
+  // starts from there, so a piece outside position 0 moves it once and the next piece of
+  // position 0 finds it back.
+  auto decoration = w(E::KXWidget349);
+  if (!decorationHome_) decorationHome_ = {decoration->getPosition(), decoration->getWidgetState(0)};
   // The gem slots show for the piece of position 0 only, as the server gives them.
   if (r.uid == 0) {
+    decoration->setPosition(decorationHome_->first);
+    if (decorationHome_->second) decoration->setWidgetState(0, *decorationHome_->second);
     w(E::KXWidget61)->setVisible(true);
     for (std::size_t k = 0; k < 3; ++k) {
       const auto& g = body.embedstones[k];
@@ -278,7 +285,10 @@ void EquipTooltipScreen::onOpen(role::EquipPtr record, std::optional<ForgeJump> 
     }
   } else {
     w(E::KXWidget61)->setVisible(false);
-    lists::setPicture(w(E::KXWidget349).get(), "ui", 401);
+    // Without the gem panel the decoration takes its other picture, 97 points further right.
+    lists::setPicture(decoration.get(), "ui", kDecorationWithoutGems);
+    const host::Point home = decorationHome_->first;
+    decoration->setPosition({home.x + kDecorationShift, home.y});
   }
   std::vector<host::WidgetPtr> pictures{w(E::KXWidget1), w(E::KXWidget2), w(E::KXWidget61),
                                         w(E::KXWidget349), w(E::KXWidget59)};
@@ -362,22 +372,24 @@ void WingTooltipScreen::onPutOnOrOff(host::WidgetEvent) {
   role::EquipPtr wing = data_;
   if (!wing) return;
   const auto& cells = c.get<role::RolePackHandle>().backpack_data();
-  // The first empty cell, which the wing taken off (or the one put on) moves through.
-  role::EquipPtr empty;
-  for (const auto& cell : cells) {
-    if (cell && cell->empty()) {
-      empty = cell;
+  // The first empty cell, which the wing taken off (or the one put on) moves through. It is
+  // drawn by its position from what it holds at the completion: the push before it may have put
+  // a fresh record there, in place of the empty one found now.
+  std::optional<std::size_t> empty;
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    if (cells[k] && cells[k]->empty()) {
+      empty = k;
       break;
     }
   }
   auto closed = whileOpen(&WingTooltipScreen::changed);
-  std::weak_ptr<role::EquipRecord> emptyCell = empty;
   Client* cp = &c;
-  auto drawEmptyCell = [cp, emptyCell] {
-    if (auto e = emptyCell.lock()) {
-      e->ifNEW = false;
-      redrawCell(*cp, *e);
-    }
+  auto drawEmptyCell = [cp, empty] {
+    if (!empty) return;
+    const auto& now = cp->get<role::RolePackHandle>().backpack_data()[*empty];
+    if (!now) return;
+    now->ifNEW = false;
+    redrawCell(*cp, *now);
   };
   if (type_ == 0) {
     c.get<role::RolePackHandle>().putOffWing([cp, closed, drawEmptyCell] {
@@ -390,10 +402,11 @@ void WingTooltipScreen::onPutOnOrOff(host::WidgetEvent) {
     return;
   }
   const std::int64_t position = wing->uid;
-  if (empty == wing) emptyCell.reset();
+  // The wing's own cell is redrawn as the wing's; the empty cell only when it is another one.
+  const bool otherCell = empty && static_cast<std::int64_t>(*empty) != position;
   std::weak_ptr<role::EquipRecord> worn = wing;
   c.get<role::RolePackHandle>().putOnWing(
-      position, [cp, closed, worn, emptyCell, drawEmptyCell, empty = empty != wing] {
+      position, [cp, closed, worn, drawEmptyCell, empty = otherCell] {
         cp->get<role::RoleHandle>().ChangeRoleData();
         notify(*cp, role::RoleChange::Kind::WingPutOn);
         if (auto w = worn.lock()) {

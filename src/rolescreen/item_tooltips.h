@@ -69,12 +69,17 @@ class EquipTooltipScreen : public ScreenOf<EquipTooltipScreen, layouts::zhuangbe
   void wipe() override {
     data_.reset();
     jump_.reset();
+    decorationHome_.reset();
     ScreenOf::wipe();
   }
 
  private:
+  static constexpr int kDecorationWithoutGems = 401;
+  static constexpr float kDecorationShift = 97;
   role::EquipPtr data_;
   std::optional<ForgeJump> jump_;
+  // Where the layout puts the decoration and its picture, kept at the first fill.
+  std::optional<std::pair<host::Point, std::optional<host::Picture>>> decorationHome_;
 };
 
 class WingTooltipScreen : public ScreenOf<WingTooltipScreen, layouts::zhuangbeichakan2> {

@@ -12,15 +12,19 @@ namespace pilgrim::rolescreen {
 namespace {
 
 
-// The tap of every normal row: the owner's screen is the proxy the row was bound with.
-Task onNormalRowTap(ProxyPtr owner, host::WidgetEvent ev) {
+// The tap of every row that takes one: the owner's screen is the proxy the row was bound with.
+Task onRowTap(ProxyPtr owner, host::WidgetEvent ev) {
   auto screen = std::dynamic_pointer_cast<Screen>(owner);
   if (!screen) co_return;
   co_await screen->client().get<MemberRows>().AllFormTabPage(owner, ev);
 }
 
 void bindNormal(Binder<Screen, NormalRow>& b) {
-  b.touch(NormalRow::KXWidget21, TouchEvent::DownUpNoDrag, "AllFormTabPage", &onNormalRowTap);
+  b.touch(NormalRow::KXWidget21, TouchEvent::DownUpNoDrag, "AllFormTabPage", &onRowTap);
+}
+
+void bindSelected(Binder<Screen, SelectedRow>& b) {
+  b.touch(SelectedRow::KXWidget36, TouchEvent::DownUpNoDrag, "AllFormTabPage", &onRowTap);
 }
 
 // The owners that are screens still to come: their handlers by name.
@@ -33,7 +37,6 @@ MemberRows::Tap byName(Client* c, const char* op) {
   };
 }
 
-constexpr const char* kForgePick = "Role_selected_KXWidget197_Event_TouchDownUp_NoDrag";
 constexpr const char* kViewPick = "ck_lb1_KXWidget84_Event_TouchDownUp_NoDrag";
 constexpr const char* kSkillPick = "skillLabel_Event_TouchDownUp_NoDrag";
 
@@ -42,15 +45,21 @@ constexpr const char* kSkillPick = "skillLabel_Event_TouchDownUp_NoDrag";
 MemberRows::MemberRows(Client& client) : client_(client) {
   auto& ops = client.ops();
   Client* c = &client;
-  owners_["zhuangbeimain"] = byName(c, kForgePick);
+  // The forge, which is built, installs its own typed owner.
   owners_["chakan_ziliao"] = byName(c, kViewPick);
   owners_["jineng"] = byName(c, kSkillPick);
-  ops.refer("AllFormTabPage", kForgePick);
   ops.refer("AllFormTabPage", kViewPick);
   ops.refer("AllFormTabPage", kSkillPick);
 }
 
-void MemberRows::setOwner(const std::string& screen, Tap tap) { owners_[screen] = std::move(tap); }
+void MemberRows::setOwner(const std::string& screen, Tap tap, SelectedRowTap selected) {
+  owners_[screen] = std::move(tap);
+  if (selected == SelectedRowTap::Taken) {
+    selectedTaps_.insert(screen);
+  } else {
+    selectedTaps_.erase(screen);
+  }
+}
 
 void MemberRows::draw(const FormOf<NormalRow>& row, const MemberRow& m) {
   if (!row) return;
@@ -79,8 +88,13 @@ FormOf<NormalRow> MemberRows::makeNormal(const MemberRow& m, const ProxyPtr& own
   return row;
 }
 
-FormOf<SelectedRow> MemberRows::makeSelected(const MemberRow& m) {
+FormOf<SelectedRow> MemberRows::makeSelected(const MemberRow& m, const ProxyPtr& owner) {
   auto row = makeForm<SelectedRow>(client_);
+  if (!row) return row;
+  if (auto screen = std::dynamic_pointer_cast<Screen>(owner);
+      screen && selectedTaps_.count(screen->xmlName) != 0) {
+    bindForm(client_, row, screen, &bindSelected);
+  }
   draw(row, m);
   return row;
 }
@@ -89,7 +103,7 @@ void MemberRows::fill(host::Widget& list, const std::vector<MemberRow>& members,
                       const ProxyPtr& owner) {
   list.removeListNodeAll();
   for (int i = 0; i < static_cast<int>(members.size()); ++i) {
-    host::WidgetPtr row = i == selected ? makeSelected(members[i]).form()
+    host::WidgetPtr row = i == selected ? makeSelected(members[i], owner).form()
                                         : makeNormal(members[i], owner).form();
     if (!row) break;
     list.insertNodeByIndex(row, i);
@@ -100,7 +114,7 @@ void MemberRows::fill(host::Widget& list, const std::vector<MemberRow>& members,
 host::WidgetPtr MemberRows::rebuild(host::Widget& list, int index, const MemberRow& m,
                                     bool selected, const ProxyPtr& owner) {
   if (index < 0 || index >= list.getListNodeCount()) return nullptr;
-  host::WidgetPtr row = selected ? makeSelected(m).form() : makeNormal(m, owner).form();
+  host::WidgetPtr row = selected ? makeSelected(m, owner).form() : makeNormal(m, owner).form();
   if (!row) return nullptr;
   list.removeNode(index);
   list.insertNodeByIndex(row, index);

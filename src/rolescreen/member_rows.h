@@ -3,7 +3,8 @@
 // (`mingcheng_liebiao1`: background, name, in-lineup badge) and the selected row
 // (`mingcheng_liebiao2`: frame, badge, the member's figure). A tap on a normal row goes to
 // `AllFormTabPage`, which hands it to the screen the row was bound with, by that screen's name;
-// each owner has learnt the tapped row from its own list's index-selected event before.
+// each owner has learnt the tapped row from its own list's index-selected event before. An owner
+// that asks for it gets the taps on its selected row too (the forge refreshes the chosen member).
 //
 //   auto& rows = client.get<rolescreen::MemberRows>();
 //   rows.setOwner("zhuangbeimain", &ForgeScreen::onMemberRow);      (at install)
@@ -15,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -54,12 +56,16 @@ class MemberRows {
 
   explicit MemberRows(Client& client);
 
+  // Whether an owner's selected row takes a tap as its normal rows do.
+  enum class SelectedRowTap { None, Taken };
+
   // The screen named `screen` answers the taps on its rows.
-  void setOwner(const std::string& screen, Tap tap);
+  void setOwner(const std::string& screen, Tap tap, SelectedRowTap selected = SelectedRowTap::None);
   // The same with a handler of the screen's class S (returning Task or nothing).
   template <class S, class R>
     requires std::is_base_of_v<Screen, S>
-  void setOwner(const std::string& screen, R (S::*handler)(host::WidgetEvent)) {
+  void setOwner(const std::string& screen, R (S::*handler)(host::WidgetEvent),
+                SelectedRowTap selected = SelectedRowTap::None) {
     setOwner(screen, [handler](const ProxyPtr& p, host::WidgetEvent ev) -> Task {
       auto s = std::dynamic_pointer_cast<S>(p);
       if (!s) return Task{};
@@ -69,14 +75,14 @@ class MemberRows {
         ((*s).*handler)(ev);
         return Task{};
       }
-    });
+    }, selected);
   }
   bool hasOwner(const std::string& screen) const { return owners_.count(screen) != 0; }
 
   // A new normal row showing `m`, its tap bound to `owner`; null when the form cannot be made.
   FormOf<NormalRow> makeNormal(const MemberRow& m, const ProxyPtr& owner);
-  // A new selected row showing `m` (it takes no tap).
-  FormOf<SelectedRow> makeSelected(const MemberRow& m);
+  // A new selected row showing `m`; it takes a tap only when `owner`'s screen asked for it.
+  FormOf<SelectedRow> makeSelected(const MemberRow& m, const ProxyPtr& owner = nullptr);
   // Draws a member on a row of either form.
   void draw(const FormOf<NormalRow>& row, const MemberRow& m);
   void draw(const FormOf<SelectedRow>& row, const MemberRow& m);
@@ -98,6 +104,7 @@ class MemberRows {
  private:
   Client& client_;
   std::map<std::string, Tap, std::less<>> owners_;
+  std::set<std::string, std::less<>> selectedTaps_;
 };
 
 }  // namespace pilgrim::rolescreen

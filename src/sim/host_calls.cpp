@@ -61,6 +61,7 @@ const std::vector<std::string_view>& hostCalls() {
         "MainfaceLayer.getMainFace",
         "XHero.getBigMapActionID",
         "ParticleUtils.playParticleWithId",
+        "ParticleUtils.stopSystem",
         "ScriptLib.closeSockConn",
         "ScriptLib.doStartgame",
         "ScriptLib.doStartgameInSDK",

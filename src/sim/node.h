@@ -275,6 +275,14 @@ class Node : public host::Widget {
   }
   void setClock(Clock* c) { clock_ = c; }
   Clock* clock() const;
+  // Skeletal players: when the current animation began (virtual microseconds) and whether it
+  // plays once; a one-shot animation is over once its length has passed.
+  void startPlay(std::int64_t atMicros, bool once) {
+    extra().playedFrom = atMicros;
+    extra().playsOnce = once;
+  }
+  std::int64_t playedFrom() const { return extra_ ? extra_->playedFrom : 0; }
+  bool playsOnce() const { return extra_ && extra_->playsOnce; }
   // Registers this node (a form) as the tag-map owner of its subtree.
   void buildTagMap();
   // Tab pages and page views: the page items.
@@ -328,7 +336,8 @@ class Node : public host::Widget {
     float inset = 0;
     host::Guarded<void(int)> linkHandler;
     std::weak_ptr<host::Widget> scrollbar;
-    bool password = false, widthConstrained = false;
+    bool password = false, widthConstrained = false, playsOnce = false;
+    std::int64_t playedFrom = 0;
     float widthConstraint = 0;
     float fontSize = 0;
     host::Color3 placeHolderColor;

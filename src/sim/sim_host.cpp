@@ -619,6 +619,7 @@ host::WidgetPtr Animations::createInUI(const std::string& skeleton, const std::s
   n->setString(animation);
   n->setPosition({x, y});
   n->setClock(&host_.clock());
+  n->startPlay(host_.clock().nowMicros(), !loop);
   return n;
 }
 
@@ -627,23 +628,44 @@ double Animations::getDuration(const host::Widget& player) const {
   return it == lengths.end() ? 1.0 : it->second;
 }
 
+namespace {
+Node* skeletonNode(host::Widget& player) {
+  auto* n = dynamic_cast<Node*>(&player);
+  return n && n->getClassName() == "SkeletonPlayer" ? n : nullptr;
+}
+}  // namespace
+
 void Animations::setTime(host::Widget& player, double seconds, int mode) {
   host_.journal().host("SkeletonPlayer.setTime",
                        {Value(player.getName()), Value(seconds), Value(mode)});
+  if (Node* n = skeletonNode(player)) {
+    n->startPlay(host_.clock().nowMicros() - static_cast<std::int64_t>(seconds * 1e6),
+                 n->playsOnce());
+  }
 }
 
 void Animations::setAction(host::Widget& player, const std::string& animation, bool loop) {
   player.setString(animation);
   host_.journal().host("SkeletonPlayer.setAction",
                        {Value(player.getName()), Value(animation), Value(loop)});
+  if (Node* n = skeletonNode(player)) n->startPlay(host_.clock().nowMicros(), !loop);
 }
 
 void Animations::setRestart(host::Widget& player) {
   host_.journal().host("SkeletonPlayer.setRestart", {Value(player.getName())});
+  if (Node* n = skeletonNode(player)) n->startPlay(host_.clock().nowMicros(), n->playsOnce());
 }
 
-// The headless host plays no time: a player is over once it has been told to stop.
-bool Animations::isOver(const host::Widget& player) const { return !player.isLive(); }
+// A player told to stop is over; so is an animation played once, when its length (`lengths`,
+// 1 s by default) has passed since it began, as a native host reports it. A looping one never
+// ends by itself.
+bool Animations::isOver(const host::Widget& player) const {
+  if (!player.isLive()) return true;
+  const auto* n = dynamic_cast<const Node*>(&player);
+  if (!n || !n->playsOnce()) return false;
+  const auto length = static_cast<std::int64_t>(getDuration(player) * 1e6);
+  return host_.clock().nowMicros() - n->playedFrom() >= length;
+}
 
 host::WidgetPtr Animations::playParticleWithId(int id, host::Widget* parent, float x, float y) {
   host_.journal().host("ParticleUtils.playParticleWithId",
@@ -681,6 +703,11 @@ host::WidgetPtr Animations::playParticleWithId(int id, host::Widget* parent, flo
     n->runAction(seq);
   }
   return n;
+}
+
+// The headless host draws no particles: a stopped one is journaled with its id and stays.
+void Animations::stopSystem(host::Widget& particle) {
+  host_.journal().host("ParticleUtils.stopSystem", {Value(particle.getName())});
 }
 
 host::WidgetPtr Animations::create(int action, const std::string& actor) {

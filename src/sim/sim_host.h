@@ -331,6 +331,7 @@ class Animations : public host::AnimationPlayer,
   host::WidgetPtr playParticleWithId(int id, host::Widget* parent, float x, float y) override;
   host::WidgetPtr playParticleWithId(int id, host::Widget* parent, float x, float y, int value,
                                      host::Guarded<void()> finish) override;
+  void stopSystem(host::Widget& particle) override;
 
   host::WidgetPtr create(int action, const std::string& actor) override;
   host::Size getCurRectSize(const host::Widget& bridge) const override;

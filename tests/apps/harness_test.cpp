@@ -23,7 +23,7 @@ TEST(Harness, TapsByHandlerNameAndReadsWhatTheScreenShows) {
   h.tick();
   auto sent = h.sent(messagecode::C_SELL_STORE);
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0]->values, List{5});
+  EXPECT_EQ(sent[0]->values, List{Value(5)});
 }
 
 }  // namespace

@@ -78,11 +78,13 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
       EXPECT_EQ(host.net().lastUnread(), 0u) << layout.module << ": bytes left unread in " << shown;
       auto said = complaints(host, from);
       // Readers that keep what they read only while their screen is in a state this test does
-      // not set up, or only for a partner the host lists (the ids here are random): they must
-      // still read the push to its end.
+      // not set up, only for a partner the host lists (the ids here are random), or that note an
+      // icon shown twice in a row (random pushes repeat one): they must still read the push to
+      // its end.
       static const std::map<std::string_view, std::string_view> waiting{
           {"UI_TYPE_VIEW_MERGODHOOD", "godhood: no partner is chosen on the godhood page"},
           {"EQUIPMOD", "worn equipment: partner "},
+          {"UI_TYPE_MF_ICON_VIS", "mainface icon isable is repeat"},
       };
       if (auto w = waiting.find(layout.module); w != waiting.end()) {
         std::erase_if(said, [&](const std::string& line) { return line.rfind(w->second, 0) == 0; });

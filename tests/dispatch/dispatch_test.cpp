@@ -21,6 +21,7 @@ namespace pilgrim::dispatch {
 namespace {
 
 using testing::Harness;
+using testing::values;
 using mainface::MfState;
 
 // A main face with its bar in a chosen state, and every opener a row names recorded.
@@ -47,19 +48,19 @@ struct Touches {
         opened.emplace_back("Role_main", List{Value(page)});
       });
     }
-    h.entry("_initMainface", {0, 1});
+    h.entry("_initMainface", values(0, 1));
     h.wait(1);
   }
   MfState bar() { return h.client.get<mainface::Mainface>().mf_ecmove_icon().scaleState; }
   void openBar() {
-    h.entry("_touchMainface", {11});
+    h.entry("_touchMainface", values(11));
     h.wait(0.5);
     ASSERT_EQ(bar(), MfState::MF_EXTEND_OVER);
   }
   void touch(int id) {
     opened.clear();
     h.mark();
-    h.entry("_touchMainface", {id});
+    h.entry("_touchMainface", values(id));
   }
   bool walkStopped() const { return !h.hostCalls("ExtensionLib.setHeroPathStop").empty(); }
 };
@@ -97,7 +98,7 @@ TEST(IconDispatch, EachRowOpensUnderItsBarConditionAndStopsTheWalkAsItSays) {
   for (const auto& c : cases) {
     Touches t;
     if (c.bar == BarAt::Open) t.openBar();
-    if (c.bar == BarAt::Opening) t.h.entry("_touchMainface", {11});
+    if (c.bar == BarAt::Opening) t.h.entry("_touchMainface", values(11));
     t.touch(c.id);
     EXPECT_TRUE(t.h.logged("mainface touch in: " + std::to_string(c.id))) << c.id;
     if (*c.opener) {
@@ -111,6 +112,38 @@ TEST(IconDispatch, EachRowOpensUnderItsBarConditionAndStopsTheWalkAsItSays) {
     if (c.sends) {
       EXPECT_EQ(t.h.sent(c.sends).size(), 1u) << c.id;
     }
+  }
+}
+
+TEST(IconDispatch, AnIconTheServerTurnedOffOpensNothing) {
+  struct Case {
+    int id;
+    const char* opener;  // what it opens while it is on ("" a typed opener that sends)
+    std::uint32_t sends = 0;
+  };
+  const Case cases[] = {
+      {31, "", messagecode::C_UI_QUEST_GET_LIST},  // the task list, on the open bar
+      {32, "Role_main"},                           // the role, always on until turned off
+      {53, "pet_mainface_open"},                   // a feature not built yet
+  };
+  for (const auto& c : cases) {
+    Touches t;
+    t.openBar();
+    t.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(c.id).b(1));
+    t.touch(c.id);
+    ASSERT_EQ(t.opened.size(), *c.opener ? 1u : 0u) << c.id;
+    if (c.sends) {
+      ASSERT_EQ(t.h.sent(c.sends).size(), 1u) << c.id;
+    }
+    t.h.wait(2);
+    t.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(c.id).b(0));
+    t.touch(c.id);
+    EXPECT_TRUE(t.opened.empty()) << c.id;
+    if (c.sends) {
+      EXPECT_TRUE(t.h.sent(c.sends).empty()) << c.id;
+    }
+    EXPECT_FALSE(t.walkStopped()) << c.id;
+    EXPECT_TRUE(t.h.logged("icon " + std::to_string(c.id) + " is turned off")) << c.id;
   }
 }
 
@@ -148,19 +181,19 @@ TEST(IconDispatch, TheTraceFollowsItsQuickEntryAndStopsTheWalkOnlyForOneOfZeroOr
   EXPECT_FALSE(t.walkStopped());
 
   // Quick entry 6 is the task list: it asks for the tasks.
-  t.h.entry("_taskTrace", {101, 6, "npc_01", 12, "去长安"});
+  t.h.entry("_taskTrace", values(101, 6, "npc_01", 12, "去长安"));
   t.touch(15);
   EXPECT_EQ(t.h.sent(messagecode::C_UI_QUEST_GET_LIST).size(), 1u);
   EXPECT_TRUE(t.opened.empty());
   EXPECT_TRUE(t.walkStopped());
 
-  t.h.entry("_taskTrace", {101, 0, "npc_01", 12, "去长安"});
+  t.h.entry("_taskTrace", values(101, 0, "npc_01", 12, "去长安"));
   t.touch(15);
   EXPECT_TRUE(t.opened.empty());
   EXPECT_TRUE(t.h.sent(messagecode::C_UI_QUEST_GET_LIST).empty());
   EXPECT_TRUE(t.walkStopped());
 
-  t.h.entry("_taskTrace", {101, -4, "npc_01", 12, "去长安"});
+  t.h.entry("_taskTrace", values(101, -4, "npc_01", 12, "去长安"));
   t.touch(15);
   auto asked = t.h.sent(messagecode::C_UI_CLICKBESTRONGBUTTON);
   ASSERT_EQ(asked.size(), 1u);
@@ -368,9 +401,9 @@ TEST(ExitGame, EveryCallerSendsTheExitRequest) {
     std::function<void(Harness&)> leave;
   };
   const Case cases[] = {
-      {"the change of account", [](Harness& h) { h.entry("changeGameAccount", {1}); }},
+      {"the change of account", [](Harness& h) { h.entry("changeGameAccount", values(1)); }},
       {"the server-closed tip", [](Harness& h) {
-         h.entry("logintip_main", {0});
+         h.entry("logintip_main", values(0));
          h.tap(*Harness::byTag(h.host.layouts().newestForm("querenjiemian"), 4));
          h.wait(1);
        }},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 #include "framework/effects/app_delegate.h"
 #include "modules/modules.h"
@@ -12,6 +13,7 @@ namespace pilgrim {
 namespace {
 
 using testing::Harness;
+using testing::values;
 
 TEST(Startup, RegistersTheFortySixEntryPointsWithTheHost) {
   Harness h;
@@ -143,7 +145,7 @@ TEST(Startup, LaunchingPreparesTheUiRootTheTickAndTheBlendFunction) {
   bool blend = false;
   for (const auto& e : host.journal().entries()) {
     if (e.what == "AnimationPlayer.setStaticBlendFunc") {
-      blend = e.values == List{770, 771};
+      blend = e.values == values(770, 771);
     }
   }
   EXPECT_TRUE(blend);
@@ -171,12 +173,24 @@ TEST(Log, PrintJoinsEveryGivenValueWithoutASeparator) {
 
 TEST(Startup, PrepareLoadUiXmlPreloadsOnlyTheRoleScreen) {
   Harness h;
-  h.entry("prepareLoadUiXml", {2});
+  h.entry("prepareLoadUiXml", values(2));
   EXPECT_TRUE(h.hostCalls("UiTrellFactory.loadUI_XML").empty());
-  h.entry("prepareLoadUiXml", {1});
+  h.entry("prepareLoadUiXml", values(1));
   auto calls = h.hostCalls("UiTrellFactory.loadUI_XML");
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0]->values, List{"xml/juese.xml"});
+  EXPECT_EQ(calls[0]->values, values("xml/juese.xml"));
+}
+
+TEST(Startup, TheStateChangeReachesTheGuideByTheEventsNumber) {
+  Harness h;
+  std::vector<List> events;
+  h.client.ops().define("Guide.dispatchPauseEvent", [&events](const List& a) -> Value {
+    events.push_back(a);
+    return {};
+  });
+  h.entry("scriptGameRunInside");
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0], List{Value(9)}) << "EventID_StateChange";
 }
 
 }  // namespace

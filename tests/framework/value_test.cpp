@@ -15,7 +15,7 @@ TEST(Value, TruthAndDisplayFollowTheScriptLayer) {
   EXPECT_EQ(Value(0.5).to_display(), "0.5");
   EXPECT_EQ(Value(true).to_display(), "true");
   EXPECT_EQ(Value("悟空").to_debug(), "\"悟空\"");
-  EXPECT_EQ(Value(List{1, "a"}).to_debug(), "{1, \"a\"}");
+  EXPECT_EQ(Value(List{Value(1), Value("a")}).to_debug(), "{1, \"a\"}");
 }
 
 TEST(Value, NumbersCompareAcrossIntegerAndReal) {

@@ -10,6 +10,7 @@ namespace pilgrim::mainface {
 namespace {
 
 using testing::Harness;
+using testing::values;
 
 // A main face built after a push that came while the host had none: the push's records are the
 // icons' state when the face is laid out.
@@ -22,7 +23,7 @@ struct Face {
     for (auto [id, op] : ops) w.b(id).b(op);
     h.push(modcode::UI_TYPE_MF_ICON_VIS, w);
     h.host.faces().setPresent(true);
-    h.entry("_initMainface", {0, 1});
+    h.entry("_initMainface", values(0, 1));
     h.wait(1);  // the entrance lands
   }
   Mainface& mf() { return h.client.get<Mainface>(); }
@@ -85,13 +86,13 @@ TEST(MainfaceGroups, DisablingAnIconClosesUpItsGroupAndEnablingInPlaceShowsItInI
 TEST(MainfaceGroups, AnIconEnabledWhileTheSceneHidesItIsLaidOutAtTheNextInitialisation) {
   // Scene type 2 hides the gift centre (44), an icon that shows in place when enabled.
   Face f({{44, 1}});
-  f.h.entry("_initMainface", {1, 2});
+  f.h.entry("_initMainface", values(1, 2));
   f.h.wait(1);
   EXPECT_FALSE(f.icon(44)->isVisible());
   f.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(2).b(44).b(0).b(44).b(1));
   EXPECT_FALSE(f.icon(44)->isVisible());
   EXPECT_FALSE(f.mf().mf_ecmove_icon().tableflag[static_cast<int>(Group::Tops2)]);
-  f.h.entry("_initMainface", {1, 1});
+  f.h.entry("_initMainface", values(1, 1));
   f.h.wait(1);
   EXPECT_TRUE(f.icon(44)->isVisible());
   EXPECT_TRUE(f.mf().mf_ecmove_icon().tableflag[static_cast<int>(Group::Tops2)]);
@@ -99,7 +100,7 @@ TEST(MainfaceGroups, AnIconEnabledWhileTheSceneHidesItIsLaidOutAtTheNextInitiali
 
 TEST(MainfaceGroups, APushWithNoMainFaceStartsFromAnEmptyState) {
   Face f({{17, 1}});
-  f.h.entry("_taskTrace", {-1, 0, "", 0, ""});
+  f.h.entry("_taskTrace", values(-1, 0, "", 0, ""));
   f.h.host.faces().setPresent(false);
   f.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(18).b(1));
   EXPECT_EQ(f.mf().flag(17), nullptr);
@@ -195,7 +196,7 @@ TEST(MainfaceToggle, TheBarDoesNotFoldWhileTheGuidePointsAtTheMainFace) {
 TEST(MainfaceFlyIn, AnIconOfNoGroupStaysFlyingUntilTheNextEnable) {
   Face f({});
   f.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(37).b(1));
-  f.h.entry("_mfIconMove", {37});
+  f.h.entry("_mfIconMove", values(37));
   f.h.wait(2);
   EXPECT_EQ(f.mf().mf_addIcon_flag(), 37);
   f.h.mark();
@@ -203,8 +204,43 @@ TEST(MainfaceFlyIn, AnIconOfNoGroupStaysFlyingUntilTheNextEnable) {
   EXPECT_EQ(f.h.hostCalls("MainFace.setIconMoveState").size(), 1u);
   EXPECT_EQ(f.mf().mf_addIcon_flag(), 31);
   // an initialisation finishes the flying icon too
-  f.h.entry("_initMainface", {1, 0});
+  f.h.entry("_initMainface", values(1, 0));
   EXPECT_EQ(f.mf().mf_addIcon_flag(), -1);
+}
+
+TEST(MainfaceFlyIn, AnIconTurnedOffInItsFlightEndsItHiddenAndStaysOff) {
+  // The bottom row holds the role (slot 1), the bag, 30, 26 ... and the task list 31; the bar
+  // stands open so that an icon laid out again would show.
+  struct Case {
+    const char* what;
+    bool arrived;  // the host reported the arrival before the icon was turned off
+  };
+  for (const Case c : {Case{"during the flight", false}, Case{"during the slide", true}}) {
+    Face f({{30, 1}});
+    f.mf().mf_icon_extendIcons(true);
+    f.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(31).b(1));
+    ASSERT_EQ(f.mf().mf_addIcon_flag(), 31) << c.what;
+    if (c.arrived) {
+      f.h.entry("_mfIconMove", values(31));
+      f.h.wait(0.6);  // the slide has begun
+    }
+    f.h.mark();
+    f.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(31).b(0));
+    EXPECT_EQ(f.h.hostCalls("MainFace.setIconMoveState").size(), 1u) << c.what;
+    EXPECT_EQ(f.mf().mf_addIcon_flag(), -1) << c.what;
+    EXPECT_FALSE(f.icon(31)->isVisible()) << c.what;
+    // The next enable flies its own icon and leaves the one turned off where it is, hidden.
+    f.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(26).b(1));
+    EXPECT_EQ(f.mf().mf_addIcon_flag(), 26) << c.what;
+    f.h.entry("_mfIconMove", values(26));
+    f.h.wait(2);
+    f.h.entry("_initMainface", values(1, 1));
+    f.h.wait(2);
+    f.mf().mf_icon_extendIcons(true);
+    EXPECT_FALSE(f.icon(31)->isVisible()) << c.what;
+    EXPECT_TRUE(f.icon(26)->isVisible()) << c.what;
+    EXPECT_EQ(f.icon(26)->home(), slot(Group::Rows, 3)) << c.what << ": 31 takes no slot";
+  }
 }
 
 TEST(MainfaceFlyIn, TheArrivingIconSlidesAndThoseAfterItMoveOneSlotOn) {
@@ -213,11 +249,11 @@ TEST(MainfaceFlyIn, TheArrivingIconSlidesAndThoseAfterItMoveOneSlotOn) {
   f.mf().mf_icon_extendIcons(true);
   f.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(42).b(1));
   int resumed = 0;
-  f.h.client.ops().define("dispatchPauseEvent", [&resumed](const List& a) -> Value {
+  f.h.client.ops().define("Guide.dispatchPauseEvent", [&resumed](const List& a) -> Value {
     if (a.at(0) == Value(EventID_UIResume) && a.at(1) == Value(PID_WaitAddIcon)) ++resumed;
     return {};
   });
-  f.h.entry("_mfIconMove", {42});
+  f.h.entry("_mfIconMove", values(42));
   f.h.wait(0.4);
   EXPECT_EQ(resumed, 0);  // the slide waits 0.5 s
   f.h.wait(1);
@@ -233,11 +269,11 @@ TEST(MainfaceFlyIn, TheArrivingIconSlidesAndThoseAfterItMoveOneSlotOn) {
 TEST(MainfaceLabels, BelowLevelTenTheBecomeStrongerIconsHideAndOnlyOneComesBackAtTen) {
   Harness h;
   h.host.gameCore().hero.props[6] = 9;
-  h.entry("_initMainface", {0, 1});
+  h.entry("_initMainface", values(0, 1));
   auto* face = h.host.face();
   EXPECT_FALSE(face->icon(7)->isVisible());
   EXPECT_FALSE(face->icon(43)->isVisible());
-  h.entry("_noticeMainface", {6, 9, 10});
+  h.entry("_noticeMainface", values(6, 9, 10));
   EXPECT_TRUE(face->icon(7)->isVisible());
   EXPECT_FALSE(face->icon(43)->isVisible());
   EXPECT_EQ(face->label(1)->text(), "10");
@@ -252,7 +288,7 @@ TEST(MainfaceLabels, MoneyText) {
 
 TEST(MainfaceLabels, AShortSoonToGainPushKeepsTheRecordItHad) {
   Harness h;
-  h.entry("_initMainface", {0, 1});
+  h.entry("_initMainface", values(0, 1));
   h.push(modcode::UI_TYPE_BUTTON_WILL_GAIN,
          sim::PushWriter().b(1).h(12).s("zuoqi").s("zuoqi_big").h(3).s("坐骑").w("说明").b(1));
   auto& mf = h.client.get<Mainface>();
@@ -266,7 +302,7 @@ TEST(MainfaceLabels, AShortSoonToGainPushKeepsTheRecordItHad) {
 
 TEST(MainfaceGuide, TheChatBadgeAndTheStateOthersRead) {
   Harness h;
-  h.entry("_initMainface", {0, 1});
+  h.entry("_initMainface", values(0, 1));
   h.client.get<Mainface>().mf_icon_UIset(1);
   EXPECT_TRUE(h.host.face()->icon(14)->skeletons.contains("mf_tanhao"));
   h.client.get<Mainface>().mf_icon_UIset(-1);
@@ -290,7 +326,7 @@ TEST(MainfaceScenes, ARefreshNamesTheSceneExceptInSceneZeroAndLeavingTheDemonKin
     ++closed;
     return {};
   });
-  h.entry("_initMainface", {0, 2});
+  h.entry("_initMainface", values(0, 2));
   auto& mf = h.client.get<Mainface>();
   // the entrance: its flag is down until the labels have landed, 0.8 s later
   EXPECT_FALSE(mf.mf_popOut_flag());
@@ -301,16 +337,16 @@ TEST(MainfaceScenes, ARefreshNamesTheSceneExceptInSceneZeroAndLeavingTheDemonKin
   auto* face = h.host.face();
   EXPECT_EQ(face->label(0)->getPosition(), face->label(0)->home());
   face->sceneName = "花果山";
-  h.entry("_initMainface", {1, 0});
+  h.entry("_initMainface", values(1, 0));
   EXPECT_EQ(closed, 1);
   EXPECT_NE(face->label(5)->text(), "花果山");
-  h.entry("_initMainface", {1, 1});
+  h.entry("_initMainface", values(1, 1));
   EXPECT_EQ(face->label(5)->text(), "花果山");
   EXPECT_EQ(closed, 1);
   // the dungeon shows its exit and auto-move icons, the city hides them
-  h.entry("_initMainface", {1, 3});
+  h.entry("_initMainface", values(1, 3));
   EXPECT_TRUE(face->icon(34)->isVisible());
-  h.entry("_initMainface", {1, 0});
+  h.entry("_initMainface", values(1, 0));
   EXPECT_FALSE(face->icon(34)->isVisible());
 }
 
@@ -329,7 +365,7 @@ TEST(MainfaceState, APushDrawsTheShownFaceNothingWithoutOneAndItsFollowersHearIt
       {"an icon enabled in place",
        [](Harness& h) { h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(44).b(1)); },
        MainfaceChange::Icons},
-      {"a task trace", [](Harness& h) { h.entry("_taskTrace", {5, 2, "npc", 3, "去长安"}); },
+      {"a task trace", [](Harness& h) { h.entry("_taskTrace", values(5, 2, "npc", 3, "去长安")); },
        MainfaceChange::TaskTrace},
       {"a soon-to-gain record",
        [](Harness& h) {
@@ -352,7 +388,7 @@ TEST(MainfaceState, APushDrawsTheShownFaceNothingWithoutOneAndItsFollowersHearIt
       Harness h;
       h.host.faces().setPresent(shown);
       if (shown) {
-        h.entry("_initMainface", {0, 1});
+        h.entry("_initMainface", values(0, 1));
         h.wait(1);
       }
       auto follower = h.client.treller().create_proxy();

@@ -34,7 +34,7 @@ class MsgboxTest : public NetworkTest {
 };
 
 TEST_F(MsgboxTest, AConfirmRecordWaitsForStatusTwoAndOkSendsItsTypedRequest) {
-  pushRecord(C_UI_BUY_SHOP, {{0, 1}, {1, -300}, {2, 70000}, {3, 5000000000LL}, {4, "甲"}, {5, "乙"}});
+  pushRecord(C_UI_BUY_SHOP, {{0, Value(1)}, {1, Value(-300)}, {2, Value(70000)}, {3, Value(5000000000LL)}, {4, Value("甲")}, {5, Value("乙")}});
   EXPECT_FALSE(box());  // nothing is shown until a completion asks
   ASSERT_TRUE(mb().confirmRecord());
   EXPECT_EQ(mb().confirmRecord()->fmt, "bhilsw");
@@ -54,7 +54,7 @@ TEST_F(MsgboxTest, AConfirmRecordWaitsForStatusTwoAndOkSendsItsTypedRequest) {
   tapBox(MsgboxHandle::kOkTag);
   h.tick(2);
   EXPECT_EQ(sentLetters(C_UI_BUY_SHOP), "bhilsw");
-  EXPECT_EQ(sentValues(C_UI_BUY_SHOP), (List{1, -300, 70000, 5000000000LL, "甲", "乙"}));
+  EXPECT_EQ(sentValues(C_UI_BUY_SHOP), (values(1, -300, 70000, 5000000000LL, "甲", "乙")));
   // the callback of the answered request now waits on the record's request
   EXPECT_FALSE(rs().hasCompletion(C_UI_VIEW_SHOP));
   h.complete(C_UI_BUY_SHOP);
@@ -64,7 +64,7 @@ TEST_F(MsgboxTest, AConfirmRecordWaitsForStatusTwoAndOkSendsItsTypedRequest) {
 TEST_F(MsgboxTest, CancelAndCloseDropTheCallback) {
   for (int tag : {MsgboxHandle::kCancelTag, MsgboxHandle::kCloseTag}) {
     SCOPED_TRACE(tag);
-    pushRecord(C_UI_BUY_SHOP, {{0, 1}});
+    pushRecord(C_UI_BUY_SHOP, {{0, Value(1)}});
     int runs = 0;
     rs().send(requests::ViewShop{}, [&] { ++runs; });
     h.complete(C_UI_VIEW_SHOP, 2);
@@ -101,7 +101,7 @@ TEST_F(MsgboxTest, StatusTwoBeforeAnyRecordOpensAnEmptyBoxWhoseOkOnlyCloses) {
 }
 
 TEST_F(MsgboxTest, TwoStatusTwoCompletionsShowTheSameRecordEachWithItsCallback) {
-  pushRecord(C_UI_BUY_SHOP, {{0, 9}});
+  pushRecord(C_UI_BUY_SHOP, {{0, Value(9)}});
   int first = 0, second = 0;
   rs().send(requests::ViewShop{}, [&] { ++first; });
   h.complete(C_UI_VIEW_SHOP, 2);
@@ -118,7 +118,7 @@ TEST_F(MsgboxTest, TwoStatusTwoCompletionsShowTheSameRecordEachWithItsCallback) 
 }
 
 TEST_F(MsgboxTest, BadConfirmRecordsAreDroppedAndTheLastGoodOneStays) {
-  pushRecord(C_UI_BUY_SHOP, {{0, 1}});
+  pushRecord(C_UI_BUY_SHOP, {{0, Value(1)}});
   struct Case {
     const char* name;
     PushWriter body;
@@ -226,7 +226,7 @@ TEST_F(MsgboxTest, TheQuestionReaderOpensTheBoxForItsOwnRequest) {
   h.mark();
   tapBox(MsgboxHandle::kOkTag);
   EXPECT_EQ(sentLetters(MsgboxHandle::kNormalQuestionRequest), "bb");
-  EXPECT_EQ(sentValues(MsgboxHandle::kNormalQuestionRequest), (List{1, 7}));
+  EXPECT_EQ(sentValues(MsgboxHandle::kNormalQuestionRequest), (values(1, 7)));
 }
 
 }  // namespace

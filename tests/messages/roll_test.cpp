@@ -62,10 +62,10 @@ TEST_F(RollTest, WhatIsGiven) {
   h.entry("msgBoxRoll_main", {Value()});
   EXPECT_TRUE(floats.empty());
   EXPECT_FALSE(roll().pumping(0));
-  h.entry("msgBoxRoll_main", {5});
-  h.entry("msgBoxRoll_main", {"battleMagicDesc1"});
-  h.entry("msgBoxRoll_main", {Value(List{"battleMagicDesc2", Value(), 7})});
-  h.entry("msgBoxRoll_battleSpeed", {30});
+  h.entry("msgBoxRoll_main", values(5));
+  h.entry("msgBoxRoll_main", values("battleMagicDesc1"));
+  h.entry("msgBoxRoll_main", values(Value(values("battleMagicDesc2", Value(), 7))));
+  h.entry("msgBoxRoll_battleSpeed", values(30));
   EXPECT_EQ(floats, (std::vector<std::string>{"5", "神通不足无法使用法宝", "每场战斗只能使用一次法宝", "7",
                                               "加速功能将在30级后开启"}));
   EXPECT_EQ(roll().waiting(0), 5u);
@@ -74,7 +74,7 @@ TEST_F(RollTest, WhatIsGiven) {
 }
 
 TEST_F(RollTest, ThreeTextsAppearOnThreeFramesAndPushTheOlderOnesUp) {
-  roll().msgBoxRoll_main(RollMessages::itemsOf(Value(List{"一", "二", "三"})));
+  roll().msgBoxRoll_main(RollMessages::itemsOf(Value(values("一", "二", "三"))));
   frames(1);
   EXPECT_EQ(roll().onScreen(0), 1u);
   frames(1);
@@ -90,7 +90,7 @@ TEST_F(RollTest, ThreeTextsAppearOnThreeFramesAndPushTheOlderOnesUp) {
 }
 
 TEST_F(RollTest, AFourthTextSendsTheFirstOffAndAFifthTheSecond) {
-  roll().msgBoxRoll_main(RollMessages::itemsOf(Value(List{"一", "二", "三", "四"})));
+  roll().msgBoxRoll_main(RollMessages::itemsOf(Value(values("一", "二", "三", "四"))));
   frames(3);
   auto first = roll().form(0, 0);
   EXPECT_FLOAT_EQ(static_cast<sim::Node&>(*first).fade(), 1.0f);
@@ -108,7 +108,7 @@ TEST_F(RollTest, AFourthTextSendsTheFirstOffAndAFifthTheSecond) {
 }
 
 TEST_F(RollTest, OnTheSecondChannelATextWaitsUntilTheOneBeforeHasRisen) {
-  roll().msgBoxRoll_main(RollMessages::itemsOf(Value(List{"攻击+1", "防御+2"})), -2);
+  roll().msgBoxRoll_main(RollMessages::itemsOf(Value(values("攻击+1", "防御+2"))), -2);
   frames(1);
   ASSERT_EQ(roll().onScreen(1), 1u);
   EXPECT_EQ(roll().mover(1, 0)->getPosition(), (host::Point{640, 400}));
@@ -125,8 +125,8 @@ TEST_F(RollTest, OnTheSecondChannelATextWaitsUntilTheOneBeforeHasRisen) {
 }
 
 TEST_F(RollTest, ItemsStartAtTheirOwnPoint) {
-  auto item = Value::table({{"1", "暴击+5"}, {"startX", 300}, {"startY", 200}});
-  roll().msgBoxRoll_main(RollMessages::itemsOf(Value(List{item})), -3);
+  auto item = Value::table({{"1", Value("暴击+5")}, {"startX", Value(300)}, {"startY", Value(200)}});
+  roll().msgBoxRoll_main(RollMessages::itemsOf(Value(values(item))), -3);
   frames(1);
   EXPECT_EQ(roll().mover(1, 0)->getPosition(), (host::Point{300, 200}));
   h.wait(0.8);
@@ -163,7 +163,7 @@ TEST_F(RollTest, StylesChooseTheChannelAndTheFrame) {
 
 TEST_F(RollTest, CloseRollMsgClearsOnlyTheSecondChannel) {
   roll().msgBoxRoll_main("常规");
-  roll().msgBoxRoll_main(RollMessages::itemsOf(Value(List{"甲", "乙", "丙"})), -2);
+  roll().msgBoxRoll_main(RollMessages::itemsOf(Value(values("甲", "乙", "丙"))), -2);
   frames(1);
   auto hint = roll().form(1, 0);
   h.client.get<RollMessages>().Close_RollMsg();
@@ -175,7 +175,7 @@ TEST_F(RollTest, CloseRollMsgClearsOnlyTheSecondChannel) {
 }
 
 TEST_F(RollTest, ExitGameEmptiesBothChannelsAndTheTextsOnTheScreenFinish) {
-  roll().msgBoxRoll_main(RollMessages::itemsOf(Value(List{"一", "二"})));
+  roll().msgBoxRoll_main(RollMessages::itemsOf(Value(values("一", "二"))));
   roll().msgBoxRoll_main("三", -3);
   frames(1);
   auto shown = roll().form(0, 0);
@@ -193,7 +193,7 @@ TEST_F(RollTest, ExitGameEmptiesBothChannelsAndTheTextsOnTheScreenFinish) {
 }
 
 TEST_F(RollTest, APumpEndedByTheHostsResetStartsAgain) {
-  roll().msgBoxRoll_main(RollMessages::itemsOf(Value(List{"一", "二"})), -2);
+  roll().msgBoxRoll_main(RollMessages::itemsOf(Value(values("一", "二"))), -2);
   frames(1);
   h.client.get<Countdowns>().endAll();
   h.wait(2);

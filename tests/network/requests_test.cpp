@@ -15,12 +15,12 @@ TEST_F(NetworkTest, ATypedRequestSendsItsFieldsInOrderByType) {
   rs().send(requests::EveryLetter{.b = 1, .h = -2, .i = 70000, .l = 5000000000LL, .s = "长安",
                                   .w = {"很长的文本"}});
   EXPECT_EQ(sentLetters(C_CHANGE_MY_INFO), "bhilsw");
-  EXPECT_EQ(sentValues(C_CHANGE_MY_INFO), (List{1, -2, 70000, 5000000000LL, "长安", "很长的文本"}));
+  EXPECT_EQ(sentValues(C_CHANGE_MY_INFO), (values(1, -2, 70000, 5000000000LL, "长安", "很长的文本")));
   // An unsigned field is the same bits on the wire: the host reads them signed.
   h.mark();
   rs().send(requests::UnsignedFields{.b = 200, .h = 65535, .i = 4294967295u});
   EXPECT_EQ(sentLetters(C_CHANGE_MY_INFO), "bhi");
-  EXPECT_EQ(sentValues(C_CHANGE_MY_INFO), (List{-56, -1, -1}));
+  EXPECT_EQ(sentValues(C_CHANGE_MY_INFO), (values(-56, -1, -1)));
   // A request without fields sends none.
   h.mark();
   rs().send(requests::ViewSkill{});
@@ -53,14 +53,14 @@ TEST_F(NetworkTest, TheFormattedSendAppendsEveryLetterAndSkipsThePositionsOfOthe
     List sent;
   };
   const Case cases[] = {
-      {"bhilsw", {1, -2, 70000, 5000000000LL, "长安", "很长的文本"}, "bhilsw",
-       {1, -2, 70000, 5000000000LL, "长安", "很长的文本"}},
+      {"bhilsw", values(1, -2, 70000, 5000000000LL, "长安", "很长的文本"), "bhilsw",
+       values(1, -2, 70000, 5000000000LL, "长安", "很长的文本")},
       // a letter outside b h i l s w uses up its position, not shifted onto the next letter
-      {"pbs", {"owner?", 1, "x"}, "bs", {1, "x"}},
-      {"bzb", {1, 2, 3}, "bb", {1, 3}},
-      {"", {1}, "", {}},
+      {"pbs", values("owner?", 1, "x"), "bs", values(1, "x")},
+      {"bzb", values(1, 2, 3), "bb", values(1, 3)},
+      {"", values(1), "", {}},
       // numbers given for texts go as their decimal text
-      {"s", {42}, "s", {"42"}},
+      {"s", values(42), "s", values("42")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
@@ -72,18 +72,18 @@ TEST_F(NetworkTest, TheFormattedSendAppendsEveryLetterAndSkipsThePositionsOfOthe
 }
 
 TEST_F(NetworkTest, FormattedValuesOutOfRangeAreCutToTheFieldWidth) {
-  rs().sendFormatted(C_CHANGE_MY_INFO, "bh", {300, 70000}, {});
-  EXPECT_EQ(sentValues(C_CHANGE_MY_INFO), (List{44, 4464}));
+  rs().sendFormatted(C_CHANGE_MY_INFO, "bh", values(300, 70000), {});
+  EXPECT_EQ(sentValues(C_CHANGE_MY_INFO), (values(44, 4464)));
 }
 
 TEST_F(NetworkTest, TheFormattedSendParksItsCallbackLikeTheTypedOne) {
   int first = 0, second = 0;
-  rs().sendFormatted(C_UI_VIEW_SKILL, "b", {1}, [&] { ++first; });
+  rs().sendFormatted(C_UI_VIEW_SKILL, "b", values(1), [&] { ++first; });
   h.complete(C_UI_VIEW_SKILL);
   EXPECT_EQ(first, 1);
   // without a callback it still takes the slot
   rs().send(requests::ViewSkill{}, [&] { ++second; });
-  rs().sendFormatted(C_UI_VIEW_SKILL, "b", {1}, {});
+  rs().sendFormatted(C_UI_VIEW_SKILL, "b", values(1), {});
   EXPECT_TRUE(rs().hasCompletion(C_UI_VIEW_SKILL));
   h.complete(C_UI_VIEW_SKILL);
   EXPECT_EQ(second, 0);
@@ -164,14 +164,14 @@ TEST_F(NetworkTest, SendbytableTakesAListAndKeepsTheSlotWithoutCallback) {
   int waiting = 0;
   rs().send(requests::ViewSkill{}, [&] { ++waiting; });
   h.mark();
-  rs().sendbytable(C_UI_VIEW_SKILL, "pbs", Value(List{"owner?", 7, "t"}));
+  rs().sendbytable(C_UI_VIEW_SKILL, "pbs", Value(values("owner?", 7, "t")));
   EXPECT_EQ(sentLetters(C_UI_VIEW_SKILL), "bs");
-  EXPECT_EQ(sentValues(C_UI_VIEW_SKILL), (List{7, "t"}));
+  EXPECT_EQ(sentValues(C_UI_VIEW_SKILL), (values(7, "t")));
   h.complete(C_UI_VIEW_SKILL);
   EXPECT_EQ(waiting, 1);
 
   int mine = 0;
-  rs().sendbytable(C_UI_VIEW_SKILL, "i", Value(List{1}), [&] { ++mine; });
+  rs().sendbytable(C_UI_VIEW_SKILL, "i", Value(values(1)), [&] { ++mine; });
   h.complete(C_UI_VIEW_SKILL);
   EXPECT_EQ(mine, 1);
 }

@@ -81,7 +81,7 @@ TEST(PushRobustness, BadBodiesForEveryModuleCodeNeverBreakTheLayer) {
                                   .b(1).b(2).i(77));
   auto& mb = h.client.get<MsgboxHandle>();
   ASSERT_TRUE(mb.confirmRecord());
-  EXPECT_EQ(mb.confirmRecord()->param, (List{77}));
+  EXPECT_EQ(mb.confirmRecord()->param, (values(77)));
   int runs = 0;
   h.client.get<ResponseService>().send(requests::ViewShop{}, [&] { ++runs; });
   h.complete(messagecode::C_UI_VIEW_SHOP);

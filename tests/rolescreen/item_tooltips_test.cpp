@@ -11,6 +11,7 @@
 #include "framework/screens.h"
 #include "harness.h"
 #include "layouts/querenjiemian.h"
+#include "layouts/zhuangbeichakan.h"
 #include "network/codes.h"
 
 namespace pilgrim {
@@ -155,6 +156,40 @@ TEST(Stepping, SingleStepsWithOneToBuyStillAnswer) {
   EXPECT_TRUE(t.Num_increase_or_decrease(*p, 1, 7, 5, onChange).is_nil());
   EXPECT_EQ(t.Num_increase_or_decrease(*p, 1, 1, 1, onChange), Value(1))
       << "one to buy: the floating message, and the count stays 1";
+}
+
+TEST(EquipTooltip, APieceOutsidePositionZeroHidesTheGemsAndMovesTheDecorationOnce) {
+  using E = layouts::zhuangbeichakan;
+  Harness h;
+  auto piece = [](std::int64_t uid) {
+    auto r = std::make_shared<role::EquipRecord>();
+    r->uid = uid;
+    r->types = 0;
+    r->name = "金箍棒";
+    r->equipgrade = 3;
+    r->body = role::EquipBody{};
+    return r;
+  };
+  auto& tips = h.client.get<ItemTooltips>();
+  struct Case {
+    std::int64_t uid;
+    bool gems;
+    float x;  // the decoration's place: the layout's 20, or 97 further right
+    int picture;
+  };
+  // One tooltip filled again and again, as it is while it stays open.
+  for (const Case c : {Case{0, true, 20, 349}, Case{3, false, 117, 401}, Case{5, false, 117, 401},
+                       Case{0, true, 20, 349}}) {
+    tips.ViewEquipDetails(piece(c.uid), std::nullopt);
+    auto form = h.host.layouts().newestForm("zhuangbeichakan");
+    ASSERT_TRUE(form);
+    EXPECT_EQ(at(form, E::KXWidget61).isVisible(), c.gems) << c.uid;
+    auto& decoration = at(form, E::KXWidget349);
+    EXPECT_FLOAT_EQ(decoration.getPosition().x, c.x) << c.uid;
+    EXPECT_FLOAT_EQ(decoration.getPosition().y, 10) << c.uid;
+    ASSERT_TRUE(decoration.getWidgetState(0)) << c.uid;
+    EXPECT_EQ(decoration.getWidgetState(0)->id, c.picture) << c.uid;
+  }
 }
 
 TEST(GoodsTooltip, SellAsksTheCountThenConfirmsAndSendsTheRecordsOwnPosition) {

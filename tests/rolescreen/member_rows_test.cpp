@@ -117,6 +117,38 @@ TEST_F(MemberRowsTest, ATapOnANormalRowReachesTheScreenThatListedIt) {
   EXPECT_TRUE(seen->owners.empty());
 }
 
+TEST_F(MemberRowsTest, AnOwnerThatAsksGetsTheTapOnItsSelectedRowToo) {
+  auto seen = std::make_shared<Seen>();
+  rows().setOwner(
+      "zhuangbeimain",
+      [seen](const ProxyPtr& p, host::WidgetEvent) -> Task {
+        seen->owners.push_back(p->xmlName);
+        return Task{};
+      },
+      MemberRows::SelectedRowTap::Taken);
+  auto forge = owner("zhuangbeimain");
+  // Made by a fill and by a rebuild alike.
+  rows().fill(*list, members, 1, forge);
+  h.tap(*rowWidget(1, SelectedRow::KXWidget36), 5);
+  rows().rebuild(*list, 2, members[2], true, forge);
+  h.tap(*rowWidget(2, SelectedRow::KXWidget36), 5);
+  EXPECT_EQ(seen->owners, (std::vector<std::string>{"zhuangbeimain", "zhuangbeimain"}));
+  // Another owner's selected row still takes none.
+  rows().fill(*list, members, 1, owner("juese"));
+  EXPECT_EQ(rowWidget(1, SelectedRow::KXWidget36)->binding(host::EventKind::Touch, 5), nullptr);
+}
+
+TEST_F(MemberRowsTest, TheForgesRowTapIsItsOwnAndNotLeftUnresolved) {
+  for (const auto& [table, name] : h.client.ops().unresolved()) {
+    EXPECT_NE(name, "Role_selected_KXWidget197_Event_TouchDownUp_NoDrag") << table;
+  }
+  // A tap on a forge row reaches the forge's own handler, not a name.
+  rows().fill(*list, members, 1, owner("zhuangbeimain"));
+  h.mark();
+  tapRow(0);
+  EXPECT_FALSE(h.logged("unresolved operation"));
+}
+
 TEST_F(MemberRowsTest, OwnersNotBuiltYetAreCalledByTheirHandlersNames) {
   const std::pair<const char*, const char*> cases[] = {
       {"chakan_ziliao", "ck_lb1_KXWidget84_Event_TouchDownUp_NoDrag"},

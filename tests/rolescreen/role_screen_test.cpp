@@ -20,6 +20,7 @@
 #include "role/role_fixture.h"
 #include "rolescreen/item_tooltips.h"
 #include "framework/countdown.h"
+#include "layouts/juese.h"
 #include "layouts/juese_beibaoliebiao.h"
 #include "layouts/juese_liebiao1.h"
 #include "layouts/juesebeibao.h"
@@ -41,6 +42,7 @@ using B = layouts::juesebeibao;
 using C = layouts::juese_beibaoliebiao;
 using G = layouts::jueseshengepeiyang;
 using M = layouts::juese_liebiao1;
+using L = layouts::juese;
 
 class RoleScreenTest : public RoleTest {
  protected:
@@ -332,6 +334,52 @@ TEST_F(RoleScreenTest, TheShowEndsWhenTheEvolutionAnimationHasPlayed) {
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), std::string(kSoundTable[8].name)), sounds.end());
 }
 
+TEST_F(RoleScreenTest, TheShowEndsWhenTheHostReportsTheEvolutionAnimationPlayedOut) {
+  godhoodPartner(501, 5);
+  h.host.animations().lengths["jinhua/jinhua"] = 2.0;
+  const std::size_t windows = h.host.windowManager().windowNodes().size();
+  auto s = open(2);
+  pushGodhood();
+  h.complete(messagecode::C_UI_VIEW_MERGODHOOD);
+  h.tap(*std::static_pointer_cast<sim::Node>(at(G::KXWidget76)));
+  pushGodhood();
+  h.mark();
+  h.complete(messagecode::C_UI_MER_EVOLUTION);
+  auto layer = at(G::KXWidget86);
+  auto particles = [&] {
+    int n = 0;
+    layer->walk([&](sim::Node& p) { n += p.getClassName() == "Particle" && p.getName() == "602"; });
+    return n;
+  };
+  EXPECT_EQ(particles(), 4);
+  h.wait(0.7);  // the particles' 30 frames
+  // Each flying particle stops emitting where it ended and stays on the layer.
+  auto stopped = h.hostCalls("ParticleUtils.stopSystem");
+  ASSERT_EQ(stopped.size(), 4u);
+  for (const auto* c : stopped) EXPECT_EQ(c->values, List{Value("602")});
+  EXPECT_EQ(particles(), 4);
+  h.wait(0.4);  // the card's pulse: the evolution animation begins
+  auto made = [&](const char* animation) {
+    int n = 0;
+    for (const auto* c : h.hostCalls("SkeletonPlayer.createInUI")) n += c->values.at(1) == Value(animation);
+    return n;
+  };
+  EXPECT_EQ(made("jinhua"), 1);
+  h.wait(1.8);
+  EXPECT_EQ(h.host.windowManager().windowNodes().size(), windows + 1) << "still playing";
+  const auto early = h.sounds();
+  EXPECT_EQ(std::count(early.begin(), early.end(), std::string(kSoundTable[8].name)), 0);
+  h.mark();
+  h.wait(0.4);  // its 2 s have passed
+  EXPECT_EQ(h.host.windowManager().windowNodes().size(), windows) << "the touch blocker goes";
+  auto sounds = h.sounds();
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), std::string(kSoundTable[8].name)), 1);
+  EXPECT_EQ(made("jinhuachenggong"), 1);
+  h.mark();
+  h.wait(3);
+  EXPECT_TRUE(h.sounds().empty()) << "the show ended once";
+}
+
 TEST_F(RoleScreenTest, PillarsRiseByValueOverMaximumAndAMaximumOfNoneStaysEmpty) {
   godhoodPartner(501, 3);
   auto& p = h.host.gameCore().partners;
@@ -391,17 +439,23 @@ TEST_F(RoleScreenTest, TrainingSendsThePartnerShownWithTheStepsChosen) {
   EXPECT_EQ(sent[0]->values, (List{Value(501), Value(5)}));
 }
 
-TEST_F(RoleScreenTest, TheForgeJumpsCloseNothingWhenTheForgeHasNoPieceToOpen) {
+TEST_F(RoleScreenTest, TheStrengthenButtonLeavesTheScreenEvenWhenTheForgeHasNoPieceToOpen) {
   h.client.get<GlobleManager>().setMainFaceQuery(
       {[](std::int64_t icon) -> std::optional<bool> { return icon == 33; },
        [](std::int64_t) { return true; }});
-  // The hero wears nothing: the strengthen button leaves the screen open.
+  // A later bag push marks its cell new.
+  pushCells([](sim::PushWriter& w) { goods(w, 0, 2); }, 1);
+  pushCells([](sim::PushWriter& w) { goods(w, 1, 2); }, 1);
+  ASSERT_TRUE(pack().backpack_data()[1]->ifNEW);
+  // The hero wears nothing: the role screen closes, the bag's new marks go, no forge opens.
   auto s = open(1);
   ASSERT_TRUE(s);
   h.tap(*std::static_pointer_cast<sim::Node>(at(B::KXWidget143)));
   h.wait(1);
-  EXPECT_TRUE(RoleScreen::find(h.client));
+  EXPECT_FALSE(RoleScreen::find(h.client));
+  EXPECT_FALSE(pack().backpack_data()[1]->ifNEW);
   EXPECT_TRUE(h.sent(messagecode::C_UI_VIEW_EQUIPS).empty());
+  EXPECT_FALSE(h.client.get<Screens>().getselfByxml("zhuangbeimain"));
   // A worn piece: the tooltip's jump opens the forge and closes the tooltip and the screen.
   Piece sword;
   pushWorn(std::nullopt, {{0, &sword}});
@@ -414,6 +468,116 @@ TEST_F(RoleScreenTest, TheForgeJumpsCloseNothingWhenTheForgeHasNoPieceToOpen) {
   h.wait(1);
   EXPECT_FALSE(h.client.get<Screens>().getselfByxml("zhuangbeichakan"));
   EXPECT_FALSE(RoleScreen::find(h.client));
+}
+
+TEST_F(RoleScreenTest, AWingTakenOffIntoACellNoPushHadNamedIsDrawnThere) {
+  Piece wing;
+  wing.subtype = 6;
+  pushWorn(std::nullopt, {{role::kWingSlot, &wing}});
+  pushCells([](sim::PushWriter& w) { goods(w, 0, 2); }, 1);
+  auto s = open(1);
+  ASSERT_TRUE(s);
+  // Cell 1 holds the empty record the opening filled in: no push has named it.
+  ASSERT_TRUE(pack().backpack_data()[1] && pack().backpack_data()[1]->empty());
+  auto icon = [&] { return widgetIn(shownCell(1), C::KXWidget579); };
+  ASSERT_FALSE(icon()->isVisible());
+  h.tap(*at(B::KXWidget284));
+  auto tip = rolescreen::WingTooltipScreen::find(h.client);
+  ASSERT_TRUE(tip);
+  h.tap(*std::static_pointer_cast<sim::Node>(tip->w(layouts::zhuangbeichakan2::KXWidget231)));
+  ASSERT_EQ(h.sent(messagecode::C_UI_PUTOFF_EQUIPS).size(), 1u);
+  // Before it completes the server moves the wing into cell 1 and empties the slot.
+  pushCells([&](sim::PushWriter& w) { equipment(w, 1, wing); }, 1);
+  pushWorn(std::nullopt, {{role::kWingSlot, nullptr}});
+  h.complete(messagecode::C_UI_PUTOFF_EQUIPS);
+  h.wait(0.5);
+  EXPECT_TRUE(icon()->isVisible()) << "the wing shows in the cell it went to";
+  EXPECT_FALSE(pack().backpack_data()[1]->ifNEW);
+  auto marker = widgetIn(shownCell(1), C::KXWidget38)->getWidgetState(0);
+  EXPECT_TRUE(!marker || marker->id != 403) << "drawn without the new marker";
+}
+
+TEST_F(RoleScreenTest, ThePartnersMarkOnTheRoleListFollowsTrainingEvolutionAndASwap) {
+  godhoodPartner(501, 5);
+  auto& props = h.host.gameCore().partners;
+  auto mark = [&] { return widgetIn(at(A::ListScroll50)->getNodeByIndex(1), M::KXWidget11); };
+  auto s = open(2);
+  ASSERT_TRUE(s);
+  pushGodhood();
+  h.complete(messagecode::C_UI_VIEW_MERGODHOOD);
+  ASSERT_FALSE(mark()->isVisible());
+  // Training: the server gives him his mark.
+  h.tap(*at(G::KXWidget73));
+  props[{501, role::partner_prop::Mark}] = 1;
+  pushGodhood();
+  h.complete(messagecode::C_UI_TRAIN_MERGODHOOD);
+  EXPECT_TRUE(mark()->isVisible()) << "after training";
+  h.wait(1);
+  // Evolution: it goes.
+  h.tap(*at(G::KXWidget76));
+  props[{501, role::partner_prop::Mark}] = 0;
+  pushGodhood();
+  h.complete(messagecode::C_UI_MER_EVOLUTION);
+  EXPECT_FALSE(mark()->isVisible()) << "after evolution";
+  h.wait(4);  // the show ends
+  // A swap from the bag page: it comes back.
+  h.tap(*at(L::KXWidget7));
+  h.tap(*at(L::KXWidget6));
+  h.tap(*at(B::KXWidget72));
+  auto popup = rolescreen::SwapScreen::find(h.client);
+  ASSERT_TRUE(popup);
+  auto list = std::static_pointer_cast<sim::Node>(popup->w(layouts::juesehuanzhuang::ListScroll308));
+  host::WidgetEvent ev;
+  ev.index = 0;
+  list->fire(host::EventKind::ListIndex, 0, ev);
+  h.tap(*std::static_pointer_cast<sim::Node>(
+            widgetIn(list->getNodeByIndex(0), rolescreen::SwapScreen::Row::KXWidget475)),
+        5);
+  ASSERT_EQ(h.sent(messagecode::C_UI_EXCHANGE_EQUIPS).size(), 1u);
+  props[{501, role::partner_prop::Mark}] = 1;
+  h.complete(messagecode::C_UI_EXCHANGE_EQUIPS);
+  EXPECT_TRUE(mark()->isVisible()) << "after a swap";
+}
+
+TEST_F(RoleScreenTest, AfterAnEvolutionTheBagPagesRowOfThePartnerTakesHisNewColour) {
+  godhoodPartner(501, 5);
+  auto s = open(1);
+  ASSERT_TRUE(s);
+  auto name = [&] {
+    return widgetIn(at(B::ListScroll840)->getNodeByIndex(1), rolescreen::NormalRow::KXLabel22);
+  };
+  ASSERT_EQ(name()->getColor(), (host::Color3{0xFF, 0x9A, 0x1F})) << "orange, quality 5";
+  // The attributes page opens his godhood panel; he evolves to red.
+  h.tap(*at(L::KXWidget5));
+  choose(at(A::ListScroll50), 1, M::KXWidget12, 5);
+  pushGodhood();
+  h.complete(messagecode::C_UI_VIEW_MERGODHOOD);
+  ASSERT_TRUE(godhoodShown());
+  h.tap(*at(G::KXWidget76));
+  h.host.gameCore().partners[{501, role::partner_prop::Quality}] = 5;
+  pushGodhood();
+  h.complete(messagecode::C_UI_MER_EVOLUTION);
+  EXPECT_EQ(name()->getColor(), (host::Color3{0xFF, 0x3C, 0x3C}));
+}
+
+TEST_F(RoleScreenTest, WhiteAndGreenItemsAskForNoParticle) {
+  Piece white;
+  white.grade = 0;  // stored 1: white
+  pushCells(
+      [&](sim::PushWriter& w) {
+        goods(w, 0, 2);  // green goods
+        equipment(w, 1, white);
+        equipment(w, 2);  // purple: its particle plays
+      },
+      3);
+  h.mark();
+  auto s = open(1);
+  ASSERT_TRUE(s);
+  h.tap(*std::static_pointer_cast<sim::Node>(widgetIn(shownCell(1), C::KXWidget579)), 5);
+  std::vector<Value> ids;
+  for (const auto* c : h.hostCalls("ParticleUtils.playParticleWithId")) ids.push_back(c->values.at(0));
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), Value(-1)), 0);
+  EXPECT_NE(std::count(ids.begin(), ids.end(), Value(1002)), 0) << "the purple piece's";
 }
 
 TEST_F(RoleScreenTest, TheTitlesStatGroupStandsAsForThreeLinesWithMore) {

@@ -71,6 +71,41 @@ TEST(Node, AClosedWidgetTakesNoEvents) {
 namespace pilgrim::sim {
 namespace {
 
+TEST(Skeletons, AOneShotAnimationIsOverOnceItsLengthHasPassedAndALoopNever) {
+  Host host;
+  auto& players = host.skeletonPlayer();
+  host.animations().lengths["jinhua/jinhua"] = 2.0;
+  auto once = players.createInUI("jinhua", "jinhua", 0, 0, false);
+  auto loop = players.createInUI("jinhua", "jinhua", 0, 0, true);
+  auto plain = players.createInUI("shengji", "jinhuachenggong", 0, 0, false);  // 1 s
+  host.wait(0.9);
+  EXPECT_FALSE(players.isOver(*once));
+  EXPECT_FALSE(players.isOver(*plain));
+  host.wait(0.2);
+  EXPECT_FALSE(players.isOver(*once));
+  EXPECT_TRUE(players.isOver(*plain)) << "the default length is 1 s";
+  host.wait(1.0);
+  EXPECT_TRUE(players.isOver(*once));
+  EXPECT_FALSE(players.isOver(*loop));
+  // A restart plays it again from now; a jump moves its beginning back; a switch to a looping
+  // animation never ends, one back to a one-shot ends after its length.
+  players.setRestart(*once);
+  EXPECT_FALSE(players.isOver(*once));
+  players.setTime(*once, 1.5, 1);
+  host.wait(0.6);
+  EXPECT_TRUE(players.isOver(*once));
+  players.setAction(*plain, "jinhuachenggong", true);
+  host.wait(5);
+  EXPECT_FALSE(players.isOver(*plain));
+  players.setAction(*plain, "jinhuachenggong", false);
+  EXPECT_FALSE(players.isOver(*plain));
+  host.wait(1.0);
+  EXPECT_TRUE(players.isOver(*plain));
+  // A looping player the host let go of is over.
+  std::static_pointer_cast<Node>(loop)->release();
+  EXPECT_TRUE(players.isOver(*loop));
+}
+
 TEST(TouchGate, NoTouchReachesAHiddenWidgetOrOneThatTakesNone) {
   auto make = [] {
     auto parent = std::make_shared<Node>("Widget", "parent");

@@ -13,6 +13,7 @@ namespace pilgrim::sysmenu {
 namespace {
 
 using testing::Harness;
+using testing::values;
 
 sim::Node& node(const sim::NodePtr& n) { return *n; }
 
@@ -104,7 +105,7 @@ TEST(GameSettings, OnlyAChangeThatStaysIsSavedAndSentOnce) {
     s.close();
     auto saved = s.h.hostCalls("Systemset.SaveSysset");
     ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(saved[0]->values, (List{1, 1, 1, 1, 1, 1, 1, 1, 0}));
+    EXPECT_EQ(saved[0]->values, (values(1, 1, 1, 1, 1, 1, 1, 1, 0)));
     auto sent = s.h.sent(messagecode::C_SET_MY_SETTINGS);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]->letters, "i");

@@ -1,6 +1,12 @@
 #include "framework/effects/dump_tools.h"
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <fstream>
@@ -56,6 +62,7 @@ DumpTools::DumpTools(Client& client) : client_(client) {
   } else {
     std::error_code ec;
     dumpFolder = std::filesystem::temp_directory_path(ec) / "pilgrim-dumps";
+    sharedFolder_ = dumpFolder;
   }
   // What every build can reach: the operations, the open screens and the countdowns.
   Client* c = &client_;
@@ -166,22 +173,69 @@ std::optional<std::string> DumpTools::plainTag(const std::string& tag) {
   return tag;
 }
 
+// The default folder sits in the temporary directory every user shares, where anyone may have
+// planted a folder or a link of that name before us: it is used only when it is a real folder of
+// this user that no one else can enter.
+bool DumpTools::readyFolder() {
+  if (dumpFolder != sharedFolder_) {
+    std::error_code ec;
+    std::filesystem::create_directories(dumpFolder, ec);
+    return true;
+  }
+  if (::mkdir(dumpFolder.c_str(), 0700) == 0) ::chmod(dumpFolder.c_str(), 0700);
+  struct stat st {};
+  bool owned = ::lstat(dumpFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+               st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0700;
+  if (!owned) {
+    client_.log().line("dump folder refused (not a private folder of this user): " +
+                       dumpFolder.string());
+  }
+  return owned;
+}
+
+// A dump file is opened without following a link and must be a plain file, so a link planted
+// under a dump's name never sends the dump elsewhere.
+bool DumpTools::writeDumpFile(const std::filesystem::path& path,
+                              const std::vector<std::string>& lines) {
+  if (!readyFolder()) return false;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
+    int err = fd < 0 ? errno : 0;
+    if (fd >= 0) ::close(fd);
+    client_.log().line("dump file cannot be written: " + path.string() +
+                       (err == ELOOP ? " (a link)" : err ? std::string(" (") + std::strerror(err) + ")"
+                                                         : std::string(" (not a plain file)")));
+    return false;
+  }
+  std::string text;
+  for (const auto& l : lines) text += l + '\n';
+  const char* at = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, at, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    at += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (left > 0) {
+    client_.log().line("dump file cannot be written: " + path.string());
+    return false;
+  }
+  return true;
+}
+
 std::optional<std::filesystem::path> DumpTools::DumpScriptLeakToFile(const std::string& tag,
                                                                      const std::string& fileTag) {
   if (!Config_OpenDumpLog) return std::nullopt;
   auto name = plainTag(fileTag);
   if (!name) return std::nullopt;
-  std::error_code ec;
-  std::filesystem::create_directories(dumpFolder, ec);
   int n = dumps_[*name] + 1;
   auto path = dumpFolder / (*name + "_" + std::to_string(n) + ".dump");
-  std::ofstream out(path);
-  if (!out) {
-    client_.log().line("dump file cannot be written: " + path.string());
-    return std::nullopt;
-  }
+  if (!writeDumpFile(path, dumpLines())) return std::nullopt;
   dumps_[*name] = n;
-  for (const auto& l : dumpLines()) out << l << '\n';
   client_.log().line("DumpScriptLeakToFile [" + tag + "] " + path.string());
   return path;
 }
@@ -243,12 +297,11 @@ bool DumpTools::CompareDumpScriptLeak(const std::string& fileTag, const std::str
   auto older = readDump(dumpFolder / (nameB + ".dump"));
   if (!newer || !older) return false;
   Diff d = getDiffDumpScriptLeak(*newer, *older);
-  std::ofstream out(dumpFolder / (nameA + "COMP" + nameB + ".dump"));
-  if (!out) return false;
-  for (const auto& l : d.added) out << " +++ " << l << '\n';
-  for (const auto& l : d.removed) out << " --- " << l << '\n';
-  for (const auto& l : d.changed) out << " /// " << l << '\n';
-  return true;
+  std::vector<std::string> lines;
+  for (const auto& l : d.added) lines.push_back(" +++ " + l);
+  for (const auto& l : d.removed) lines.push_back(" --- " + l);
+  for (const auto& l : d.changed) lines.push_back(" /// " + l);
+  return writeDumpFile(dumpFolder / (nameA + "COMP" + nameB + ".dump"), lines);
 }
 
 void installDumpTools(Client& client) {

@@ -61,12 +61,17 @@ class DumpTools {
   // same file or a file is missing.
   bool CompareDumpScriptLeak(const std::string& fileTag, const std::string& otherTag = {});
 
-  // Where dumps go: the setting PILGRIM_DUMP_DIR, else a folder in the temporary directory.
+  // Where dumps go: the setting PILGRIM_DUMP_DIR, else a folder in the temporary directory,
+  // created private to the user (0700) and refused, with a log line, when what stands there is
+  // a link or not such a folder. A dump file is never written through a link.
   std::filesystem::path dumpFolder;
 
  private:
   std::vector<std::string> dumpLines() const;
   std::optional<std::string> plainTag(const std::string& tag);
+  bool readyFolder();
+  bool writeDumpFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
+  std::filesystem::path sharedFolder_;  // the default folder in the shared temporary directory
   Client& client_;
   std::vector<std::pair<std::string, std::function<Value()>>> roots_;
   std::map<std::string, int> dumps_;  // dumps written per file tag

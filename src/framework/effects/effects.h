@@ -155,8 +155,8 @@ class Effects {
     std::optional<int> tag;               // of the particle child, CHILD_TAGID[1]
     std::function<void()> done;           // when the particle has played
   };
-  // Replaces the node's particle child of the tag; without a particle it only removes the old
-  // one. The particle node, or null.
+  // Replaces the node's particle child of the tag; without a particle (or with a negative id,
+  // the tables' "none") it only removes the old one. The particle node, or null.
   host::WidgetPtr Particle_effect(std::optional<int> particle, const host::WidgetPtr& node,
                                   ParticleOptions options = {});
   // The actor in the hero's outfit as the widget's look (the hero's own values by default).

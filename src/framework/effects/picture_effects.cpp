@@ -6,6 +6,7 @@
 #include "framework/constants.h"
 #include "framework/effects/actions.h"
 #include "framework/effects/effects.h"
+#include "framework/effects/picture_service.h"
 #include "framework/formats.h"
 #include "framework/tag_allocator.h"
 #include "framework/widgets/actions.h"
@@ -195,7 +196,8 @@ host::WidgetPtr Effects::Particle_effect(std::optional<int> particle, const host
   for (const auto& child : node->getChildren()) {
     if (child->getTag() == childTag) node->removeChild(*child);
   }
-  if (!particle) return nullptr;
+  // A negative id is the tables' "no particle" (the white and green grades): nothing plays.
+  if (!particle || *particle < 0) return nullptr;
   host::Size s = node->getContentSize();
   host::WidgetPtr p = client_.host().particleUtils().playParticleWithId(
       *particle, node.get(), options.x.value_or(0.5f * s.width),
@@ -233,6 +235,8 @@ host::WidgetPtr Effects::SetRoleSkeletonPicture(const host::WidgetPtr& widget,
                                                 std::optional<float> scale, float dx, float dy,
                                                 std::optional<std::int64_t> netId) {
   if (!widget) return nullptr;
+  // Actor names come from the server: a name that is not plain draws no figure.
+  if (!acceptPlainName(client_, "figure actor name", actor)) return nullptr;
   std::int64_t id = netId.value_or(-1);
   if (id == -1 && kind == 3) dy -= widget->getContentSize().height / 2 / scale.value_or(1);
   host::WidgetPtr figure = client_.host().extension().getHeadNode(actor, kind, dx, dy, id);
@@ -245,6 +249,10 @@ host::WidgetPtr Effects::SetRoleSkeletonPicture(const host::WidgetPtr& widget,
 Effects::DynamicPicture Effects::Create_Pic_Dynamic(int action, const std::string& actor) {
   auto& ext = client_.host().extension();
   DynamicPicture out;
+  if (!acceptPlainName(client_, "figure actor name", actor)) {
+    out.actor = actor;
+    return out;
+  }
   Value inUse = ext.call("initUIDownAnimPlay", {Value(actor)});
   out.actor = inUse.is_text() && !inUse.as_text().empty() ? inUse.as_text() : actor;
   out.loaded =

@@ -19,15 +19,34 @@ bool isPlainPictureName(std::string_view name) {
   });
 }
 
-namespace {
-
-// A refused name goes to the log as printable text only.
-std::string printable(std::string_view raw) {
+std::string printableName(std::string_view raw) {
+  static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
-  for (unsigned char c : raw.substr(0, 64)) out += (c < 0x20 || c == 0x7f) ? '?' : char(c);
+  for (unsigned char c : raw.substr(0, 64)) {
+    if (c < 0x20 || c == 0x7f) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else if (c == '\\') {
+      out += "\\\\";
+    } else {
+      out += char(c);
+    }
+  }
   if (raw.size() > 64) out += "...";
   return out;
 }
+
+bool acceptPlainName(Client& client, std::string_view what, std::string_view name) {
+  if (isPlainPictureName(name)) return true;
+  client.log().line(std::string(what) + " refused: " + printableName(name));
+  return false;
+}
+
+namespace {
+
+// A refused name goes to the log as printable text only.
+std::string printable(std::string_view raw) { return printableName(raw); }
 
 }  // namespace
 

@@ -21,8 +21,15 @@ namespace pilgrim {
 
 class Client;
 
-// Letters, digits, '_', '-' and '.', at most 128 bytes, no leading '.' and no "..".
+// Letters, digits, '_', '-' and '.', at most 128 bytes, no leading '.' and no "..". The one rule
+// for every server-given name the host reads as a file or resource: pictures, actors, skeletons.
 bool isPlainPictureName(std::string_view name);
+// A name as a log line may show it: control bytes and NUL as \xNN, a backslash doubled, at most
+// 64 bytes.
+std::string printableName(std::string_view raw);
+// The rule with its log line: true when `name` is plain; else logs "<what> refused: <name>"
+// (printable) and is false.
+bool acceptPlainName(Client& client, std::string_view what, std::string_view name);
 
 class UpLoadManager {
  public:

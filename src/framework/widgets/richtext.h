@@ -31,7 +31,7 @@ std::string valueText(const Value& v);
 struct Span {
   std::string text;
   int size = 20;
-  std::optional<host::Color3> colour;
+  std::optional<host::Color3> colour = std::nullopt;
 };
 
 // `text` of `tool`: one span. {"x", 25} gives "<S s ='25't ='x' />"; a colour follows the text.

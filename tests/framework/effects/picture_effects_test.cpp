@@ -97,6 +97,12 @@ TEST_F(PictureEffectsTest, ParticlesReplaceTheTaggedChild) {
   EXPECT_EQ(n->getChildren()[0], q);
   EXPECT_EQ(fx().Particle_effect(std::nullopt, n), nullptr);
   EXPECT_TRUE(n->getChildren().empty()) << "a nil id only removes the particle";
+  // A negative id is the tables' "none": it too only removes the particle, and asks for none.
+  fx().Particle_effect(8, n);
+  h.mark();
+  EXPECT_EQ(fx().Particle_effect(-1, n), nullptr);
+  EXPECT_TRUE(n->getChildren().empty());
+  EXPECT_TRUE(h.hostCalls("ParticleUtils.playParticleWithId").empty());
   h.wait(1.1);
   EXPECT_EQ(finished, 0) << "a particle removed early never reports";
   fx().Particle_effect(9, n, {.x = 10.f, .y = 20.f, .tag = 9005, .done = [&] { ++finished; }});

@@ -10,9 +10,13 @@ namespace pilgrim {
 namespace {
 
 using testing::Harness;
+using testing::values;
 
 Value pt(double x, double y) { return Value(List{Value(x), Value(y)}); }
-Value spec(std::initializer_list<Value> items) { return Value(List(items)); }
+template <class... A>
+Value spec(A&&... items) {
+  return Value(values(std::forward<A>(items)...));
+}
 
 // A node on the UI layer at (10, 20), half transparent, so that every kind has something to
 // change.
@@ -52,33 +56,33 @@ TEST(ActionSpecs, EveryKindReachesItsEndStateWhenItsTimeIsUp) {
   auto colour = [](host::Color3 c) { return [c](const sim::Node& n) { EXPECT_EQ(n.getColor(), c); }; };
   auto rotation = [](float r) { return [r](const sim::Node& n) { EXPECT_FLOAT_EQ(n.getRotation(), r); }; };
   const KindCase cases[] = {
-      {"mt", spec({"mt", 0.4, pt(100, 50)}), 0.4, pos(100, 50)},
-      {"mb", spec({"mb", 0.2, pt(5, -5)}), 0.2, pos(15, 15)},
-      {"mt with a table point", spec({"mt", 0.2, Value::table({{"x", 7}, {"y", 8}})}), 0.2, pos(7, 8)},
-      {"rt", spec({"rt", 0.3, 90}), 0.3, rotation(90)},
-      {"rb", spec({"rb", 0.3, 360}), 0.3, rotation(360)},
-      {"jt", spec({"jt", 0.5, pt(50, 20), 30}), 0.5, pos(50, 20)},
-      {"jb", spec({"jb", 0.5, pt(10, 0), 30}), 0.5, pos(20, 20)},
-      {"bb", spec({"bb", 0.5, Value(bezier)}), 0.5, pos(110, 20)},
-      {"bb as a list", spec({"bb", 0.5, Value(List{pt(-10, 5), pt(0, 9), pt(3, 3)})}), 0.5, pos(0, 25)},
-      {"st one scale", spec({"st", 0.2, 1.1}), 0.2, scale(1.1f, 1.1f)},
-      {"st two scales", spec({"st", 0.16, 0.95, 0.9}), 0.16, scale(0.95f, 0.9f)},
-      {"st ignores a fourth value", spec({"st", 0.2, 1.5, 2, 99}), 0.2, scale(1.5f, 2)},
-      {"sb", spec({"sb", 0.2, 2}), 0.2, scale(2, 2)},
-      {"bk", spec({"bk", 0.5, 3}), 0.5, [](const sim::Node& n) { EXPECT_TRUE(n.isVisible()); }},
-      {"tt", spec({"tt", 0.3, 100, 50}), 0.3, colour({100, 50, 0})},
-      {"tb", spec({"tb", 0.3, -55, -5}), 0.3, colour({200, 250, 255})},
-      {"ft", spec({"ft", 0.3, 100}), 0.3, opacity(100)},
-      {"fi", spec({"fi", 0.3}), 0.3, opacity(255)},
-      {"fo", spec({"fo", 0.3}), 0.3, opacity(0)},
-      {"dt", spec({"dt", 0.5}), 0.5, pos(10, 20)},
-      {"sq", spec({"sq", spec({"mb", 0.2, pt(10, 0)}), spec({"mb", 0.2, pt(0, 10)})}), 0.4, pos(20, 30)},
-      {"sp", spec({"sp", spec({"mb", 0.2, pt(10, 0)}), spec({"ft", 0.4, 0})}), 0.4, opacity(0)},
-      {"sq inside sp", spec({"sp", spec({"mt", 0.4, pt(0, 0)}),
-                             spec({"sq", spec({"dt", 0.2}), spec({"st", 0.3, 0})})}),
+      {"mt", spec("mt", 0.4, pt(100, 50)), 0.4, pos(100, 50)},
+      {"mb", spec("mb", 0.2, pt(5, -5)), 0.2, pos(15, 15)},
+      {"mt with a table point", spec("mt", 0.2, Value::table({{"x", Value(7)}, {"y", Value(8)}})), 0.2, pos(7, 8)},
+      {"rt", spec("rt", 0.3, 90), 0.3, rotation(90)},
+      {"rb", spec("rb", 0.3, 360), 0.3, rotation(360)},
+      {"jt", spec("jt", 0.5, pt(50, 20), 30), 0.5, pos(50, 20)},
+      {"jb", spec("jb", 0.5, pt(10, 0), 30), 0.5, pos(20, 20)},
+      {"bb", spec("bb", 0.5, Value(bezier)), 0.5, pos(110, 20)},
+      {"bb as a list", spec("bb", 0.5, Value(values(pt(-10, 5), pt(0, 9), pt(3, 3)))), 0.5, pos(0, 25)},
+      {"st one scale", spec("st", 0.2, 1.1), 0.2, scale(1.1f, 1.1f)},
+      {"st two scales", spec("st", 0.16, 0.95, 0.9), 0.16, scale(0.95f, 0.9f)},
+      {"st ignores a fourth value", spec("st", 0.2, 1.5, 2, 99), 0.2, scale(1.5f, 2)},
+      {"sb", spec("sb", 0.2, 2), 0.2, scale(2, 2)},
+      {"bk", spec("bk", 0.5, 3), 0.5, [](const sim::Node& n) { EXPECT_TRUE(n.isVisible()); }},
+      {"tt", spec("tt", 0.3, 100, 50), 0.3, colour({100, 50, 0})},
+      {"tb", spec("tb", 0.3, -55, -5), 0.3, colour({200, 250, 255})},
+      {"ft", spec("ft", 0.3, 100), 0.3, opacity(100)},
+      {"fi", spec("fi", 0.3), 0.3, opacity(255)},
+      {"fo", spec("fo", 0.3), 0.3, opacity(0)},
+      {"dt", spec("dt", 0.5), 0.5, pos(10, 20)},
+      {"sq", spec("sq", spec("mb", 0.2, pt(10, 0)), spec("mb", 0.2, pt(0, 10))), 0.4, pos(20, 30)},
+      {"sp", spec("sp", spec("mb", 0.2, pt(10, 0)), spec("ft", 0.4, 0)), 0.4, opacity(0)},
+      {"sq inside sp", spec("sp", spec("mt", 0.4, pt(0, 0)),
+                             spec("sq", spec("dt", 0.2), spec("st", 0.3, 0))),
        0.5, scale(0, 0)},
-      {"sp inside sq", spec({"sq", spec({"sp", spec({"mb", 0.1, pt(1, 0)}), spec({"dt", 0.3})}),
-                             spec({"mb", 0.2, pt(0, 1)})}),
+      {"sp inside sq", spec("sq", spec("sp", spec("mb", 0.1, pt(1, 0)), spec("dt", 0.3)),
+                             spec("mb", 0.2, pt(0, 1))),
        0.5, pos(11, 21)},
   };
   for (const auto& c : cases) {
@@ -105,7 +109,7 @@ TEST(ActionSpecs, FunctionsRunWhenReachedAndOnlyOnce) {
     return {};
   }));
   n->runAction(
-      actions::resposeActions(spec({"sq", spec({"dt", 0.5}), spec({"fn", f})}), h.client.guard()));
+      actions::resposeActions(spec("sq", spec("dt", 0.5), spec("fn", f)), h.client.guard()));
   h.wait(0.48);
   EXPECT_EQ(calls, 0);
   h.wait(0.02);
@@ -113,7 +117,7 @@ TEST(ActionSpecs, FunctionsRunWhenReachedAndOnlyOnce) {
   h.wait(1);
   EXPECT_EQ(calls, 1);
   // A lone "fn" runs on the next frame.
-  n->runAction(actions::resposeActions(spec({"fn", f}), h.client.guard()));
+  n->runAction(actions::resposeActions(spec("fn", f), h.client.guard()));
   h.wait(0.02);
   EXPECT_EQ(calls, 2);
 }
@@ -121,8 +125,8 @@ TEST(ActionSpecs, FunctionsRunWhenReachedAndOnlyOnce) {
 TEST(ActionSpecs, RepeatsRunTheirChildTheGivenTimesOrForever) {
   Harness h;
   auto n = freshNode(h);
-  auto ready = actionValue(actions::resposeActions(spec({"mb", 0.1, pt(10, 0)}), h.client.guard()));
-  n->runAction(actions::resposeActions(spec({"rp", ready, 3}), h.client.guard()));
+  auto ready = actionValue(actions::resposeActions(spec("mb", 0.1, pt(10, 0)), h.client.guard()));
+  n->runAction(actions::resposeActions(spec("rp", ready, 3), h.client.guard()));
   h.wait(0.3);
   EXPECT_NEAR(n->getPosition().x, 40, 1e-3);
   EXPECT_EQ(n->numberOfRunningActions(), 0);
@@ -131,16 +135,16 @@ TEST(ActionSpecs, RepeatsRunTheirChildTheGivenTimesOrForever) {
   auto m = freshNode(h);
   n->stopAllActions();
   m->runAction(actions::resposeActions(
-      spec({"rf", spec({"mb", 0.1, pt(1, 0)}), spec({"mb", 0.1, pt(0, 1000)})}), h.client.guard()));
+      spec("rf", spec("mb", 0.1, pt(1, 0)), spec("mb", 0.1, pt(0, 1000))), h.client.guard()));
   h.wait(1);
   EXPECT_NEAR(m->getPosition().x, 20, 1e-3);
   EXPECT_NEAR(m->getPosition().y, 20, 1e-3);
   EXPECT_EQ(m->numberOfRunningActions(), 1);
-  EXPECT_EQ(actions::resposeActions(spec({"rf"}), h.client.guard()), nullptr);
+  EXPECT_EQ(actions::resposeActions(spec("rf"), h.client.guard()), nullptr);
   // The guide's pointer: delay 0.3, move 1, delay 0.2, again and again.
   auto p = freshNode(h);
   p->runAction(actions::resposeActions(
-      spec({"rf", spec({"sq", spec({"dt", 0.3}), spec({"mb", 1, pt(100, 0)}), spec({"dt", 0.2})})}),
+      spec("rf", spec("sq", spec("dt", 0.3), spec("mb", 1, pt(100, 0)), spec("dt", 0.2))),
       h.client.guard()));
   h.wait(3);
   EXPECT_NEAR(p->getPosition().x, 10 + 200, 1e-3);
@@ -153,12 +157,12 @@ TEST(ActionSpecs, BuildersJoinListsOneLevelInOrder) {
   auto step = [&order, &h](int k) {
     return actionValue(actions::call(h.client.guard(), [&order, k] { order.push_back(k); }));
   };
-  n->runAction(actions::getActionSequence({step(1), Value(List{step(2), step(3)}), Value(), step(4)}));
+  n->runAction(actions::getActionSequence({step(1), Value(values(step(2), step(3))), Value(), step(4)}));
   h.wait(0.02);
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
   // A spawn lasts as long as its longest part.
   auto sp = actions::getActionSpawn({actionValue(actions::delay(0.2)),
-                                     Value(List{actionValue(actions::delay(0.6))})});
+                                     Value(values(actionValue(actions::delay(0.6))))});
   n->runAction(sp);
   h.wait(0.58);
   EXPECT_EQ(n->numberOfRunningActions(), 1);
@@ -169,12 +173,12 @@ TEST(ActionSpecs, BuildersJoinListsOneLevelInOrder) {
 TEST(ActionSpecs, UnknownKindsAndEmptySpecsBuildNothing) {
   Harness h;
   h.mark();
-  EXPECT_EQ(actions::resposeActions(spec({"zz", 1}), h.client.guard(), &h.client), nullptr);
+  EXPECT_EQ(actions::resposeActions(spec("zz", 1), h.client.guard(), &h.client), nullptr);
   EXPECT_TRUE(h.logged("action spec of unknown kind zz"));
   EXPECT_EQ(actions::resposeActions(Value(), h.client.guard()), nullptr);
-  EXPECT_EQ(actions::resposeActions(spec({}), h.client.guard()), nullptr);
+  EXPECT_EQ(actions::resposeActions(spec(), h.client.guard()), nullptr);
   // A container skips children that build nothing and keeps the rest.
-  auto a = actions::resposeActions(spec({"sq", spec({"zz"}), spec({"dt", 0.1}), Value(3)}),
+  auto a = actions::resposeActions(spec("sq", spec("zz"), spec("dt", 0.1), Value(3)),
                                    h.client.guard());
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->children.size(), 1u);

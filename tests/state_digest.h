@@ -1,0 +1,402 @@
+// A text digest of what the layer's feature handlers hold, read through their public queries:
+// the role, partner and title records, the bag, the forge's members, previews, materials and
+// gems, the tasks and tips, the main face, the world map, the login road's roles and names, the
+// message boxes, notices and invitations, the rule text, the floating queues, the open screens
+// and the countdowns. Two digests are equal when a player could tell no difference between the
+// two states from anything these records feed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/client.h"
+#include "framework/countdown.h"
+#include "framework/effects/rules.h"
+#include "framework/screen_registry.h"
+#include "login/login_handle.h"
+#include "login/notice_handle.h"
+#include "mainface/mainface.h"
+#include "map/world_map.h"
+#include "messages/msgbox_handle.h"
+#include "messages/roll_messages.h"
+#include "role/role_handle.h"
+#include "role/role_pack_handle.h"
+#include "strengthen/strengthen_handle.h"
+#include "tasks/task_handle.h"
+#include "tasks/tip_popup.h"
+
+namespace pilgrim::testing {
+
+namespace digest {
+
+// Every value writes itself as text; records list their fields in braces.
+class Out {
+ public:
+  std::string str() const { return out_.str(); }
+
+  void put(std::int64_t v) { out_ << v; }
+  void put(int v) { out_ << v; }
+  void put(bool v) { out_ << (v ? "true" : "false"); }
+  void put(double v) { out_ << v; }
+  void put(float v) { out_ << v; }
+  void put(const std::string& v) { out_ << '"' << v << '"'; }
+  void put(std::string_view v) { out_ << '"' << v << '"'; }
+  void put(const Value& v) { out_ << v.to_debug(); }
+  template <class T>
+  void put(const std::optional<T>& v) {
+    if (v) {
+      put(*v);
+    } else {
+      out_ << "none";
+    }
+  }
+  template <class T>
+  void put(const std::shared_ptr<T>& v) {
+    if (v) {
+      put(*v);
+    } else {
+      out_ << "null";
+    }
+  }
+  template <class T>
+  void put(const std::vector<T>& v) { list(v); }
+  template <class T>
+  void put(const std::deque<T>& v) { list(v); }
+  template <class T, std::size_t N>
+  void put(const std::array<T, N>& v) { list(v); }
+  template <class K, class V>
+  void put(const std::map<K, V>& v) {
+    out_ << '{';
+    for (const auto& [k, x] : v) {
+      put(k);
+      out_ << ':';
+      put(x);
+      out_ << ' ';
+    }
+    out_ << '}';
+  }
+  template <class A, class B>
+  void put(const std::pair<A, B>& v) {
+    out_ << '(';
+    put(v.first);
+    out_ << ',';
+    put(v.second);
+    out_ << ')';
+  }
+  // A record: `put` of each named field.
+  template <class T>
+  void put(const T& v)
+    requires requires(Out& o, const T& t) { describe(o, t); }
+  {
+    out_ << '{';
+    describe(*this, v);
+    out_ << '}';
+  }
+
+  template <class T>
+  Out& field(const char* name, const T& v) {
+    out_ << name << '=';
+    put(v);
+    out_ << ' ';
+    return *this;
+  }
+
+ private:
+  template <class C>
+  void list(const C& c) {
+    out_ << '[';
+    for (const auto& x : c) {
+      put(x);
+      out_ << ' ';
+    }
+    out_ << ']';
+  }
+  std::ostringstream out_;
+};
+
+}  // namespace digest
+
+}  // namespace pilgrim::testing
+
+// Each record's fields, beside its type so that the digest finds them.
+namespace pilgrim {
+inline void describe(testing::digest::Out& o, const PictureSpec& p) {
+  o.field("id", p.actionId).field("atlas", p.actorname);
+}
+inline void describe(testing::digest::Out& o, const ConfirmRecord& r) {
+  o.field("desc", r.desc).field("button", r.butstr).field("ismsgid", r.ismsgid)
+      .field("msgid", r.msgid).field("num", r.num).field("format", r.fmt).field("values", r.param);
+}
+namespace host {
+inline void describe(testing::digest::Out& o, const Color3& c) {
+  o.field("r", c.r).field("g", c.g).field("b", c.b);
+}
+}  // namespace host
+
+namespace role {
+inline void describe(testing::digest::Out& o, const StatLine& r) {
+  o.field("type", r.statstype).field("value", r.statsvalue).field("star", r.startUp)
+      .field("icon", r.statsicon).field("name", r.statsname);
+}
+inline void describe(testing::digest::Out& o, const GemSlot& r) {
+  o.field("state", r.state).field("iconid", r.iconid).field("level", r.level)
+      .field("type", r.statstype).field("value", r.statsvalue).field("icon", r.icon)
+      .field("statsicon", r.statsicon).field("name", r.statsname).field("open", r.openlevel);
+}
+inline void describe(testing::digest::Out& o, const EquipBody& r) {
+  o.field("star", r.starlevel).field("enchant", r.enchantlvl).field("fighting", r.fighting)
+      .field("subtype", r.subtype).field("intens", r.isintens).field("starup", r.isstarup)
+      .field("inlay", r.isinlay).field("stats", r.basestats).field("gems", r.embedstones);
+}
+inline void describe(testing::digest::Out& o, const QualityLook& r) {
+  o.field("colour", r.namecolor).field("label", r.levelquality).field("small", r.frame_small)
+      .field("frame", r.frame).field("particle", r.particle);
+}
+inline void describe(testing::digest::Out& o, const EnchantPreview& r) {
+  o.field("filled", r.filled).field("max", r.isMAX).field("cost", r.cost).field("second", r.second)
+      .field("next", r.nenchantlvl).field("gain1", r.gain1).field("gain2", r.gain2);
+}
+inline void describe(testing::digest::Out& o, const StarMaterial& r) {
+  o.field("id", r.id).field("iconid", r.iconid).field("name", r.name).field("grade", r.equipgrade)
+      .field("num", r.num).field("desc", r.desc).field("colour", r.namecolor)
+      .field("small", r.frame_small).field("particle", r.particle).field("icon", r.icon);
+}
+inline void describe(testing::digest::Out& o, const StarPreview& r) {
+  o.field("filled", r.filled).field("id1", r.id1).field("id2", r.id2).field("max", r.isMAX)
+      .field("current1", r.current1).field("current2", r.current2).field("next1", r.next1)
+      .field("next2", r.next2).field("num1", r.materialnum1).field("num2", r.materialnum2)
+      .field("material1", r.material1).field("material2", r.material2);
+}
+inline void describe(testing::digest::Out& o, const EquipRecord& r) {
+  o.field("uid", r.uid).field("types", r.types).field("goodId", r.goodId).field("iconid", r.iconid)
+      .field("name", r.name).field("grade", r.equipgrade).field("price", r.price)
+      .field("level", r.equiplevel).field("num", r.num).field("sell", r.sell).field("use", r.use)
+      .field("desc", r.desc).field("body", r.body).field("icon", r.icon).field("look", r.look)
+      .field("actor", r.actor).field("new", r.ifNEW).field("intens", r.intens)
+      .field("starup", r.starup);
+}
+inline void describe(testing::digest::Out& o, const HeroRecord& r) {
+  o.field("name", r.name).field("actor", r.actorname).field("school", r.school)
+      .field("schoolactor", r.schoolactor).field("schoolactor1", r.schoolactor1)
+      .field("weapon", r.weapen).field("wing", r.wing).field("level", r.level)
+      .field("power", r.zhanli).field("attributes", r.shuxing).field("guild", r.guild)
+      .field("realm", r.realm).field("spirit", r.spiritcolor).field("p1", r.position1)
+      .field("p2", r.position2).field("p3", r.position3).field("p4", r.position4)
+      .field("equip", r.equip);
+}
+inline void describe(testing::digest::Out& o, const Godhood& r) {
+  o.field("cost1", r.cost1).field("cost2", r.cost2).field("pillars", r.pillars)
+      .field("flag1", r.flag1).field("flag2", r.flag2).field("need1", r.need1)
+      .field("need2", r.need2).field("eMark", r.eMark).field("sum", r.sumnum)
+      .field("piece", r.piece_actor).field("iMark", r.iMark);
+}
+inline void describe(testing::digest::Out& o, const PartnerRecord& r) {
+  o.field("id", r.partnerId).field("equip", r.equip).field("flag", r.flag)
+      .field("quality", r.quality).field("type", r.type).field("name", r.name)
+      .field("actor", r.actorname).field("level", r.level).field("power", r.zhanli)
+      .field("attributes", r.shuxing).field("follow", r.follow_flag).field("fight", r.isfight)
+      .field("fate", r.ifact).field("mark", r.exmark).field("yfname", r.yfname)
+      .field("yfdesc", r.yfdesc).field("lock", r.islock).field("on", r.is_on).field("sg", r.sg);
+}
+inline void describe(testing::digest::Out& o, const PetSlot& r) {
+  o.field("partner", r.partner).field("lock", r.islock).field("on", r.is_on)
+      .field("need", r.unlock_need);
+}
+inline void describe(testing::digest::Out& o, const TitleLine& r) {
+  o.field("type", r.statstype).field("value", r.statsvalue);
+}
+inline void describe(testing::digest::Out& o, const TitleDesc& r) {
+  o.field("icon", r.icon).field("text", r.text);
+}
+inline void describe(testing::digest::Out& o, const TitleRecord& r) {
+  o.field("uid", r.uid).field("iconid", r.iconid).field("type", r.type).field("unlock", r.unlock)
+      .field("name", r.name).field("stats", r.basestats).field("need", r.need)
+      .field("actor", r.actor).field("desc", r.desc);
+}
+inline void describe(testing::digest::Out& o, const RoleHandle::PartnerSlots& r) {
+  o.field("id", r.partnerId).field("slots", r.slots);
+}
+}  // namespace role
+
+namespace strengthen {
+inline void describe(testing::digest::Out& o, const ForgeMember& r) {
+  o.field("name", r.name).field("fight", r.is_fight).field("colour", r.namecolor)
+      .field("actor", r.actorName).field("id", r.partnerId).field("zbs", r.zbs)
+      .field("equips", r.equips);
+}
+inline void describe(testing::digest::Out& o, const Jewel& r) {
+  o.field("id", r.id).field("iconid", r.iconid).field("name", r.name).field("grade", r.equipgrade)
+      .field("num", r.num).field("desc", r.desc).field("icon", r.icon);
+}
+inline void describe(testing::digest::Out& o, const InlayDetail& r) {
+  o.field("iconid", r.iconid).field("name", r.name).field("grade", r.equipgrade)
+      .field("level", r.level).field("sum", r.litlaysum).field("type", r.statstype)
+      .field("value", r.statsvalue).field("max", r.isMAX).field("next", r.nextvalue)
+      .field("needed", r.needed).field("gicon", r.gicon).field("gframe", r.gframe)
+      .field("particle", r.particle).field("statsname", r.statsname).field("rdata", r.rdata);
+}
+}  // namespace strengthen
+
+namespace rewards {
+inline void describe(testing::digest::Out& o, const RewardRecord& r) {
+  o.field("iconid", r.iconid).field("name", r.name).field("grade", r.equipgrade)
+      .field("num", r.num).field("desc", r.desc).field("numstr", r.numstr).field("icon", r.icon)
+      .field("look", static_cast<const QualityColumns&>(r));
+}
+}  // namespace rewards
+
+namespace tasks {
+inline void describe(testing::digest::Out& o, const TaskView& r) {
+  o.field("id", r.id).field("actor", r.actor).field("type", r._type).field("netId", r.netId)
+      .field("name", r.name).field("text1", r.text1).field("text2", r.text2)
+      .field("awardnum", r.awardnum).field("awards", r.awards);
+}
+inline void describe(testing::digest::Out& o, const TaskRow& r) {
+  o.field("id", r.id).field("name", r.name).field("level", r.level).field("flag", r.flag)
+      .field("kind", r.kind).field("kindMark", r.kindMark).field("stateMark", r.stateMark)
+      .field("colour", r.color).field("desc", r.desc);
+}
+inline void describe(testing::digest::Out& o, const NpcDialog& r) {
+  o.field("sound", r.yinxiao).field("isTask", r.isTask).field("notclose", r.notclose)
+      .field("id", r.id).field("name", r.name).field("desc", r.desc).field("state", r.state)
+      .field("button", r.btnname).field("code", r.messagecode).field("format", r.canshustr)
+      .field("values", r.canshu).field("sendable", r.formatSendable).field("npc", r.NPCname)
+      .field("npcc", r.NPCCname).field("npcact", r.NPCactname).field("awards", r.awards);
+}
+inline void describe(testing::digest::Out& o, const TipRecord& r) {
+  o.field("id", r.id).field("types", r.types).field("hide", r.isHide).field("title", r.title)
+      .field("desc", r.desc).field("pic", r.picname).field("btn", r.btnact)
+      .field("icon0", r.icon0).field("icon1", r.icon1).field("entry", r.entryid)
+      .field("awards", r.awards);
+}
+}  // namespace tasks
+
+namespace mainface {
+inline void describe(testing::digest::Out& o, const IconFlag& r) {
+  o.field("able", r.isable).field("up", r.isup).field("net", r.net).field("scene", r.isScene);
+}
+inline void describe(testing::digest::Out& o, const TaskTrace& r) {
+  o.field("task", r.taskId).field("actor", r.actor).field("head", r.headId)
+      .field("entry", r.entryId).field("text", r.text).field("flag", r.flag);
+}
+inline void describe(testing::digest::Out& o, const SoonToGain& r) {
+  o.field("flag", r.flag).field("figure", r.figureId).field("actor", r.actor)
+      .field("title", r.title).field("desc", r.desc).field("popup", r.popupActor)
+      .field("action", r.action).field("kind", r.kind).field("quality", r.quality);
+}
+}  // namespace mainface
+
+namespace login {
+inline void describe(testing::digest::Out& o, const RoleRecord& r) {
+  o.field("id", r.heroid).field("school", r.school).field("name", r.heroName)
+      .field("realm", r.jingjie).field("vip", r.heroVIP).field("level", r.heroLevel)
+      .field("pic", r.heroPic).field("schoolName", r.heroSchool).field("colour", r.namecolor);
+}
+inline void describe(testing::digest::Out& o, const NameList& r) {
+  o.field("names", r.names).field("cur", r.curnum).field("start", r.startnum);
+}
+inline void describe(testing::digest::Out& o, const InviteRecord& r) {
+  o.field("types", r.types).field("name", r.name).field("realm", r.jingjie)
+      .field("colour", r.namecolor).field("faction", r.faction).field("level", r.level);
+}
+inline void describe(testing::digest::Out& o, const NoticeRecord& r) {
+  o.field("types", r.types).field("desc", r.desc).field("route", r.tujing)
+      .field("entry", r.entryid).field("values", r.canshu);
+}
+}  // namespace login
+
+}  // namespace pilgrim
+
+namespace pilgrim::testing {
+
+// The digest of everything the feature handlers of `client` hold.
+inline std::string stateDigest(Client& client) {
+  digest::Out o;
+  {
+    auto& r = client.get<role::RoleHandle>();
+    o.field("role_data", r.role_data()).field("zhujue", r.zhujue()).field("partners", r.partners())
+        .field("back_role_data", r.back_role_data()).field("Back_Role_Data", r.Back_Role_Data())
+        .field("pet_data", r.pet_data()).field("titles", r.title_data())
+        .field("sgpy", r.partnersgpy()).field("makeup", r.role_mind.makeupFlag)
+        .field("shenge", r.role_mind.shengeIndex);
+  }
+  {
+    auto& b = client.get<role::RolePackHandle>();
+    o.field("cells", b.cells()).field("backpack_data", b.backpack_data())
+        .field("updateFlag", b.UpdateFlag());
+  }
+  {
+    auto& s = client.get<strengthen::StrengthenHandle>();
+    o.field("forge_hero", s.hero()).field("forge_partners", s.partnerMembers())
+        .field("forge_members", s.Strengthen_Data.members).field("money", s.Strengthen_Data.money)
+        .field("moneystr", s.Strengthen_Data.moneystr).field("gold", s.Strengthen_Data.gold)
+        .field("intens", s.intens()).field("starup", s.starup())
+        .field("materials", s.Strengthen_StarMaterials())
+        .field("gems", s.Strengthen_jewel().gems).field("gemsInited", s.Strengthen_jewel().INITed)
+        .field("inlay", s.Xiangqian_Data()).field("marks", s.Strengthen_gantanhao());
+  }
+  {
+    auto& t = client.get<tasks::TaskHandle>();
+    o.field("tasks", t.cur_data().rows).field("taskdesc", t.taskdesc())
+        .field("npc", t.TaskRewards_Data()).field("tip", client.get<tasks::TipPopup>().AFewTips());
+  }
+  {
+    auto& m = client.get<mainface::Mainface>();
+    o.field("icons", m.mf_icon_flag()).field("addIcon", m.mf_addIcon_flag())
+        .field("popOut", m.mf_popOut_flag()).field("tableflag", m.mf_ecmove_icon().tableflag)
+        .field("scaleIdx", m.mf_ecmove_icon().scaleIdx)
+        .field("scaleState", static_cast<int>(m.mf_ecmove_icon().scaleState))
+        .field("scene", m.mf_sceneType()).field("curLevel", m.mf_hero_curLevel())
+        .field("trace", m.mf_task_trace()).field("jjhd", m.mf_jjhd_table());
+  }
+  {
+    const auto& map = client.get<worldmap::WorldmapHandle>().worldMap_data();
+    o.field("map_current", map.current).field("map_target", map.target)
+        .field("map_state", map.state);
+  }
+  {
+    auto& l = client.get<login::LoginHandle>();
+    o.field("roles", l.xzjsChangeHero()).field("male", l.Rolename().maleName)
+        .field("female", l.Rolename().femaleName);
+  }
+  {
+    auto& n = client.get<login::NoticeHandle>();
+    o.field("invites", n.inviteroll_data())
+        .field("invitePopups", static_cast<std::int64_t>(n.inviteroll_f().size()))
+        .field("notices", n.noticeroll_data()).field("notices2", n.noticeroll_data2())
+        .field("banners", static_cast<std::int64_t>(n.noticeroll_widget().size()))
+        .field("banners2", static_cast<std::int64_t>(n.noticeroll_widget2().size()));
+  }
+  {
+    auto& mb = client.get<MsgboxHandle>();
+    o.field("confirm", mb.confirmRecord()).field("messageBox", mb.messageBox());
+  }
+  {
+    const auto& rule = client.get<Rules>().GameRule;
+    o.field("rule_title", rule.title).field("rule_desc", rule.desc);
+  }
+  {
+    auto& roll = client.get<RollMessages>();
+    o.field("roll0", static_cast<std::int64_t>(roll.waiting(0)))
+        .field("roll1", static_cast<std::int64_t>(roll.waiting(1)));
+  }
+  {
+    std::vector<std::string> open;
+    for (const auto& [name, proxy] : client.get<ScreenRegistry>().open) open.push_back(name);
+    std::vector<std::int64_t> countdowns;
+    for (const auto& [key, id] : client.get<Countdowns>().table()) countdowns.push_back(id);
+    o.field("open", open).field("countdowns", countdowns);
+  }
+  return o.str();
+}
+
+}  // namespace pilgrim::testing

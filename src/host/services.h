@@ -142,21 +142,24 @@ class GameHero {
   // A numbered property of the hero, or nothing when the hero has no value for it (callers
   // put their own default in its place: the wing look's -1, a level's 0).
   virtual std::optional<std::int64_t> getPropValue(int propId) const = 0;
-  virtual std::string getName() const = 0;
+  // The hero's name (the hero object's field `chName`).
+  virtual std::string chName() const = 0;
   // the actor (skeleton) the hero is drawn with
   virtual std::string getActorName() const = 0;
   // The name of the hero's guild ("" without one).
   virtual std::string getUnionName() const = 0;
   // A text property of one of the hero's partners (29: fate bond name, 30: its description).
   virtual std::string getPetSpecialProp(std::int64_t partnerId, int propId) const = 0;
+  // The hero's partners in the hero's order: how many, and the id at a position from 0 (0 for a
+  // position outside them).
+  virtual int getPetNum() const = 0;
+  virtual std::int64_t getPetByID(int index) const = 0;
 };
 
 class CGame {
  public:
   virtual ~CGame() = default;
   virtual GameHero& getGameHero() = 0;
-  // The hero's partners, in the hero's order (a count and the id at an index).
-  virtual std::vector<std::int64_t> getPartnerIds() const = 0;
   virtual int getState() const = 0;
   virtual float getGameScreenScaleX() const = 0;
   virtual float getGameScreenScaleY() const = 0;

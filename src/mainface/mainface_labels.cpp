@@ -99,7 +99,7 @@ void Mainface::setupHeroAndLabels() {
         default: text = std::to_string(v); break;
       }
     } else if (row.propId == kPropName) {
-      text = hero.getName();
+      text = hero.chName();
     } else if (row.propId == kPropScene) {
       text = face_->getSceneName();
     }
@@ -162,7 +162,7 @@ void Mainface::mainface_notice_update(std::int64_t propId, std::int64_t oldValue
       break;
     }
     case kPropRealm: showRealmColour(newValue); break;
-    case kPropName: setText(0, hero.getName()); break;
+    case kPropName: setText(0, hero.chName()); break;
     default: break;
   }
 }

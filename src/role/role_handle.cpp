@@ -89,8 +89,10 @@ void RoleHandle::getSvrData(std::int64_t code) {
   // Records are kept only for the members the account has: an id the host does not list as one
   // of the hero's partners would otherwise make records that live until the account changes.
   if (partnerId) {
-    const std::vector<std::int64_t> ids = client_.host().game().getPartnerIds();
-    if (std::find(ids.begin(), ids.end(), *partnerId) == ids.end()) {
+    const host::GameHero& hero = client_.host().game().getGameHero();
+    bool listed = false;
+    for (int i = 0, n = hero.getPetNum(); i < n && !listed; ++i) listed = hero.getPetByID(i) == *partnerId;
+    if (!listed) {
       client_.log().line("worn equipment: partner " + std::to_string(*partnerId) +
                          " is not one of the hero's partners; the push is dropped");
       return;
@@ -210,7 +212,7 @@ void RoleHandle::getPropValue(std::int64_t index) {
   if (index == 3) {
     auto& hero = client_.host().game().getGameHero();
     HeroRecord& r = *role_data_;
-    r.name = hero.getName();
+    r.name = hero.chName();
     r.actorname = hero.getActorName();
     r.school = heroProp(hero_prop::School) + 1;
     if (r.school >= 1 && r.school < static_cast<std::int64_t>(ROLE_SCHOOL_T.size())) {

@@ -356,7 +356,14 @@ std::int64_t Extension::getHeroPetProp(std::int64_t partnerId, int propId) const
   return it == partners.end() ? 0 : it->second;
 }
 
-std::vector<std::int64_t> Game::getPartnerIds() const {
+int Hero::getPetNum() const { return static_cast<int>(game_.partnerIds().size()); }
+
+std::int64_t Hero::getPetByID(int index) const {
+  const auto ids = game_.partnerIds();
+  return index >= 0 && index < static_cast<int>(ids.size()) ? ids[static_cast<std::size_t>(index)] : 0;
+}
+
+std::vector<std::int64_t> Game::partnerIds() const {
   if (!partnerOrder.empty()) return partnerOrder;
   std::vector<std::int64_t> ids;
   for (const auto& [key, value] : partners) {

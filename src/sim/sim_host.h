@@ -118,28 +118,37 @@ class Windows : public host::WindowManager {
   NodePtr windowLayer_;
 };
 
+class Game;
+
 class Hero : public host::GameHero {
  public:
+  explicit Hero(const Game& game) : game_(game) {}
   // The value set in `props`; nothing for a property that was never set.
   std::optional<std::int64_t> getPropValue(int propId) const override;
-  std::string getName() const override { return name; }
+  std::string chName() const override { return name; }
   std::string getActorName() const override { return actorName; }
   std::string getUnionName() const override { return unionName; }
   std::string getPetSpecialProp(std::int64_t partnerId, int propId) const override;
+  // The partners of the game core (`Game::partnerIds`).
+  int getPetNum() const override;
+  std::int64_t getPetByID(int index) const override;
   std::map<int, std::int64_t> props;
   std::string name = "玄奘";
   std::string actorName = "xuanzang";
   std::string unionName;
   // partner id and property -> text
   std::map<std::pair<std::int64_t, int>, std::string> petTexts;
+
+ private:
+  const Game& game_;
 };
 
 class Game : public host::CGame {
  public:
-  explicit Game(Host& host) : host_(host) {}
+  explicit Game(Host& host) : hero(*this), host_(host) {}
   host::GameHero& getGameHero() override { return hero; }
-  // `partnerOrder` when set, else the ids of `partners` in ascending order.
-  std::vector<std::int64_t> getPartnerIds() const override;
+  // The hero's partners: `partnerOrder` when set, else the ids of `partners` in ascending order.
+  std::vector<std::int64_t> partnerIds() const;
   int getState() const override { return state; }
   float getGameScreenScaleX() const override { return scaleX; }
   float getGameScreenScaleY() const override { return scaleY; }

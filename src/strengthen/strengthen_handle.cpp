@@ -294,7 +294,7 @@ void StrengthenHandle::fitRoleEquip() {
   jewels_ = JewelList{};
   auto& host = client_.host();
   auto& heroObject = host.game().getGameHero();
-  hero_->name = heroObject.getName();
+  hero_->name = heroObject.chName();
   hero_->is_fight = 1;
   hero_->namecolor = nameColourOf(ROLE_REALM_T, heroObject.getPropValue(kHeroRealm).value_or(0) + 1);
   hero_->actorName = heroObject.getActorName();

@@ -235,7 +235,7 @@ void CutInScreen::onBookStandsOpen() {
 
 void CutInScreen::writeNames() {
   auto& c = client();
-  const std::string names[3] = {c.host().game().getGameHero().getName(), StoryCutIn::kSecondName,
+  const std::string names[3] = {c.host().game().getGameHero().chName(), StoryCutIn::kSecondName,
                                 StoryCutIn::kThirdName};
   for (std::size_t k = 0; k < kNamePlaces.size(); ++k) {
     const std::string& name = names[k];

@@ -106,6 +106,23 @@ TEST(Skeletons, AOneShotAnimationIsOverOnceItsLengthHasPassedAndALoopNever) {
   EXPECT_TRUE(players.isOver(*loop));
 }
 
+TEST(GameCore, TheHeroGivesItsNameAndItsPartnersByPositionAsTheHostTablesNameThem) {
+  Host host;
+  auto& game = host.gameCore();
+  game.hero.name = "孙悟空";
+  game.partners[{62, 1}] = 3;
+  game.partners[{61, 1}] = 2;
+  const host::GameHero& hero = host.gameCore().getGameHero();
+  EXPECT_EQ(hero.chName(), "孙悟空");
+  ASSERT_EQ(hero.getPetNum(), 2);
+  EXPECT_EQ(hero.getPetByID(0), 61) << "ascending ids without an order";
+  EXPECT_EQ(hero.getPetByID(1), 62);
+  EXPECT_EQ(hero.getPetByID(2), 0) << "a position outside them";
+  EXPECT_EQ(hero.getPetByID(-1), 0);
+  game.partnerOrder = {62, 61};
+  EXPECT_EQ(hero.getPetByID(0), 62) << "the hero's own order";
+}
+
 TEST(TouchGate, NoTouchReachesAHiddenWidgetOrOneThatTakesNone) {
   auto make = [] {
     auto parent = std::make_shared<Node>("Widget", "parent");

@@ -61,7 +61,10 @@ std::vector<std::int64_t> GlobleManager::petsOrdered() const {
   };
   std::vector<Placed> lineup, others;
   auto& ext = client_.host().extension();
-  for (std::int64_t id : game.getPartnerIds()) {
+  const host::GameHero& hero = game.getGameHero();
+  const int count = hero.getPetNum();
+  for (int i = 0; i < count; ++i) {
+    const std::int64_t id = hero.getPetByID(i);
     Placed p{id, ext.getHeroPetProp(id, kPartnerPower)};
     auto& group = ext.getHeroPetProp(id, kPartnerInLineup) == 1 ? lineup : others;
     auto at = std::find_if(group.begin(), group.end(),

@@ -38,4 +38,4 @@ if ! ./build/fuzz/handlemoudle_fuzz -max_total_time=60 -print_final_stats=1 buil
   echo "test.sh: the fuzz target failed (its output is above and in $log)" >&2
   exit 1
 fi
-grep -E '^(Done|stat::)' "$log"
+grep -E '^(Done|stat::)' "$log" || true

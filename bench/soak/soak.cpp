@@ -1,10 +1,13 @@
 // The soak: a long run of pushes or screen openings in the headless host, played as the scenario
 // runner plays its steps (each push or opening a step of its own, every journal entry turned
-// into its transcript line), with the process's peak memory at checkpoints. A bounded journal
-// holds it flat.
+// into its transcript line), with the process's peak memory, the host's widgets and its forms
+// that still exist at checkpoints. A bounded journal and screens that leave nothing behind hold
+// it flat.
 //
 //   pilgrim-soak pushes [N]   N pushes of 200 reward records into a list of 200 rows (100,000)
 //   pilgrim-soak opens [N]    N openings of a screen of 200 bound buttons with a 50-row list (10,000)
+//   pilgrim-soak role [N]     N openings of the role screen: attributes and bag, bag, godhood (10,000)
+//   pilgrim-soak forge [N]    N openings of the forge: strengthen, star-up, gem tab (10,000)
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -14,9 +17,13 @@
 #include "core/client.h"
 #include "fixtures/screens/fixture_screens.h"
 #include "framework/data_source_settor.h"
+#include "framework/openers.h"
+#include "framework/screen_registry.h"
 #include "framework/screens.h"
 #include "network/codes.h"
 #include "network/push_reader.h"
+#include "pilgrim-sim/inspect.h"
+#include "sim/node.h"
 #include "sim/sim_host.h"
 
 namespace pilgrim {
@@ -57,14 +64,21 @@ struct Soak {
 #endif
   }
   void report(const char* what, long n) {
-    std::printf("%-7s %8ld  peak %7ld kB  journal %7zu entries held\n", what, n, peakKb(),
-                journalSlots());
+    int forms = 0;
+    for (const auto& [layout, count] : host.layouts().existingForms()) forms += count;
+    std::printf("%-7s %8ld  peak %7ld kB  journal %7zu entries held  widgets %8lld  forms %6d\n",
+                what, n, peakKb(), journalSlots(), static_cast<long long>(sim::Node::liveCount()),
+                forms);
     std::fflush(stdout);
+  }
+  int fail(const char* what) {
+    std::fprintf(stderr, "pilgrim-soak: %s\n", what);
+    return 1;
   }
 };
 
 bool checkpoint(long n) {
-  return n == 100 || n == 1000 || n == 10000 || n == 100000 || n == 1000000;
+  return n == 1 || n == 100 || n == 1000 || n == 10000 || n == 100000 || n == 1000000;
 }
 
 int pushes(long count) {
@@ -136,6 +150,118 @@ int opens(long count) {
   return 0;
 }
 
+// ---------------------------------------------------------------- the role screen and the forge
+
+// A widget of an open screen by the handler bound to it, its layout name or "#tag", touched with
+// the event its handler is bound to (as the scenario runner's `tap`); false when it is not there.
+bool tap(Soak& s, const std::string& screen, const std::string& target) {
+  auto root = scenario::inspect::screenRoot(s.host, s.client, screen);
+  if (!root) return false;
+  auto t = scenario::inspect::findTarget(root, target);
+  if (!t.node) return false;
+  host::WidgetEvent ev;
+  if (t.binding) {
+    t.node->fire(t.binding->kind, t.binding->id, ev);
+  } else {
+    t.node->fire(host::EventKind::Touch, 3, ev);
+  }
+  return true;
+}
+
+void push(Soak& s, std::uint16_t code, const sim::PushWriter& body) {
+  sim::PushWriter all;
+  all.h(code);
+  auto bytes = all.bytes();
+  bytes.insert(bytes.end(), body.bytes().begin(), body.bytes().end());
+  s.host.net().deliverPush(bytes);
+}
+
+// The sword the hero wears in slot 0: one attack line, an inlaid gem, an empty and a locked
+// socket.
+void sword(sim::PushWriter& w) {
+  w.h(12).s("金箍棒").b(3).i(500).h(20);
+  w.b(2).h(5).i(300).b(1).w("如意金箍棒").b(110).b(1).b(0).i(120).b(10);
+  w.b(-1).h(40).b(2).b(0).i(5).b(-2).b(-3);
+}
+
+// What both screens read: the hero's sword, partner 501 in the lineup with godhood values, a
+// bag of two goods.
+void members(Soak& s) {
+  auto& game = s.host.gameCore();
+  game.hero.props[34] = 4659;
+  const std::int64_t partner = 501;
+  for (auto [prop, value] : {std::pair{22, 1}, {11, 500}, {1, 4}, {14, 100}, {13, 50}, {23, 3}, {21, 9}}) {
+    game.partners[{partner, prop}] = value;
+  }
+  game.partnerOrder.push_back(partner);
+  push(s, modcode::EQUIPMOD, sim::PushWriter().b(0).i(partner).b(0));
+  sim::PushWriter worn;
+  worn.b(1).b(1).b(0).b(0);
+  sword(worn);
+  push(s, modcode::EQUIPMOD, worn);
+  sim::PushWriter bag;
+  bag.b(2);
+  bag.b(3).b(2).h(60).s("蟠桃").b(1).i(20).h(1).h(5).b(1).b(1).w("吃了长生不老");
+  bag.b(9).b(2).h(61).s("人参果").b(1).i(30).h(1).h(1).b(1).b(1).w("闻一闻活三百六十岁");
+  push(s, modcode::PACKMOD, bag);
+}
+
+// Openings of the role screen, in turn on its attributes page (then its bag tab), its bag page
+// and its godhood panel, each closed by its close button.
+int roleScreen(long count) {
+  Soak s;
+  members(s);
+  for (long n = 1; n <= count; ++n) {
+    s.step();
+    const int page = static_cast<int>(n % 3);
+    s.client.get<Openers>().open(openers::Role_main, page);
+    if (!s.client.get<ScreenRegistry>().find("juese")) return s.fail("the role screen did not open");
+    if (page == 0) tap(s, "juese", "KXWidget6");
+    if (page == 2) {
+      push(s, modcode::UI_TYPE_VIEW_MERGODHOOD,
+           sim::PushWriter().b(1).s("等级达到40").b(-1).i(20).h(560).b(1));
+      s.host.net().complete(messagecode::C_UI_VIEW_MERGODHOOD, 0, 0);
+      tap(s, "juese", "Role_Shenge_Close");
+    }
+    tap(s, "juese", "Role_Close");
+    s.host.tick(1);
+    if (s.client.get<ScreenRegistry>().find("juese")) return s.fail("the role screen did not close");
+    if (checkpoint(n)) s.report("role", n);
+  }
+  return 0;
+}
+
+// Openings of the forge, in turn on its strengthen, star-up and gem tabs (each with the preview
+// the server sends for it), each closed by its close button.
+int forge(long count) {
+  Soak s;
+  members(s);
+  for (long n = 1; n <= count; ++n) {
+    s.step();
+    const int tab = static_cast<int>(n % 3);
+    s.client.get<Openers>().open(openers::Strength_Open, tab, std::nullopt, std::nullopt);
+    sim::PushWriter preview;
+    std::uint16_t module = modcode::UI_TYPE_ENCHANT;
+    if (tab == 0) {
+      preview.b(1).b(0).b(0).i(900).i(1).h(6).i(15).i(8);
+    } else if (tab == 1) {
+      module = modcode::UI_TYPE_REVIEW_STARLVLUP;
+      preview.b(1).b(0).h(31).h(32).b(0).b(5).b(3).b(7).b(4).h(5).h(5);
+    } else {
+      module = modcode::UI_TYPE_ADD_STONES;
+      preview.b(1).b(7).b(0).b(41).s("红宝石").b(2).i(3).s("攻击加成");
+    }
+    push(s, module, preview);
+    s.host.net().complete(messagecode::C_UI_VIEW_EQUIPS, 0, 0);
+    if (!s.client.get<ScreenRegistry>().find("zhuangbeimain")) return s.fail("the forge did not open");
+    tap(s, "zhuangbeimain", "close");
+    s.host.tick(1);
+    if (s.client.get<ScreenRegistry>().find("zhuangbeimain")) return s.fail("the forge did not close");
+    if (checkpoint(n)) s.report("forge", n);
+  }
+  return 0;
+}
+
 }  // namespace
 }  // namespace pilgrim
 
@@ -144,6 +270,8 @@ int main(int argc, char** argv) {
   long n = argc > 2 ? std::atol(argv[2]) : 0;
   if (what == "pushes") return pilgrim::pushes(n > 0 ? n : 100000);
   if (what == "opens") return pilgrim::opens(n > 0 ? n : 10000);
-  std::cerr << "usage: pilgrim-soak pushes [N] | opens [N]\n";
+  if (what == "role") return pilgrim::roleScreen(n > 0 ? n : 10000);
+  if (what == "forge") return pilgrim::forge(n > 0 ? n : 10000);
+  std::cerr << "usage: pilgrim-soak pushes [N] | opens [N] | role [N] | forge [N]\n";
   return 2;
 }

@@ -57,13 +57,17 @@ enum class Reset {
   // downloads; 10 the main face's close hook; 11 the blocking-screen counter; 12 the chat lists;
   // 13 the demon-king overlay, when it is open; 14 the world is drawn again.
   Screens,
-  // "ClearScriptDataTable": 1 the bag and role records; 2 the activity data; 3 the registry is
-  // forgotten (the forms stay); 4 the escort carts; 5 the guild; 6 the gifts; 7 the guide stops;
-  // 8 the chat queues start again.
+  // "ClearScriptDataTable": 1 the bag and role records and every other record a built feature
+  // keeps per account (each feature's own step, in install order: the server's message boxes,
+  // the role records, the forge, the main face, the world map, the tasks, the tips); 2 the
+  // activity data; 3 the registry is forgotten (the forms stay); 4 the escort carts; 5 the
+  // guild; 6 the gifts; 7 the guide stops; 8 the chat queues start again.
   ScriptTables,
-  // Leaving for the login road (`exitGameLand`): 1 the bag and role records; 2 the activity
-  // data; 3 the server is told; 4 the registry is forgotten; 5 the escort carts; 6 the guild;
-  // 7 the guide stops; 8 the host goes back to the login road.
+  // Leaving for the login road (`exitGameLand`): 0 the requests out are forgotten (their late
+  // completions run nothing); 1 the bag and role records and every other record a built feature
+  // keeps per account, as in ScriptTables 1; 2 the activity data; 3 the server is told;
+  // 4 the registry is forgotten; 5 the escort carts; 6 the guild; 7 the guide stops; 8 the host
+  // goes back to the login road.
   GameExit,
 };
 

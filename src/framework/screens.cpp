@@ -136,7 +136,8 @@ host::WidgetPtr Screens::addChildForm(const ProxyPtr& owner, const std::string& 
   host::WidgetPtr host = parent ? parent : (owner ? owner->form : nullptr);
   if (host) host->addChild(child);
   if (forGuide == ForGuide::Yes) {
-    client_.get<UIManager>().addFormTopUI(owner ? owner->xmlName : std::string(), childName, child);
+    client_.get<UIManager>().addFormTopUI(owner ? owner->xmlName : std::string(), childName, child,
+                                          owner);
   }
   return child;
 }
@@ -235,6 +236,7 @@ void Screens::APPCloseForm(const ProxyPtr& proxy, bool unregisterToo,
   client_.get<AudioPlayer>().playId(2);
   client_.get<UpLoadManager>().clearNeedDowFileNameByXmlName(name);
   client_.get<UIManager>().removeUI(proxy);
+  client_.get<UIManager>().releaseScreen(*proxy);
   // 12-13.
   releaseProsy(*proxy);
   if (after) after();

@@ -8,7 +8,8 @@
 // sound 1 plays and the enter effect starts (it pushes the screen on the stack when it ends).
 //
 // Closing: a screen with an enter/exit effect leaves the registry at once and animates out; its
-// teardown (`APPCloseForm`) follows when the animation ends, at once otherwise.
+// teardown (`APPCloseForm`) follows when the animation ends (the exit holds the screen until
+// then), at once otherwise. The teardown lets go of every child form the screen added.
 #pragma once
 
 #include <functional>
@@ -87,7 +88,8 @@ class Screens {
 
   // A child form "xml/<childName>.xml" hosted in the owner's screen: made (not registered),
   // bound to the owner by `registerFn(child, owner)`, added to `parent` (default the owner's
-  // form) and reported to the screen stack. Null when the layout cannot be loaded.
+  // form) and reported to the screen stack, which keeps it no longer than the owner (the
+  // owner's teardown lets go of it). Null when the layout cannot be loaded.
   // Given the constants of its layout, a child form that lacks one is not made (null, a log line).
   // A child form the guide never points into stays out of the screen stack (`ForGuide::No`).
   using RegisterFn = std::function<void(const host::WidgetPtr&, const ProxyPtr&)>;

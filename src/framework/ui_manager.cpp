@@ -27,12 +27,17 @@ void UIManager::addTopUI(const std::string& name, const ProxyPtr& proxy) {
 }
 
 void UIManager::addFormTopUI(const std::string& name, const std::string& childName,
-                             host::WidgetPtr childForm) {
+                             host::WidgetPtr childForm, const ProxyPtr& owner) {
   if (!MgrAllUI_.empty() && MgrAllUI_.back()->m_uiName == name) {
     MgrAllUI_.back()->forms[childName] = std::move(childForm);
     return;
   }
-  MgerBufferUI_.push_back(BufferedChild{name, childName, std::move(childForm)});
+  MgerBufferUI_.push_back(BufferedChild{name, childName, std::move(childForm), owner});
+}
+
+void UIManager::releaseScreen(const Proxy& screen) {
+  std::erase_if(MgerBufferUI_,
+                [&](const BufferedChild& b) { return b.owner.lock().get() == &screen; });
 }
 
 void UIManager::removeFormTopUI(std::string_view childName) {

@@ -2,6 +2,12 @@
 // effect of kind 0-2 are pushed when their enter animation ends and removed at their teardown;
 // the new-player guide reads the stack to know which screen is on top and is told when an entry
 // goes.
+//
+// A child form (a page, a panel) is filed under its screen so that the guide finds it over the
+// top of that screen: in the screen's entry when the screen is on top, else in a buffer until
+// the screen is pushed. Many screens are never pushed (no enter effect of those kinds), so the
+// buffer cannot wait for that: the screen's teardown lets go of everything filed for it
+// (`releaseScreen`), and a child form lives no longer than its screen.
 #pragma once
 
 #include <map>
@@ -37,12 +43,17 @@ class UIManager {
 
   // Pushes an entry for the screen; buffered children of the screen move into it.
   void addTopUI(const std::string& name, const ProxyPtr& proxy);
-  // A child form of a screen: into the top entry when that is the screen, else into the buffer.
+  // A child form of a screen: into the top entry when that is the screen, else into the buffer
+  // until the screen is pushed or torn down. `owner` is the screen's instance (held weakly), so
+  // that its teardown finds what was buffered for it.
   void addFormTopUI(const std::string& name, const std::string& childName,
-                    host::WidgetPtr childForm);
+                    host::WidgetPtr childForm, const ProxyPtr& owner = nullptr);
   void removeFormTopUI(std::string_view childName);
   // Removes the screen's entry (or, when it has none, the top one) and tells the guide.
   void removeUI(const ProxyPtr& proxy);
+  // The screen is torn down: the child forms still buffered for it go (its entry, with the
+  // children filed in it, goes with removeUI).
+  void releaseScreen(const Proxy& screen);
   // Empties the stack; the child buffer stays.
   void removeAllUI();
   // The top entry, or null.
@@ -52,11 +63,13 @@ class UIManager {
   int m_uiCount() const { return static_cast<int>(MgrAllUI_.size()); }
   const std::vector<UiEntryPtr>& MgrAllUI() const { return MgrAllUI_; }
 
-  // A child reported before its screen was on top: screen name, child name, child form.
+  // A child reported while its screen was not on top: screen name, child name, child form and
+  // the screen's instance.
   struct BufferedChild {
     std::string name;
     std::string childName;
     host::WidgetPtr form;
+    std::weak_ptr<Proxy> owner;
   };
   const std::vector<BufferedChild>& MgerBufferUI() const { return MgerBufferUI_; }
 

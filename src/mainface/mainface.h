@@ -112,6 +112,10 @@ class Mainface {
   // when the face exists.
   void applyOperation(int id, std::int64_t op);
 
+  // At a change of account: the former account's icon records, task trace, shown levels and
+  // soon-to-gain record go, and the groups are laid out afresh at the next initialisation.
+  void forgetAccount() { reset(); }
+
   // ----- state others read
   host::MainFace* mf_share_lib() const { return face_; }
   const std::map<int, IconFlag>& mf_icon_flag() const { return flags_; }

@@ -41,6 +41,10 @@ void installMainface(Client& client) {
   client.get<FeatureHooks>().closeMainFace = [mf] { mf().mf_action_FormColse(); };
   // The host's screen reset runs the close hook too, between the downloads and the chat.
   client.get<Resets>().add(Reset::Screens, 10, [c] { FeatureHooks::run(c->get<FeatureHooks>().closeMainFace); });
+  // The change of account forgets the former account's face.
+  for (Reset reset : {Reset::ScriptTables, Reset::GameExit}) {
+    client.get<Resets>().add(reset, 1, [c] { c->get<Mainface>().forgetAccount(); });
+  }
   // What the main face calls of subsystems not built yet.
   for (const char* name : {"isGuideByMainface", "Guide.dispatchPauseEvent", "MainFaceExtendVoer",
                            "setminiChatVisible", "MowangSL_close"}) {

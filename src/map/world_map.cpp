@@ -7,6 +7,7 @@
 #include "core/client.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/fighting.h"
+#include "framework/feature_hooks.h"
 #include "framework/screens.h"
 #include "framework/widgets/actions.h"
 #include "map/requests.h"
@@ -248,6 +249,10 @@ void installWorldMap(Client& client) {
   client.install<WorldmapHandle>();
   client.get<ScreenCatalogue>().install<DituMainScreen>();
   client.ops().bind("worldmapHandle.getMapSvrData", &WorldmapHandle::getMapSvrData);
+  Client* c = &client;
+  for (Reset reset : {Reset::ScriptTables, Reset::GameExit}) {
+    client.get<Resets>().add(reset, 1, [c] { c->get<WorldmapHandle>().forgetAccount(); });
+  }
 }
 
 }  // namespace pilgrim::worldmap

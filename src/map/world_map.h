@@ -53,6 +53,8 @@ class WorldmapHandle {
   // Opens the map screen top-most; the open one draws the new push.
   void WorldMap_Main();
   const WorldMapData& worldMap_data() const { return data_; }
+  // At a change of account the former account's map push goes.
+  void forgetAccount() { data_ = WorldMapData{}; }
 
   // The map screen follows it.
   Changes<MapChange> changes;

@@ -4,6 +4,7 @@
 #include "framework/audio_player.h"
 #include "core/client.h"
 #include "framework/effects/effects.h"
+#include "framework/feature_hooks.h"
 #include "framework/screens.h"
 #include "core/system.h"
 #include "framework/widgets/dialogs.h"
@@ -252,6 +253,9 @@ void installMsgboxHandle(Client& client) {
   client.get<ResponseService>().setConfirm(
       [c](std::function<void()> callback) { c->get<MsgboxHandle>().DisPoseMsgBox(std::move(callback)); });
   ops.bind("msgboxHandle.getSvrData", &MsgboxHandle::getSvrData);
+  for (Reset reset : {Reset::ScriptTables, Reset::GameExit}) {
+    client.get<Resets>().add(reset, 1, [c] { c->get<MsgboxHandle>().forgetAccount(); });
+  }
 }
 
 }  // namespace pilgrim

@@ -74,6 +74,12 @@ class MsgboxHandle : public HandleBase {
   const std::vector<std::string>& messageBox() const { return messageBox_; }
   // Confirm boxes still on the screen.
   std::size_t openBoxes();
+  // At a change of account the former account's confirm record and hint texts go (the boxes on
+  // the screen go with the screens).
+  void forgetAccount() {
+    record_.reset();
+    messageBox_.clear();
+  }
 
   // The handler names of the box's buttons.
   static constexpr const char* kOkHandler = "DisPoseMsgBox_Ok";

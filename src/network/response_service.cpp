@@ -6,6 +6,7 @@
 
 #include "core/client.h"
 #include "core/proxy.h"
+#include "network/codes.h"
 #include "network/request_catalogue.h"
 
 namespace pilgrim {
@@ -53,7 +54,11 @@ void ResponseService::flushAndPark(std::uint32_t code, std::unique_ptr<host::UiR
     completion = [] {};
   }
   if (request) client_.host().network().script_flush(std::move(request));
-  slots_[key(code)] = std::move(completion);
+  park(code, std::move(completion));
+}
+
+void ResponseService::park(std::uint32_t code, Callback callback) {
+  slots_[key(code)] = Slot{std::move(callback), session_};
 }
 
 void ResponseService::sendFormatted(std::uint32_t code, std::string_view format,
@@ -84,24 +89,46 @@ void ResponseService::sendbytable(std::uint32_t code, std::string_view format,
     }
     net.script_flush(std::move(request));
   }
-  if (callback) slots_[key(code)] = std::move(callback);
+  if (callback) park(code, std::move(callback));
 }
 
 void ResponseService::setCompletion(std::uint32_t code, Callback callback) {
-  slots_[key(code)] = std::move(callback);
+  park(code, std::move(callback));
+}
+
+bool ResponseService::hasCompletion(std::uint32_t code) const {
+  auto it = slots_.find(key(code));
+  return it != slots_.end() && it->second.session == session_;
 }
 
 ResponseService::Callback ResponseService::takeCompletion(std::uint32_t code) {
   auto it = slots_.find(key(code));
   if (it == slots_.end()) return {};
-  Callback fn = std::move(it->second);
+  Slot slot = std::move(it->second);
   slots_.erase(it);
-  return fn;
+  if (slot.session != session_) return {};
+  return std::move(slot.callback);
+}
+
+void ResponseService::logDropped(std::int64_t code, std::int64_t reply) {
+  const std::string_view name =
+      messageNameOf(static_cast<std::uint32_t>(static_cast<std::uint64_t>(code)));
+  client_.log().line("completion of " + std::to_string(code) +
+                     (name.empty() ? std::string() : " (" + std::string(name) + ")") +
+                     " dropped: its request was sent before leaving the game (reply " +
+                     std::to_string(reply) + ")");
 }
 
 void ResponseService::handlemessage(std::int64_t reply, std::int64_t code, std::int64_t status) {
   client_.log().print({Value(reply), Value("___"), Value(code), Value("______"), Value(status)});
   auto request = static_cast<std::uint32_t>(static_cast<std::uint64_t>(code));
+  // The answer to a request of a session that has ended: nothing of it runs, not even the
+  // failure's notices.
+  if (auto it = slots_.find(key(request)); it != slots_.end() && it->second.session != session_) {
+    slots_.erase(it);
+    logDropped(code, reply);
+    return;
+  }
   if (status == 1) {
     if (reply == kTalkToNpcFailReply) client_.host().extension().call("TalkToNpcFail", {});
     if (reply == kPetUsePropFailReply && client_.ops().has("petHandle.petUsePropFail")) {
@@ -114,6 +141,16 @@ void ResponseService::handlemessage(std::int64_t reply, std::int64_t code, std::
   try {
     if (status == 2) {
       if (confirm_) {
+        // The player may confirm after leaving the game: the callback then runs nothing.
+        if (fn) {
+          fn = [this, session = session_, code, reply, fn = std::move(fn)] {
+            if (session != session_) {
+              logDropped(code, reply);
+              return;
+            }
+            fn();
+          };
+        }
         confirm_(std::move(fn));
       } else {
         client_.log().line("completion of " + std::to_string(code) +

@@ -8,6 +8,10 @@
 // callback only when it has one). When the network service reports the end of a request,
 // `handlemessage` empties that slot and, by status, drops it (1, failed), hands it to the
 // server-asked confirm (2) or runs it once (any other).
+//
+// Every parked completion belongs to the session it was sent in. Leaving the game ends the
+// session (`endSession`): a completion of a request sent before it, arriving later, runs nothing
+// and is logged, so the former account's answers never open its screens over the login road.
 #pragma once
 
 #include <cstdint>
@@ -61,10 +65,17 @@ class ResponseService {
   // Completion slots (`_FUN_RESP_BACKCALL`), by request code. The login handler parks the
   // callback of a request the host sends itself here.
   void setCompletion(std::uint32_t code, Callback callback);
-  bool hasCompletion(std::uint32_t code) const { return slots_.contains(key(code)); }
-  // Takes the function out of the slot (empty when there is none).
+  // Whether a request of this session waits for its completion under `code`.
+  bool hasCompletion(std::uint32_t code) const;
+  // Takes the function out of the slot (empty when there is none, or when it was parked before
+  // the session ended).
   Callback takeCompletion(std::uint32_t code);
   std::size_t slotCount() const { return slots_.size(); }
+
+  // Leaving the game: every request out so far belongs to the session that ends; their
+  // completions, when they come, are dropped.
+  void endSession() { ++session_; }
+  std::uint64_t session() const { return session_; }
 
   // Who asks the player to confirm a completion of status 2 before its callback runs (the
   // message boxes install it; the network service sits below them).
@@ -80,8 +91,18 @@ class ResponseService {
   void flushAndPark(std::uint32_t code, std::unique_ptr<host::UiRequest> request,
                     Callback callback, const std::shared_ptr<Proxy>& owner);
 
+  struct Slot {
+    Callback callback;
+    std::uint64_t session = 0;  // the session the request was sent in
+  };
+  // Parks `callback` in the slot of `code` for the running session.
+  void park(std::uint32_t code, Callback callback);
+  // Logs that the completion of `code` came after its session ended.
+  void logDropped(std::int64_t code, std::int64_t reply);
+
   Client& client_;
-  std::unordered_map<std::uint64_t, Callback> slots_;
+  std::unordered_map<std::uint64_t, Slot> slots_;
+  std::uint64_t session_ = 0;
   Confirm confirm_;
 };
 

@@ -467,20 +467,19 @@ void RoleHandle::confirmsgpy(std::int64_t partnerId) {
 // ---------------------------------------------------------------- reset
 
 void RoleHandle::InitBackpackData() {
-  auto& pack = client_.get<RolePackHandle>();
-  if (!pack.holdsRecords()) return;
-  pack.reset();
+  // Whatever the bag held (its push may have been empty or never come), the next account sees
+  // nothing of this one: the bag, the hero, the worn slots, the partners with their godhood,
+  // the titles and the training values all go.
+  client_.get<RolePackHandle>().reset();
   role_data_ = std::make_shared<HeroRecord>();
   role_mind = {};
-  // The next account must see nothing of this one: its worn slots, partners and titles go too,
-  // and so do the forge's members.
   zhujue_.reset();
   partners_.reset();
   back_role_data_.clear();
   Back_Role_Data_.clear();
   pet_data_.clear();
   title_data_.clear();
-  if (worn_.accountReset) worn_.accountReset();
+  partnersgpy_ = {};
 }
 
 }  // namespace pilgrim::role

@@ -123,17 +123,17 @@ class RoleHandle : public HandleBase {
   void sgpyData(std::int64_t partnerId);
   void confirmsgpy(std::int64_t partnerId);
 
-  // ----- reset at re-login and change of account
+  // ----- reset at re-login and change of account: every record above and the bag's are
+  // emptied, whatever the bag held.
   void InitBackpackData();
 
   // The forge keeps its own members over the same worn records: it hears of every slot a
   // worn-equipment push stores (once without a slot when the push names none), after the member
-  // record has it, and of the reset that forgets the former account.
+  // record has it. (It forgets the former account in a reset step of its own.)
   struct WornListener {
     std::function<void(const SlotMap&, std::optional<std::int64_t> uid,
                        std::optional<std::int64_t> partnerId)>
         slotStored;
-    std::function<void()> accountReset;
   };
   void setWornListener(WornListener listener) { worn_ = std::move(listener); }
 

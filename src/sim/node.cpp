@@ -1,12 +1,21 @@
 #include "sim/node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
 #include "sim/clock.h"
 
 namespace pilgrim::sim {
+
+namespace {
+std::atomic<std::int64_t> liveNodes{0};
+}  // namespace
+
+Node::Counted::Counted() { liveNodes.fetch_add(1, std::memory_order_relaxed); }
+Node::Counted::~Counted() { liveNodes.fetch_sub(1, std::memory_order_relaxed); }
+std::int64_t Node::liveCount() { return liveNodes.load(std::memory_order_relaxed); }
 
 Node::Node(std::string className, std::string name, int tag)
     : class_(std::move(className)), name_(std::move(name)), tag_(tag) {}

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -109,6 +110,10 @@ class Node : public host::Widget {
 
   Node(std::string className, std::string name = {}, int tag = -1);
   ~Node() override;
+
+  // The nodes that exist in this process (every host's, prototypes of layouts included): made
+  // and not yet destroyed. A closed screen whose forms something still holds shows here.
+  static std::int64_t liveCount();
 
   // ----- host::Widget
   int getTag() const override { return tag_; }
@@ -328,6 +333,14 @@ class Node : public host::Widget {
   static std::vector<std::pair<int, Node*>> tagsOf(const Node& form);
   void detach(Node& child, bool cleanup);
   Node(const Node&) = default;  // the properties; PreparedLayout::make rebuilds the tree
+  // Counts the node in `liveCount` from its making (a copy too) to its end.
+  struct Counted {
+    Counted();
+    Counted(const Counted&) : Counted() {}
+    Counted& operator=(const Counted&) { return *this; }
+    ~Counted();
+  };
+  [[no_unique_address]] Counted counted_;
   // What few widgets have (fonts, text input, a row layout, a link handler, a scroll bar): out
   // of the node, so that copying and freeing the many that have none costs nothing for it.
   struct Extra {

@@ -236,6 +236,14 @@ NodePtr Factory::newestForm(const std::string& name) const {
   return nullptr;
 }
 
+std::map<std::string, int> Factory::existingForms() const {
+  std::map<std::string, int> out;
+  for (const auto& w : forms_) {
+    if (auto n = w.lock()) ++out[n->getXmlName()];
+  }
+  return out;
+}
+
 NodePtr Factory::layoutTree(const std::string& name) {
   NodePtr form = load(name);
   if (form) form->setClock(&host_.clock());

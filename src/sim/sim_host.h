@@ -66,6 +66,9 @@ class Factory : public host::UiTrellFactory {
   std::string layoutFile(const std::string& name) const;
   // The newest live form made from the layout `name`.
   NodePtr newestForm(const std::string& name) const;
+  // The forms this factory made (screens, rows, child forms, tab pages of a layout of their own)
+  // that still exist, closed or not, by layout name: what something of the layer still holds.
+  std::map<std::string, int> existingForms() const;
   // Every layout name in the layout folder.
   std::vector<std::string> layoutNames() const;
   // A fresh copy of a layout as laid out, not counted among the live forms (tools read it); null

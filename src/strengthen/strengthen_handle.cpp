@@ -347,12 +347,19 @@ void StrengthenHandle::updateMoney() {
   changes.notify({StrengthenChange::Kind::Money});
 }
 
-void StrengthenHandle::forgetMembers() {
+void StrengthenHandle::forgetAccount() {
   hero_ = std::make_shared<ForgeMember>();
   partners_.clear();
   Strengthen_Data = StrengthenData{};
   intens_.reset();
   starup_.reset();
+  materials_.clear();
+  jewels_ = JewelList{};
+  inlay_.reset();
+  gantanhao_ = {0, 0};
+  // The view out was the former session's: its completion never runs, so nothing waits for it.
+  viewOut_ = false;
+  waitingViews_.clear();
 }
 
 // ---------------------------------------------------------------- requests

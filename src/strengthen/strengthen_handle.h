@@ -139,8 +139,10 @@ class StrengthenHandle : public HandleBase {
   bool Strength_Open_By_Ids(std::int64_t kind, std::optional<std::int64_t> partnerId,
                             std::optional<std::int64_t> slot);
 
-  // At a change of account: the members of the former account are forgotten.
-  void forgetMembers();
+  // At a change of account everything of the former account is forgotten: the members, the
+  // money, the previews, the star-up materials, the gems and the gem detail, the tab marks, and
+  // the views still waiting to be sent.
+  void forgetAccount();
 
   // The forge screen's opener (tab, member, piece, each from 0), which the screen's module
   // installs; the openers end in it once the first preview has arrived.

@@ -1,6 +1,7 @@
 // The forge module: its push readers and the opener the quick entries and the main face name.
 #include "core/client.h"
 #include "network/request_catalogue.h"
+#include "framework/feature_hooks.h"
 #include "framework/openers.h"
 #include "role/role_handle.h"
 #include "strengthen/install.h"
@@ -31,13 +32,17 @@ void installStrengthenHandle(Client& client) {
                                 std::optional<std::int64_t> piece) {
                               c->get<StrengthenHandle>().Strength_Open(kind, member, piece);
                             });
-  // The forge's members follow the worn-equipment push and the change of account.
+  // The forge's members follow the worn-equipment push.
   client.get<role::RoleHandle>().setWornListener(
       {[forge](const role::SlotMap& slots, std::optional<std::int64_t> uid,
                std::optional<std::int64_t> partnerId) {
          forge().updateRoleEquip(slots, uid, partnerId);
-       },
-       [forge] { forge().forgetMembers(); }});
+       }});
+  // The change of account forgets the former account's forge, after the role records.
+  auto& resets = client.get<Resets>();
+  for (Reset reset : {Reset::ScriptTables, Reset::GameExit}) {
+    resets.add(reset, 1, [forge] { forge().forgetAccount(); });
+  }
 }
 
 }  // namespace pilgrim::strengthen

@@ -184,6 +184,12 @@ void TaskHandle::autoFindPath(std::size_t row) {
 }
 
 // The open screen draws the change; a closed one opens and draws the state in its onOpen.
+void TaskHandle::forgetAccount() {
+  list_ = TaskList{};
+  taskdesc_.reset();
+  npc_ = std::make_shared<NpcDialog>();
+}
+
 void TaskHandle::TaskMian() {
   changes.notify(TaskChange::List);
   TaskListScreen::open(client_);

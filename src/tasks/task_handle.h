@@ -144,6 +144,9 @@ class TaskHandle {
   // b h i l s w is logged and nothing is sent.
   void NPCTaskOperate(std::function<void()> done, const NpcDialogPtr& record);
 
+  // At a change of account: the list, the views and the NPC dialog of the former account go.
+  void forgetAccount();
+
   const TaskList& cur_data() const { return list_; }
   TaskList& cur_data() { return list_; }
   const TaskViewPtr& taskdesc() const { return taskdesc_; }

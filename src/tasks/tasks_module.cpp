@@ -2,6 +2,7 @@
 
 #include "core/startup.h"
 #include "core/client.h"
+#include "framework/feature_hooks.h"
 #include "framework/openers.h"
 #include "framework/screens.h"
 #include "network/request_catalogue.h"
@@ -25,12 +26,20 @@ void installTaskHandle(Client& client) {
   ops.bind("taskHandle.getNPCData", &TaskHandle::getNPCData);
   Client* c = &client;
   client.get<Openers>().add(openers::Task_Open, [c] { c->get<TaskHandle>().Task_Open(); });
+  // The change of account forgets the former account's tasks.
+  for (Reset reset : {Reset::ScriptTables, Reset::GameExit}) {
+    client.get<Resets>().add(reset, 1, [c] { c->get<TaskHandle>().forgetAccount(); });
+  }
 }
 
 void installTipPopup(Client& client) {
   client.install<TipPopup>();
   client.get<ScreenCatalogue>().install<TipPopupScreen>();
   client.ops().bind("xiaotieshi_getSurData", &TipPopup::xiaotieshi_getSurData);
+  Client* c = &client;
+  for (Reset reset : {Reset::ScriptTables, Reset::GameExit}) {
+    client.get<Resets>().add(reset, 1, [c] { c->get<TipPopup>().forgetAccount(); });
+  }
 }
 
 void installStoryCutIn(Client& client) {

@@ -75,6 +75,8 @@ class TipPopup {
   void xiaotieshi_goto(const std::shared_ptr<TipPopupScreen>& popup, std::function<void()> close,
                        std::optional<std::int64_t> id, std::optional<std::int64_t> entryid);
   const std::optional<TipRecord>& AFewTips() const { return tip_; }
+  // At a change of account the former account's tip goes.
+  void forgetAccount() { tip_.reset(); }
 
   // The popup follows it.
   Changes<TipChange> changes;

@@ -226,6 +226,29 @@ TEST_F(ScreensTest, TheStackTakesBufferedChildrenWhenTheScreenIsPushed) {
   EXPECT_EQ(ui().getTopUI()->form("ceshi_page"), nullptr);
 }
 
+// Most screens are never pushed (they have no enter effect that pushes them), so their child
+// forms wait in the buffer until the screen goes: its teardown lets go of them, and of nothing
+// another screen filed there.
+TEST_F(ScreensTest, AClosedScreenLeavesNoChildFormInTheBuffer) {
+  auto other = screens().openForm("ceshi_popup").proxy;
+  auto kept = screens().addChildForm(other, "ceshi_child");
+  std::weak_ptr<host::Widget> child;
+  {
+    auto owner = screens().openForm("ceshi_main").proxy;
+    child = screens().addChildForm(owner, "ceshi_page");
+    ASSERT_FALSE(child.expired());
+    ASSERT_EQ(ui().MgerBufferUI().size(), 2u);
+    screens().close(owner);
+  }
+  ASSERT_EQ(ui().MgerBufferUI().size(), 1u);
+  EXPECT_EQ(ui().MgerBufferUI()[0].form, kept);
+  EXPECT_TRUE(child.expired()) << "nothing holds the closed screen's child form";
+  // Reopened and pushed, the screen takes no child of the instance that closed.
+  auto again = screens().openForm("ceshi_main").proxy;
+  ui().addTopUI("ceshi_main", again);
+  EXPECT_EQ(ui().getTopUI()->form("ceshi_page"), nullptr);
+}
+
 TEST_F(ScreensTest, RemovingAScreenThatWasNeverPushedTakesTheTopEntry) {
   auto a = screens().openForm("ceshi_full").proxy;
   auto b = screens().openForm("ceshi_popup").proxy;

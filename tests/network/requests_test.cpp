@@ -235,6 +235,72 @@ TEST_F(NetworkTest, AFailingCallbackIsLoggedAndTheLayerGoesOn) {
   EXPECT_EQ(runs, 1);
 }
 
+TEST_F(NetworkTest, ACompletionOfARequestSentBeforeTheSessionEndedRunsNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(int&)> send;  // parks a callback that counts its runs
+    int status;
+  };
+  const Case cases[] = {
+      {"a typed send", [this](int& runs) { rs().send(requests::ViewSkill{}, [&runs] { ++runs; }); }, 0},
+      {"a formatted send",
+       [this](int& runs) { rs().sendFormatted(C_UI_VIEW_SKILL, "b", values(1), [&runs] { ++runs; }); }, 0},
+      {"a table send", [this](int& runs) {
+         rs().sendbytable(C_UI_VIEW_SKILL, "b", Value(values(1)), [&runs] { ++runs; });
+       }, 0},
+      {"a parked callback", [this](int& runs) { rs().setCompletion(C_UI_VIEW_SKILL, [&runs] { ++runs; }); }, 0},
+      {"a failure", [this](int& runs) { rs().send(requests::ViewSkill{}, [&runs] { ++runs; }); }, 1},
+      {"a confirm", [this](int& runs) { rs().send(requests::ViewSkill{}, [&runs] { ++runs; }); }, 2},
+  };
+  for (const Case& c : cases) {
+    int runs = 0;
+    std::function<void()> confirmed;
+    rs().setConfirm([&confirmed](std::function<void()> fn) { confirmed = std::move(fn); });
+    c.send(runs);
+    ASSERT_TRUE(rs().hasCompletion(C_UI_VIEW_SKILL)) << c.what;
+    rs().endSession();
+    EXPECT_FALSE(rs().hasCompletion(C_UI_VIEW_SKILL)) << c.what << ": no request of this session";
+    h.mark();
+    h.complete(C_UI_VIEW_SKILL, c.status, ResponseService::kTalkToNpcFailReply);
+    EXPECT_EQ(runs, 0) << c.what;
+    EXPECT_FALSE(confirmed) << c.what << ": no confirm is asked for";
+    EXPECT_TRUE(h.hostCalls("ExtensionLib.TalkToNpcFail").empty()) << c.what;
+    EXPECT_EQ(h.logs(), (std::vector<std::string>{
+                            std::to_string(ResponseService::kTalkToNpcFailReply) + "___" +
+                                std::to_string(C_UI_VIEW_SKILL) + "______" + std::to_string(c.status),
+                            "completion of " + std::to_string(C_UI_VIEW_SKILL) +
+                                " (C_UI_VIEW_SKILL) dropped: its request was sent before leaving "
+                                "the game (reply " +
+                                std::to_string(ResponseService::kTalkToNpcFailReply) + ")"}))
+        << c.what;
+    // The slot is free: a second completion finds nothing, and a new request is answered.
+    h.mark();
+    h.complete(C_UI_VIEW_SKILL);
+    EXPECT_FALSE(h.logged("dropped")) << c.what;
+    c.send(runs);
+    h.complete(C_UI_VIEW_SKILL, c.status);
+    if (c.status == 2) {
+      ASSERT_TRUE(confirmed) << c.what;
+      confirmed();
+    }
+    EXPECT_EQ(runs, c.status == 1 ? 0 : 1) << c.what << ": a request of the new session";
+  }
+}
+
+TEST_F(NetworkTest, AConfirmAnsweredAfterTheSessionEndedRunsNothing) {
+  std::function<void()> confirmed;
+  rs().setConfirm([&confirmed](std::function<void()> fn) { confirmed = std::move(fn); });
+  int runs = 0;
+  rs().send(requests::ViewSkill{}, [&runs] { ++runs; });
+  h.complete(C_UI_VIEW_SKILL, 2);
+  ASSERT_TRUE(confirmed);
+  rs().endSession();  // the player leaves the game with the question on the screen
+  h.mark();
+  confirmed();
+  EXPECT_EQ(runs, 0);
+  EXPECT_TRUE(h.logged("(C_UI_VIEW_SKILL) dropped: its request was sent before leaving the game"));
+}
+
 TEST_F(NetworkTest, TheLoginHandlerMayParkACallbackItself) {
   int runs = 0;
   rs().setCompletion(C_UI_ENTER_SERVER, [&] { ++runs; });

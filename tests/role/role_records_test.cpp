@@ -419,15 +419,30 @@ TEST_F(RoleTest, AChangeOfAccountLeavesNothingOfTheFormerAccountBehind) {
   EXPECT_TRUE(h.sent(messagecode::C_UI_VIEW_EQUIPS).empty());
 }
 
-TEST_F(RoleTest, AResetWithAnEmptyBagLeavesTheRoleRecordsAsTheyAre) {
-  Piece sword;
-  pushWorn(std::nullopt, {{0, &sword}});
-  role().role_mind.makeupFlag = true;
-  auto hero = role().role_data();
-  role().InitBackpackData();
-  EXPECT_EQ(role().role_data(), hero);
-  EXPECT_TRUE(role().role_mind.makeupFlag);
-  EXPECT_TRUE(role().zhujue());
+TEST_F(RoleTest, AResetForgetsTheRoleRecordsWhateverTheBagHeld) {
+  // The bag push came empty, or never came: the worn slots, partners and titles go all the same.
+  for (bool bagPushed : {true, false}) {
+    Harness fresh;
+    auto& r = fresh.client.get<role::RoleHandle>();
+    Piece sword;
+    if (bagPushed) fresh.push(modcode::PACKMOD, sim::PushWriter().b(0));
+    fresh.push(modcode::EQUIPMOD, worn(std::nullopt, {{0, &sword}}));
+    fresh.push(modcode::EQUIPMOD, worn(51, {{1, &sword}}));
+    fresh.push(modcode::UI_TYPE_VIEW_MY_TITLES,
+               sim::PushWriter().b(1).h(1).b(1).b(1).b(1).s("称号").b(0).w(""));
+    r.role_mind.makeupFlag = true;
+    auto hero = r.role_data();
+    ASSERT_FALSE(fresh.client.get<role::RolePackHandle>().holdsRecords());
+    ASSERT_TRUE(r.zhujue());
+    ASSERT_FALSE(r.title_data().empty());
+    r.InitBackpackData();
+    EXPECT_NE(r.role_data(), hero) << bagPushed;
+    EXPECT_FALSE(r.role_data()->equip[0]) << bagPushed;
+    EXPECT_FALSE(r.role_mind.makeupFlag) << bagPushed;
+    EXPECT_FALSE(r.zhujue()) << bagPushed;
+    EXPECT_FALSE(r.partners()) << bagPushed;
+    EXPECT_TRUE(r.title_data().empty()) << bagPushed;
+  }
 }
 
 TEST_F(RoleTest, TheExchangeAndFollowRequestsCarryTheirMembers) {

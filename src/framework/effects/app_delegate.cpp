@@ -12,6 +12,7 @@
 #include "framework/feature_hooks.h"
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
+#include "network/response_service.h"
 #include "core/value_args.h"
 
 namespace pilgrim {
@@ -98,6 +99,10 @@ void installAppDelegate(Client& client) {
   resets.addByName(Reset::ScriptTables, 6, "GiftLoad.clear");
   resets.addByName(Reset::ScriptTables, 7, "stopGuideScript");
   resets.addByName(Reset::ScriptTables, 8, "ChatHandle.initChatQueques");
+
+  // Leaving the game first ends the requests' session: the answers still to come for the
+  // account being left run nothing (the exit request is the new session's).
+  resets.add(Reset::GameExit, 0, [c] { c->get<ResponseService>().endSession(); });
 }
 
 }  // namespace pilgrim

@@ -210,6 +210,12 @@ void Effects::riseIn(const ProxyPtr& proxy, const host::WidgetPtr& panel, int op
 }
 
 // ---------------------------------------------------------------- leaving
+//
+// A screen that animates out has left the registry, and often nothing else holds it: the exit's
+// last step holds the screen itself, so that its teardown runs and its form leaves the host. (A
+// form whose screen were gone before its teardown would stay in the window tree for good.) The
+// step goes with the action when the teardown, or the host's release of the form, ends it; it
+// hands the teardown a copy, since stopping the form's actions frees the step that runs.
 
 void Effects::formSlightComeOut(const ProxyPtr& proxy, const std::string& nameGiven,
                                 std::function<void()> after) {
@@ -241,9 +247,8 @@ void Effects::formSlightComeOut(const ProxyPtr& proxy, const std::string& nameGi
       break;
     case 3: {
       tweenFormOpacity(proxy, "cform", op, 0, 0.2);
-      std::weak_ptr<Proxy> weak = proxy;
-      proxy->form->runAction(fx::sequence({fx::delay(0.2), fx::call(client_.guard(), [this, weak, after] {
-                                             teardown(weak.lock(), false, after);
+      proxy->form->runAction(fx::sequence({fx::delay(0.2), fx::call(client_.guard(), [this, proxy, after] {
+                                             teardown(ProxyPtr(proxy), false, after);
                                            })}));
       break;
     }
@@ -257,11 +262,10 @@ void Effects::exitKind0(const ProxyPtr& proxy, std::function<void()> after) {
   host::Widget& form = *proxy->form;
   lists::setNodeAnchorPoint(form, 0.5f, 0.5f);
   form.setOpacity(0);
-  std::weak_ptr<Proxy> weak = proxy;
   form.runAction(fx::sequence({
       fx::spawn({fx::fadeThrough(0.15, {1, 0}),
                  fx::scaleTo(0.15, form.getScaleX() * 0.95f, form.getScaleY() * 0.95f)}),
-      fx::call(client_.guard(), [this, weak, after] { teardown(weak.lock(), false, after); }),
+      fx::call(client_.guard(), [this, proxy, after] { teardown(ProxyPtr(proxy), false, after); }),
   }));
 }
 
@@ -279,7 +283,7 @@ void Effects::SmallFormDisappear(const ProxyPtr& proxy, const host::WidgetPtr& p
         tweenFormOpacity(p, "cform", opacity, 0, 0.2);
       }),
       fx::scaleTo(0.2, 0.6f),
-      fx::call(client_.guard(), [this, weak, after] { teardown(weak.lock(), false, after); }),
+      fx::call(client_.guard(), [this, proxy, after] { teardown(ProxyPtr(proxy), false, after); }),
   }));
 }
 
@@ -303,7 +307,8 @@ void Effects::exitSlide(const ProxyPtr& proxy, const host::WidgetPtr& panel, flo
         tweenFormOpacity(s, "cform", opacity, 0, 0.2);
       }),
       fx::moveTo(0.2, {p.x, p.y + then}),
-      fx::call(client_.guard(), [this, weak, unregister, after] { teardown(weak.lock(), unregister == 1, after); }),
+      fx::call(client_.guard(),
+               [this, proxy, unregister, after] { teardown(ProxyPtr(proxy), unregister == 1, after); }),
   }));
 }
 
@@ -318,7 +323,7 @@ void Effects::rotateBeforeRemove(const ProxyPtr& proxy, const host::WidgetPtr& p
       fx::rotateBy(0.5, angle),
       fx::moveTo(0.5, target),
       fx::sequence({fx::scaleTo(0.5, 0.5f),
-                    fx::call(client_.guard(), [this, weak, after] { teardown(weak.lock(), true, after); })}),
+                    fx::call(client_.guard(), [this, proxy, after] { teardown(ProxyPtr(proxy), true, after); })}),
   }));
 }
 

@@ -186,6 +186,31 @@ TEST_F(ScreenEffectsTest, ClosingDuringTheEnterLeavesNothingRunning) {
   EXPECT_EQ(top(), "") << "pushed neither by the enter nor left behind";
 }
 
+// Often nothing but the registry holds a screen, and a close takes it out of the registry before
+// the exit animates: the exit itself keeps the screen until its teardown, which takes the form
+// off the host (a form left there would stay for good, out of every registry).
+TEST_F(ScreenEffectsTest, AnExitOfAScreenNothingElseHoldsEndsInItsTeardown) {
+  for (const char* name : {"ceshi_full", "ceshi_popup", "ceshi_fall", "ceshi_fade", "ceshi_rise"}) {
+    SCOPED_TRACE(name);
+    std::weak_ptr<Proxy> screen;
+    std::weak_ptr<host::Widget> form;
+    {
+      ProxyPtr p = open(name);
+      h.wait(2);
+      screen = p;
+      form = p->form;
+      h.client.get<Screens>().close(p);
+    }
+    h.mark();
+    h.wait(2);
+    EXPECT_EQ(h.sounds(), std::vector<std::string>{"uiclose"}) << "the teardown's sound";
+    EXPECT_TRUE(screen.expired());
+    EXPECT_TRUE(form.expired()) << "the form is off the host";
+    EXPECT_EQ(top(), "");
+    EXPECT_TRUE(h.client.get<Countdowns>().table().empty());
+  }
+}
+
 TEST_F(ScreenEffectsTest, ReopeningWhileItAnimatesOutMakesANewInstance) {
   ProxyPtr p = open("ceshi_popup");
   h.wait(0.5);

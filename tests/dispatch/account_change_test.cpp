@@ -1,0 +1,322 @@
+// The change of account: every record a built feature keeps for the account is emptied, whatever
+// the bag held, and the answers to requests of the account left open nothing over the login road.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../role/role_fixture.h"
+#include "framework/screen_registry.h"
+#include "mainface/mainface.h"
+#include "map/world_map.h"
+#include "messages/msgbox_handle.h"
+#include "network/response_service.h"
+#include "tasks/task_handle.h"
+#include "tasks/tip_popup.h"
+
+namespace pilgrim::testing {
+namespace {
+
+// A game in progress in the headless host, with the pushes that fill each feature's records.
+struct Game {
+  Harness h;
+  Piece sword;
+
+  role::RoleHandle& role() { return h.client.get<role::RoleHandle>(); }
+  role::RolePackHandle& bag() { return h.client.get<role::RolePackHandle>(); }
+  strengthen::StrengthenHandle& forge() { return h.client.get<strengthen::StrengthenHandle>(); }
+  tasks::TaskHandle& tasks() { return h.client.get<tasks::TaskHandle>(); }
+  mainface::Mainface& face() { return h.client.get<mainface::Mainface>(); }
+
+  // The worn-equipment push of one slot, for the hero (no id) or a partner.
+  void wear(std::optional<std::int64_t> partnerId, std::int64_t slot) {
+    sim::PushWriter w;
+    if (partnerId) {
+      w.b(0).i(*partnerId);
+    } else {
+      w.b(1);
+    }
+    w.b(1).b(slot).b(0);
+    sword.write(w);
+    h.push(modcode::EQUIPMOD, w);
+  }
+  // A partner the host lists, in the lineup.
+  // The layout of the form on top of the UI layer, or "".
+  std::string onTop() {
+    const auto& children = h.host.windows().getUiRoot()->getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      auto n = std::static_pointer_cast<sim::Node>(*it);
+      if (n->isLive() && !n->getXmlName().empty()) return n->getXmlName();
+    }
+    return {};
+  }
+  void partner(std::int64_t id) {
+    auto& game = h.host.gameCore();
+    game.partners[{id, role::partner_prop::InLineup}] = 1;
+    game.partners[{id, role::partner_prop::Power}] = 100;
+    game.partnerOrder.push_back(id);
+  }
+};
+
+// One record of the account: how the game fills it, and whether it holds anything.
+struct Record {
+  const char* what;
+  std::function<void(Game&)> fill;
+  std::function<bool(Game&)> held;
+};
+
+// In the order the game fills them: a record may need the ones above it.
+const std::vector<Record>& records() {
+  static const std::vector<Record> rows = {
+      {"the hero's worn equipment",
+       [](Game& g) { g.wear(std::nullopt, 0); },
+       [](Game& g) { return g.role().zhujue().has_value() || g.role().role_data()->equip[0]; }},
+      {"a partner's worn equipment",
+       [](Game& g) {
+         g.partner(51);
+         g.wear(51, 1);
+       },
+       [](Game& g) { return g.role().partners().has_value(); }},
+      {"the partner list and seats (the role screen opened)",
+       [](Game& g) { g.role().Role_Open(); },
+       [](Game& g) { return !g.role().Back_Role_Data().empty() || !g.role().pet_data().empty(); }},
+      {"the titles",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_MY_TITLES,
+                  sim::PushWriter().b(1).h(1).b(1).b(1).b(1).s("称号").b(0).w(""));
+       },
+       [](Game& g) { return !g.role().title_data().empty(); }},
+      {"a partner's godhood",
+       [](Game& g) {
+         g.role().role_mind.shengeIndex = 0;  // the godhood page shows the first partner
+         g.h.push(modcode::UI_TYPE_VIEW_MERGODHOOD,
+                  sim::PushWriter().b(1).s("等级达到60").b(-1).i(88).h(512).b(1));
+       },
+       [](Game& g) {
+         const auto& list = g.role().Back_Role_Data();
+         return g.role().role_mind.shengeIndex.has_value() || (!list.empty() && list[0]->sg);
+       }},
+      {"the godhood training values",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_MERTRAINGODHOOD_VALS, sim::PushWriter().b(1).b(2).b(3).b(4));
+       },
+       [](Game& g) { return !g.role().partnersgpy()[0].empty(); }},
+      {"the forge's members",
+       [](Game&) {},  // the worn pushes above fill them
+       [](Game& g) { return g.forge().hero()->zbs.has_value() || !g.forge().partnerMembers().empty(); }},
+      {"the forge's member list, money and previews (the forge opened)",
+       [](Game& g) {
+         g.h.host.gameCore().hero.props[role::hero_prop::Copper] = 5000;
+         g.forge().Strength_Open();
+         g.h.push(modcode::UI_TYPE_ENCHANT,
+                  sim::PushWriter().b(1).b(0).b(0).i(900).i(1).h(6).i(15).i(8));
+         g.h.complete(messagecode::C_UI_VIEW_EQUIPS);
+       },
+       [](Game& g) {
+         const auto& data = g.forge().Strengthen_Data;
+         return !data.members.empty() || data.money != 0 || !data.moneystr.empty() ||
+                g.forge().intens().has_value();
+       }},
+      {"the forge's tab marks",
+       [](Game& g) { g.h.push(modcode::UI_TYPE_EQUIP_HINT, sim::PushWriter().b(1).b(0)); },
+       [](Game& g) {
+         const auto& marks = g.forge().Strengthen_gantanhao();
+         return marks[0] != 0 || marks[1] != 0;
+       }},
+      {"the star-up materials",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_ALL_STAR_DATA,
+                  sim::PushWriter().b(1).b(3).b(0).b(41).s("星辰砂").b(2).i(5).s("升星材料"));
+       },
+       [](Game& g) { return !g.forge().Strengthen_StarMaterials().empty(); }},
+      {"the gems at hand",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_ADD_STONES,
+                  sim::PushWriter().b(1).b(8).b(0).b(44).s("红宝石").b(2).i(6).s("攻击宝石"));
+       },
+       [](Game& g) {
+         return !g.forge().Strengthen_jewel().gems.empty() || g.forge().Strengthen_jewel().INITed;
+       }},
+      {"the gem detail",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_STONES,
+                  sim::PushWriter().h(44).s("红宝石").b(2).b(3).h(4).b(0).i(6).b(0).i(9).h(2));
+       },
+       [](Game& g) { return g.forge().Xiangqian_Data().has_value(); }},
+      {"the task list and its view",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_QUEST_GET_LIST, sim::PushWriter().b(1).i(101).s("取经").h(1).b(0).b(0));
+         g.h.push(modcode::UI_TYPE_QUEST_VIEW,
+                  sim::PushWriter().i(101).s("npc").b(0).h(-1).s("取经").w("西行").w("").b(0));
+       },
+       [](Game& g) { return !g.tasks().cur_data().rows.empty() || g.tasks().taskdesc() != nullptr; }},
+      {"the NPC dialog",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_TOUCH_NPC, sim::PushWriter()
+                                                  .s("").b(1).b(0).i(7).s("题").w("话").b(1)
+                                                  .s("obj").s("土地公").b(0));
+       },
+       [](Game& g) { return g.tasks().TaskRewards_Data()->id != 0; }},
+      {"the server's tip",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_WAKEY_SHOW, sim::PushWriter()
+                                                   .i(9).b(0).b(0).s("小贴士").w("说明").s("")
+                                                   .s("前往").i(0).i(0).b(0).b(0));
+       },
+       [](Game& g) { return g.h.client.get<tasks::TipPopup>().AFewTips().has_value(); }},
+      {"the world map",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_WORLD_MAP, sim::PushWriter().b(2).b(0).b(2).b(1).b(2));
+         g.h.wait(1.5);
+       },
+       [](Game& g) {
+         const auto& map = g.h.client.get<worldmap::WorldmapHandle>().worldMap_data();
+         return !map.state.empty() || map.current != 1;
+       }},
+      {"the main face's icons",
+       [](Game& g) {
+         g.h.entry("_initMainface", values(0, 1));
+         g.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(18).b(1));
+       },
+       [](Game& g) { return !g.face().mf_icon_flag().empty() || g.face().mf_sceneType() != -1; }},
+      {"the main face's task trace",
+       [](Game& g) { g.h.entry("_taskTrace", values(101, 5, "npc", 3, "去找土地")); },
+       [](Game& g) { return g.face().hasTaskTrace() || g.face().mf_task_trace().taskId != -1; }},
+      {"the main face's soon-to-gain record",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_BUTTON_WILL_GAIN, sim::PushWriter()
+                                                         .b(1).h(12).s("zuoqi").s("zuoqi_big")
+                                                         .h(3).s("坐骑").w("说明").b(1));
+       },
+       [](Game& g) { return g.face().mf_jjhd_table().flag != 0; }},
+      {"the server's confirm record",
+       [](Game& g) {
+         g.h.push(modcode::MSGBOX_MOD,
+                  sim::PushWriter().b(1).w("确定吗？").s("好").b(1).i(messagecode::C_UI_BUY_SHOP).b(0));
+       },
+       [](Game& g) { return g.h.client.get<MsgboxHandle>().confirmRecord().has_value(); }},
+      {"the welfare hints",
+       [](Game& g) { g.h.push(modcode::UI_TYPE_WELFARE_HINT, sim::PushWriter().b(1).w("领奖")); },
+       [](Game& g) { return !g.h.client.get<MsgboxHandle>().messageBox().empty(); }},
+  };
+  return rows;
+}
+
+TEST(ChangeOfAccount, EveryRecordOfTheAccountIsEmptiedWhateverTheBagHeld) {
+  struct Bag {
+    const char* what;
+    std::function<void(Game&)> push;
+  };
+  const Bag bags[] = {
+      {"no bag push came", [](Game&) {}},
+      {"the bag push was empty", [](Game& g) { g.h.push(modcode::PACKMOD, sim::PushWriter().b(0)); }},
+      {"the bag held a peach", [](Game& g) {
+         sim::PushWriter w;
+         w.b(1).b(3).b(2).h(60).s("蟠桃").b(1).i(20).h(1).h(3).b(1).b(1).w("吃了长生不老");
+         g.h.push(modcode::PACKMOD, w);
+       }},
+  };
+  // The game's ways out of an account: the change of account (the game exit), and the host's
+  // data reset that follows it.
+  struct Leave {
+    const char* what;
+    std::function<void(Game&)> leave;
+  };
+  const Leave leaves[] = {
+      {"changeGameAccount", [](Game& g) { g.h.entry("changeGameAccount"); }},
+      {"ClearScriptDataTable", [](Game& g) { g.h.entry("ClearScriptDataTable"); }},
+  };
+  for (const Leave& leave : leaves) {
+    for (const Bag& bag : bags) {
+      Game g;
+      bag.push(g);
+      for (const Record& r : records()) {
+        r.fill(g);
+        ASSERT_TRUE(r.held(g)) << r.what << " (" << bag.what << "): the fill holds nothing";
+      }
+      leave.leave(g);
+      EXPECT_FALSE(g.bag().holdsRecords()) << leave.what << ", " << bag.what;
+      EXPECT_FALSE(g.bag().cells().has_value()) << leave.what << ", " << bag.what;
+      for (const Record& r : records()) {
+        EXPECT_FALSE(r.held(g)) << r.what << " outlives " << leave.what << " when " << bag.what;
+      }
+    }
+  }
+}
+
+TEST(ChangeOfAccount, WhatTheScreensShowWhenOpenedAgainIsTheNewAccountsOnly) {
+  Game g;
+  g.wear(std::nullopt, 0);
+  g.h.push(modcode::UI_TYPE_EQUIP_HINT, sim::PushWriter().b(1).b(1));
+  g.h.push(modcode::UI_TYPE_QUEST_GET_LIST, sim::PushWriter().b(1).i(101).s("取经").h(1).b(0).b(0));
+  g.h.entry("changeGameAccount");
+  g.h.entry("clearSpecialChildCountToZero");
+  g.h.entry("ClearScriptDataTable");
+
+  // The new account wears nothing yet: the forge opens on nothing and asks for nothing.
+  g.h.mark();
+  g.forge().Strength_Open();
+  EXPECT_TRUE(g.h.sent(messagecode::C_UI_VIEW_EQUIPS).empty());
+  // The task list opens on the new account's answer alone, without the former account's task.
+  g.tasks().Task_Open();
+  g.h.push(modcode::UI_TYPE_QUEST_GET_LIST, sim::PushWriter().b(1).i(202).s("降妖").h(1).b(0).b(0));
+  g.h.complete(messagecode::C_UI_QUEST_GET_LIST);
+  ASSERT_TRUE(g.h.screen("renwu_02"));
+  auto shown = g.h.shows("renwu_02");
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "降妖"), shown.end());
+  EXPECT_EQ(std::find(shown.begin(), shown.end(), "取经"), shown.end());
+}
+
+// The requests out when the player leaves: the forge's view and the task list's fetch (whose
+// list push came before leaving). Their answers come after, on the login screen.
+TEST(ChangeOfAccount, ALateCompletionAfterLeavingOpensNothingOverTheLoginScreen) {
+  for (bool leave : {false, true}) {
+    Game g;
+    g.wear(std::nullopt, 0);
+    g.forge().Strength_Open();
+    g.tasks().Task_Open();
+    ASSERT_EQ(g.h.sent(messagecode::C_UI_VIEW_EQUIPS).size(), 1u);
+    ASSERT_EQ(g.h.sent(messagecode::C_UI_QUEST_GET_LIST).size(), 1u);
+    g.h.push(modcode::UI_TYPE_QUEST_GET_LIST, sim::PushWriter().b(1).i(101).s("取经").h(1).b(0).b(0));
+    if (leave) {
+      g.h.entry("changeGameAccount");
+      g.h.entry("clearSpecialChildCountToZero");
+      g.h.entry("ClearScriptDataTable");
+      g.h.entry("fm_MainOpen");
+      g.h.wait(1);
+      ASSERT_EQ(g.onTop(), "denglu2");
+    }
+    g.h.mark();
+    g.h.complete(messagecode::C_UI_VIEW_EQUIPS);
+    g.h.complete(messagecode::C_UI_QUEST_GET_LIST);
+    g.h.wait(1);
+    if (!leave) {
+      // In the game the same answers open both screens: the test sees what a late one would do.
+      EXPECT_TRUE(g.h.screen("zhuangbeimain"));
+      EXPECT_TRUE(g.h.screen("renwu_02"));
+      continue;
+    }
+    EXPECT_FALSE(g.h.screen("zhuangbeimain")) << "the forge opened over the login screen";
+    EXPECT_FALSE(g.h.screen("renwu_02")) << "the task list opened over the login screen";
+    EXPECT_EQ(g.onTop(), "denglu2");
+    auto logs = g.h.logs();
+    EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
+                            [](const std::string& l) {
+                              return l.find("dropped: its request was sent before leaving the game") !=
+                                     std::string::npos;
+                            }),
+              2);
+    EXPECT_TRUE(g.h.logged("completion of " + std::to_string(messagecode::C_UI_VIEW_EQUIPS) +
+                           " (C_UI_VIEW_EQUIPS) dropped"));
+    // The new account's requests are answered as ever.
+    g.wear(std::nullopt, 0);
+    g.forge().Strength_Open();
+    g.h.complete(messagecode::C_UI_VIEW_EQUIPS);
+    EXPECT_TRUE(g.h.screen("zhuangbeimain")) << "a request of the new session";
+  }
+}
+
+}  // namespace
+}  // namespace pilgrim::testing

@@ -1,0 +1,303 @@
+// Every built screen, opened and closed as the game does it (host entries, pushes, completions,
+// taps and the names the tables give), leaves nothing of itself behind: once it is closed no
+// form of it, of its pages, its rows or its popups exists in the headless host, the screen stack
+// keeps nothing filed for it, and 25 rounds hold no more of the host's widgets than 5.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "core/client.h"
+#include "fixtures/screens/fixture_screens.h"
+#include "framework/screen_registry.h"
+#include "framework/ui_manager.h"
+#include "pilgrim-sim/scenario.h"
+#include "sim/node.h"
+#include "sim/sim_host.h"
+
+namespace pilgrim::testing {
+namespace {
+
+// What a played file left when it ended.
+struct Left {
+  scenario::Outcome outcome = scenario::Outcome::Error;
+  std::string transcript;
+  std::int64_t nodes = 0;             // the host's widgets that exist
+  std::map<std::string, int> forms;   // the forms that exist, by layout
+  std::size_t buffered = 0;           // child forms the screen stack keeps for screens not on top
+  int stacked = 0;                    // entries of the screen stack
+  std::size_t open = 0;               // screens in the open-screen registry
+};
+
+// Plays `before` once and then `round` `rounds` times in one layer.
+Left play(const std::string& before, const std::string& round, int rounds) {
+  std::string text = before + "\n";
+  for (int i = 0; i < rounds; ++i) text += round + "\n";
+  Left left;
+  scenario::RunOptions options;
+  options.quiet = true;
+  options.modules = fixtures::testModules();
+  options.finish = [&](sim::Host& host, Client& client) {
+    left.nodes = sim::Node::liveCount();
+    left.forms = host.layouts().existingForms();
+    const auto& stack = client.get<UIManager>();
+    left.buffered = stack.MgerBufferUI().size();
+    left.stacked = stack.m_uiCount();
+    left.open = client.get<ScreenRegistry>().open.size();
+  };
+  std::ostringstream out;
+  left.outcome = scenario::play(text, "lifetime.scn", out, options);
+  left.transcript = out.str();
+  return left;
+}
+
+std::string listed(const std::map<std::string, int>& forms) {
+  std::string s;
+  for (const auto& [name, n] : forms) s += " " + name + "×" + std::to_string(n);
+  return s.empty() ? " none" : s;
+}
+
+// A screen's round: it opens (with what it needs from the server) and closes again, its pages
+// and popups shown on the way. `before` sets up what every round reads (the records pushed
+// once, the host's values).
+struct Case {
+  const char* screen;
+  const char* before;
+  const char* round;
+};
+
+// The hero wears the sword; partner 501 sits in the lineup with godhood values.
+constexpr const char* kMembers = R"(
+hero 34 4659
+partner 501 22 1
+partner 501 11 500
+partner 501 1 4
+partner 501 14 100
+partner 501 13 50
+partner 501 23 3
+partner 501 21 9
+push EQUIPMOD b:0 i:501 b:0
+push EQUIPMOD b:1 b:1 {b:0 b:0 h:12 s:"金箍棒" b:3 i:500 h:20 b:2 h:5 i:300 b:1 w:"如意金箍棒" b:110 b:1 {b:0 i:120 b:10} {b:-1 h:40 b:2 b:0 i:5} b:-2 b:-3}
+push PACKMOD b:2 {b:3 b:2 h:60 s:"蟠桃" b:1 i:20 h:1 h:5 b:1 b:1 w:"吃了长生不老"} {b:9 b:2 h:61 s:"人参果" b:1 i:30 h:1 h:1 b:1 b:1 w:"闻一闻活三百六十岁"}
+)";
+
+const Case kCases[] = {
+    {"juese: attributes and bag", kMembers, R"(
+call Role_main 0
+expect open juese
+tap juese KXWidget6
+expect visible juese KXBackpackNew571
+tap juese Role_Close
+expect closed juese
+)"},
+    {"juese: godhood", kMembers, R"(
+call Role_main 2
+expect open juese
+push UI_TYPE_VIEW_MERGODHOOD b:1 s:"等级达到40" b:-1 i:20 h:560 b:1
+complete C_UI_VIEW_MERGODHOOD
+tap juese Role_Shenge_Close
+tap juese Role_Close
+expect closed juese
+)"},
+    {"zhuangbeimain: the three tabs", kMembers, R"(
+call Strength_Open
+push UI_TYPE_ENCHANT b:1 {b:0 b:0 i:900 i:1 h:6 i:15 i:8}
+complete C_UI_VIEW_EQUIPS
+expect open zhuangbeimain
+tap zhuangbeimain #7
+push UI_TYPE_REVIEW_STARLVLUP b:1 {b:0 h:31 h:32 b:0 b:5 b:3 b:7 b:4 h:5 h:5}
+complete C_UI_VIEW_EQUIPS
+tap zhuangbeimain #8
+push UI_TYPE_ADD_STONES b:1 {b:7 b:0 b:41 s:"红宝石" b:2 i:3 s:"攻击加成"}
+complete C_UI_VIEW_EQUIPS
+tap zhuangbeimain close
+expect closed zhuangbeimain
+)"},
+    {"juesechenghao: the titles popup", kMembers, R"(
+call Role_main 0
+select juese ListScroll50 2
+tap juese ListScroll50[2]/Role_TitleOrShenge_Open
+push UI_TYPE_VIEW_MY_TITLES b:2 {h:10 b:-1 b:1 b:0 s:"齐天大圣" b:1 b:0 i:120 w:"大闹天宫"} {h:11 b:5 b:1 b:1 s:"斗战胜佛" b:2 b:0 i:50 b:1 i:30 w:"取得真经"}
+complete C_VIEW_MY_TITLES
+expect open juesechenghao
+tap juesechenghao RoleTL_UseOrGiveUpTitle
+complete C_USE_MY_TITLE
+expect closed juesechenghao
+tap juese Role_Close
+expect closed juese
+)"},
+    {"wupinchakan chushou shiyong: the goods tooltip and its count dialogs", kMembers, R"(
+call Role_main 1
+select juese KXBackpackNew571 3
+tap juese KXBackpackNew571[3]/Role_ViewBackPack
+expect open wupinchakan
+tap wupinchakan Wpck_KXWidget99_Widget_Event_TouchUpInside
+tick
+expect open chushou
+tap chushou Sell_Close
+tick
+wait 0.5
+expect closed chushou
+select juese KXBackpackNew571 3
+tap juese KXBackpackNew571[3]/Role_ViewBackPack
+tap wupinchakan Wpck_KXWidget100_Widget_Event_TouchUpInside
+tick
+expect open shiyong
+tap shiyong Use_MakeSure
+tick
+expect closed shiyong
+complete C_UI_USE_PROP
+wait 0.5
+expect closed wupinchakan
+tap juese Role_Close
+expect closed juese
+)"},
+    {"xiangqian2 xiangqiantankuang: the gem popups", kMembers, R"(
+call Strength_Open 2
+push UI_TYPE_ADD_STONES b:1 {b:7 b:0 b:41 s:"红宝石" b:2 i:3 s:"攻击加成"}
+complete C_UI_VIEW_EQUIPS
+expect open zhuangbeimain
+tap zhuangbeimain xiangqianmain/#12
+expect showing xiangqian2
+select xiangqian2 ListScroll3 0
+tap xiangqian2 ListScroll3[0]/KXWidget212
+complete C_UI_ADD_STONE_SUCCESS
+wait 0.5
+expect gone xiangqian2
+tap zhuangbeimain xiangqianmain/#8
+push UI_TYPE_VIEW_STONES h:40 s:"红宝石" b:2 b:2 h:1 b:0 i:5 b:0 i:8 h:3
+complete C_UI_STONE_VIEW_LVLUP
+expect showing xiangqiantankuang
+tap xiangqiantankuang inlayed_close_Widget_Event_TouchUpInside
+wait 0.5
+expect gone xiangqiantankuang
+tap zhuangbeimain close
+expect closed zhuangbeimain
+)"},
+    {"guangwu: the weapon-glow preview", R"(
+push UI_TYPE_EQUIP_COLOR b:0 b:4 b:2 b:3 b:5 b:7 b:0
+)", R"(
+call guangwu_Main
+expect open guangwu
+tap guangwu close
+wait 0.5
+expect closed guangwu
+)"},
+    {"renwu_02: the task list", "", R"(
+call Task_Open
+push UI_TYPE_QUEST_GET_LIST b:2 {i:101 s:"取经" h:40 b:1 b:0} {i:102 s:"降妖" h:41 b:0 b:2}
+push UI_TYPE_QUEST_VIEW i:101 s:"npc_tang" b:6 h:-1 s:"取经" w:"西行万里" w:"先到长安" b:2 {h:12 s:"金疮药" b:1 i:1 s:"回血"} {h:310 s:"铜钱" b:2 i:100000 s:"钱"}
+complete C_UI_QUEST_GET_LIST
+expect open renwu_02
+tap renwu_02 Task_close
+wait 0.5
+expect closed renwu_02
+)"},
+    {"renwu_01: the task dialog", "", R"(
+push UI_TYPE_TOUCH_NPC s:"yx_01" b:1 b:0 i:5001 s:"土地的请托" w:"<C><P><S t='山下有妖' s='20' /></P></C>" b:3 s:"前往" i:655999 s:"ib" i:12345 b:7 s:"npc_obj_1" s:"土地公" b:2 {h:12 s:"金疮药" b:1 i:1 s:"回血"} {h:13 s:"铜钱" b:2 i:100000 s:"钱"}
+expect open renwu_01
+tap renwu_01 close
+wait 0.5
+expect closed renwu_01
+)"},
+    {"xiaotieshi: the server's tip popup", "", R"(
+push UI_TYPE_WAKEY_SHOW i:77 b:1 b:0 s:"小贴士" w:"<C><P><S t='去看看任务' s='20' /></P></C>" s:"" s:"" i:0 i:0 b:6 b:2 {h:12 s:"金疮药" b:1 i:1 s:"回血"} {h:510 s:"仙丹" b:4 i:3 s:"长生"}
+expect open xiaotieshi
+tap xiaotieshi close
+wait 0.5
+expect closed xiaotieshi
+)"},
+    {"renwuzhuanyong: the story cut-in", "", R"(
+host renwuzhuanyongOpen
+expect open renwuzhuanyong
+wait 5
+tap renwuzhuanyong rewuzhuangyong_KXWidget13_Widget_Event_TouchUpInside
+wait 5
+expect closed renwuzhuanyong
+)"},
+    {"ditu_main: the world map", "", R"(
+push UI_TYPE_VIEW_WORLD_MAP b:2 b:0 b:3 b:1 b:2 b:4
+wait 1.5
+expect open ditu_main
+tap ditu_main KXWidget11
+wait 3
+expect closed ditu_main
+)"},
+    {"xitongcaidan gamesetting: the system menu and the settings", "host _initMainface 0 1", R"(
+call systemMenus
+expect open xitongcaidan
+tap xitongcaidan KXWidget504
+expect open gamesetting
+tap gamesetting gameSeting_Close
+wait 0.5
+expect closed gamesetting
+call systemMenus
+tap xitongcaidan KXWidget499
+wait 0.5
+expect closed xitongcaidan
+)"},
+    {"querenjiemian: the confirm dialog", "host _initMainface 0 1", R"(
+host _touchMainface 34
+expect shows querenjiemian "是否确认离开当前副本？"
+tap querenjiemian Make_Sure_cancel
+wait 0.5
+expect gone querenjiemian
+)"},
+    {"jiuiguan_tanchu jiuguan_07: the chest reward and the hero reveal",
+     R"(call tool.openForm "ceshi_chest")", R"(
+tap ceshi_chest ceshi_chest_one
+expect open jiuiguan_tanchu
+wait 2.5
+tap jiuiguan_tanchu Openbox_awards_Widget_Event_TouchUpInside
+expect closed jiuiguan_tanchu
+tap ceshi_chest ceshi_chest_hero
+wait 2.4
+expect open jiuguan_07
+wait 1.5
+tap jiuguan_07 fabaoAwardsClose_Widget_Event_TouchUpInside
+expect closed jiuguan_07
+wait 0.5
+tap jiuiguan_tanchu KXWidget95
+expect closed jiuiguan_tanchu
+)"},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.screen; }
+
+class ScreenLifetime : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ScreenLifetime, AClosedScreenLeavesNoFormAndRoundsHoldNoMoreWidgetsThanAFew) {
+  const Case& c = GetParam();
+  const Left none = play(c.before, "", 0);
+  const Left few = play(c.before, c.round, 5);
+  const Left many = play(c.before, c.round, 25);
+  ASSERT_EQ(few.outcome, scenario::Outcome::Passed) << few.transcript;
+  ASSERT_EQ(many.outcome, scenario::Outcome::Passed) << many.transcript;
+  // No form of the closed screen, its pages, its rows or its popups is left: the same forms
+  // exist as before it ever opened.
+  EXPECT_EQ(few.forms, none.forms) << "after 5 rounds:" << listed(few.forms) << "\nbefore:"
+                                   << listed(none.forms);
+  EXPECT_EQ(many.forms, none.forms) << "after 25 rounds:" << listed(many.forms) << "\nbefore:"
+                                    << listed(none.forms);
+  EXPECT_EQ(many.buffered, 0u) << "child forms kept for screens that are closed";
+  EXPECT_EQ(many.stacked, none.stacked);
+  EXPECT_EQ(many.open, none.open);
+  // The widgets made once stay (the layouts as first read; the host's journal keeps the values
+  // of its last entries, a figure handed to the host among them); rounds add none.
+  EXPECT_EQ(many.nodes, few.nodes);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBuiltScreen, ScreenLifetime, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           std::string name;
+                           for (const char* p = info.param.screen; *p; ++p) {
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           }
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace pilgrim::testing

@@ -25,6 +25,9 @@ const std::map<std::string_view, std::string_view>& named() {
       {"socket", "b state(-3..-1) [state -1: h icon, b level, b stat, i value | else: ]"},
       // A reward of a task, a tip or a chest: the item's look and count.
       {"reward", "h icon, s name, b grade, i count, s desc"},
+      // A dungeon's reward: kind 1 carries a count.
+      {"item", "b kind(0..2) [kind 1: h icon, s name, b grade, i count, w desc "
+               "| else: h icon, s name, b grade, w desc]"},
       // A value of a confirm's request, by its type: 0-5 are b h i l s w.
       {"typed", "b type(0..5) [type 0: b value | 1: h value | 2: i value | 3: l value "
                 "| 4: s value | 5: w value]"},
@@ -63,17 +66,40 @@ constexpr Row kRows[] = {
     {"UI_TYPE_ALL_STAR_DATA",
      "b materials × {b id, b form(0..1) [form 0: b icon, s name, b grade, i count, s desc "
      "| else: i count]}"},
+    // Combat-power advice rows, each with its jump buttons; pictures come atlas first.
+    {"UI_TYPE_BESTRONGER",
+     "b rows × {s atlas1, h picture1, s atlas2, h picture2, b star, i fight, "
+     "b buttons × {i entry, s atlas, h normal, s atlas1, h pressed, b flag(0..1)}}"},
     {"UI_TYPE_BUTTON_WILL_GAIN",
      "b flag(0..1) [flag 1: h figure(-1..500), s actor(file), "
      "[figure -1: | else: s popup(file)], h action, s title, w desc, "
      "b kind(0..4) [kind 3: b quality | else: ] | else: ]"},
+    // A sweep: the catalogue of what dropped, then each battle with its drops by catalogue
+    // position.
+    {"UI_TYPE_CLEAR_DUNGEON_REWARD",
+     "b items × {s name, h icon, b grade, s desc}, "
+     "b battles × {i amount1, i amount2, b drops × {b item, i count}}"},
     {"UI_TYPE_DISPLAY_NOTICE", "b kind(0..1), w text, h way, b entry, s format -> fields"},
+    // A card answer: the slot turned and the card under it (from 0).
+    {"UI_TYPE_DUNGEON_DROP_CARDS", "b slot(1..5), b card(0..4)"},
+    {"UI_TYPE_DUNGEON_FAILED",
+     "i power, b rows × {b entry, h normal, h pressed, s name, s desc, b ring(0..1)}"},
+    // A stage clear: the first clear's rows, the turns and the five cards.
+    {"UI_TYPE_DUNGEON_PASSED_RESULT",
+     "b first(0..1) [first 1: b stars(1..3), i amount1, i amount2, h mine, s text, h best "
+     "| else: ], b turns × {b index}, "
+     "5 × {b flag(0..1) [flag 1: b slot(1..5) | else: ], h icon, s name, b grade, i count, "
+     "s desc}"},
     {"UI_TYPE_ENCHANT",
      "b slots × {b slot(0..6), b max(0..3) [max 0 2: i cost, i chance, h next, i gain1, i gain2 "
      "| else: ]}"},
     {"UI_TYPE_ENCHANT_HINT", "b flag, h x, h y, b lines × {w text}"},
     {"UI_TYPE_EQUIP_COLOR", "b levels × {b level}, b stars × {b star}, b vips × {b vip}"},
     {"UI_TYPE_EQUIP_HINT", "b strengthen, b starup"},
+    // Resource sources; a source's icon comes atlas first, a resource's picture first.
+    {"UI_TYPE_GETRESOURCE",
+     "b sources × {b id, s name, s atlas, i picture, i entry, "
+     "b resources × {b id, h picture, s atlas, s name, b star}}"},
     {"UI_TYPE_HINT_TEXT", "s title, w text"},
     {"UI_TYPE_MF_ICON_VIS", "b icons × {b icon(0..57), b op(0..3)}"},
     {"UI_TYPE_MY_ACCOUNT_PLAYERS",
@@ -93,6 +119,19 @@ constexpr Row kRows[] = {
      "b rewards × {<reward>}"},
     {"UI_TYPE_VIEW_ALLY_PK_INVITE",
      "b kind(0..3) [kind 1: s name, b realm, s guild, b level | else: s name, b realm]"},
+    // A chapter page: 0 a full page, 1 an update of stages the cached page holds (each
+    // condition stage's entry ends in its condition byte), 2 the header only. The elite page
+    // carries the attempts.
+    {"UI_TYPE_VIEW_ALL_DUNGEONS",
+     "b mode(0..2), b elite(0..1), b page(0..1), s chapter, h task, h current, "
+     "[mode 0: b stages × {h id, [page 1: b left, b full | else: ], "
+     "b lock(0..2) [lock 0: b stars(0..3) | else: ], s name, b diff(0..2) "
+     "[diff 2: s condition | else: ], s figure, b stamina, i power, b rewards × {<item>}, "
+     "[diff 2: b met | else: ]}, "
+     "3 × {b need, b state(0..1) [state 0: b rewards × {<reward>} | else: ]} "
+     "| 1: b stages(0..0) × {h id} | else: ]"},
+    {"UI_TYPE_VIEW_DUNGEON_PASSED",
+     "b victory(0..1), b school, b tuichu(0..1), b rewards × {<item>}"},
     {"UI_TYPE_VIEW_MERGODHOOD",
      "b flag1(-1..2) [flag1 -1: | else: s need1], b flag2(-1..2) [flag2 -1: | else: s need2], "
      "i sum, h piece, b mark"},
@@ -105,6 +144,7 @@ constexpr Row kRows[] = {
      "h icon, s name, b grade, b level, h inlaid, b stat, i value, b max(0..3) "
      "[max 0 2: i next, h needed | else: ]"},
     {"UI_TYPE_VIEW_WORLD_MAP", "b current(1..6), b target(0..6), b open × {b region(1..6)}"},
+    {"UI_TYPE_VIEWWAYGETRESOURCE", "b rows × {i id, s text, b flag}"},
     {"UI_TYPE_WAKEY_SHOW",
      "i id, b kind, b hide, s title, w text, s picture, s action, i icon0, i icon1, b entry, "
      "b rewards × {<reward>}"},

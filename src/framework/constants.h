@@ -107,12 +107,6 @@ struct FactionActor {
 extern const std::array<FactionActor, 5> FACTION_ACTOR;
 extern const std::array<std::string_view, 6> FACTION_POSITION;  // guild position + 1
 constexpr int ROLE_STAMINA_MAX = 120;
-// `GAME_COPY_DATA`: the dungeon chapters by chapter key, empty at load; the dungeon feature fills
-// it with its own records.
-struct GameCopyData {
-  explicit GameCopyData(class Client&) {}
-  std::map<std::string, Value, std::less<>> GAME_COPY_DATA;
-};
 
 // The enter and exit effect of a screen.
 struct EffectRow {

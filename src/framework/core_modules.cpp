@@ -52,8 +52,6 @@ class Regist {
 }  // namespace
 
 void installPublicVar(Client& client) {
-  // The dungeon chapters, empty until the dungeon feature fills them.
-  client.install<GameCopyData>();
   auto& game = client.host().game();
   client.scriptScaleX = game.getGameScreenScaleX();
   client.scriptScaleY = game.getGameScreenScaleY();

@@ -35,6 +35,8 @@ inline constexpr OpenerName<std::optional<std::int64_t>, std::optional<std::int6
                             std::optional<std::int64_t>>
     Strength_Open{"Strength_Open"};
 inline constexpr OpenerName<> Task_Open{"Task_Open"};
+// The dungeon chapters: asks the server, whose chapter push opens the stage list.
+inline constexpr OpenerName<> Copy_Open{"Copy_Open"};
 inline constexpr OpenerName<> systemMenus{"systemMenus"};
 }  // namespace openers
 

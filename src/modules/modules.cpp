@@ -6,6 +6,7 @@
 #include "modules/modules.h"
 
 #include "dispatch/install.h"
+#include "dungeon/install.h"
 #include "forge/install.h"
 #include "framework/install.h"
 #include "login/install.h"
@@ -75,6 +76,7 @@ constexpr ModuleDef kModules[] = {
     {"taskHandle", &tasks::installTaskHandle},
     {"xiaotieshi_data", &tasks::installTipPopup},
     {"renwuzhuanyong_data", &tasks::installStoryCutIn},
+    {"CopyHandle", &dungeon::installCopyHandle},
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},
     {"loginhandle", &login::installLoginHandle},

@@ -85,6 +85,10 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           {"UI_TYPE_VIEW_MERGODHOOD", "godhood: no partner is chosen on the godhood page"},
           {"EQUIPMOD", "worn equipment: partner "},
           {"UI_TYPE_MF_ICON_VIS", "mainface icon isable is repeat"},
+          // a card answer needs the clear it turns a card of
+          {"UI_TYPE_DUNGEON_DROP_CARDS", "card answer: "},
+          // the chapter reader's trace of its mode, which every chapter push logs
+          {"UI_TYPE_VIEW_ALL_DUNGEONS", "*************************************copyUpdate="},
       };
       if (auto w = waiting.find(layout.module); w != waiting.end()) {
         std::erase_if(said, [&](const std::string& line) { return line.rfind(w->second, 0) == 0; });

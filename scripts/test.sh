@@ -2,7 +2,7 @@
 # Builds and runs every test and scenario: once under AddressSanitizer and
 # UndefinedBehaviorSanitizer at -O0, once optimised (which also builds the benchmarks); then builds
 # the fuzz target with clang and runs it for a minute over its corpus (fuzz/corpus, with what it
-# finds kept in build/fuzz/corpus).
+# finds kept in build/fuzz/corpus; its progress in build/fuzz-run.log).
 # The builds are quiet when they work: their output goes to build/PRESET-build.log, printed with
 # the log's name when a build fails. PILGRIM_JOBS sets the jobs (else the processors up to 8).
 set -euo pipefail
@@ -31,4 +31,11 @@ if ! { cmake --preset fuzz && cmake --build build/fuzz -j "$jobs" --target handl
   exit 1
 fi
 mkdir -p build/fuzz/corpus
-./build/fuzz/handlemoudle_fuzz -max_total_time=60 -print_final_stats=1 build/fuzz/corpus fuzz/corpus
+# The run's progress goes to a log; its last lines (the failure, or the final figures) are shown.
+log=build/fuzz-run.log
+if ! ./build/fuzz/handlemoudle_fuzz -max_total_time=60 -print_final_stats=1 build/fuzz/corpus fuzz/corpus >"$log" 2>&1; then
+  tail -n 60 "$log" >&2
+  echo "test.sh: the fuzz target failed (its output is above and in $log)" >&2
+  exit 1
+fi
+grep -E '^(Done|stat::)' "$log" || true

@@ -20,6 +20,9 @@ class Changes {
   // `redraw(screen, what)` runs on each notify while the screen is not torn down; a screen
   // follows once however often it asks.
   void follow(const std::shared_ptr<Proxy>& screen, std::function<void(Proxy&, const T&)> redraw) {
+    // Screens that closed since go first: a feature that notifies seldom would otherwise keep an
+    // entry (and the memory of the screen's object) for every opening.
+    dropClosed();
     Proxy* key = screen.get();
     if (std::any_of(followers_.begin(), followers_.end(),
                     [key](const Follower& f) { return f.key == key && !f.screen.expired(); }))
@@ -27,10 +30,7 @@ class Changes {
     followers_.push_back({key, screen, std::move(redraw)});
   }
   void notify(const T& what) {
-    std::erase_if(followers_, [](const Follower& f) {
-      auto s = f.screen.lock();
-      return !s || s->wiped();
-    });
+    dropClosed();
     // A redraw may open or close screens: it works on a copy.
     auto now = followers_;
     for (const auto& f : now) {
@@ -41,6 +41,12 @@ class Changes {
   std::size_t followers() const { return followers_.size(); }
 
  private:
+  void dropClosed() {
+    std::erase_if(followers_, [](const Follower& f) {
+      auto s = f.screen.lock();
+      return !s || s->wiped();
+    });
+  }
   struct Follower {
     Proxy* key;
     std::weak_ptr<Proxy> screen;

@@ -14,6 +14,7 @@
 #include "core/system.h"
 #include "framework/tag_allocator.h"
 #include "framework/ui_manager.h"
+#include "framework/widgets/dialogs.h"
 
 namespace pilgrim {
 
@@ -237,6 +238,7 @@ void Screens::APPCloseForm(const ProxyPtr& proxy, bool unregisterToo,
   client_.get<UpLoadManager>().clearNeedDowFileNameByXmlName(name);
   client_.get<UIManager>().removeUI(proxy);
   client_.get<UIManager>().releaseScreen(*proxy);
+  if (client_.has<Dialogs>()) client_.get<Dialogs>().releaseScreen(*proxy);
   // 12-13.
   releaseProsy(*proxy);
   if (after) after();

@@ -38,6 +38,21 @@ TEST(Changes, FollowersRedrawInOrderOnceEachAndATornDownScreenIsDropped) {
   EXPECT_EQ(changes.followers(), 0u);
 }
 
+// A feature may not notify for a long time while its screen opens and closes again and again:
+// each new follower finds the closed ones gone.
+TEST(Changes, ScreensThatClosedAreDroppedWhenTheNextFollowsWithoutANotify) {
+  Changes<What> changes;
+  std::weak_ptr<Proxy> gone;
+  for (int round = 0; round < 100; ++round) {
+    auto screen = std::make_shared<Proxy>(round);
+    changes.follow(screen, [](Proxy&, const What&) {});
+    EXPECT_EQ(changes.followers(), 1u) << "round " << round;
+    EXPECT_TRUE(gone.expired()) << "the last closed screen's memory is let go";
+    screen->wipe();
+    gone = screen;
+  }
+}
+
 TEST(Changes, ARedrawThatClosesAnotherFollowerDoesNotDrawIt) {
   Changes<What> changes;
   auto a = std::make_shared<Proxy>(1), b = std::make_shared<Proxy>(2);

@@ -263,6 +263,67 @@ wait 0.5
 tap jiuiguan_tanchu KXWidget95
 expect closed jiuiguan_tanchu
 )"},
+    {"tips: a material's tips over the star-up tab", kMembers, R"(
+push UI_TYPE_ALL_STAR_DATA b:2 {b:31 b:0 b:50 s:"星辰石" b:2 i:3 s:"升星所需"} {b:32 b:0 b:51 s:"陨铁" b:3 i:6 s:"升星所需"}
+call Strength_Open 1
+push UI_TYPE_REVIEW_STARLVLUP b:1 {b:0 h:31 h:32 b:0 b:5 b:3 b:7 b:4 h:5 h:5}
+complete C_UI_VIEW_EQUIPS
+expect open zhuangbeimain
+tap zhuangbeimain KXWidget969 TouchDown
+expect showing tips
+tap zhuangbeimain KXWidget969 TouchUpOutside
+expect gone tips
+tap zhuangbeimain KXWidget969 TouchDown
+expect showing tips
+tap zhuangbeimain close
+expect closed zhuangbeimain
+)"},
+    {"fuwuqi2: the server select", R"(
+host fm_MainOpen
+server 101 "花果山" 2
+server 102 "水帘洞" 1
+serverlist
+)", R"(
+tap denglu2 KXWidget155
+expect open fuwuqi2
+wait 0.5
+tap fuwuqi2 ListScroll74[0]/KXWidget365
+wait 0.5
+expect closed fuwuqi2
+)"},
+    {"guanli zhuce: account management and registration", R"(
+account "wukong" "jgb2468" server=1
+host fm_MainOpen
+server 1 "花果山" 2
+serverlist
+)", R"(
+tap denglu2 setAcount
+expect open guanli
+tap guanli registAccount
+expect open zhuce
+tap zhuce registBackEvent
+wait 0.5
+expect closed zhuce
+tap guanli guanliClose
+wait 0.5
+expect closed guanli
+expect open denglu2
+)"},
+    {"bianji: the account edit form", R"(
+account "wukong" "jgb2468" server=1
+host fm_MainOpen
+server 1 "花果山" 2
+serverlist
+)", R"(
+call editAccounts "wukong"
+expect open bianji
+tap bianji bianjiBackEvent
+wait 0.5
+expect closed bianji
+tap guanli guanliClose
+wait 0.5
+expect open denglu2
+)"},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.screen; }

@@ -90,11 +90,15 @@ TEST(FigureNames, ANameThatIsNotPlainDrawsNoFigureAndIsLoggedPrintably) {
       entry.feed(h, name);
       EXPECT_TRUE(h.hostCalls(entry.drawCall).empty());
       EXPECT_FALSE(entry.drawn(h));
-      if (!name.empty()) EXPECT_FALSE(anyHostCallCarries(h, name));
+      if (!name.empty()) {
+        EXPECT_FALSE(anyHostCallCarries(h, name));
+      }
       const std::string line = "figure actor name refused: " + printableName(name);
       EXPECT_TRUE(h.logged(line));
       for (const auto& l : h.logs()) {
-        for (unsigned char c : l) EXPECT_FALSE(c < 0x20 || c == 0x7f) << "a control byte in " << l;
+        for (unsigned char c : l) {
+          EXPECT_FALSE(c < 0x20 || c == 0x7f) << "a control byte in " << l;
+        }
       }
     }
     SCOPED_TRACE(std::string(entry.what) + " with a plain name");

@@ -279,6 +279,13 @@ void Dialogs::popTipsForm(const ProxyPtr& proxy, const std::string& title,
   }
 }
 
+void Dialogs::releaseScreen(const Proxy& proxy) {
+  std::erase_if(tips_, [&](const TipsShown& t) {
+    auto owner = t.owner.lock();
+    return !owner || owner.get() == &proxy;
+  });
+}
+
 void Dialogs::tips_close(Proxy& proxy) {
   TipsShown* tips = shownOn(proxy);
   if (!tips) return;

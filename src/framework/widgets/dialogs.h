@@ -76,6 +76,8 @@ class Dialogs {
                    std::optional<host::Color3> titleColour, const std::string& text, float x,
                    float y);
   void tips_close(Proxy& proxy);
+  // The screen is torn down: the tips popup it showed is no longer kept.
+  void releaseScreen(const Proxy& proxy);
   // The tips popup a screen shows: its form, the text and the frame of the last text.
   struct TipsShown {
     std::weak_ptr<Proxy> owner;

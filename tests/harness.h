@@ -75,17 +75,7 @@ class Harness {
   // Taps a widget found as `widget` finds it, with the event its handler is bound to; false when
   // there is no such widget.
   bool tap(const std::string& screenName, const std::string& target) {
-    auto root = screen(screenName);
-    if (!root) return false;
-    auto t = scenario::inspect::findTarget(root, target);
-    if (!t.node) return false;
-    host::WidgetEvent ev;
-    if (t.binding) {
-      t.node->fire(t.binding->kind, t.binding->id, ev);
-    } else {
-      t.node->fire(host::EventKind::Touch, 3, ev);
-    }
-    return true;
+    return scenario::inspect::touchTarget(host, client, screenName, target);
   }
   // The texts a shown screen's visible widgets show (rows and child forms too).
   std::vector<std::string> shows(const std::string& screenName) {

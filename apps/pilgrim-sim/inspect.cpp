@@ -218,6 +218,21 @@ Target findTarget(const sim::NodePtr& root, const std::string& path) {
   }
 }
 
+bool touchTarget(sim::Host& host, Client& client, const std::string& screen,
+                 const std::string& path) {
+  auto root = screenRoot(host, client, screen);
+  if (!root) return false;
+  Target t = findTarget(root, path);
+  if (!t.node) return false;
+  host::WidgetEvent ev;
+  if (t.binding) {
+    t.node->fire(t.binding->kind, t.binding->id, ev);
+  } else {
+    t.node->fire(host::EventKind::Touch, 3, ev);
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------- the checking pass
 
 namespace {

@@ -32,6 +32,11 @@ struct Target {
 // `VIEW[CELL]/...` into a cell of the page a bag or page view shows, `CHILD/...` into a child
 // form.
 Target findTarget(const sim::NodePtr& root, const std::string& path);
+// Touches a widget of an open screen, found as `findTarget` finds it, with the event its handler
+// is bound to (a plain touch when it was found by name or tag); false when there is no such
+// widget.
+bool touchTarget(sim::Host& host, Client& client, const std::string& screen,
+                 const std::string& path);
 
 // The cell forms of a bag (KXBackpack) or of the page a page view (KXPageView) shows, in order;
 // empty for any other widget.

@@ -155,17 +155,7 @@ int opens(long count) {
 // A widget of an open screen by the handler bound to it, its layout name or "#tag", touched with
 // the event its handler is bound to (as the scenario runner's `tap`); false when it is not there.
 bool tap(Soak& s, const std::string& screen, const std::string& target) {
-  auto root = scenario::inspect::screenRoot(s.host, s.client, screen);
-  if (!root) return false;
-  auto t = scenario::inspect::findTarget(root, target);
-  if (!t.node) return false;
-  host::WidgetEvent ev;
-  if (t.binding) {
-    t.node->fire(t.binding->kind, t.binding->id, ev);
-  } else {
-    t.node->fire(host::EventKind::Touch, 3, ev);
-  }
-  return true;
+  return scenario::inspect::touchTarget(s.host, s.client, screen, target);
 }
 
 void push(Soak& s, std::uint16_t code, const sim::PushWriter& body) {

@@ -77,6 +77,7 @@ const std::map<std::string_view, std::string_view>& table() {
       {"xiaotieshi", "the tips popup of the server (UI_TYPE_WAKEY_SHOW): a hint with its rewards"},
       // dungeons and the become-stronger screen
       {"fuben_02", "the stage list: a chapter's stages, stars, boxes, stamina, enter and sweep"},
+
       {"fuben_03", "a stage-list cell: one stage with its stars or lock"},
       {"fuben_sd", "the sweep dialog: one or more sweeps of a stage and their battles"},
       {"fuben_08", "a sweep row: one battle with its drops"},
@@ -92,6 +93,10 @@ const std::map<std::string_view, std::string_view>& table() {
       {"bq_02", "an advice row: pictures, stars, power and jump buttons"},
       {"bq_03", "the resource page: copper, gold and the sources"},
       {"bq_06", "a source row: its icon, name and the resources it yields"},
+      // activities
+      {"huodong_mian", "the activity hub: today's activities, the selected one's description and "
+                       "rewards, and the way into each"},
+      {"huodong_liebiao1", "an activity-hub row: one activity and whether it can be joined"},
       // system menu and world map
       {"xitongcaidan", "the system menu: settings, switch account, leave"},
       {"gamesetting", "the settings: music, sounds, what the world shows"},

@@ -97,6 +97,10 @@ const std::map<std::string_view, std::string_view>& table() {
       {"huodong_mian", "the activity hub: today's activities, the selected one's description and "
                        "rewards, and the way into each"},
       {"huodong_liebiao1", "an activity-hub row: one activity and whether it can be joined"},
+      {"huodong_jiesuan", "an activity run's settlement: its figures, three rewards and the "
+                          "countdown to leaving"},
+      {"huodong_mowangsl", "the demon-king overlay on the main face: the boss, its hit points, "
+                           "the time left and the damage ranking"},
       // system menu and world map
       {"xitongcaidan", "the system menu: settings, switch account, leave"},
       {"gamesetting", "the settings: music, sounds, what the world shows"},

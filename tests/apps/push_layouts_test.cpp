@@ -93,6 +93,8 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           {"UI_TYPE_VIEW_DUNGEON_PASSED", "battle result: the game is not in battle"},
           // a description opens the hub on a row of the list pushed before it
           {"UI_TYPE_VIEW_ACTIVITY", "activity description of "},
+          // the demon-king overlay stands on the main face
+          {"UI_TYPE_ENTER_DEVIL_SCENE", "demon king: there is no main face"},
       };
       if (auto w = waiting.find(layout.module); w != waiting.end()) {
         std::erase_if(said, [&](const std::string& line) { return line.rfind(w->second, 0) == 0; });

@@ -86,6 +86,19 @@ TEST_F(HubTest, ADescriptionOfNoRowOpensOnTheFirstAndOneWithoutAListOpensNothing
   EXPECT_EQ(title(), "别的");
 }
 
+// The stamina and power handlers belong to the demon-subduing record's screen alone: no widget
+// of the hub is bound to them.
+TEST_F(HubTest, TheHubLeavesTheRecordsStaminaAndPowerHandlersToTheRecord) {
+  list({{1, 1, 1, 1}});
+  desc(1, "一");
+  ASSERT_TRUE(hub());
+  for (const char* name : {"ActivitysFill_Physic_Widget_Event_TouchUpInside",
+                           "ActivitysFill_Fightpower_Widget_Event_TouchUpInside"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(h.widget("huodong_mian", name)) << "no widget of the hub is bound to it";
+  }
+}
+
 TEST_F(HubTest, TheArrowsAndTheRewardCellsFollowTheList) {
   list({{1, 1, 1, 1}, {2, 1, 1, 1}, {3, 1, 1, 1}, {4, 1, 1, 1}, {5, 1, 1, 1}, {7, 1, 1, 1}});
   desc(1, "一", 7);

@@ -139,6 +139,12 @@ void VitalityScreen::onChestDown(host::WidgetEvent ev) {
 
 void VitalityScreen::onChestUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(*this); }
 
+void VitalityScreen::wipe() {
+  figures_ = {};
+  taskIds_.clear();
+  ScreenOf::wipe();
+}
+
 void VitalityScreen::onClose(host::WidgetEvent) {
   taskIds_.clear();
   index_ = 0;

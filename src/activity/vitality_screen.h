@@ -40,6 +40,9 @@ class VitalityScreen : public ScreenOf<VitalityScreen, layouts::huoyuedu_main> {
   void onChestUp(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);
 
+  // The chest figures go with the screen.
+  void wipe() override;
+
  private:
   void drawChest(std::size_t k, const VitalityChest& chest);
   void fillTasks();

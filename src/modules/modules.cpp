@@ -8,6 +8,7 @@
 #include "dispatch/install.h"
 #include "dungeon/install.h"
 #include "forge/install.h"
+#include "lineup/install.h"
 #include "framework/install.h"
 #include "login/install.h"
 #include "mainface/install.h"
@@ -77,6 +78,7 @@ constexpr ModuleDef kModules[] = {
     {"xiaotieshi_data", &tasks::installTipPopup},
     {"renwuzhuanyong_data", &tasks::installStoryCutIn},
     {"CopyHandle", &dungeon::installCopyHandle},
+    {"FormationHandle", &lineup::installLineup},
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},
     {"loginhandle", &login::installLoginHandle},

@@ -91,6 +91,9 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           {"UI_TYPE_VIEW_ALL_DUNGEONS", "*************************************copyUpdate="},
           // a battle result needs the battle it ends
           {"UI_TYPE_VIEW_DUNGEON_PASSED", "battle result: the game is not in battle"},
+          // the lineup's pushes fill the model an opening of the lineup built
+          {"UI_TYPE_VIEW_ZHENXING", "lineup push: no lineup is built"},
+          {"UI_TYPE_VIEW_ALL_ZHENXING", "formation list push: no lineup is built"},
       };
       if (auto w = waiting.find(layout.module); w != waiting.end()) {
         std::erase_if(said, [&](const std::string& line) { return line.rfind(w->second, 0) == 0; });

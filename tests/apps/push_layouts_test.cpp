@@ -94,6 +94,8 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           // the lineup's pushes fill the model an opening of the lineup built
           {"UI_TYPE_VIEW_ZHENXING", "lineup push: no lineup is built"},
           {"UI_TYPE_VIEW_ALL_ZHENXING", "formation list push: no lineup is built"},
+          // a description opens the hub on a row of the list pushed before it
+          {"UI_TYPE_VIEW_ACTIVITY", "activity description of "},
       };
       if (auto w = waiting.find(layout.module); w != waiting.end()) {
         std::erase_if(said, [&](const std::string& line) { return line.rfind(w->second, 0) == 0; });

@@ -10,6 +10,7 @@
 #include "dispatch/install.h"
 #include "dungeon/install.h"
 #include "forge/install.h"
+#include "lineup/install.h"
 #include "framework/install.h"
 #include "login/install.h"
 #include "mainface/install.h"
@@ -83,6 +84,7 @@ constexpr ModuleDef kModules[] = {
     {"ActivityHandle", &activity::installVitality},
     {"yyHandle", &activity::installPosts},
     {"jjhd_01_data", &activity::installUpcomingReward},
+    {"FormationHandle", &lineup::installLineup},
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},
     {"loginhandle", &login::installLoginHandle},

@@ -50,6 +50,15 @@ inline constexpr OpenerName<> huodong_Open{"huodong_Open"};
 // and what runs in the join's completion before the activity screen opens.
 inline constexpr OpenerName<std::int64_t, std::optional<std::int64_t>, std::function<void()>>
     Joinactivitys{"Joinactivitys"};
+// The daily vitality: asks the server, whose completion opens the screen.
+inline constexpr OpenerName<> Activity_Open{"Activity_Open"};
+// The operator posts: asks the server, whose posts push opens the screen.
+inline constexpr OpenerName<> yunying_Open{"yunying_Open"};
+// The upcoming-reward popup over the main face's record.
+inline constexpr OpenerName<> jjhd_open{"jjhd_open"};
+// The lineup: builds its model and asks the server; the screen opens on the answer. Flag 1: its
+// close goes back to the cross-server qualification.
+inline constexpr OpenerName<std::optional<std::int64_t>> Formation_Open{"Formation_Open"};
 }  // namespace openers
 
 class Openers {

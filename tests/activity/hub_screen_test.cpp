@@ -12,6 +12,7 @@
 #include "activity/join.h"
 #include "harness.h"
 #include "network/codes.h"
+#include "sim/node.h"
 
 namespace pilgrim::testing {
 namespace {
@@ -62,6 +63,19 @@ struct HubTest : ::testing::Test {
   }
 };
 
+// The main face's icon 17 and the quick entry 27 ask for the hub, typed.
+TEST_F(HubTest, TheIconAndTheQuickEntryAskForTheHub) {
+  h.entry("_initMainface", values(0, 1));
+  h.mark();
+  h.entry("_touchMainface", values(17));
+  EXPECT_EQ(h.sent(messagecode::C_UI_VIEW_ACTIVITY).size(), 1u);
+  EXPECT_FALSE(h.hostCalls("ExtensionLib.setHeroPathStop").empty()) << "the walk stops";
+  h.mark();
+  h.client.ops().call("EntryManager.quickEntry", values(27));
+  EXPECT_EQ(h.sent(messagecode::C_UI_VIEW_ACTIVITY).size(), 1u);
+  EXPECT_FALSE(h.logged("unresolved operation"));
+}
+
 TEST_F(HubTest, TheDescriptionPushOpensTheHubOnItsActivitysRow) {
   list({{1, 1, 1, 1}, {5, 2, 2, 1}, {0, 3, 3, 0}});
   desc(5, "大闹天宫");
@@ -73,6 +87,30 @@ TEST_F(HubTest, TheDescriptionPushOpensTheHubOnItsActivitysRow) {
   desc(0, "降魔录");
   EXPECT_EQ(title(), "大闹天宫");
   EXPECT_EQ(handle().descData()->title, "降魔录");
+}
+
+// Opening on row 0 lets the rows slide in; opening on another row jumps there at once. The
+// description is the pushed text after seven blanks, one span of size 20.
+TEST_F(HubTest, TheHubEntersOnRowZeroAndJumpsToAnyOther) {
+  for (int row : {0, 2}) {
+    SCOPED_TRACE(row);
+    Harness g;
+    sim::PushWriter l;
+    l.b(3).b(1).h(1).h(1).b(1).b(2).h(1).h(1).b(1).b(3).h(1).h(1).b(1);
+    g.push(modcode::UI_TYPE_VIEW_ACTIVITY_LIST, l);
+    g.push(modcode::UI_TYPE_VIEW_ACTIVITY,
+           sim::PushWriter().s("标题").b(row + 1).w("齐天<大圣>").s("每日").h(1).b(0));
+    auto picture = g.widget("huodong_mian", "ListScroll255[" + std::to_string(row) + "]/KXWidget844");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(sim::touchBlocked(*picture) == nullptr, row != 0);
+    auto box = g.widget("huodong_mian", "KXTextPic933");
+    ASSERT_TRUE(box);
+    ASSERT_FALSE(box->getChildren().empty());
+    auto text = std::static_pointer_cast<sim::Node>(box->getChildren().front());
+    ASSERT_EQ(text->spans.size(), 1u);
+    EXPECT_EQ(text->spans[0].text, "       齐天<大圣>") << "the server's text shows as itself";
+    EXPECT_EQ(text->spans[0].size, 20);
+  }
 }
 
 TEST_F(HubTest, ADescriptionOfNoRowOpensOnTheFirstAndOneWithoutAListOpensNothing) {

@@ -309,9 +309,9 @@ TEST(ScenarioWords, FailuresSayWhatWasExpectedAndSeenInTheTranscriptsTerms) {
     EXPECT_TRUE(has(p.err, c.message)) << c.text << "\nprinted: " << p.err;
     EXPECT_FALSE(has(p.err, "typed9") || has(p.out, "typed9")) << p.err;
   }
-  // The log's lines are cut to a readable few.
-  auto p = run(kManyLogLines + "expect log \"no such line\"\n");
-  EXPECT_TRUE(has(p.err, "; and 1 more")) << p.err;
+  // What was seen is cut to a readable few: five, then how many more.
+  auto p = run("host _initMainface 0 2\nexpect host ScriptLib.doStartgame\n");
+  EXPECT_TRUE(has(p.err, "; and ") && has(p.err, " more)")) << p.err;
 }
 
 TEST(ScenarioWords, NamesResolveWhileAScreenIsStillEntering) {

@@ -50,6 +50,8 @@ inline constexpr OpenerName<> huodong_Open{"huodong_Open"};
 // and what runs in the join's completion before the activity screen opens.
 inline constexpr OpenerName<std::int64_t, std::optional<std::int64_t>, std::function<void()>>
     Joinactivitys{"Joinactivitys"};
+// The chat window (nothing when it is open already).
+inline constexpr OpenerName<> Chat_MainOpen{"Chat_MainOpen"};
 // The daily vitality: asks the server, whose completion opens the screen.
 inline constexpr OpenerName<> Activity_Open{"Activity_Open"};
 // The operator posts: asks the server, whose posts push opens the screen.

@@ -166,17 +166,16 @@ TEST_F(HubTest, AnOpenHubWhoseListWasEmptiedIgnoresTouches) {
 }
 
 TEST_F(HubTest, TheJoinsCompletionOpensTheActivityByIdAndHidesTheHub) {
-  record({"huodongHandle.FitXiangmoLuDesc", "xiangmolu_Mian", "decisBattleMain",
-          "decisBattle2Main", "suoyao_Main", "tiangong_Main", "callMusterMain", "PepsCopy_Main",
+  // The activities whose screens are built open through their typed openers (their own
+  // tests); these still open by name.
+  record({"decisBattleMain", "decisBattle2Main", "tiangong_Main", "callMusterMain", "PepsCopy_Main",
           "jh_01_Main", "CangBao_Main", "huodongHandle.InitAllPepData", "finaceCar_Mian"});
   struct Case {
     std::int64_t id;
     std::vector<std::pair<std::string, List>> opened;
   };
   const Case cases[] = {
-      {0, {{"huodongHandle.FitXiangmoLuDesc", values(1)}, {"xiangmolu_Mian", values(0, 1)}}},
       {1, {{"decisBattle2Main", values(1, 1)}}},
-      {3, {{"suoyao_Main", values(3, 1)}}},
       {5, {{"tiangong_Main", values(5, 1)}}},
       {7, {{"callMusterMain", values(7, 1)}}},
       {8, {{"PepsCopy_Main", values(8, 1)}}},
@@ -211,14 +210,14 @@ TEST_F(HubTest, TheJoinsCompletionOpensTheActivityByIdAndHidesTheHub) {
   // A failed join opens nothing and runs no callback.
   calls.clear();
   bool ran = false;
-  join.Joinactivitys(3, std::nullopt, [&] { ran = true; });
+  join.Joinactivitys(5, std::nullopt, [&] { ran = true; });
   h.complete(messagecode::C_UI_ATTEND_ACTIVITY, 1);
   EXPECT_FALSE(ran);
   EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(HubTest, TheEscortOpensAtOnceAndAnActivitysOwnOpenerReplacesTheName) {
-  record({"finaceCar_Mian", "suoyao_Main"});
+  record({"finaceCar_Mian", "callMusterMain"});
   auto& join = h.client.get<JoinDispatch>();
   bool ran = false;
   h.mark();
@@ -229,24 +228,24 @@ TEST_F(HubTest, TheEscortOpensAtOnceAndAnActivitysOwnOpenerReplacesTheName) {
   EXPECT_EQ(calls[0], (std::pair<std::string, List>{"finaceCar_Mian", values(6, 1)}));
   calls.clear();
   std::optional<std::int64_t> modeSeen;
-  join.setScreenOpener(3, [&](std::optional<std::int64_t> mode) { modeSeen = mode.value_or(-1); });
-  join.Joinactivitys(3, 1, {});
+  join.setScreenOpener(7, [&](std::optional<std::int64_t> mode) { modeSeen = mode.value_or(-1); });
+  join.Joinactivitys(7, 1, {});
   h.complete(messagecode::C_UI_ATTEND_ACTIVITY);
   EXPECT_EQ(modeSeen, 1);
   EXPECT_TRUE(calls.empty()) << "the name is no longer called";
 }
 
 TEST_F(HubTest, JoiningFromTheHubHidesItAndBackShowsItAgain) {
-  record({"suoyao_Main"});
-  list({{5, 1, 1, 1}, {3, 2, 2, 1}});
+  record({"callMusterMain"});
+  list({{5, 1, 1, 1}, {7, 2, 2, 1}});
   desc(5, "大闹天宫");
-  desc(3, "锁妖塔");  // the fetch's push
+  desc(7, "点将台");  // the fetch's push
   touchRow(1);
   h.complete(messagecode::C_UI_VIEW_ACTIVITY_DESC);
-  EXPECT_EQ(title(), "锁妖塔");
+  EXPECT_EQ(title(), "点将台");
   h.mark();
   touchRow(1);
-  EXPECT_EQ(h.sent(messagecode::C_UI_ATTEND_ACTIVITY).at(0)->values, values(3));
+  EXPECT_EQ(h.sent(messagecode::C_UI_ATTEND_ACTIVITY).at(0)->values, values(7));
   h.complete(messagecode::C_UI_ATTEND_ACTIVITY);
   auto form = hub()->form;
   EXPECT_FALSE(form->isVisible());

@@ -40,7 +40,7 @@ class QuickEntryTest : public ::testing::Test {
 
 TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
   record({"marry_joinbwzq", "PepCopy_EnterFromChat", "PK_Main_Open", "Skill_Open",
-          "KaifuGift_Open", "Faction_main_Open", "Recharge_Main", "xiangmolu_Mian",
+          "KaifuGift_Open", "Faction_main_Open", "Recharge_Main", "tiangong_Main",
           "CangBao_Main"});
   Value cb(Function([](const List&) -> Value { return {}; }));
   auto screen = h.client.treller().create_proxy();
@@ -86,7 +86,7 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
     return {};
   }));
   const Join joins[] = {
-      {28, {Value(1), counted}, 0, "xiangmolu_Mian", {Value(0), Value(1)}},
+      {33, {Value(1), counted}, 5, "tiangong_Main", {Value(5), Value(1)}},
       {50, {Value(2)}, 11, "CangBao_Main", {Value(11), Value(2)}},
   };
   for (const auto& j : joins) {

@@ -19,11 +19,14 @@
 #include <vector>
 
 #include "activity/huodong_handle.h"
+#include "activity/posts.h"
+#include "activity/vitality.h"
 #include "core/client.h"
 #include "framework/countdown.h"
 #include "framework/effects/rules.h"
 #include "framework/screen_registry.h"
 #include "login/login_handle.h"
+#include "lineup/formation_handle.h"
 #include "login/notice_handle.h"
 #include "mainface/mainface.h"
 #include "map/world_map.h"
@@ -253,6 +256,13 @@ inline void describe(testing::digest::Out& o, const RewardRecord& r) {
       .field("num", r.num).field("desc", r.desc).field("numstr", r.numstr).field("icon", r.icon)
       .field("look", static_cast<const QualityColumns&>(r));
 }
+inline void describe(testing::digest::Out& o, const FullItemRecord& r) {
+  o.field("types", r.types).field("iconid", r.iconid).field("name", r.name)
+      .field("grade", r.equipgrade).field("price", r.price).field("level", r.equiplevel)
+      .field("num", r.num).field("quality", r.quality).field("desc", r.desc)
+      .field("body", r.body).field("icon", r.icon)
+      .field("look", static_cast<const QualityColumns&>(r));
+}
 }  // namespace rewards
 
 namespace tasks {
@@ -315,6 +325,44 @@ inline void describe(testing::digest::Out& o, const NoticeRecord& r) {
 }
 }  // namespace login
 
+namespace activity {
+inline void describe(testing::digest::Out& o, const VitalityTask& r) {
+  o.field("id", r.id).field("title", r.title).field("done", r.done).field("all", r.all)
+      .field("get", r.get).field("point", r.activity_point).field("unlock", r.if_unlock)
+      .field("open_time", r.open_time);
+}
+inline void describe(testing::digest::Out& o, const VitalityChest& r) {
+  o.field("id", r.id).field("flag", r.flag).field("goal", r.goal).field("des1", r.des1)
+      .field("des2", r.des2).field("items", r.items);
+}
+inline void describe(testing::digest::Out& o, const VitalityRecord& r) {
+  o.field("tasks", r.list_data).field("my", r.my_point).field("total", r.total_point)
+      .field("gift", r.gift);
+}
+inline void describe(testing::digest::Out& o, const PostRecord& r) {
+  o.field("id", r.id).field("name", r.name).field("picname", r.picname)
+      .field("entryid", r.entryid).field("desc", r.desc).field("awards", r.awards);
+}
+}  // namespace activity
+namespace lineup {
+inline void describe(testing::digest::Out& o, const LineupMember& r) {
+  o.field("id", r.id).field("name", r.name).field("fight", r.fight).field("quality", r.quality)
+      .field("actor", r.actorname).field("school", r.school).field("weapon", r.weapen)
+      .field("position", r.position).field("flag", r.flag).field("support", r.supportFlag);
+}
+inline void describe(testing::digest::Out& o, const FormationBonus& r) {
+  o.field("attribute", r.attribute).field("percent", r.percent);
+}
+inline void describe(testing::digest::Out& o, const FormationRecord& r) {
+  o.field("id", r.id).field("name", r.name).field("icon", r.icon).field("eyes", r.f_eye)
+      .field("flag", r.flag).field("cost", r.cost).field("team", r.team).field("eye", r.eye);
+}
+inline void describe(testing::digest::Out& o, const LineupModel& r) {
+  o.field("members", r.list_data).field("sum", r.sum_num).field("on", r.on_num)
+      .field("next", r.next_need).field("scrolls", r.canjuan).field("formations", r.f_list);
+}
+}  // namespace lineup
+
 }  // namespace pilgrim
 
 namespace pilgrim::activity {
@@ -376,6 +424,10 @@ inline std::string stateDigest(Client& client) {
         .field("trace", m.mf_task_trace()).field("jjhd", m.mf_jjhd_table());
   }
   {
+    o.field("vitality", client.get<activity::ActivityHandle>().activity_data())
+        .field("posts", client.get<activity::PostsHandle>().YunyingData());
+  }
+  {
     const auto& map = client.get<worldmap::WorldmapHandle>().worldMap_data();
     o.field("map_current", map.current).field("map_target", map.target)
         .field("map_state", map.state);
@@ -392,6 +444,10 @@ inline std::string stateDigest(Client& client) {
         .field("notices", n.noticeroll_data()).field("notices2", n.noticeroll_data2())
         .field("banners", static_cast<std::int64_t>(n.noticeroll_widget().size()))
         .field("banners2", static_cast<std::int64_t>(n.noticeroll_widget2().size()));
+  }
+  {
+    const auto* m = client.get<lineup::FormationHandle>().formation_data();
+    o.field("lineup", m ? std::optional<lineup::LineupModel>(*m) : std::nullopt);
   }
   {
     auto& mb = client.get<MsgboxHandle>();

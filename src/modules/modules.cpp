@@ -6,9 +6,11 @@
 #include "modules/modules.h"
 
 #include "activity/install.h"
+#include "activity/small_activities.h"
 #include "dispatch/install.h"
 #include "dungeon/install.h"
 #include "forge/install.h"
+#include "lineup/install.h"
 #include "framework/install.h"
 #include "login/install.h"
 #include "mainface/install.h"
@@ -79,6 +81,10 @@ constexpr ModuleDef kModules[] = {
     {"renwuzhuanyong_data", &tasks::installStoryCutIn},
     {"CopyHandle", &dungeon::installCopyHandle},
     {"huodongHandle", &activity::installActivity},
+    {"ActivityHandle", &activity::installVitality},
+    {"yyHandle", &activity::installPosts},
+    {"jjhd_01_data", &activity::installUpcomingReward},
+    {"FormationHandle", &lineup::installLineup},
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},
     {"loginhandle", &login::installLoginHandle},

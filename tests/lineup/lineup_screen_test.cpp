@@ -282,5 +282,31 @@ TEST(LineupScreen, WithNoFormationsTheButtonDoesNothing) {
   EXPECT_EQ(s.h.widget("zhenxingmain", "huanzhen/ListScroll91")->getListNodeCount(), 0);
 }
 
+TEST(LineupScreen, TheEyeMarkersStandOnTheCellsOfTheFormationInUse) {
+  Lineup g;
+  g.partners(2, 1);
+  g.handle().Formation_Open(std::nullopt);
+  g.lineupPush(4, 0, {{101, 1}});
+  g.formationPush();  // 鱼鳞阵 in use: its eyes are wire cells 1 and 4
+  g.h.complete(messagecode::C_VIEW_TEAM_ZHENXING);
+  auto eyes = [&] {
+    std::vector<int> cells;
+    const char* holders[] = {"KXWidget42", "KXWidget36", "KXWidget34",
+                             "KXWidget38", "KXWidget39", "KXWidget40"};
+    for (int k = 0; k < 6; ++k) {
+      auto node = g.h.widget("zhenxingmain", std::string("dangqianzhenxing/") + holders[k]);
+      for (const auto& child : node->getChildren()) {
+        if (child->getString() == "zhenyan") cells.push_back(k + 1);
+      }
+    }
+    return cells;
+  };
+  EXPECT_EQ(eyes(), (std::vector<int>{2, 5}));
+  // A formation put in use (its request completed) moves them; the old ones go.
+  g.handle().putInUse(1);
+  EXPECT_EQ(eyes(), (std::vector<int>{1, 3}));
+  EXPECT_EQ(g.h.widget("zhenxingmain", "dangqianzhenxing/KXLabel131")->getString(), "锋矢阵");
+}
+
 }  // namespace
 }  // namespace pilgrim::testing

@@ -80,6 +80,10 @@ const std::map<std::string_view, std::string_view>& table() {
       {"huoyuedu_liebiao", "a vitality task: its progress, points and enter button"},
       {"yy_main", "the operator posts: the list and the post shown with its rewards"},
       {"yy_liebiao1", "an operator post in the list"},
+      {"huodong_xiangmolu", "the demon-subduing record: the bosses, the one shown, challenge and buy"},
+      {"huodong_liebiao2", "a demon-subduing boss: its figure and name"},
+      {"huodong_suoyaota", "the lock-demon tower: four floors by the hero's level, attempts, money"},
+      {"huodong_yaoqianshu", "the money tree: its uses, a shake's or a batch's cost and yield, shake"},
       {"jjhd_01", "the upcoming reward: its title, text and picture"},
       // dungeons and the become-stronger screen
       {"fuben_02", "the stage list: a chapter's stages, stars, boxes, stamina, enter and sweep"},

@@ -10,6 +10,8 @@
 #include "../role/role_fixture.h"
 #include "activity/huodong_handle.h"
 #include "activity/posts.h"
+#include "activity/tower.h"
+#include "activity/xiangmolu.h"
 #include "activity/vitality.h"
 #include "dungeon/copy_handle.h"
 #include "lineup/formation_handle.h"
@@ -260,6 +262,28 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto& r = g.h.client.get<activity::ActivityHandle>().activity_data();
          return !r.list_data.empty() || r.total_point != 0 || r.gift[2].goal != 0;
+       }},
+      {"the demon-subduing bosses and the description waiting for one",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_XIANGMOLU_BOSSLIST,
+                  sim::PushWriter().b(1).b(7).s("牛魔王").s("niumowang"));
+         g.h.push(modcode::UI_TYPE_VIEW_XIANGMOLU_BOSS,
+                  sim::PushWriter().w("魔王").i(5000).h(10).s("3/5").b(0).b(0));
+       },
+       [](Game& g) {
+         const auto& x = g.h.client.get<activity::XiangmoluHandle>();
+         return !x.xiangmolu_Data().molu.empty() || x.pendingDesc() != nullptr;
+       }},
+      {"the lock-demon tower and the money tree",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_LOCK_DEMON_TOWER,
+                  sim::PushWriter().b(1).s("一层").h(30).b(2).s("每日两次"));
+         g.h.push(modcode::UI_TYPE_VIEW_SHAKE_MONEY_TREE,
+                  sim::PushWriter().h(3).h(10).b(0).h(20).i(5000).h(200).i(60000).h(0));
+       },
+       [](Game& g) {
+         const auto& t = g.h.client.get<activity::TowerHandle>();
+         return t.suoyaota_Data().has_value() || t.MoneyTree_Data().has_value();
        }},
       {"the operator posts",
        [](Game& g) {

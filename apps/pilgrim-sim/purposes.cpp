@@ -106,6 +106,8 @@ const std::map<std::string_view, std::string_view>& table() {
       {"liaotianyulan", "the mini chat on the main face: the latest messages"},
       {"laba", "the loudspeaker banner: a broadcast message at a time"},
       {"tanchuang", "the loudspeaker popup: the text to broadcast"},
+      {"yuyin", "the player's own voice message: its bubble and seconds"},
+      {"biaoqianliebiao2", "another player's voice message: its bubble and seconds"},
       {"bq_07", "the combat-power page: the hero's power and the advice rows"},
       {"bq_02", "an advice row: pictures, stars, power and jump buttons"},
       {"bq_03", "the resource page: copper, gold and the sources"},

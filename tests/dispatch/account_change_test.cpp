@@ -13,6 +13,8 @@
 #include "activity/tower.h"
 #include "activity/xiangmolu.h"
 #include "activity/vitality.h"
+#include "chat/chat_handle.h"
+#include "chat/mini_chat.h"
 #include "dungeon/copy_handle.h"
 #include "lineup/formation_handle.h"
 #include "framework/screen_registry.h"
@@ -291,6 +293,26 @@ const std::vector<Record>& records() {
                   sim::PushWriter().b(1).i(901).s("返利").s("").b(0).w("说明").b(0));
        },
        [](Game& g) { return !g.h.client.get<activity::PostsHandle>().YunyingData().empty(); }},
+      {"the chat's channels and the messages still waiting",
+       [](Game& g) {
+         const auto message = [](sim::PushWriter& w) {
+           w.b(0).b(0).i(2002).w("李四").s("head_7").b(3).h(45)
+               .w("<P><S s='20' t='hi' r='0' g='180' b='255' /></P>");
+         };
+         sim::PushWriter two;
+         two.b(2);
+         message(two);
+         message(two);
+         g.h.push(modcode::CHAT_MOD, two);
+         g.h.entry("popChatMsg");
+       },
+       [](Game& g) {
+         const auto& chat = g.h.client.get<chat::ChatHandle>();
+         return !chat.queue(chat::All).nodes.empty() || chat.waiting() > 0;
+       }},
+      {"the mini chat's lines (the main face built above)",
+       [](Game&) {},
+       [](Game& g) { return g.h.client.get<chat::MiniChat>().rows() > 0; }},
       {"the welfare hints",
        [](Game& g) { g.h.push(modcode::UI_TYPE_WELFARE_HINT, sim::PushWriter().b(1).w("领奖")); },
        [](Game& g) { return !g.h.client.get<MsgboxHandle>().messageBox().empty(); }},

@@ -121,6 +121,13 @@ const std::map<std::string_view, std::string_view>& table() {
                           "countdown to leaving"},
       {"huodong_mowangsl", "the demon-king overlay on the main face: the boss, its hit points, "
                            "the time left and the damage ranking"},
+      // the lineup
+      {"zhenxingmain", "the lineup: the partner list, the current-lineup and formation tabs, money"},
+      {"zhenxingliebiao", "a lineup partner row: figure, name, power, the standing badge; drag source"},
+      {"dangqianzhenxing", "the current-lineup tab: six cells to drag members between, counters, "
+                           "the formation in use"},
+      {"huanzhen", "the change-formation tab: the formations, activate or use"},
+      {"huanzhenliebiao", "a formation row: bonuses, eye cells, in-use and lock marks"},
       // system menu and world map
       {"xitongcaidan", "the system menu: settings, switch account, leave"},
       {"gamesetting", "the settings: music, sounds, what the world shows"},

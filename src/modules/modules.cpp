@@ -10,6 +10,7 @@
 #include "forge/install.h"
 #include "framework/install.h"
 #include "login/install.h"
+#include "mail/install.h"
 #include "mainface/install.h"
 #include "map/install.h"
 #include "messages/install.h"
@@ -77,6 +78,7 @@ constexpr ModuleDef kModules[] = {
     {"xiaotieshi_data", &tasks::installTipPopup},
     {"renwuzhuanyong_data", &tasks::installStoryCutIn},
     {"CopyHandle", &dungeon::installCopyHandle},
+    {"MailHandle", &mail::installMailHandle},
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},
     {"loginhandle", &login::installLoginHandle},

@@ -91,6 +91,8 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           {"UI_TYPE_VIEW_ALL_DUNGEONS", "*************************************copyUpdate="},
           // a battle result needs the battle it ends
           {"UI_TYPE_VIEW_DUNGEON_PASSED", "battle result: the game is not in battle"},
+          // a view completes the inbox mail of its id
+          {"UI_TYPE_MAIL_VIEW", "mail view: mail "},
       };
       if (auto w = waiting.find(layout.module); w != waiting.end()) {
         std::erase_if(said, [&](const std::string& line) { return line.rfind(w->second, 0) == 0; });

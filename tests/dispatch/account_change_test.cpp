@@ -10,6 +10,7 @@
 #include "../role/role_fixture.h"
 #include "dungeon/copy_handle.h"
 #include "framework/screen_registry.h"
+#include "mail/mail_handle.h"
 #include "mainface/mainface.h"
 #include "map/world_map.h"
 #include "messages/msgbox_handle.h"
@@ -219,6 +220,18 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto& copy = g.h.client.get<dungeon::CopyHandle>();
          return !copy.bq_NetData().data2.empty() || !copy.FailUpgrade().rows.empty();
+       }},
+      {"the mail: inbox, outbox and receivers",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_MAIL_SHOW_RECEIVEBOX_LIST,
+                  sim::PushWriter().b(1).l(5001).b(0).s("12-27").s("公告").b(0));
+         g.h.push(modcode::UI_TYPE_MAIL_SHOW_SENDINGMAIL,
+                  sim::PushWriter().l(7001).s("a.png").b(1).s("问候").s("12-27").w("你好").s("八戒"));
+         g.h.push(modcode::UI_TYPE_MAIL_SHOW_CREATENEWMAIL, sim::PushWriter().h(1).s("八戒"));
+       },
+       [](Game& g) {
+         const auto& mail = g.h.client.get<mail::MailHandle>().Mail_data();
+         return !mail.Inbox.empty() || !mail.Outbox.empty() || mail.Addressee.has_value();
        }},
       {"the welfare hints",
        [](Game& g) { g.h.push(modcode::UI_TYPE_WELFARE_HINT, sim::PushWriter().b(1).w("领奖")); },

@@ -91,6 +91,8 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           {"UI_TYPE_VIEW_ALL_DUNGEONS", "*************************************copyUpdate="},
           // a battle result needs the battle it ends
           {"UI_TYPE_VIEW_DUNGEON_PASSED", "battle result: the game is not in battle"},
+          // a description opens the hub on a row of the list pushed before it
+          {"UI_TYPE_VIEW_ACTIVITY", "activity description of "},
           // a view completes the inbox mail of its id
           {"UI_TYPE_MAIL_VIEW", "mail view: mail "},
       };

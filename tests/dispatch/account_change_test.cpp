@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../role/role_fixture.h"
+#include "activity/huodong_handle.h"
 #include "dungeon/copy_handle.h"
 #include "framework/screen_registry.h"
 #include "mail/mail_handle.h"
@@ -220,6 +221,23 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto& copy = g.h.client.get<dungeon::CopyHandle>();
          return !copy.bq_NetData().data2.empty() || !copy.FailUpgrade().rows.empty();
+       }},
+      {"the activity list, its description, the hero's copied resources and the attempts",
+       [](Game& g) {
+         auto& a = g.h.client.get<activity::HuodongHandle>();
+         g.h.push(modcode::UI_TYPE_VIEW_ACTIVITY_LIST,
+                  sim::PushWriter().b(1).b(5).h(1).h(2).b(1));
+         g.h.push(modcode::UI_TYPE_VIEW_ACTIVITY,
+                  sim::PushWriter().s("大闹天宫").b(5).w("说明").s("每日").h(40).b(0));
+         a.materialSupply();
+         a.setAddUid(3);
+         g.h.push(modcode::UI_TYPE_RESET_ATTEND_TIMES, sim::PushWriter().b(2).b(5));
+       },
+       [](Game& g) {
+         const auto& a = g.h.client.get<activity::HuodongHandle>();
+         const auto& d = a.activity_Data();
+         return !d.activitys.empty() || d.gold || d.addNum || d.addUid || d.curIndex ||
+                a.descData();
        }},
       {"the mail: inbox, outbox and receivers",
        [](Game& g) {

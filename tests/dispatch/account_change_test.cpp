@@ -10,6 +10,7 @@
 #include "../role/role_fixture.h"
 #include "activity/huodong_handle.h"
 #include "dungeon/copy_handle.h"
+#include "lineup/formation_handle.h"
 #include "framework/screen_registry.h"
 #include "mail/mail_handle.h"
 #include "mainface/mainface.h"
@@ -221,6 +222,16 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto& copy = g.h.client.get<dungeon::CopyHandle>();
          return !copy.bq_NetData().data2.empty() || !copy.FailUpgrade().rows.empty();
+       }},
+      {"the lineup and its formations",
+       [](Game& g) {
+         g.h.client.get<lineup::FormationHandle>().Formation_Open(std::nullopt);
+         g.h.push(modcode::UI_TYPE_VIEW_ALL_ZHENXING,
+                  sim::PushWriter().b(1).b(1).s("锋矢阵").h(5).b(1).b(0).b(1).b(0).b(0).b(0));
+       },
+       [](Game& g) {
+         const auto* m = g.h.client.get<lineup::FormationHandle>().formation_data();
+         return m && !m->f_list.empty();
        }},
       {"the activity list, its description, the hero's copied resources and the attempts",
        [](Game& g) {

@@ -62,10 +62,16 @@ bool MailboxScreen::outboxMoving(Client& client) {
 }
 
 void MailboxScreen::onOpen(int page) {
-  bindForm(client(), FormOf<InboxPage>(pageForm(kInbox)), self(), &MailboxScreen::bindInbox);
-  bindForm(client(), FormOf<OutboxPage>(pageForm(kOutbox)), self(), &MailboxScreen::bindOutbox);
+  if (!pagesBound_) {
+    pagesBound_ = true;
+    bindForm(client(), FormOf<InboxPage>(pageForm(kInbox)), self(), &MailboxScreen::bindInbox);
+    bindForm(client(), FormOf<OutboxPage>(pageForm(kOutbox)), self(),
+             &MailboxScreen::bindOutbox);
+  }
   pageindex_ = page;
   selected_ = {0, 0};
+  reported_ = {0, 0};
+  filled_ = {false, false};
   follow(mails(client()).changes);
   filled_[static_cast<std::size_t>(page)] = true;
   showTab(page, false);

@@ -27,6 +27,8 @@ class MailboxScreen : public ScreenOf<MailboxScreen, layouts::youjian> {
   using OutboxPage = layouts::youjianliebiao2;
   static constexpr int kPageRows = 10;
   static constexpr int kTabSound = 3;
+  // Asked for while open (the mail icon again), the mailbox starts over from the new box.
+  static constexpr bool kFillOpenInstance = true;
 
   static void bind(Binder<MailboxScreen, Layout>& b);
   static void bindInbox(Binder<MailboxScreen, InboxPage>& b);
@@ -77,6 +79,7 @@ class MailboxScreen : public ScreenOf<MailboxScreen, layouts::youjian> {
   std::array<bool, 2> filled_{false, false};
   std::array<int, 2> shown_{0, 0};  // rows on each list
   std::array<bool, 2> dragBound_{false, false};
+  bool pagesBound_ = false;
   bool inboxDeleting_ = false, outboxDeleting_ = false, mailSending_ = false;
 };
 

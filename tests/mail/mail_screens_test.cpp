@@ -77,6 +77,23 @@ TEST(Mailbox, TenRowsAPageAndTenMoreEachPull) {
   EXPECT_EQ(h.widget("youjian", "ListScroll21[24]/KXLabel28")->getString(), "12-27");
 }
 
+TEST(Mailbox, AskedForWhileOpenItStartsOverFromTheNewBox) {
+  Harness h;
+  openMailbox(h, 3);
+  host::WidgetEvent tab;
+  tab.index = 1;
+  h.widget("youjian", "KXTablepage7")->fire(host::EventKind::TabIndex, 0, tab);
+  h.push(modcode::UI_TYPE_MAIL_SHOW_SENDBOX_LIST, sim::PushWriter().b(0).b(0));
+  h.complete(messagecode::C_UI_MAIL_SHOW_BOX_LIST);
+  openMailbox(h, 1);
+  EXPECT_EQ(rows(h, "youjian", "ListScroll21"), 1);
+  EXPECT_EQ(h.widget("youjian", "KXTablepage7")->getCurrentIndex(), 0);
+  // The outbox of the new opening is asked for again.
+  h.mark();
+  h.widget("youjian", "KXTablepage7")->fire(host::EventKind::TabIndex, 0, tab);
+  EXPECT_EQ(h.sent(messagecode::C_UI_MAIL_SHOW_BOX_LIST).size(), 1u);
+}
+
 TEST(Mailbox, AnEmptyInboxSaysSoAndSoDoesDeletingTheLastMail) {
   {
     Harness h;
@@ -123,6 +140,12 @@ TEST(Mailbox, TakingAttachmentsRedrawsTheRowOnlyWhileTheMailboxIsOpen) {
     if (closeMailbox) ASSERT_TRUE(h.tap("youjian", "KXWidget2"));
     ASSERT_TRUE(h.tap("xitongyoujian", "KXWidget71"));
     h.complete(messagecode::C_UI_MAIL_RECEIVE);
+    // One flight for the one attachment the mail held.
+    int flights = 0;
+    for (const auto& f : h.host.windows().getLayer(host::LayerId::RollHint)->getChildren()) {
+      flights += f->getXmlName() == "lingquxiaoguo";
+    }
+    EXPECT_EQ(flights, 1);
     // The mail is read either way; only an open mailbox draws it.
     EXPECT_EQ(h.client.get<mail::MailHandle>().Mail_data().Inbox[0]->isold, 1);
     if (!closeMailbox) EXPECT_EQ(row->getWidgetState(0)->id, 213);

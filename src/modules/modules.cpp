@@ -6,6 +6,7 @@
 #include "modules/modules.h"
 
 #include "activity/install.h"
+#include "activity/small_activities.h"
 #include "dispatch/install.h"
 #include "dungeon/install.h"
 #include "forge/install.h"
@@ -81,6 +82,9 @@ constexpr ModuleDef kModules[] = {
     {"renwuzhuanyong_data", &tasks::installStoryCutIn},
     {"CopyHandle", &dungeon::installCopyHandle},
     {"huodongHandle", &activity::installActivity},
+    {"ActivityHandle", &activity::installVitality},
+    {"yyHandle", &activity::installPosts},
+    {"jjhd_01_data", &activity::installUpcomingReward},
     {"FormationHandle", &lineup::installLineup},
     {"MailHandle", &mail::installMailHandle},
     {"xzjs_data", &login::installRoleChoice},

@@ -46,6 +46,12 @@ struct Row {
 
 // One row per module whose push a feature reads, in module-name order.
 constexpr Row kRows[] = {
+    // Chat messages: a voice carries its file and length, a link message its links, each read
+    // by its own format; the server's own messages (sender -1) may name any channel.
+    {"CHAT_MOD",
+     "b messages × {b kind(0..2) [kind 1: s file, h seconds "
+     "| 2: b links × {b entry, s format -> fields} | else: ], "
+     "b channel(0..4), i sender, w name, s head, b vip, h level, w content}"},
     // What a member wears: the hero (owner 1) or a partner by id, then slots; flag -1 empties
     // the slot.
     {"EQUIPMOD",

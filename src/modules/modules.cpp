@@ -7,6 +7,7 @@
 
 #include "activity/install.h"
 #include "activity/small_activities.h"
+#include "chat/install.h"
 #include "dispatch/install.h"
 #include "dungeon/install.h"
 #include "forge/install.h"
@@ -86,6 +87,7 @@ constexpr ModuleDef kModules[] = {
     {"yyHandle", &activity::installPosts},
     {"jjhd_01_data", &activity::installUpcomingReward},
     {"FormationHandle", &lineup::installLineup},
+    {"chatHandle", &chat::installChatHandle},
     {"MailHandle", &mail::installMailHandle},
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},

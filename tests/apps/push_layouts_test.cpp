@@ -98,6 +98,8 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           {"UI_TYPE_VIEW_ALL_ZHENXING", "formation list push: no lineup is built"},
           // a description opens the hub on a row of the list pushed before it
           {"UI_TYPE_VIEW_ACTIVITY", "activity description of "},
+          // a description that opens the record names a boss of the list pushed before it
+          {"UI_TYPE_VIEW_XIANGMOLU_BOSS", "demon-subduing description: boss "},
           // a view completes the inbox mail of its id
           {"UI_TYPE_MAIL_VIEW", "mail view: mail "},
       };

@@ -409,6 +409,27 @@ inline void describe(testing::digest::Out& o, const ActivityDesc& r) {
       .field("level", r.level).field("levelText", r.levelText).field("color", r.color)
       .field("awards", r.awards);
 }
+inline void describe(testing::digest::Out& o, const SettlementReward& r) {
+  o.field("icon", r.iconid).field("name", r.name).field("num", r.num).field("grade", r.equipgrade)
+      .field("desc", r.desc).field("namecolor", r.namecolor).field("frame", r.smallFrame)
+      .field("picture", r.icon).field("count", r.count);
+}
+inline void describe(testing::digest::Out& o, const SettlementRecord& r) {
+  o.field("uid", r.uid).field("over", r.over).field("counttime", r.counttime)
+      .field("p1", r.picture1).field("p2", r.picture2).field("p3", r.picture3)
+      .field("p4", r.picture4).field("p6", r.picture6).field("p8", r.picture8)
+      .field("n5", r.number5).field("n7", r.number7).field("t9", r.text9)
+      .field("n10", r.number10).field("awards", r.awards);
+}
+inline void describe(testing::digest::Out& o, const DemonKingRecord::Row& r) {
+  o.field("name", r.name).field("damage", r.damage);
+}
+inline void describe(testing::digest::Out& o, const DemonKingRecord& r) {
+  o.field("t1", r.text1).field("t2", r.text2).field("hp", r.hitPoints).field("left", r.timeLeft)
+      .field("rank", r.ownRank).field("damage", r.ownDamage).field("ranking", r.ranking)
+      .field("actor", r.actor).field("max", r.maxHp).field("cur", r.currHp)
+      .field("seconds", r.leftTime);
+}
 inline void describe(testing::digest::Out& o, const ActivityEntry& r) {
   o.field("id", r.id).field("picture", r.picture).field("second", r.secondPicture)
       .field("canJoin", r.canJoin).field("desc", r.desc);
@@ -503,7 +524,8 @@ inline std::string stateDigest(Client& client) {
         .field("max_phypower", d.max_phypower).field("my_level", d.my_level)
         .field("activitys", d.activitys).field("curIndex", d.curIndex)
         .field("f", !d.f.expired()).field("addUid", d.addUid).field("addNum", d.addNum)
-        .field("Bateselected", d.Bateselected).field("descData", a.descData());
+        .field("Bateselected", d.Bateselected).field("descData", a.descData())
+        .field("Clear", d.Clear).field("devils_Data", d.devils_Data);
   }
   {
     const auto& rule = client.get<Rules>().GameRule;

@@ -113,6 +113,13 @@ constexpr Row kRows[] = {
     {"UI_TYPE_GETRESOURCE",
      "b sources × {b id, s name, s atlas, i picture, i entry, "
      "b resources × {b id, h picture, s atlas, s name, b star}}"},
+    {"UI_TYPE_END_DEVIL",
+     "b activity, h picture1, b over(0..2), h picture2, b seconds, h picture3, h picture4, "
+     "i number5, h picture6, h number7, h picture8, s text9, i number10, "
+     "b rewards × {h icon, s name, i count, b grade, w desc}"},
+    {"UI_TYPE_ENTER_DEVIL_SCENE",
+     "b rows × {s name, i damage}, h rank(0..3) [rank 0: | else: i damage], s text1, s text2, "
+     "s figure(file), i max, i current, i seconds"},
     {"UI_TYPE_HINT_TEXT", "s title, w text"},
     {"UI_TYPE_MAIL_SHOW_CREATENEWMAIL", "h names × {s name}"},
     // An inbox entry: only player mail (kind 1) carries the sender's avatar and VIP level.

@@ -44,6 +44,12 @@ inline constexpr OpenerName<> bq_Form_Open{"bq_Form_Open"};
 inline constexpr OpenerName<std::int64_t, std::optional<std::int64_t>> bq_Form_EnterMain{
     "bq_Form_EnterMain"};
 inline constexpr OpenerName<> systemMenus{"systemMenus"};
+// The activity hub: asks the server, whose description push opens it.
+inline constexpr OpenerName<> huodong_Open{"huodong_Open"};
+// The join of an activity by its id, with the mode (1 hides the activity screen's Back button)
+// and what runs in the join's completion before the activity screen opens.
+inline constexpr OpenerName<std::int64_t, std::optional<std::int64_t>, std::function<void()>>
+    Joinactivitys{"Joinactivitys"};
 // The chat window (nothing when it is open already).
 inline constexpr OpenerName<> Chat_MainOpen{"Chat_MainOpen"};
 // The daily vitality: asks the server, whose completion opens the screen.

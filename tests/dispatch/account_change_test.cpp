@@ -273,6 +273,19 @@ const std::vector<Record>& records() {
          return !d.activitys.empty() || d.gold || d.addNum || d.addUid || d.curIndex ||
                 a.descData();
        }},
+      {"the settlement and the demon king's fight",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_END_DEVIL,
+                  sim::PushWriter().b(3).h(1).b(1).h(2).b(5).h(3).h(4).i(1).h(6).h(2).h(8)
+                      .s("第三层").i(4).b(0));
+         g.h.push(modcode::UI_TYPE_ENTER_DEVIL_SCENE,
+                  sim::PushWriter().b(0).h(0).s("牛魔王").s("火焰山").s("niumowang").i(120)
+                      .i(30).i(60));
+       },
+       [](Game& g) {
+         const auto& d = g.h.client.get<activity::HuodongHandle>().activity_Data();
+         return d.Clear || d.devils_Data;
+       }},
       {"the vitality points and chests",
        [](Game& g) {
          g.h.push(modcode::UI_TYPE_VIEW_VITALITY,

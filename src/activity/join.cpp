@@ -12,7 +12,6 @@ namespace {
 constexpr std::int64_t kEscort = 6;
 constexpr std::int64_t kTeamDungeon = 8;
 constexpr std::int64_t kDecisiveBattle = 1;
-constexpr std::int64_t kDemonRecord = 0;
 constexpr std::int64_t kMarriage = 9;
 
 // The screens a join opens while their activity is not built: (id, opener).
@@ -21,17 +20,14 @@ struct NamedOpener {
   const char* name;
 };
 constexpr NamedOpener kNamedOpeners[] = {
-    {3, "suoyao_Main"},   {5, "tiangong_Main"},  {7, "callMusterMain"},
-    {8, "PepsCopy_Main"}, {11, "CangBao_Main"},
+    {5, "tiangong_Main"}, {7, "callMusterMain"}, {8, "PepsCopy_Main"}, {11, "CangBao_Main"},
 };
 }  // namespace
 
 const char* const JoinDispatch::kByName[] = {
-    "finaceCar_Mian", "huodongHandle.InitAllPepData", "huodongHandle.FitXiangmoLuDesc",
-    "xiangmolu_Mian", "decisBattleMain",              "decisBattle2Main",
-    "suoyao_Main",    "tiangong_Main",                "callMusterMain",
-    "PepsCopy_Main",  "jh_01_Main",                   "CangBao_Main",
-    nullptr};
+    "finaceCar_Mian", "huodongHandle.InitAllPepData", "decisBattleMain", "decisBattle2Main",
+    "tiangong_Main",  "callMusterMain",               "PepsCopy_Main",   "jh_01_Main",
+    "CangBao_Main",   nullptr};
 
 void JoinDispatch::Joinactivitys(std::int64_t id, std::optional<std::int64_t> mode,
                                  std::function<void()> callback) {
@@ -73,11 +69,6 @@ void JoinDispatch::joined(std::int64_t id, std::optional<std::int64_t> mode,
 void JoinDispatch::openByName(std::int64_t id, std::optional<std::int64_t> mode) {
   auto& ops = client_.ops();
   const Value m = mode ? Value(*mode) : Value();
-  if (id == kDemonRecord) {
-    ops.call("huodongHandle.FitXiangmoLuDesc", {Value(std::int64_t{1})});
-    ops.call("xiangmolu_Mian", {Value(std::int64_t{0}), m});
-    return;
-  }
   if (id == kDecisiveBattle) {
     const auto& picked = client_.get<HuodongHandle>().activity_Data().Bateselected;
     ops.call(picked && *picked == 0 ? "decisBattleMain" : "decisBattle2Main", {Value(id), m});

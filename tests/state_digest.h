@@ -30,6 +30,7 @@
 #include "messages/roll_messages.h"
 #include "role/role_handle.h"
 #include "role/role_pack_handle.h"
+#include "skills/skill_handle.h"
 #include "strengthen/strengthen_handle.h"
 #include "tasks/task_handle.h"
 #include "tasks/tip_popup.h"
@@ -254,6 +255,34 @@ inline void describe(testing::digest::Out& o, const RewardRecord& r) {
 }
 }  // namespace rewards
 
+namespace skills {
+inline void describe(testing::digest::Out& o, const SkillDetail& r) {
+  o.field("name", r.name).field("desc", r.description).field("levelNeeded", r.levelNeeded)
+      .field("copperNeeded", r.copperNeeded).field("params", r.params).field("top", r.atTop)
+      .field("needLevel", r.needLevel).field("need", r.need);
+}
+inline void describe(testing::digest::Out& o, const SkillRecord& r) {
+  o.field("id", r.sklid).field("kind", r.types).field("min", r.minlevel).field("up", r.canUp)
+      .field("level", r.level).field("icon", r.icon).field("frame", r.frame)
+      .field("levelText", r.levelText).field("badge", r.badge).field("colour", r.color)
+      .field("desc", r.desc);
+}
+inline void describe(testing::digest::Out& o, const SkillList& r) {
+  o.field("member", r.memberId).field("skills", r.skills);
+}
+inline void describe(testing::digest::Out& o, const SkillUpdate& r) {
+  o.field("member", r.memberId).field("id", r.sklid).field("level", r.level)
+      .field("up", r.canUp).field("mark", r.mark).field("desc", r.desc);
+}
+inline void describe(testing::digest::Out& o, const MarkEntry& r) {
+  o.field("id", r.id).field("mark", r.mark);
+}
+inline void describe(testing::digest::Out& o, const SkillRole& r) {
+  o.field("name", r.name).field("actor", r.actorname).field("colour", r.namecolor)
+      .field("fight", r.is_fight).field("uid", r.uid).field("mark", r.mark);
+}
+}  // namespace skills
+
 namespace tasks {
 inline void describe(testing::digest::Out& o, const TaskView& r) {
   o.field("id", r.id).field("actor", r.actor).field("type", r._type).field("netId", r.netId)
@@ -375,6 +404,16 @@ inline std::string stateDigest(Client& client) {
         .field("notices", n.noticeroll_data()).field("notices2", n.noticeroll_data2())
         .field("banners", static_cast<std::int64_t>(n.noticeroll_widget().size()))
         .field("banners2", static_cast<std::int64_t>(n.noticeroll_widget2().size()));
+  }
+  {
+    auto& sk = client.get<skills::SkillHandle>();
+    std::vector<skills::SkillRecord> kept;
+    for (const auto& role : sk.roles()) {
+      if (const auto* list = sk.skillsOf(role.memberId())) kept.insert(kept.end(), list->begin(), list->end());
+    }
+    o.field("skill_roles", sk.roles()).field("skill_lists", kept)
+        .field("skill_data", sk.skill_data()).field("skill_fresh", sk.freshData())
+        .field("skill_marks", sk.MarkData());
   }
   {
     auto& mb = client.get<MsgboxHandle>();

@@ -91,6 +91,9 @@ const std::map<std::string_view, std::string_view>& table() {
       {"bq_02", "an advice row: pictures, stars, power and jump buttons"},
       {"bq_03", "the resource page: copper, gold and the sources"},
       {"bq_06", "a source row: its icon, name and the resources it yields"},
+      // skills and spirit
+      {"jineng", "the skills: members, their skills, a skill's detail, upgrade and one-key upgrade"},
+      {"jinengliebiao", "a skill row: one skill with its level or learn level"},
       // system menu and world map
       {"xitongcaidan", "the system menu: settings, switch account, leave"},
       {"gamesetting", "the settings: music, sounds, what the world shows"},

@@ -101,6 +101,8 @@ constexpr Row kRows[] = {
      "b sources × {b id, s name, s atlas, i picture, i entry, "
      "b resources × {b id, h picture, s atlas, s name, b star}}"},
     {"UI_TYPE_HINT_TEXT", "s title, w text"},
+    // The members with a skill to raise (-1 the hero).
+    {"UI_TYPE_MEMBER_HAS_CAN_LEARN", "b members × {i id, b mark(0..1)}"},
     {"UI_TYPE_MF_ICON_VIS", "b icons × {b icon(0..57), b op(0..3)}"},
     {"UI_TYPE_MY_ACCOUNT_PLAYERS",
      "b roles × {i id, b school(0..2), s name, b realm(0..5), b vip(0..12), h level(1..120), "
@@ -117,6 +119,10 @@ constexpr Row kRows[] = {
      "s sound, b istask, b notclose, i id, s name, w desc, b state(0..3) "
      "[state 3: s button, i request, s format -> fields | else: ], s npc(file), s npcname, "
      "b rewards × {<reward>}"},
+    // A skill raised: what its next level needs unless it is at the top, then the member's mark.
+    {"UI_TYPE_UPDATE_MEMBER_SKILLS",
+     "b hero(0..1) [hero 1: | else: i partner], i skill, b level, b up(0..1), b top(0..1), "
+     "b params × {s text}, [top 0: h need, i copper | else: ], b mark(0..1)"},
     {"UI_TYPE_VIEW_ALLY_PK_INVITE",
      "b kind(0..3) [kind 1: s name, b realm, s guild, b level | else: s name, b realm]"},
     // A chapter page: 0 a full page, 1 an update of stages the cached page holds (each
@@ -132,6 +138,11 @@ constexpr Row kRows[] = {
      "| 1: b stages(0..0) × {h id} | else: ]"},
     {"UI_TYPE_VIEW_DUNGEON_PASSED",
      "b victory(0..1), b school, b tuichu(0..1), b rewards × {<item>}"},
+    // A member's skills, each with what its next level needs unless it is at the top.
+    {"UI_TYPE_VIEW_MEMBER_SKILLS",
+     "b hero(0..1) [hero 1: | else: i partner], b skills × {i id, b kind, h learn, b up(0..1), "
+     "i icon, s name, b level, s desc, b top(0..1), b params × {s text}, "
+     "[top 0: h need, i copper | else: ]}"},
     {"UI_TYPE_VIEW_MERGODHOOD",
      "b flag1(-1..2) [flag1 -1: | else: s need1], b flag2(-1..2) [flag2 -1: | else: s need2], "
      "i sum, h piece, b mark"},

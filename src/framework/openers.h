@@ -44,6 +44,8 @@ inline constexpr OpenerName<> bq_Form_Open{"bq_Form_Open"};
 inline constexpr OpenerName<std::int64_t, std::optional<std::int64_t>> bq_Form_EnterMain{
     "bq_Form_EnterMain"};
 inline constexpr OpenerName<> systemMenus{"systemMenus"};
+// The skill screen: asks for the hero's skills and opens when they come.
+inline constexpr OpenerName<> Skill_Open{"Skill_Open"};
 }  // namespace openers
 
 class Openers {

@@ -16,6 +16,7 @@
 #include "network/install.h"
 #include "role/install.h"
 #include "rolescreen/install.h"
+#include "skills/install.h"
 #include "strengthen/install.h"
 #include "sysmenu/install.h"
 #include "tasks/install.h"
@@ -77,6 +78,7 @@ constexpr ModuleDef kModules[] = {
     {"xiaotieshi_data", &tasks::installTipPopup},
     {"renwuzhuanyong_data", &tasks::installStoryCutIn},
     {"CopyHandle", &dungeon::installCopyHandle},
+    {"SkillHandle", &skills::installSkillHandle},
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},
     {"loginhandle", &login::installLoginHandle},

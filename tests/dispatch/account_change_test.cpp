@@ -14,6 +14,7 @@
 #include "map/world_map.h"
 #include "messages/msgbox_handle.h"
 #include "network/response_service.h"
+#include "skills/skill_handle.h"
 #include "tasks/task_handle.h"
 #include "tasks/tip_popup.h"
 
@@ -219,6 +220,22 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto& copy = g.h.client.get<dungeon::CopyHandle>();
          return !copy.bq_NetData().data2.empty() || !copy.FailUpgrade().rows.empty();
+       }},
+      {"the skill lists, the last upgrade and the marks",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_MEMBER_HAS_CAN_LEARN, sim::PushWriter().b(1).i(-1).b(1));
+         g.h.client.ops().call("Skill_Open");
+         g.h.push(modcode::UI_TYPE_VIEW_MEMBER_SKILLS,
+                  sim::PushWriter().b(1).b(1).i(1001).b(0).h(1).b(1).i(12).s("火眼金睛").b(3)
+                      .s("看破").b(1).b(0));
+         g.h.complete(messagecode::C_UI_VIEW_SKILL);
+         g.h.push(modcode::UI_TYPE_UPDATE_MEMBER_SKILLS,
+                  sim::PushWriter().b(1).i(1001).b(4).b(0).b(1).b(0).b(0));
+       },
+       [](Game& g) {
+         const auto& sk = g.h.client.get<skills::SkillHandle>();
+         return !sk.roles().empty() || sk.skillsOf(skills::kHeroId) || sk.freshData() ||
+                !sk.MarkData().empty();
        }},
       {"the welfare hints",
        [](Game& g) { g.h.push(modcode::UI_TYPE_WELFARE_HINT, sim::PushWriter().b(1).w("领奖")); },

@@ -81,6 +81,7 @@ const std::map<std::string_view, std::string_view>& table() {
       {"fuben_sd", "the sweep dialog: one or more sweeps of a stage and their battles"},
       {"fuben_08", "a sweep row: one battle with its drops"},
       {"fuben_09", "the sweep-complete banner"},
+      {"fuben_05", "the first-clear result: the stars won and the clear's values, then the card flip"},
       {"fuben_04", "the card flip: five cards over a stage's rewards"},
       {"fuben_06", "the battle result: victory or defeat, the rewards, then leave"},
       {"fuben_10", "the failure advice: the powers and the ways to grow stronger"},

@@ -4,6 +4,7 @@
 #include <numeric>
 #include <vector>
 
+#include "framework/audio_player.h"
 #include "framework/countdown.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/globle_manager.h"
@@ -38,7 +39,141 @@ constexpr std::array<Slot, CardScreen::kSlots> kSlotW{{
 
 CopyHandle& copy(Client& c) { return c.get<CopyHandle>(); }
 
+using FC = layouts::fuben_05;
+
+constexpr const char* kDealCountdown = "fb5DJS";
+constexpr const char* kStarSkeleton = "zaxing";
+constexpr std::array<WidgetName<FC>, FirstClearScreen::kRows> kRowW{
+    FC::KXWidget194, FC::KXWidget202, FC::KXWidget210, FC::KXWidget217};
+constexpr std::array<double, FirstClearScreen::kRows> kRowStart{0, 0.15, 0.3, 0.55};
+constexpr int kMostStars = 3;
+constexpr double kFirstStar = 0.75;
+constexpr double kNextStar = 0.35;
+constexpr std::array<float, 6> kShake{-15, 15, -8, 5, -3, 0};
+
+// Ends the countdown a screen holds under `key`.
+void endCountdown(Screen& screen, const char* key) {
+  if (auto it = screen.countdownIds.find(key); it != screen.countdownIds.end()) {
+    screen.client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
+  }
+}
+
 }  // namespace
+
+// ============================================================================ fuben_05
+
+void FirstClearScreen::bind(Binder<FirstClearScreen, Layout>& b) {
+  b.touch(FC::KXWidget221, TouchEvent::UpInside, "fuben_05_KXWidget221_Event_TouchUpInside",
+          &FirstClearScreen::onContinue);
+}
+
+void FirstClearScreen::fuben_05_Open(Client& client) { open(client); }
+
+void FirstClearScreen::onOpen() {
+  const CopyClearRecord& clear = copy(client()).copy_clear();
+  for (std::size_t k = 0; k < kRowW.size(); ++k) {
+    auto row = w(kRowW[k]);
+    rowPlace_[k] = row->getPosition();
+    row->setPosition({kOffScreen, rowPlace_[k].y});
+  }
+  w(FC::KXLabel196)->setString(std::to_string(clear.amount1));
+  w(FC::KXLabel204)->setString(std::to_string(clear.amount2));
+  w(FC::KXLabel212)->setString(CopyClearRecord::rounds(clear.myrecord));
+  w(FC::KXLabel220)->setString(clear.recordText);
+  w(FC::KXLabel218)->setString(CopyClearRecord::rounds(clear.maxrecord));
+  w(FC::KXWidget221)->setVisible(false);
+  auto base = w(FC::KXWidget186);
+  base->setVisible(false);
+  base->setOpacity(0);
+  base->runAction(actions::sequence({actions::delay(0.3), actions::show(), actions::fadeTo(0.6, 255)}));
+  header();
+  // Each star won shakes the panel, from the open on.
+  std::vector<host::ActionPtr> stars;
+  for (std::int64_t k = 1; k <= std::min<std::int64_t>(clear.starNum, kMostStars); ++k) {
+    stars.push_back(actions::delay(k == 1 ? kFirstStar : kNextStar));
+    stars.push_back(actions::call(client().guard(), whileOpen(&FirstClearScreen::shake)));
+  }
+  if (!stars.empty()) form->runAction(actions::sequence(std::move(stars)));
+}
+
+void FirstClearScreen::header() {
+  auto head = w(FC::KXWidget187);
+  lists::setNodeAnchorPoint(*head, 0.5f, 0.5f);
+  head->setScale(0);
+  const host::Point home = head->getPosition();
+  head->setPosition({home.x, home.y + 50});
+  head->runAction(actions::spawn(
+      {actions::sequence({actions::scaleTo(0.3, 1.5f), actions::scaleTo(0.2, 1.0f),
+                          actions::call(client().guard(), whileOpen(&FirstClearScreen::showStars))}),
+       actions::sequence({actions::moveTo(0.3, {home.x, home.y - 20}),
+                          actions::moveTo(0.1, {home.x, home.y + 10}), actions::moveTo(0.1, home)})}));
+}
+
+void FirstClearScreen::showStars() {
+  const std::int64_t stars = copy(client()).copy_clear().starNum;
+  auto head = w(FC::KXWidget187);
+  auto& skeletons = client().host().skeletonPlayer();
+  const auto size = head->getContentSize();
+  host::WidgetPtr smash;
+  if (stars >= 1 && stars <= kMostStars) {
+    smash = skeletons.createInUI(kStarSkeleton, std::to_string(stars), size.width / 2,
+                                 size.height / 2 + 50, false);
+  }
+  if (!smash) {
+    slideRows();
+    return;
+  }
+  head->addChild(smash);
+  head->runAction(actions::sequence(
+      {actions::delay(0.8 * skeletons.getDuration(*smash)),
+       actions::call(client().guard(), whileOpen(&FirstClearScreen::slideRows))}));
+}
+
+void FirstClearScreen::shake() {
+  auto panel = w(FC::KXWidget235);
+  const host::Point home = panel->getPosition();
+  std::vector<host::ActionPtr> moves;
+  for (float dy : kShake) moves.push_back(actions::moveTo(0.05, {home.x, home.y + dy}));
+  panel->runAction(actions::sequence(std::move(moves)));
+  client().get<AudioPlayer>().playId(kStarSound);
+}
+
+void FirstClearScreen::slideRows() {
+  for (std::size_t k = 0; k < kRowW.size(); ++k) {
+    const bool last = k + 1 == kRowW.size();
+    const host::Point p = rowPlace_[k];
+    std::vector<host::ActionPtr> steps{
+        actions::delay(kRowStart[k]), actions::moveTo(last ? 0.09 : 0.15, {p.x - 20, p.y}),
+        actions::moveTo(last ? 0.03 : 0.05, {p.x + 10, p.y}), actions::moveTo(last ? 0.03 : 0.05, p)};
+    if (last) steps.push_back(actions::call(client().guard(), whileOpen(&FirstClearScreen::rowsIn)));
+    w(kRowW[k])->runAction(actions::sequence(std::move(steps)));
+  }
+}
+
+void FirstClearScreen::rowsIn() {
+  w(FC::KXWidget221)->setVisible(true);
+  w(FC::KXLabel222)->setString(std::to_string(kDealAfter));
+  counting_ = true;
+  client().get<Countdowns>().count_down_by_CDtime(self(), kDealCountdown,
+                                                  whileOpen(&FirstClearScreen::tick));
+}
+
+void FirstClearScreen::tick(std::int64_t elapsed) {
+  w(FC::KXLabel222)->setString(std::to_string(std::max<std::int64_t>(0, kDealAfter - elapsed)));
+  if (elapsed > kDealAfter) deal();
+}
+
+void FirstClearScreen::onContinue(host::WidgetEvent) { deal(); }
+
+void FirstClearScreen::deal() {
+  if (!counting_) return;
+  counting_ = false;
+  endCountdown(*this, kDealCountdown);
+  Client* c = &client();
+  close([c] { CardScreen::fuben_04_Open(*c, std::nullopt); });
+}
+
+// ============================================================================ fuben_04
 
 void CardScreen::bind(Binder<CardScreen, Layout>& b) {
   b.touch(L::form, TouchEvent::UpInside, "fuben_04_Widget_Event_TouchUpInside",
@@ -304,9 +439,7 @@ void CardScreen::startExitCountdown() {
         me->w(L::KXLabel303)->setString(std::to_string(std::max<std::int64_t>(0, kExitAfter - elapsed)));
         if (elapsed <= kExitAfter || me->exitSent_) return;
         me->exitSent_ = true;
-        if (auto it = me->countdownIds.find(kExitCountdown); it != me->countdownIds.end()) {
-          me->client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-        }
+        endCountdown(*me, kExitCountdown);
         copy(me->client()).exitFuben();
       });
 }

@@ -1,3 +1,6 @@
+// The first-clear result "fuben_05": the stars won, shaken in one by one, and four rows of the
+// clear's values; it hands over to the card flip after 5 s or at its continue button.
+//
 // The card flip "fuben_04": five face-down cards over the stage's five rewards; each turn is a
 // request the server answers with the card under it (`CopyChange::Card`). When no turn is left
 // the leftover cards show what they held and the card phase ends after 5 s or at the return
@@ -10,8 +13,37 @@
 #include "dungeon/copy_handle.h"
 #include "framework/screen_base.h"
 #include "layouts/fuben_04.h"
+#include "layouts/fuben_05.h"
 
 namespace pilgrim::dungeon {
+
+class FirstClearScreen : public ScreenOf<FirstClearScreen, layouts::fuben_05> {
+ public:
+  using ScreenOf::ScreenOf;
+  static constexpr int kRows = 4;
+  static constexpr int kStarSound = 9;
+  static constexpr std::int64_t kDealAfter = 5;
+
+  static void bind(Binder<FirstClearScreen, Layout>& b);
+
+  // `fuben_05_Open`: the first clear the dungeon holds now.
+  static void fuben_05_Open(Client& client);
+  void onOpen();
+
+  void onContinue(host::WidgetEvent ev);
+
+ private:
+  void header();
+  void showStars();
+  void shake();
+  void slideRows();
+  void rowsIn();
+  void tick(std::int64_t elapsed);
+  void deal();
+
+  std::array<host::Point, kRows> rowPlace_{};
+  bool counting_ = false;  // the countdown runs: the continue button deals
+};
 
 class CardScreen : public ScreenOf<CardScreen, layouts::fuben_04> {
  public:

@@ -301,7 +301,7 @@ void CopyHandle::gettongguanSvrData() {
   lastTurn_.reset();
   changes.notify(CopyChange::Clear);
   if (clear_.isFirstTime == 1) {
-    client_.ops().call("fuben_05_Open");
+    FirstClearScreen::fuben_05_Open(client_);
   } else {
     CardScreen::fuben_04_Open(client_, 1);
   }

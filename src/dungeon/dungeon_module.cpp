@@ -16,9 +16,8 @@
 namespace pilgrim::dungeon {
 
 namespace {
-// What the dungeon calls of features not built yet: the first-clear screen and the next battle
-// of a run.
-constexpr const char* kUnbuilt[] = {"fuben_05_Open", "huodongHandle.everyBatteleGoon"};
+// What the dungeon calls of features not built yet: the next battle of a run.
+constexpr const char* kUnbuilt[] = {"huodongHandle.everyBatteleGoon"};
 }  // namespace
 
 void installCopyHandle(Client& client) {
@@ -31,6 +30,7 @@ void installCopyHandle(Client& client) {
   screens.install<SweepScreen>();
   screens.form("fuben_08");
   screens.form("fuben_09");
+  screens.install<FirstClearScreen>();
   screens.install<CardScreen>();
   screens.install<BattleResultScreen>();
   screens.install<FailAdviceScreen>();

@@ -85,6 +85,53 @@ TEST(DungeonSweep, TheElitePageCountsItsAttempts) {
   EXPECT_EQ(left->getString(), "2");
 }
 
+// A first clear of `stars` stars, with one turn and five cards.
+void firstClear(Harness& h, std::int64_t stars) {
+  sim::PushWriter w;
+  w.b(1).b(stars).i(1200).i(300).h(4).s("最佳").h(3).b(1).b(0);
+  for (int k = 0; k < 5; ++k) w.b(0).h(21 + k).s("牌").b(1).i(1).s("");
+  h.push(modcode::UI_TYPE_DUNGEON_PASSED_RESULT, w);
+}
+bool visible(Harness& h, const std::string& screen, const std::string& target) {
+  auto node = h.widget(screen, target);
+  return node && node->isVisible();
+}
+
+TEST(FirstClear, EachStarShakesTheRowsFollowAndTheCountdownDeals) {
+  struct Case {
+    std::int64_t stars;
+    int shakes;
+    bool smash;
+    double rowsIn;  // when the continue button shows
+  };
+  // The header scales in for 0.5 s; a smash (1 s here) lets the rows in 80% into it; the rows
+  // take 0.7 s.
+  for (const Case& c : {Case{0, 0, false, 1.2}, Case{1, 1, true, 2.0}, Case{3, 3, true, 2.0},
+                        Case{5, 3, false, 1.2}}) {
+    SCOPED_TRACE(c.stars);
+    Harness h;
+    firstClear(h, c.stars);
+    ASSERT_TRUE(h.screen("fuben_05"));
+    h.wait(c.rowsIn - 0.05);
+    EXPECT_FALSE(visible(h, "fuben_05", "KXWidget221"));
+    h.wait(0.1);
+    EXPECT_TRUE(visible(h, "fuben_05", "KXWidget221"));
+    h.wait(0.5);  // past the third star's time
+    const auto sounds = h.sounds();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "zaxing"), c.shakes);
+    EXPECT_EQ(h.hostCalls("SkeletonPlayer.createInUI").size(), c.smash ? 1u : 0u);
+    EXPECT_FALSE(h.client.get<Screens>().getselfByxml("fuben_04"));
+    // The countdown deals at its first tick past 5 s, and only then.
+    h.wait(5);
+    EXPECT_TRUE(h.screen("fuben_05"));
+    h.wait(1);
+    EXPECT_FALSE(h.client.get<Screens>().getselfByxml("fuben_05"));
+    EXPECT_TRUE(h.client.get<Screens>().getselfByxml("fuben_04"));
+    const auto hint = h.shows("fuben_04");
+    EXPECT_NE(std::find(hint.begin(), hint.end(), "请点击翻牌，获得奖励"), hint.end());
+  }
+}
+
 struct Result {
   Harness h;
   std::vector<List> goOn;

@@ -1,6 +1,6 @@
 // A text digest of what the layer's feature handlers hold, read through their public queries:
-// the role, partner and title records, the bag, the forge's members, previews, materials and
-// gems, the tasks and tips, the main face, the world map, the login road's roles and names, the
+// the activity state, the role, partner and title records, the bag, the forge's members,
+// previews, materials and gems, the tasks and tips, the main face, the world map, the login road's roles and names, the
 // message boxes, notices and invitations, the rule text, the floating queues, the open screens
 // and the countdowns. Two digests are equal when a player could tell no difference between the
 // two states from anything these records feed.
@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "activity/huodong_handle.h"
 #include "core/client.h"
 #include "framework/countdown.h"
 #include "framework/effects/rules.h"
@@ -345,6 +346,22 @@ inline void describe(testing::digest::Out& o, const NoticeRecord& r) {
 
 }  // namespace pilgrim
 
+namespace pilgrim::activity {
+inline void describe(testing::digest::Out& o, const HubReward& r) {
+  o.field("icon", r.icon).field("name", r.name).field("grade", r.equipgrade).field("desc", r.desc)
+      .field("namecolor", r.namecolor).field("frame", r.smallFrame);
+}
+inline void describe(testing::digest::Out& o, const ActivityDesc& r) {
+  o.field("title", r.title).field("id", r.id).field("text", r.text).field("short", r.shortText)
+      .field("level", r.level).field("levelText", r.levelText).field("color", r.color)
+      .field("awards", r.awards);
+}
+inline void describe(testing::digest::Out& o, const ActivityEntry& r) {
+  o.field("id", r.id).field("picture", r.picture).field("second", r.secondPicture)
+      .field("canJoin", r.canJoin).field("desc", r.desc);
+}
+}  // namespace pilgrim::activity
+
 namespace pilgrim::testing {
 
 // The digest of everything the feature handlers of `client` hold.
@@ -418,6 +435,15 @@ inline std::string stateDigest(Client& client) {
   {
     auto& mb = client.get<MsgboxHandle>();
     o.field("confirm", mb.confirmRecord()).field("messageBox", mb.messageBox());
+  }
+  {
+    auto& a = client.get<activity::HuodongHandle>();
+    const auto& d = a.activity_Data();
+    o.field("gold", d.gold).field("copper", d.money).field("phypower", d.phypower)
+        .field("max_phypower", d.max_phypower).field("my_level", d.my_level)
+        .field("activitys", d.activitys).field("curIndex", d.curIndex)
+        .field("f", !d.f.expired()).field("addUid", d.addUid).field("addNum", d.addNum)
+        .field("Bateselected", d.Bateselected).field("descData", a.descData());
   }
   {
     const auto& rule = client.get<Rules>().GameRule;

@@ -114,6 +114,7 @@ constexpr Row kRows[] = {
     {"UI_TYPE_REVIEW_STARLVLUP",
      "b slots × {b slot(0..6), h material1, h material2, b max(0..3), b have1, b have2 "
      "[max 0 2: b next1, b next2, h need1, h need2 | else: ]}"},
+    {"UI_TYPE_RESET_ATTEND_TIMES", "b left, b most"},
     {"UI_TYPE_TIP_FLAG", "b mode"},
     {"UI_TYPE_TOUCH_NPC",
      "s sound, b istask, b notclose, i id, s name, w desc, b state(0..3) "
@@ -128,6 +129,10 @@ constexpr Row kRows[] = {
     // A chapter page: 0 a full page, 1 an update of stages the cached page holds (each
     // condition stage's entry ends in its condition byte), 2 the header only. The elite page
     // carries the attempts.
+    {"UI_TYPE_VIEW_ACTIVITY",
+     "s title, b id, w text, s short, h level, b rewards × {b kind, h icon, s name, b grade, "
+     "w desc}"},
+    {"UI_TYPE_VIEW_ACTIVITY_LIST", "b activities × {b id, h picture, h second, b join}"},
     {"UI_TYPE_VIEW_ALL_DUNGEONS",
      "b mode(0..2), b elite(0..1), b page(0..1), s chapter, h task, h current, "
      "[mode 0: b stages × {h id, [page 1: b left, b full | else: ], "

@@ -243,7 +243,7 @@ void ResourcePage::fill(std::optional<std::int64_t> res) {
       row.w(kSlots[n].name)->setString(r.name);
     }
   });
-  c.get<Effects>().ListStepwiseAppear2(list.ptr());
+  c.get<Effects>().ListStepwiseAppear2(list.ptr(), {}, owner().self());
 }
 
 void ResourcePage::onIndexSelected(host::WidgetEvent ev) {

@@ -38,6 +38,9 @@ struct FeatureHooks {
   // server-closed or connection-lost tip).
   Step exitGameLand;
 
+  // Empties the shared activity state whole (a step of the data reset and of the game exit).
+  Step clearActivityData;
+
   static void run(const Step& step) {
     if (step) step();
   }

@@ -239,6 +239,7 @@ void Screens::APPCloseForm(const ProxyPtr& proxy, bool unregisterToo,
   client_.get<UIManager>().removeUI(proxy);
   client_.get<UIManager>().releaseScreen(*proxy);
   if (client_.has<Dialogs>()) client_.get<Dialogs>().releaseScreen(*proxy);
+  client_.get<Effects>().releaseScreen(*proxy);
   // 12-13.
   releaseProsy(*proxy);
   if (after) after();

@@ -5,6 +5,7 @@
 // feature adds its rows under the module of the order that loads them.
 #include "modules/modules.h"
 
+#include "activity/install.h"
 #include "dispatch/install.h"
 #include "dungeon/install.h"
 #include "forge/install.h"
@@ -78,6 +79,7 @@ constexpr ModuleDef kModules[] = {
     {"xiaotieshi_data", &tasks::installTipPopup},
     {"renwuzhuanyong_data", &tasks::installStoryCutIn},
     {"CopyHandle", &dungeon::installCopyHandle},
+    {"huodongHandle", &activity::installActivity},
     {"SkillHandle", &skills::installSkillHandle},
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},

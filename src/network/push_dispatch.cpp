@@ -25,7 +25,7 @@ const std::array<Row, kRowCount>& rows() {
   return table;
 }
 
-bool neverDefined(const Row& row) { return row.row == 2 || row.row == 103 || row.row == 141; }
+bool neverDefined(const Row& row) { return row.row == 2 || row.row == 141; }
 bool readsNothing(const Row& row) { return row.row == 7; }
 
 }  // namespace dispatch

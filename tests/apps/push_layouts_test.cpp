@@ -92,6 +92,8 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           {"UI_TYPE_VIEW_ALL_DUNGEONS", "*************************************copyUpdate="},
           // a battle result needs the battle it ends
           {"UI_TYPE_VIEW_DUNGEON_PASSED", "battle result: the game is not in battle"},
+          // a description opens the hub on a row of the list pushed before it
+          {"UI_TYPE_VIEW_ACTIVITY", "activity description of "},
       };
       if (auto w = waiting.find(layout.module); w != waiting.end()) {
         std::erase_if(said, [&](const std::string& line) { return line.rfind(w->second, 0) == 0; });

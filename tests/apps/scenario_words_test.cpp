@@ -270,8 +270,8 @@ TEST(ScenarioWords, FailuresSayWhatWasExpectedAndSeenInTheTranscriptsTerms) {
        "this step (host calls: host ScriptLib.getAllAcount; host SkeletonPlayer.createInUI"},
       {"host fm_MainOpen\nexpect sound 3\n", "t.scn:2: expected sound 3 ; saw sound 23; sound 1\n"},
       {"host fm_MainOpen\nexpect log \"no such line\"\n",
-       "t.scn:2: expected a log line with \"no such line\" ; saw 6 log lines: \"unresolved "
-       "operation activity_Data.clear\"; "},
+       "t.scn:2: expected a log line with \"no such line\" ; saw 5 log lines: \"unresolved "
+       "operation finaceCar_mind.clear\"; "},
       {"host fm_MainOpen\nexpect nofloat\nexpect float \"x\"\n",
        "t.scn:3: expected float \"x\" ; saw no floating message in this step\n"},
       {"select ceshi_settor KXTablepage15 0\nexpect colour ceshi_settor KXLabel3 1 2 3\n",
@@ -302,9 +302,9 @@ TEST(ScenarioWords, FailuresSayWhatWasExpectedAndSeenInTheTranscriptsTerms) {
     EXPECT_TRUE(has(p.err, c.message)) << c.text << "\nprinted: " << p.err;
     EXPECT_FALSE(has(p.err, "typed9") || has(p.out, "typed9")) << p.err;
   }
-  // The log's lines are cut to a readable few.
-  auto p = run("host fm_MainOpen\nexpect log \"no such line\"\n");
-  EXPECT_TRUE(has(p.err, "; and 1 more")) << p.err;
+  // What was seen is cut to a readable few: five, then how many more.
+  auto p = run("host _initMainface 0 2\nexpect host ScriptLib.doStartgame\n");
+  EXPECT_TRUE(has(p.err, "; and ") && has(p.err, " more)")) << p.err;
 }
 
 TEST(ScenarioWords, NamesResolveWhileAScreenIsStillEntering) {

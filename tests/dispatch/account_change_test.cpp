@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../role/role_fixture.h"
+#include "activity/huodong_handle.h"
 #include "dungeon/copy_handle.h"
 #include "framework/screen_registry.h"
 #include "mainface/mainface.h"
@@ -236,6 +237,23 @@ const std::vector<Record>& records() {
          const auto& sk = g.h.client.get<skills::SkillHandle>();
          return !sk.roles().empty() || sk.skillsOf(skills::kHeroId) || sk.freshData() ||
                 !sk.MarkData().empty();
+       }},
+      {"the activity list, its description, the hero's copied resources and the attempts",
+       [](Game& g) {
+         auto& a = g.h.client.get<activity::HuodongHandle>();
+         g.h.push(modcode::UI_TYPE_VIEW_ACTIVITY_LIST,
+                  sim::PushWriter().b(1).b(5).h(1).h(2).b(1));
+         g.h.push(modcode::UI_TYPE_VIEW_ACTIVITY,
+                  sim::PushWriter().s("大闹天宫").b(5).w("说明").s("每日").h(40).b(0));
+         a.materialSupply();
+         a.setAddUid(3);
+         g.h.push(modcode::UI_TYPE_RESET_ATTEND_TIMES, sim::PushWriter().b(2).b(5));
+       },
+       [](Game& g) {
+         const auto& a = g.h.client.get<activity::HuodongHandle>();
+         const auto& d = a.activity_Data();
+         return !d.activitys.empty() || d.gold || d.addNum || d.addUid || d.curIndex ||
+                a.descData();
        }},
       {"the welfare hints",
        [](Game& g) { g.h.push(modcode::UI_TYPE_WELFARE_HINT, sim::PushWriter().b(1).w("领奖")); },

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "activity/huodong_handle.h"
 #include "core/treller.h"
 #include "framework/feature_hooks.h"
 #include "framework/openers.h"
@@ -350,6 +351,8 @@ TEST(ExitGame, LeavesInItsNineStepsWithTheHeroPosition) {
   auto& registry = h.client.get<ScreenRegistry>();
   auto menu = h.client.get<Screens>().openForm("xitongcaidan").proxy;
   ASSERT_NE(menu, nullptr);
+  h.client.get<activity::HuodongHandle>().onEmptied(
+      [&](activity::Emptying) { h.client.log().line("activity data emptied"); });
   h.mark();
   h.client.get<IconDispatch>().exitGameLand();
 
@@ -361,7 +364,7 @@ TEST(ExitGame, LeavesInItsNineStepsWithTheHeroPosition) {
     if (e->kind == K::Host && e->what == "CGame.ChangeRoleSucc") seen.push_back(e->what);
   }
   // The steps of features not built yet show as the unresolved calls of their operations.
-  EXPECT_EQ(seen, (std::vector<std::string>{"unresolved operation activity_Data.clear",
+  EXPECT_EQ(seen, (std::vector<std::string>{"activity data emptied",
                                             "EXIT GAME SEND!", "sent",
                                             "unresolved operation finaceCar_mind.clear",
                                             "unresolved operation Faction_data.clear",
@@ -386,10 +389,8 @@ TEST(ExitGame, DropsTheBagAndRoleRecordsFirst) {
   auto& pack = h.client.get<role::RolePackHandle>();
   ASSERT_TRUE(pack.holdsRecords());
   bool bagWhenActivityCleared = true;
-  h.client.ops().define("activity_Data.clear", [&](const List&) -> Value {
-    bagWhenActivityCleared = pack.holdsRecords();
-    return {};
-  });
+  h.client.get<activity::HuodongHandle>().onEmptied(
+      [&](activity::Emptying) { bagWhenActivityCleared = pack.holdsRecords(); });
   h.client.get<IconDispatch>().exitGameLand();
   EXPECT_FALSE(pack.holdsRecords());
   EXPECT_FALSE(bagWhenActivityCleared) << "the bag goes before the activity state";

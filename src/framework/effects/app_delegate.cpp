@@ -60,7 +60,7 @@ void installAppDelegate(Client& client) {
   client.get<HostEntries>().bind("getsvrID", &AppDelegate::getSvrID);
   for (const char* name :
        {"ChatHandle.clear", "MowangSL_close",
-        "activity_Data.clear", "finaceCar_mind.clear", "Faction_data.clear", "GiftLoad.clear",
+        "finaceCar_mind.clear", "Faction_data.clear", "GiftLoad.clear",
         "stopGuideScript", "ChatHandle.initChatQueques", "MoWangSL_F"}) {
     ops.refer("AppDelegate", name);
   }
@@ -92,7 +92,8 @@ void installAppDelegate(Client& client) {
   });
   resets.add(Reset::Screens, 14, [c] { c->host().extension().openUiNotDraw(false); });
 
-  resets.addByName(Reset::ScriptTables, 2, "activity_Data.clear");
+  resets.add(Reset::ScriptTables, 2,
+             [c] { FeatureHooks::run(c->get<FeatureHooks>().clearActivityData); });
   resets.add(Reset::ScriptTables, 3, [c] { auto open = c->get<ScreenRegistry>().forgetAll(*c); });
   resets.addByName(Reset::ScriptTables, 4, "finaceCar_mind.clear");
   resets.addByName(Reset::ScriptTables, 5, "Faction_data.clear");

@@ -112,7 +112,12 @@ class Effects {
   // The visible rows unfold downward one after another; the guide waits meanwhile.
   void ListStepwiseAppear(const host::WidgetPtr& list, std::optional<int> rows = std::nullopt);
   // The visible cells slide in from the right one after another; the guide waits meanwhile.
-  void ListStepwiseAppear2(const host::WidgetPtr& list, std::function<void()> done = {});
+  // Given the screen that shows the list, its close ends the guide's wait too when the cells
+  // have not all come in by then (done does not run then).
+  void ListStepwiseAppear2(const host::WidgetPtr& list, std::function<void()> done = {},
+                           const ProxyPtr& owner = nullptr);
+  // At a screen's teardown: the guide's wait of its cells still sliding in ends.
+  void releaseScreen(const Proxy& proxy);
 
   // ----- the reward fly to the bag, on the roll layer
   // One reward: its quality frame and icon, count and particle.
@@ -198,7 +203,17 @@ class Effects {
   void exitSlide(const ProxyPtr& proxy, const host::WidgetPtr& panel, float first, float then,
                  int unregister, int opacity, std::function<void()> after);
 
+  // The cells of a screen's list still sliding in, each under its own number.
+  struct Appearing {
+    std::weak_ptr<Proxy> owner;
+    std::uint64_t id = 0;
+  };
+  // Whether appearance `id` was still under way (and is no longer).
+  bool endAppearing(std::uint64_t id);
+
   Client& client_;
+  std::vector<Appearing> appearing_;
+  std::uint64_t lastAppearing_ = 0;
 };
 
 }  // namespace pilgrim

@@ -324,7 +324,8 @@ void Effects::ListStepwiseAppear(const host::WidgetPtr& list, std::optional<int>
   }
 }
 
-void Effects::ListStepwiseAppear2(const host::WidgetPtr& list, std::function<void()> done) {
+void Effects::ListStepwiseAppear2(const host::WidgetPtr& list, std::function<void()> done,
+                                  const ProxyPtr& owner) {
   setGuideWait(client_, true);
   if (!list || list->getListNodeCount() == 0) {
     setGuideWait(client_, false);
@@ -355,13 +356,32 @@ void Effects::ListStepwiseAppear2(const host::WidgetPtr& list, std::function<voi
         fx::moveTo(0.05, place),
     }));
   }
+  // The screen's close ends the wait when it comes first: the list's actions end with its form.
+  std::uint64_t id = 0;
+  if (owner) {
+    id = ++lastAppearing_;
+    appearing_.push_back({owner, id});
+  }
   Client* c = &client_;
   std::weak_ptr<host::Widget> weakList = list;
-  list->runAction(fx::sequence({fx::delay(n * 0.1), fx::delay(0.25), fx::call(client_.guard(), [c, weakList, done] {
+  list->runAction(fx::sequence({fx::delay(n * 0.1), fx::delay(0.25), fx::call(client_.guard(), [c, weakList, done, id] {
+                                  if (id != 0 && !c->get<Effects>().endAppearing(id)) return;
                                   if (auto l = weakList.lock()) l->RefreshLayout();
                                   setGuideWait(*c, false);
                                   if (done) done();
                                 })}));
+}
+
+bool Effects::endAppearing(std::uint64_t id) {
+  return std::erase_if(appearing_, [id](const Appearing& a) { return a.id == id; }) > 0;
+}
+
+void Effects::releaseScreen(const Proxy& proxy) {
+  const auto closing = std::erase_if(appearing_, [&](const Appearing& a) {
+    auto owner = a.owner.lock();
+    return !owner || owner.get() == &proxy;
+  });
+  if (closing > 0) setGuideWait(client_, false);
 }
 
 }  // namespace pilgrim

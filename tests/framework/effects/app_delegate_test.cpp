@@ -1,6 +1,7 @@
 // The framework's host entries: the touch pass-through test and the two resets.
 #include "framework/effects/app_delegate.h"
 
+#include "activity/huodong_handle.h"
 #include "framework/countdown.h"
 #include "framework/effects/fighting.h"
 #include "framework/feature_hooks.h"
@@ -130,7 +131,8 @@ TEST_F(AppDelegateTest, ScreenResetEndsEveryCountdownAndEmptiesTheRegistryInOrde
 }
 
 TEST_F(AppDelegateTest, DataResetForgetsTheRegistryButLeavesTheForms) {
-  // The role records answer their step themselves, first; the others are still called by name.
+  // The role records answer their step themselves, first, then the activity state; the others
+  // are still called by name.
   sim::PushWriter bag;
   bag.b(1).b(0).b(2).h(60).s("蟠桃").b(1).i(20).h(1).h(3).b(1).b(1).w("吃了长生不老");
   h.push(modcode::PACKMOD, bag);
@@ -138,11 +140,10 @@ TEST_F(AppDelegateTest, DataResetForgetsTheRegistryButLeavesTheForms) {
   ASSERT_TRUE(pack.holdsRecords());
   record({"finaceCar_mind.clear", "Faction_data.clear", "GiftLoad.clear", "stopGuideScript",
           "ChatHandle.initChatQueques"});
-  h.client.ops().define("activity_Data.clear", [&](const List&) -> Value {
-    calls.push_back(pack.holdsRecords() ? "activity, the bag still held" : "activity_Data.clear");
+  h.client.get<activity::HuodongHandle>().onEmptied([&](activity::Emptying) {
+    calls.push_back(pack.holdsRecords() ? "activity, the bag still held" : "activity data emptied");
     // The registry is forgotten after this step.
     calls.push_back(h.client.get<ScreenRegistry>().open.empty() ? "registry gone" : "registry");
-    return {};
   });
   auto& screens = h.client.get<Screens>();
   auto a = screens.openForm("ceshi_main").proxy;
@@ -150,7 +151,7 @@ TEST_F(AppDelegateTest, DataResetForgetsTheRegistryButLeavesTheForms) {
   EXPECT_FALSE(pack.holdsRecords());
   EXPECT_TRUE(h.client.get<ScreenRegistry>().open.empty());
   EXPECT_TRUE(a->alive());
-  EXPECT_EQ(calls, (std::vector<std::string>{"activity_Data.clear", "registry",
+  EXPECT_EQ(calls, (std::vector<std::string>{"activity data emptied", "registry",
                                              "finaceCar_mind.clear", "Faction_data.clear",
                                              "GiftLoad.clear", "stopGuideScript",
                                              "ChatHandle.initChatQueques"}));

@@ -216,6 +216,45 @@ TEST_F(ListEffectsTest, CellsSlideInOneAfterAnother) {
   EXPECT_TRUE(row(5)->isVisible());
 }
 
+TEST_F(ListEffectsTest, TheScreensCloseEndsTheGuidesWaitForCellsStillSlidingIn) {
+  struct Case {
+    double closeAfter;
+    int done;  // done runs only when the cells came in
+  };
+  // Three cells come in 0.55 s after the start.
+  for (const Case& c : {Case{0.1, 0}, Case{0.5, 0}, Case{1.0, 1}}) {
+    SCOPED_TRACE(c.closeAfter);
+    screen = h.client.get<Screens>().openForm("ceshi_main").proxy;
+    ASSERT_TRUE(screen);
+    list = screen->form->getNodeByTag(6);
+    list->setDirection(0);
+    fill(3, "ceshi_cell");
+    waitCleared = 0;
+    int done = 0;
+    fx().ListStepwiseAppear2(list, [&] { ++done; }, screen);
+    ASSERT_TRUE(guideWait);
+    h.wait(c.closeAfter);
+    h.client.get<Screens>().close(screen);
+    EXPECT_FALSE(guideWait);
+    EXPECT_EQ(waitCleared, 1);
+    h.wait(1);
+    EXPECT_EQ(waitCleared, 1) << "the wait ends once";
+    EXPECT_EQ(done, c.done);
+  }
+  // Another screen's close leaves the wait of this one's cells.
+  screen = h.client.get<Screens>().openForm("ceshi_main").proxy;
+  list = screen->form->getNodeByTag(6);
+  list->setDirection(0);
+  fill(3, "ceshi_cell");
+  fx().ListStepwiseAppear2(list, {}, screen);
+  auto other = h.client.get<Screens>().openForm("ceshi_popup").proxy;
+  ASSERT_TRUE(other);
+  h.client.get<Screens>().close(other);
+  EXPECT_TRUE(guideWait);
+  h.wait(1);
+  EXPECT_FALSE(guideWait);
+}
+
 TEST_F(ListEffectsTest, TheSelectionMovesToTheNewRowWhichSwellsIn) {
   fill(4);
   host::WidgetPtr oldRow, newRow;

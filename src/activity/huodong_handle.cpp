@@ -1,0 +1,193 @@
+#include "activity/huodong_handle.h"
+
+#include <utility>
+
+#include "activity/requests.h"
+#include "core/client.h"
+#include "framework/constants.h"
+#include "framework/formats.h"
+#include "network/codes.h"
+#include "network/push_reader.h"
+#include "network/response_service.h"
+#include "rewards/rewards.h"
+
+namespace pilgrim::activity {
+
+namespace {
+
+constexpr int kRed = 0xFF0000;
+constexpr int kWhite = 0xFFFFFF;
+
+std::uint8_t idByte(std::int64_t id) { return static_cast<std::uint8_t>(id); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- the state
+
+void HuodongHandle::empty(Emptying why) {
+  data_ = ActivityData{};
+  // The kept description belongs to the account too: the next account's hub must not open on it.
+  if (why == Emptying::AccountReset) descData_.reset();
+  ++generation_;
+  // A listener may add listeners (an activity installing late): it works on a copy.
+  auto listeners = emptied_;
+  for (const auto& listener : listeners) listener(why);
+  changes.notify(ActivityChange::Emptied);
+}
+
+std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t> HuodongHandle::getGoldAndMoney()
+    const {
+  auto& hero = client_.host().game().getGameHero();
+  auto prop = [&](int id) { return hero.getPropValue(id).value_or(0); };
+  return {prop(kGoldProp), prop(kCopperProp), prop(kStaminaProp), prop(kLevelProp)};
+}
+
+void HuodongHandle::materialSupply() {
+  auto [gold, money, stamina, level] = getGoldAndMoney();
+  data_.gold = gold;
+  data_.money = money;
+  data_.phypower = stamina;
+  data_.my_level = level;
+  data_.max_phypower = kMaxStamina;
+}
+
+void HuodongHandle::FitActivityDesc(std::int64_t row) {
+  if (row < 1 || row > static_cast<std::int64_t>(data_.activitys.size()) || !descData_) return;
+  data_.activitys[static_cast<std::size_t>(row - 1)].desc = descData_;
+  client_.log().line(",," + std::to_string(row));
+  changes.notify(ActivityChange::RowDesc);
+}
+
+// ---------------------------------------------------------------- the pushes
+
+void HuodongHandle::getActivitysList() {
+  PushReader in(client_.host().network());
+  std::vector<ActivityEntry> list;
+  const std::int64_t n = PushReader::count(in.b());
+  for (std::int64_t k = 0; k < n && !in.exhausted(); ++k) {
+    ActivityEntry e;
+    e.id = in.b();
+    e.picture = in.h();
+    e.secondPicture = in.h();
+    e.canJoin = in.b();
+    list.push_back(e);
+  }
+  if (in.exhausted()) {
+    client_.log().line("activity list: the push ended early; it is dropped");
+    return;
+  }
+  empty(Emptying::ListPush);
+  data_.activitys = std::move(list);
+  changes.notify(ActivityChange::List);
+}
+
+void HuodongHandle::getActivityDesc() {
+  PushReader in(client_.host().network());
+  ActivityDesc d;
+  d.title = in.s();
+  d.id = in.b();
+  d.text = in.w();
+  d.shortText = in.s();
+  d.level = in.h();
+  const std::int64_t n = PushReader::count(in.b());
+  for (std::int64_t k = 0; k < n && !in.exhausted(); ++k) {
+    HubReward r;
+    in.b();  // the reward's kind, which the hub does not show
+    r.icon = formats::retuniconactor(in.h());
+    r.name = in.s();
+    r.equipgrade = in.b();
+    if (r.equipgrade < 0 || r.equipgrade > 7) r.equipgrade = 0;
+    r.desc = in.w();
+    const auto look = rewards::qualityColumns(r.equipgrade + 1);
+    r.namecolor = look.namecolor;
+    r.smallFrame = look.frame_small;
+    d.awards.push_back(std::move(r));
+  }
+  if (in.exhausted()) {
+    client_.log().line("activity description: the push ended early; it is dropped");
+    return;
+  }
+  d.levelText = std::to_string(d.level) + "级";
+  const std::int64_t heroLevel =
+      client_.host().game().getGameHero().getPropValue(kLevelProp).value_or(0);
+  d.color = heroLevel < d.level ? kRed : kWhite;
+  descData_ = std::move(d);
+  changes.notify(ActivityChange::Description);
+  if (hubIsOpen_ && hubIsOpen_()) return;
+  // Without a list there is no row to open on: the hub stays closed.
+  if (data_.activitys.empty()) {
+    client_.log().formatLog(
+        "activity description of %d: no list of activities was pushed; the hub is not opened",
+        static_cast<long long>(descData_->id));
+    return;
+  }
+  std::size_t row = 0;
+  for (std::size_t k = 0; k < data_.activitys.size(); ++k) {
+    if (data_.activitys[k].id == descData_->id) {
+      row = k;
+      break;
+    }
+  }
+  data_.curIndex = static_cast<std::int64_t>(row);
+  data_.activitys[row].desc = descData_;
+  if (hubOpener_) hubOpener_();
+}
+
+void HuodongHandle::getAddnumData() {
+  PushReader in(client_.host().network());
+  const std::int64_t left = in.b();
+  const std::int64_t most = in.b();
+  if (in.exhausted()) {
+    client_.log().line("activity attempts: the push ended early; it is dropped");
+    return;
+  }
+  const std::int64_t uid = data_.addUid.value_or(-1);
+  if (uid == 0 || uid == 5 || uid == 12) {
+    data_.addNum = std::to_string(left) + "/" + std::to_string(most);
+  } else if (uid == 3) {
+    data_.addNum = std::to_string(left);
+  } else {
+    return;
+  }
+  changes.notify(ActivityChange::Attempts);
+}
+
+void HuodongHandle::getActivitysRules() {
+  // The rules popup reads its texts from the hint push its own request asks for; this push
+  // carries nothing the layer shows.
+  client_.log().formatLog("push %d dropped: the activity rules are shown from the hint push",
+                          static_cast<int>(modcode::UI_TYPE_VIEW_ACTIVITY_RULE));
+}
+
+// ---------------------------------------------------------------- the requests
+
+void HuodongHandle::huodong_Open() {
+  client_.get<ResponseService>().send(requests::ViewActivities{});
+}
+
+void HuodongHandle::_getActivitysDesc(std::function<void()> done, std::int64_t row) {
+  if (row < 1 || row > static_cast<std::int64_t>(data_.activitys.size())) return;
+  const std::int64_t id = data_.activitys[static_cast<std::size_t>(row - 1)].id;
+  Client* c = &client_;
+  client_.get<ResponseService>().send(
+      requests::ViewActivityDesc{.id = idByte(id)}, [c, row, done = std::move(done)] {
+        c->get<HuodongHandle>().FitActivityDesc(row);
+        if (done) done();
+      });
+}
+
+void HuodongHandle::JoinActivitys(std::function<void()> done, std::int64_t id) {
+  client_.log().formatLog("uid = %d", static_cast<long long>(id));
+  client_.get<ResponseService>().send(requests::AttendActivity{.id = idByte(id)},
+                                      std::move(done));
+}
+
+void HuodongHandle::PurChaseChall(std::function<void()> done, std::int64_t id) {
+  client_.get<ResponseService>().send(requests::BuyAttempts{.id = idByte(id)}, std::move(done));
+}
+
+void HuodongHandle::sentActivitsJS(std::function<void()> done, std::int64_t id) {
+  client_.get<ResponseService>().send(requests::QuitActivity{.id = idByte(id)}, std::move(done));
+}
+
+}  // namespace pilgrim::activity

@@ -1,0 +1,99 @@
+#include "activity/join.h"
+
+#include <utility>
+
+#include "activity/huodong_handle.h"
+#include "core/client.h"
+#include "core/proxy.h"
+
+namespace pilgrim::activity {
+
+namespace {
+constexpr std::int64_t kEscort = 6;
+constexpr std::int64_t kTeamDungeon = 8;
+constexpr std::int64_t kDecisiveBattle = 1;
+constexpr std::int64_t kDemonRecord = 0;
+constexpr std::int64_t kMarriage = 9;
+
+// The screens a join opens while their activity is not built: (id, opener).
+struct NamedOpener {
+  std::int64_t id;
+  const char* name;
+};
+constexpr NamedOpener kNamedOpeners[] = {
+    {3, "suoyao_Main"},   {5, "tiangong_Main"},  {7, "callMusterMain"},
+    {8, "PepsCopy_Main"}, {11, "CangBao_Main"},
+};
+}  // namespace
+
+const char* const JoinDispatch::kByName[] = {
+    "finaceCar_Mian", "huodongHandle.InitAllPepData", "huodongHandle.FitXiangmoLuDesc",
+    "xiangmolu_Mian", "decisBattleMain",              "decisBattle2Main",
+    "suoyao_Main",    "tiangong_Main",                "callMusterMain",
+    "PepsCopy_Main",  "jh_01_Main",                   "CangBao_Main",
+    nullptr};
+
+void JoinDispatch::Joinactivitys(std::int64_t id, std::optional<std::int64_t> mode,
+                                 std::function<void()> callback) {
+  if (id == kEscort) {
+    // The escort screen hides the hub itself; nothing is sent and the callback does not run.
+    if (auto it = openers_.find(id); it != openers_.end()) {
+      it->second(mode);
+    } else {
+      client_.ops().call("finaceCar_Mian", {Value(id), mode ? Value(*mode) : Value()});
+    }
+    return;
+  }
+  if (auto it = before_.find(id); it != before_.end()) {
+    if (it->second) it->second();
+  } else if (id == kTeamDungeon) {
+    client_.ops().call("huodongHandle.InitAllPepData");
+  }
+  Client* c = &client_;
+  client_.get<HuodongHandle>().JoinActivitys(
+      [c, id, mode, callback = std::move(callback)] {
+        c->get<JoinDispatch>().joined(id, mode, callback);
+      },
+      id);
+}
+
+void JoinDispatch::joined(std::int64_t id, std::optional<std::int64_t> mode,
+                          const std::function<void()>& callback) {
+  if (callback) callback();
+  if (auto it = openers_.find(id); it != openers_.end()) {
+    it->second(mode);
+  } else {
+    openByName(id, mode);
+  }
+  // The hub is hidden only through the record of the hub the player entered from.
+  auto& data = client_.get<HuodongHandle>().activity_Data();
+  if (auto hub = data.f.lock(); hub && !hub->wiped() && hub->form) hub->form->setVisible(false);
+}
+
+void JoinDispatch::openByName(std::int64_t id, std::optional<std::int64_t> mode) {
+  auto& ops = client_.ops();
+  const Value m = mode ? Value(*mode) : Value();
+  if (id == kDemonRecord) {
+    ops.call("huodongHandle.FitXiangmoLuDesc", {Value(std::int64_t{1})});
+    ops.call("xiangmolu_Mian", {Value(std::int64_t{0}), m});
+    return;
+  }
+  if (id == kDecisiveBattle) {
+    const auto& picked = client_.get<HuodongHandle>().activity_Data().Bateselected;
+    ops.call(picked && *picked == 0 ? "decisBattleMain" : "decisBattle2Main", {Value(id), m});
+    return;
+  }
+  if (id == kMarriage) {
+    ops.call("jh_01_Main");
+    return;
+  }
+  for (const auto& row : kNamedOpeners) {
+    if (row.id == id) {
+      ops.call(row.name, {Value(id), m});
+      return;
+    }
+  }
+  // 2, 4, 10 and 12 open nothing here: the server moves the player on.
+}
+
+}  // namespace pilgrim::activity

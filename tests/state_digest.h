@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "activity/huodong_handle.h"
+#include "activity/posts.h"
+#include "activity/vitality.h"
 #include "core/client.h"
 #include "framework/countdown.h"
 #include "framework/effects/rules.h"
@@ -255,6 +257,13 @@ inline void describe(testing::digest::Out& o, const RewardRecord& r) {
       .field("num", r.num).field("desc", r.desc).field("numstr", r.numstr).field("icon", r.icon)
       .field("look", static_cast<const QualityColumns&>(r));
 }
+inline void describe(testing::digest::Out& o, const FullItemRecord& r) {
+  o.field("types", r.types).field("iconid", r.iconid).field("name", r.name)
+      .field("grade", r.equipgrade).field("price", r.price).field("level", r.equiplevel)
+      .field("num", r.num).field("quality", r.quality).field("desc", r.desc)
+      .field("body", r.body).field("icon", r.icon)
+      .field("look", static_cast<const QualityColumns&>(r));
+}
 }  // namespace rewards
 
 namespace skills {
@@ -345,6 +354,25 @@ inline void describe(testing::digest::Out& o, const NoticeRecord& r) {
 }
 }  // namespace login
 
+namespace activity {
+inline void describe(testing::digest::Out& o, const VitalityTask& r) {
+  o.field("id", r.id).field("title", r.title).field("done", r.done).field("all", r.all)
+      .field("get", r.get).field("point", r.activity_point).field("unlock", r.if_unlock)
+      .field("open_time", r.open_time);
+}
+inline void describe(testing::digest::Out& o, const VitalityChest& r) {
+  o.field("id", r.id).field("flag", r.flag).field("goal", r.goal).field("des1", r.des1)
+      .field("des2", r.des2).field("items", r.items);
+}
+inline void describe(testing::digest::Out& o, const VitalityRecord& r) {
+  o.field("tasks", r.list_data).field("my", r.my_point).field("total", r.total_point)
+      .field("gift", r.gift);
+}
+inline void describe(testing::digest::Out& o, const PostRecord& r) {
+  o.field("id", r.id).field("name", r.name).field("picname", r.picname)
+      .field("entryid", r.entryid).field("desc", r.desc).field("awards", r.awards);
+}
+}  // namespace activity
 namespace lineup {
 inline void describe(testing::digest::Out& o, const LineupMember& r) {
   o.field("id", r.id).field("name", r.name).field("fight", r.fight).field("quality", r.quality)
@@ -423,6 +451,10 @@ inline std::string stateDigest(Client& client) {
         .field("scaleState", static_cast<int>(m.mf_ecmove_icon().scaleState))
         .field("scene", m.mf_sceneType()).field("curLevel", m.mf_hero_curLevel())
         .field("trace", m.mf_task_trace()).field("jjhd", m.mf_jjhd_table());
+  }
+  {
+    o.field("vitality", client.get<activity::ActivityHandle>().activity_data())
+        .field("posts", client.get<activity::PostsHandle>().YunyingData());
   }
   {
     const auto& map = client.get<worldmap::WorldmapHandle>().worldMap_data();

@@ -75,6 +75,12 @@ const std::map<std::string_view, std::string_view>& table() {
       {"renwu_02", "the task list: the tasks with their detail, rewards and go"},
       {"renwu_04", "a task-list row: one task"},
       {"xiaotieshi", "the tips popup of the server (UI_TYPE_WAKEY_SHOW): a hint with its rewards"},
+      // the small activities
+      {"huoyuedu_main", "the daily vitality: the points, three chests and the day's tasks"},
+      {"huoyuedu_liebiao", "a vitality task: its progress, points and enter button"},
+      {"yy_main", "the operator posts: the list and the post shown with its rewards"},
+      {"yy_liebiao1", "an operator post in the list"},
+      {"jjhd_01", "the upcoming reward: its title, text and picture"},
       // dungeons and the become-stronger screen
       {"fuben_02", "the stage list: a chapter's stages, stars, boxes, stamina, enter and sweep"},
       {"fuben_03", "a stage-list cell: one stage with its stars or lock"},

@@ -28,6 +28,11 @@ const std::map<std::string_view, std::string_view>& named() {
       // A dungeon's reward: kind 1 carries a count.
       {"item", "b kind(0..2) [kind 1: h icon, s name, b grade, i count, w desc "
                "| else: h icon, s name, b grade, w desc]"},
+      // A full item of a kind: goods carry a count, a hero card its quality, anything else is a
+      // piece of equipment.
+      {"fullitem", "b kind [kind 1: h icon, s name, b grade, i price, h level, i count, w desc "
+                   "| -1: h icon, s name, b grade, i price, h level, b quality, w desc "
+                   "| else: h icon, s name, b grade, i price, h level, <body>]"},
       // A value of a confirm's request, by its type: 0-5 are b h i l s w.
       {"typed", "b type(0..5) [type 0: b value | 1: h value | 2: i value | 3: l value "
                 "| 4: s value | 5: w value]"},
@@ -41,6 +46,12 @@ struct Row {
 
 // One row per module whose push a feature reads, in module-name order.
 constexpr Row kRows[] = {
+    // Chat messages: a voice carries its file and length, a link message its links, each read
+    // by its own format; the server's own messages (sender -1) may name any channel.
+    {"CHAT_MOD",
+     "b messages × {b kind(0..2) [kind 1: s file, h seconds "
+     "| 2: b links × {b entry, s format -> fields} | else: ], "
+     "b channel(0..4), i sender, w name, s head, b vip, h level, w content}"},
     // What a member wears: the hero (owner 1) or a partner by id, then slots; flag -1 empties
     // the slot.
     {"EQUIPMOD",
@@ -161,9 +172,19 @@ constexpr Row kRows[] = {
      "b titles × {h id, b icon, b type, b unlock(0..2), s name, b lines × {b stat, i value}, "
      "w need}"},
     {"UI_TYPE_VIEW_SEND_FLOWER", "i flowers"},
+    // The operator posts: each with its picture's file name, what its button does and its
+    // rewards.
+    {"UI_TYPE_VIEW_SYS_POSTS",
+     "b posts × {i id, s name, s picture(file), b entry, w desc, b rewards × {<reward>}}"},
     {"UI_TYPE_VIEW_STONES",
      "h icon, s name, b grade, b level, h inlaid, b stat, i value, b max(0..3) "
      "[max 0 2: i next, h needed | else: ]"},
+    // The day's vitality: the tasks (a locked one with its opening text), the points and three
+    // chests: not met with its reward lines, claimable with its items, or claimed.
+    {"UI_TYPE_VIEW_VITALITY",
+     "i tasks × {i id, s title, b done, b all, h get, h points, b unlock [unlock 0: s opens "
+     "| else: ]}, h mine, h total, 3 × {h id, b flag(0..2), h goal, [flag 0: b lines × {s line} "
+     "| 1: b items × {<fullitem>} | else: ]}"},
     {"UI_TYPE_VIEW_WORLD_MAP", "b current(1..6), b target(0..6), b open × {b region(1..6)}"},
     // The lineup: how many may stand, the hero's cell, the partners standing (the fifth is the
     // support member) and what the next widening needs.

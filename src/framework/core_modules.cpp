@@ -29,7 +29,7 @@ class Regist {
   // "ExitGameRunSetParamforScript"(why): the reason logged, the chat lists cleared.
   void ExitGameRunSetParamforScript(const Value& why) {
     client_.log().line(why.is_nil() ? std::string() : why.to_display());
-    client_.ops().call("ChatHandle.clear");
+    FeatureHooks::run(client_.get<FeatureHooks>().clearChat);
   }
   // "scriptGameRunInside": the guide hears of the change of game state, by the event's number as
   // every other event reaches it.

@@ -34,6 +34,12 @@ struct FeatureHooks {
   Step closeMainFace;
   std::function<host::WidgetPtr()> topBanner;
 
+  // The chat: `clearChat` forgets the chat window's lists and the voice playback (the host's
+  // screen reset, leaving the running game); `initChatQueues` starts the chat's channels, unread
+  // marks and the messages still waiting afresh (the data wipe).
+  Step clearChat;
+  Step initChatQueues;
+
   // Leaves the game for the login road (the system menu, the change of account, the OK of the
   // server-closed or connection-lost tip).
   Step exitGameLand;

@@ -44,6 +44,12 @@ inline constexpr OpenerName<> bq_Form_Open{"bq_Form_Open"};
 inline constexpr OpenerName<std::int64_t, std::optional<std::int64_t>> bq_Form_EnterMain{
     "bq_Form_EnterMain"};
 inline constexpr OpenerName<> systemMenus{"systemMenus"};
+// The daily vitality: asks the server, whose completion opens the screen.
+inline constexpr OpenerName<> Activity_Open{"Activity_Open"};
+// The operator posts: asks the server, whose posts push opens the screen.
+inline constexpr OpenerName<> yunying_Open{"yunying_Open"};
+// The upcoming-reward popup over the main face's record.
+inline constexpr OpenerName<> jjhd_open{"jjhd_open"};
 // The lineup: builds its model and asks the server; the screen opens on the answer. Flag 1: its
 // close goes back to the cross-server qualification.
 inline constexpr OpenerName<std::optional<std::int64_t>> Formation_Open{"Formation_Open"};

@@ -138,6 +138,13 @@ class Widget : public Object, public std::enable_shared_from_this<Widget> {
                          const std::string& text) = 0;
   // text fields: adds text after what the field holds
   virtual void appendString(const std::string& text, bool notify, bool moveCursor) = 0;
+  // text fields (KXTextFieldExtra): adds an emote picture, an id of the rich-text creator's
+  // default picture sheet; the field's plain text (getString) gives it as its id between two "#"
+  virtual void appendString(int pictureId) = 0;
+  // text fields (KXTextFieldExtra): the content as rich-text markup, one paragraph: typed text as
+  // spans of the five attributes s, t, r, g, b (the field's font size and text colour), each
+  // picture as a span of `i` alone; the empty paragraph "<P />" when the field holds nothing
+  virtual std::string getTextXML_String() const = 0;
   // text fields: whether input is masked (passwords); masked text never reaches a log
   virtual bool isPassword() const = 0;
   virtual void enablePassword(bool on) = 0;

@@ -6,6 +6,8 @@
 #include "modules/modules.h"
 
 #include "activity/install.h"
+#include "activity/small_activities.h"
+#include "chat/install.h"
 #include "dispatch/install.h"
 #include "dungeon/install.h"
 #include "forge/install.h"
@@ -81,7 +83,11 @@ constexpr ModuleDef kModules[] = {
     {"renwuzhuanyong_data", &tasks::installStoryCutIn},
     {"CopyHandle", &dungeon::installCopyHandle},
     {"huodongHandle", &activity::installActivity},
+    {"ActivityHandle", &activity::installVitality},
+    {"yyHandle", &activity::installPosts},
+    {"jjhd_01_data", &activity::installUpcomingReward},
     {"FormationHandle", &lineup::installLineup},
+    {"chatHandle", &chat::installChatHandle},
     {"SkillHandle", &skills::installSkillHandle},
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},

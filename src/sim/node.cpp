@@ -314,6 +314,7 @@ host::Point Node::convertToWorldSpace(host::Point p) const {
 host::Point Node::worldOrigin() const { return convertToWorldSpace({0, 0}); }
 
 void Node::setString(const std::string& text) {
+  if (extra_) extra_->pieces.clear();
   const int limit = maxChars();
   if (limit <= 0) {
     text_ = text;
@@ -393,8 +394,63 @@ const char* touchBlocked(const Node& node) {
 }
 
 void Node::appendString(const std::string& text, bool, bool) {
+  const std::size_t before = text_.size();
+  std::vector<Extra::Piece> pieces;
+  if (extra_) pieces = std::move(extra_->pieces);
   std::string next = text_ + text;
   setString(next);
+  if (pieces.empty()) return;
+  if (text_.size() > before) pieces.push_back({text_.substr(before), -1});
+  extra().pieces = std::move(pieces);
+}
+
+void Node::appendString(int pictureId) {
+  auto& x = extra();
+  if (x.pieces.empty() && !text_.empty()) x.pieces.push_back({text_, -1});
+  x.pieces.push_back({std::string(), pictureId});
+  text_ += "#" + std::to_string(pictureId) + "#";
+}
+
+namespace {
+std::string escaped(const std::string& raw) {
+  std::string out;
+  for (char c : raw) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '\'': out += "&apos;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+}  // namespace
+
+std::string Node::getTextXML_String() const {
+  std::vector<Extra::Piece> pieces;
+  if (extra_ && !extra_->pieces.empty()) {
+    pieces = extra_->pieces;
+  } else if (!text_.empty()) {
+    pieces.push_back({text_, -1});
+  }
+  if (pieces.empty()) return "<P />";
+  // Typed text in the field's own size and colour, so a message carries its channel's colour.
+  const int size = extra_ && extra_->fontSize > 0 ? static_cast<int>(extra_->fontSize)
+                                                  : kDefaultFieldFontSize;
+  std::string out = "<P>";
+  for (const auto& p : pieces) {
+    if (p.picture >= 0) {
+      out += "<S i='" + std::to_string(p.picture) + "' />";
+      continue;
+    }
+    if (p.text.empty()) continue;
+    out += "<S s='" + std::to_string(size) + "' t='" + escaped(p.text) + "' r='" +
+           std::to_string(color_.r) + "' g='" + std::to_string(color_.g) + "' b='" +
+           std::to_string(color_.b) + "' />";
+  }
+  return out + "</P>";
 }
 
 bool Node::tapSpan(std::size_t span) {
@@ -404,7 +460,9 @@ bool Node::tapSpan(std::size_t span) {
   }
   auto keep = shared_from_this();
   auto handler = extra_->linkHandler;
-  handler(static_cast<int>(span));
+  const auto before = std::count_if(spans.begin(), spans.begin() + static_cast<std::ptrdiff_t>(span),
+                                    [](const TextSpan& s) { return s.underline; });
+  handler(static_cast<int>(before));
   return true;
 }
 

@@ -88,6 +88,9 @@ struct Binding {
   host::EventCallback callback;
 };
 
+// The font size a text field writes its markup in while none was set.
+inline constexpr int kDefaultFieldFontSize = 20;
+
 // A span of rendered rich text: its plain text and colour, or an emote picture; an underlined
 // span is a link.
 struct TextSpan {
@@ -175,6 +178,8 @@ class Node : public host::Widget {
   void setString(const std::string& file, const std::string& prefix,
                  const std::string& text) override;
   void appendString(const std::string& text, bool notify, bool moveCursor) override;
+  void appendString(int pictureId) override;
+  std::string getTextXML_String() const override;
   bool isPassword() const override { return extra_ && extra_->password; }
   void enablePassword(bool on) override { extra().password = on; }
   int getHorizontalAlignment() const override { return alignment_; }
@@ -207,8 +212,9 @@ class Node : public host::Widget {
   void registerUnderLineSelectScriptHandler(host::Guarded<void(int)> handler) override {
     extra().linkHandler = std::move(handler);
   }
-  // A tap on rich text at the span `span` (index into `spans`): an underlined span reports its
-  // index to the link handler; any other span reports nothing. Whether a link was followed.
+  // A tap on rich text at the span `span` (index into `spans`): an underlined span reports to the
+  // link handler which underlined span it is (from 0, counting underlined spans only); any other
+  // span reports nothing. Whether a link was followed.
   bool tapSpan(std::size_t span);
 
   void runAction(std::shared_ptr<const host::Action> action) override;
@@ -355,6 +361,12 @@ class Node : public host::Widget {
     float fontSize = 0;
     host::Color3 placeHolderColor;
     int maxChars = 0;
+    // A text field that holds pictures: its content piece by piece (a picture >= 0, else text).
+    struct Piece {
+      std::string text;
+      int picture = -1;
+    };
+    std::vector<Piece> pieces;
   };
   // A copy of its node has its own copy.
   struct ExtraBox : std::unique_ptr<Extra> {

@@ -257,6 +257,13 @@ TEST(ScenarioWords, CellsTabsAndCheckBoxes) {
   EXPECT_TRUE(has(bad.err, "t.scn:1: KXLabel3 is a Label, not a check box")) << bad.err;
 }
 
+// A step that logs six lines: a chat push of five messages on a channel that does not exist.
+const std::string kManyLogLines = [] {
+  std::string line = "push CHAT_MOD b:5";
+  for (int k = 0; k < 5; ++k) line += " {b:0 b:9 i:7 w:\"甲\" s:\"\" b:0 h:1 w:\"\"}";
+  return line + "\n";
+}();
+
 TEST(ScenarioWords, FailuresSayWhatWasExpectedAndSeenInTheTranscriptsTerms) {
   struct Case {
     std::string text, message;
@@ -269,9 +276,9 @@ TEST(ScenarioWords, FailuresSayWhatWasExpectedAndSeenInTheTranscriptsTerms) {
        "t.scn:2: expected host ScriptLib.doStartgame ; saw no call of ScriptLib.doStartgame in "
        "this step (host calls: host ScriptLib.getAllAcount; host SkeletonPlayer.createInUI"},
       {"host fm_MainOpen\nexpect sound 3\n", "t.scn:2: expected sound 3 ; saw sound 23; sound 1\n"},
-      {"host fm_MainOpen\nexpect log \"no such line\"\n",
-       "t.scn:2: expected a log line with \"no such line\" ; saw 5 log lines: \"unresolved "
-       "operation finaceCar_mind.clear\"; "},
+      {kManyLogLines + "expect log \"no such line\"\n",
+       "t.scn:2: expected a log line with \"no such line\" ; saw 6 log lines: "
+       "\"datamodcode:1002\"; \"chat push: channel 9 of player 7 is no chat channel"},
       {"host fm_MainOpen\nexpect nofloat\nexpect float \"x\"\n",
        "t.scn:3: expected float \"x\" ; saw no floating message in this step\n"},
       {"select ceshi_settor KXTablepage15 0\nexpect colour ceshi_settor KXLabel3 1 2 3\n",

@@ -9,6 +9,8 @@
 
 #include "../role/role_fixture.h"
 #include "activity/huodong_handle.h"
+#include "activity/posts.h"
+#include "activity/vitality.h"
 #include "dungeon/copy_handle.h"
 #include "lineup/formation_handle.h"
 #include "framework/screen_registry.h"
@@ -266,6 +268,22 @@ const std::vector<Record>& records() {
          return !d.activitys.empty() || d.gold || d.addNum || d.addUid || d.curIndex ||
                 a.descData();
        }},
+      {"the vitality points and chests",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_VITALITY,
+                  sim::PushWriter().i(1).i(6).s("任务").b(1).b(3).h(0).h(10).b(1).h(30).h(150)
+                      .h(1).b(2).h(20).h(2).b(2).h(40).h(3).b(0).h(60).b(1).s("灵石"));
+       },
+       [](Game& g) {
+         const auto& r = g.h.client.get<activity::ActivityHandle>().activity_data();
+         return !r.list_data.empty() || r.total_point != 0 || r.gift[2].goal != 0;
+       }},
+      {"the operator posts",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_SYS_POSTS,
+                  sim::PushWriter().b(1).i(901).s("返利").s("").b(0).w("说明").b(0));
+       },
+       [](Game& g) { return !g.h.client.get<activity::PostsHandle>().YunyingData().empty(); }},
       {"the welfare hints",
        [](Game& g) { g.h.push(modcode::UI_TYPE_WELFARE_HINT, sim::PushWriter().b(1).w("领奖")); },
        [](Game& g) { return !g.h.client.get<MsgboxHandle>().messageBox().empty(); }},

@@ -76,6 +76,7 @@ TEST(IconDispatch, EachRowOpensUnderItsBarConditionAndStopsTheWalkAsItSays) {
     List values;
     bool walkStops;
     std::uint32_t sends = 0;  // a request the opener sends
+    const char* shows = "";   // the screen a built opener opens
   };
   const Case cases[] = {
       {23, BarAt::Folded, "", {}, false},
@@ -90,7 +91,7 @@ TEST(IconDispatch, EachRowOpensUnderItsBarConditionAndStopsTheWalkAsItSays) {
       {8, BarAt::Folded, "Recharge_Main", {Value(1)}, true},
       {41, BarAt::Open, "Recharge_Main", {Value(2)}, true},
       {36, BarAt::Folded, "gerenziliao_Open", {}, false},
-      {46, BarAt::Open, "jjhd_open", {}, false},
+      {46, BarAt::Open, "", {}, false, 0, "jjhd_01"},
       {57, BarAt::Folded, "xssc_01_Open", {}, true},
       {21, BarAt::Open, "", {}, false},
       {99, BarAt::Open, "", {}, false},
@@ -112,6 +113,9 @@ TEST(IconDispatch, EachRowOpensUnderItsBarConditionAndStopsTheWalkAsItSays) {
     EXPECT_EQ(t.walkStopped(), c.walkStops) << c.id;
     if (c.sends) {
       EXPECT_EQ(t.h.sent(c.sends).size(), 1u) << c.id;
+    }
+    if (*c.shows) {
+      EXPECT_TRUE(t.h.screen(c.shows)) << c.id;
     }
   }
 }

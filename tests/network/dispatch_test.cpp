@@ -58,10 +58,10 @@ TEST_F(NetworkTest, APushIsLoggedAndReachesItsRowWithTheCodeWhenTheRowSaysSo) {
   };
   // Two features that are not built stand in for theirs.
   h.client.ops().define("SkillHandle.getSvrData", record);  // row 9: code
-  h.client.ops().define("ChatHandle.reposeChat", record);   // row 3: nothing
+  h.client.ops().define("zialiaoshangchuan_getSvrData", record);  // row 104: nothing
   h.mark();
   h.push(modcode::UI_TYPE_VIEW_MEMBER_SKILLS);
-  h.push(modcode::CHAT_MOD);
+  h.push(modcode::UI_TYPE_UPLOAD_FILE_NAME);
   EXPECT_TRUE(h.logged("datamodcode:" + std::to_string(modcode::UI_TYPE_VIEW_MEMBER_SKILLS)));
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0], (List{Value(modcode::UI_TYPE_VIEW_MEMBER_SKILLS)}));

@@ -59,9 +59,9 @@ void installAppDelegate(Client& client) {
   client.get<HostEntries>().bind("changeGameAccount", &AppDelegate::changeGameAccount);
   client.get<HostEntries>().bind("getsvrID", &AppDelegate::getSvrID);
   for (const char* name :
-       {"ChatHandle.clear", "MowangSL_close",
+       {"MowangSL_close",
         "finaceCar_mind.clear", "Faction_data.clear", "GiftLoad.clear",
-        "stopGuideScript", "ChatHandle.initChatQueques", "MoWangSL_F"}) {
+        "stopGuideScript", "MoWangSL_F"}) {
     ops.refer("AppDelegate", name);
   }
 
@@ -83,7 +83,7 @@ void installAppDelegate(Client& client) {
   resets.add(Reset::Screens, 7, [c] { c->get<Countdowns>().endAll(); });
   resets.add(Reset::Screens, 9, [c] { c->get<UpLoadManager>().clearAllNeedDownFileName(); });
   resets.add(Reset::Screens, 11, [c] { c->get<AppDelegate>().resetCounter(); });
-  resets.addByName(Reset::Screens, 12, "ChatHandle.clear");
+  resets.add(Reset::Screens, 12, [c] { FeatureHooks::run(c->get<FeatureHooks>().clearChat); });
   resets.add(Reset::Screens, 13, [c] {
     auto& ops = c->ops();
     if (!ops.has("MoWangSL_F")) return;
@@ -99,7 +99,8 @@ void installAppDelegate(Client& client) {
   resets.addByName(Reset::ScriptTables, 5, "Faction_data.clear");
   resets.addByName(Reset::ScriptTables, 6, "GiftLoad.clear");
   resets.addByName(Reset::ScriptTables, 7, "stopGuideScript");
-  resets.addByName(Reset::ScriptTables, 8, "ChatHandle.initChatQueques");
+  resets.add(Reset::ScriptTables, 8,
+             [c] { FeatureHooks::run(c->get<FeatureHooks>().initChatQueues); });
 
   // Leaving the game first ends the requests' session: the answers still to come for the
   // account being left run nothing (the exit request is the new session's).

@@ -84,9 +84,11 @@ TEST_F(AppDelegateTest, AnInvitationTakesTouchesStrictlyInsideIt) {
 }
 
 TEST_F(AppDelegateTest, ScreenResetEndsEveryCountdownAndEmptiesTheRegistryInOrder) {
-  record({"ChatHandle.clear", "MowangSL_close"});
-  // the main face's close hook is its own (empty); watched through the hook the reset runs
+  record({"MowangSL_close"});
+  // the main face's close hook and the chat's are their own; watched through the hooks the
+  // reset runs
   h.client.get<FeatureHooks>().closeMainFace = [this] { calls.push_back("mf_action_FormColse"); };
+  h.client.get<FeatureHooks>().clearChat = [this] { calls.push_back("clearChat"); };
   h.host.gameCore().state = 2;
   invite();
   auto& screens = h.client.get<Screens>();
@@ -112,7 +114,7 @@ TEST_F(AppDelegateTest, ScreenResetEndsEveryCountdownAndEmptiesTheRegistryInOrde
   EXPECT_EQ(h.client.get<UpLoadManager>().pendingCount("ceshi_main"), 0u);
   EXPECT_TRUE(h.host.ext().worldDrawn);
   EXPECT_TRUE(h.client.get<login::NoticeHandle>().inviteroll_f().empty());
-  EXPECT_EQ(calls, (std::vector<std::string>{"mf_action_FormColse", "ChatHandle.clear"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"mf_action_FormColse", "clearChat"}));
   h.wait(1);
   EXPECT_EQ(ticks, before) << "no countdown runs again";
 
@@ -138,8 +140,8 @@ TEST_F(AppDelegateTest, DataResetForgetsTheRegistryButLeavesTheForms) {
   h.push(modcode::PACKMOD, bag);
   auto& pack = h.client.get<role::RolePackHandle>();
   ASSERT_TRUE(pack.holdsRecords());
-  record({"finaceCar_mind.clear", "Faction_data.clear", "GiftLoad.clear", "stopGuideScript",
-          "ChatHandle.initChatQueques"});
+  record({"finaceCar_mind.clear", "Faction_data.clear", "GiftLoad.clear", "stopGuideScript"});
+  h.client.get<FeatureHooks>().initChatQueues = [this] { calls.push_back("initChatQueues"); };
   h.client.get<activity::HuodongHandle>().onEmptied([&](activity::Emptying) {
     calls.push_back(pack.holdsRecords() ? "activity, the bag still held" : "activity data emptied");
     // The registry is forgotten after this step.
@@ -154,7 +156,7 @@ TEST_F(AppDelegateTest, DataResetForgetsTheRegistryButLeavesTheForms) {
   EXPECT_EQ(calls, (std::vector<std::string>{"activity data emptied", "registry",
                                              "finaceCar_mind.clear", "Faction_data.clear",
                                              "GiftLoad.clear", "stopGuideScript",
-                                             "ChatHandle.initChatQueques"}));
+                                             "initChatQueues"}));
   auto again = screens.openForm("ceshi_main");
   EXPECT_TRUE(again.created);
   EXPECT_NE(again.proxy, a);

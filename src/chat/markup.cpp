@@ -1,0 +1,251 @@
+#include "chat/markup.h"
+
+#include <charconv>
+#include <optional>
+
+#include "framework/widgets/richtext.h"
+
+namespace pilgrim::chat {
+
+namespace {
+
+struct Attr {
+  std::string name, value;
+  char quote = 0;  // ' or ", 0 for a bare value
+};
+struct Tag {
+  bool closing = false, selfClosing = false;
+  std::string name;
+  std::vector<Attr> attrs;
+  std::size_t end = 0;  // just past the '>'
+};
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The tag at s[at] == '<', or nothing when it is not one the creator could read.
+std::optional<Tag> parseTag(std::string_view s, std::size_t at) {
+  Tag tag;
+  std::size_t j = at + 1;
+  if (j < s.size() && s[j] == '/') {
+    tag.closing = true;
+    ++j;
+  }
+  while (j < s.size() && letter(s[j])) tag.name += s[j++];
+  if (tag.name.empty()) return std::nullopt;
+  for (;;) {
+    while (j < s.size() && blank(s[j])) ++j;
+    if (j >= s.size()) return std::nullopt;
+    if (s[j] == '/' && j + 1 < s.size() && s[j + 1] == '>') {
+      tag.selfClosing = true;
+      tag.end = j + 2;
+      return tag;
+    }
+    if (s[j] == '>') {
+      tag.end = j + 1;
+      return tag;
+    }
+    Attr a;
+    while (j < s.size() && letter(s[j])) a.name += s[j++];
+    if (a.name.empty()) return std::nullopt;
+    while (j < s.size() && blank(s[j])) ++j;
+    if (j >= s.size() || s[j] != '=') return std::nullopt;
+    ++j;
+    while (j < s.size() && blank(s[j])) ++j;
+    if (j >= s.size()) return std::nullopt;
+    if (s[j] == '\'' || s[j] == '"') {
+      a.quote = s[j];
+      const std::size_t close = s.find(a.quote, j + 1);
+      if (close == std::string_view::npos) return std::nullopt;
+      a.value = std::string(s.substr(j + 1, close - j - 1));
+      j = close + 1;
+    } else {
+      while (j < s.size() && !blank(s[j]) && s[j] != '>' && s[j] != '/' && s[j] != '<') {
+        a.value += s[j++];
+      }
+    }
+    tag.attrs.push_back(std::move(a));
+  }
+}
+
+// A whole decimal number of digits only, within [lo, hi].
+std::optional<int> number(std::string_view v, int lo, int hi) {
+  if (v.empty() || v.size() > 6) return std::nullopt;
+  int n = 0;
+  auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+  if (ec != std::errc() || p != v.data() + v.size() || v.front() == '-' || v.front() == '+') {
+    return std::nullopt;
+  }
+  if (n < lo || n > hi) return std::nullopt;
+  return n;
+}
+
+// The character references the creator reads inside a value, decoded so that the rebuilt span
+// escapes them once.
+std::string decode(std::string_view raw) {
+  std::string out;
+  for (std::size_t i = 0; i < raw.size();) {
+    if (raw[i] == '&') {
+      const std::size_t semi = raw.find(';', i);
+      if (semi != std::string_view::npos && semi - i <= 10) {
+        const std::string_view ent = raw.substr(i + 1, semi - i - 1);
+        const char* one = ent == "amp" ? "&" : ent == "lt" ? "<" : ent == "gt" ? ">"
+                        : ent == "apos" ? "'" : ent == "quot" ? "\"" : nullptr;
+        if (one) {
+          out += one;
+          i = semi + 1;
+          continue;
+        }
+      }
+    }
+    out += raw[i++];
+  }
+  return out;
+}
+
+const Attr* find(const std::vector<Attr>& attrs, std::string_view name) {
+  for (const auto& a : attrs) {
+    if (a.name == name) return &a;
+  }
+  return nullptr;
+}
+
+// The emote span's id: a span whose only attribute is `i`.
+std::optional<int> emoteOf(const Tag& tag) {
+  if (tag.name != "S" || tag.closing || tag.attrs.size() != 1 || tag.attrs[0].name != "i") {
+    return std::nullopt;
+  }
+  return number(tag.attrs[0].value, 0, 999);
+}
+
+// The span rebuilt when the input could have written it, else nothing.
+std::optional<std::string> allowedSpan(const Tag& tag, bool links) {
+  if (tag.closing || !tag.selfClosing) return std::nullopt;
+  if (auto id = emoteOf(tag)) {
+    if (!isEmote(*id)) return std::nullopt;
+    return "<S i='" + std::to_string(*id) + "' />";
+  }
+  const Attr* u = find(tag.attrs, "u");
+  const std::size_t expected = u ? 6 : 5;
+  if (tag.attrs.size() != expected || (u && (!links || u->value != "1"))) return std::nullopt;
+  const char* names[] = {"s", "t", "r", "g", "b"};
+  for (const char* n : names) {
+    const Attr* a = find(tag.attrs, n);
+    if (!a || a->quote != '\'') return std::nullopt;
+  }
+  // Each name once: five (or six) attributes, all of them found.
+  for (std::size_t k = 0; k < tag.attrs.size(); ++k) {
+    for (std::size_t m = k + 1; m < tag.attrs.size(); ++m) {
+      if (tag.attrs[k].name == tag.attrs[m].name) return std::nullopt;
+    }
+  }
+  auto size = number(find(tag.attrs, "s")->value, 16, 30);
+  auto r = number(find(tag.attrs, "r")->value, 0, 255);
+  auto g = number(find(tag.attrs, "g")->value, 0, 255);
+  auto b = number(find(tag.attrs, "b")->value, 0, 255);
+  if (!size || !r || !g || !b) return std::nullopt;
+  std::string out = "<S s='" + std::to_string(*size) + "' t='" +
+                    richtext::escapeMarkup(decode(find(tag.attrs, "t")->value)) + "' r='" +
+                    std::to_string(*r) + "' g='" + std::to_string(*g) + "' b='" +
+                    std::to_string(*b) + "'";
+  if (u) out += " u='1'";
+  return out + " />";
+}
+
+}  // namespace
+
+bool isEmote(std::int64_t id) { return (id >= 0 && id <= 17) || (id >= 40 && id <= 48); }
+
+std::string whitelistMarkup(std::string_view s, bool links) {
+  std::vector<std::string> paragraphs;
+  bool inParagraph = false;
+  for (std::size_t i = 0; i < s.size();) {
+    if (s[i] != '<') {
+      ++i;  // text outside a span shows nothing of its own
+      continue;
+    }
+    auto tag = parseTag(s, i);
+    if (!tag) {
+      // Not a tag the creator reads: what follows up to its end is dropped with it.
+      const std::size_t close = s.find('>', i + 1);
+      i = close == std::string_view::npos ? s.size() : close + 1;
+      continue;
+    }
+    i = tag->end;
+    if (tag->name == "P") {
+      if (tag->closing || tag->selfClosing) {
+        inParagraph = false;
+      } else {
+        paragraphs.emplace_back();
+        inParagraph = true;
+      }
+      continue;
+    }
+    if (tag->name != "S") continue;  // containers and every other tag
+    auto span = allowedSpan(*tag, links);
+    if (!span) continue;
+    if (!inParagraph) {
+      paragraphs.emplace_back();
+      inParagraph = true;
+    }
+    paragraphs.back() += *span;
+  }
+  std::string out;
+  for (const auto& p : paragraphs) {
+    if (!p.empty()) out += "<P>" + p + "</P>";
+  }
+  return out.empty() ? std::string("<P />") : out;
+}
+
+std::vector<TypedPiece> splitEmotes(std::string_view plain) {
+  std::vector<TypedPiece> out;
+  std::string pending;
+  auto flush = [&] {
+    if (!pending.empty()) out.push_back({std::move(pending), -1});
+    pending.clear();
+  };
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t first = plain.find('#', pos);
+    const std::size_t second =
+        first == std::string_view::npos ? first : plain.find('#', first + 1);
+    if (second == std::string_view::npos) break;
+    pending += plain.substr(pos, first - pos);
+    const std::string_view between = plain.substr(first + 1, second - first - 1);
+    auto id = number(between, 0, 999);
+    if (id && isEmote(*id)) {
+      flush();
+      out.push_back({std::string(), *id});
+    } else {
+      pending += "#";
+      pending += between;
+      pending += "#";
+    }
+    pos = second + 1;
+  }
+  pending += plain.substr(pos);
+  flush();
+  return out;
+}
+
+std::string handleXmlFace(std::string_view s) {
+  std::string out;
+  std::size_t copied = 0;
+  for (std::size_t i = s.find('<'); i != std::string_view::npos; i = s.find('<', i + 1)) {
+    auto tag = parseTag(s, i);
+    if (!tag) continue;
+    auto id = emoteOf(*tag);
+    if (!id) continue;
+    int mapped = *id;
+    if (mapped >= 0 && mapped <= 17) mapped += 21;
+    else if (mapped >= 40 && mapped <= 48) mapped += 9;
+    out += s.substr(copied, i - copied);
+    out += "<S i='" + std::to_string(mapped) + "' />";
+    copied = tag->end;
+    i = tag->end - 1;
+  }
+  out += s.substr(copied);
+  return out;
+}
+
+}  // namespace pilgrim::chat

@@ -160,6 +160,16 @@ constexpr Row kRows[] = {
      "h icon, s name, b grade, b level, h inlaid, b stat, i value, b max(0..3) "
      "[max 0 2: i next, h needed | else: ]"},
     {"UI_TYPE_VIEW_WORLD_MAP", "b current(1..6), b target(0..6), b open × {b region(1..6)}"},
+    // The spirit's state. The next unlock's text follows when its level is above the spirit's:
+    // the layout holds the spirit at level 0, so any unlock level from 1 brings the text.
+    {"UI_TYPE_VIEW_YUANSHEN",
+     "b totals × {i total}, b level(0..0), i essence, b lineup, b complete(-1..0), "
+     "b present(0..7), b next(0..9) [next 1..9: s need | else: ], b stage, i cost, b times, "
+     "i after, b flag(0..2)"},
+    // Another level's totals: the text follows when the unlock's level is above the level
+    // previewed, held at 0 here.
+    {"UI_TYPE_VIEW_YUANSHENATT",
+     "b totals × {i total}, b lineup, b level(0..0), b next(0..9) [next 1..9: s need | else: ]"},
     {"UI_TYPE_VIEWWAYGETRESOURCE", "b rows × {i id, s text, b flag}"},
     {"UI_TYPE_WAKEY_SHOW",
      "i id, b kind, b hide, s title, w text, s picture, s action, i icon0, i icon1, b entry, "

@@ -46,6 +46,8 @@ inline constexpr OpenerName<std::int64_t, std::optional<std::int64_t>> bq_Form_E
 inline constexpr OpenerName<> systemMenus{"systemMenus"};
 // The skill screen: asks for the hero's skills and opens when they come.
 inline constexpr OpenerName<> Skill_Open{"Skill_Open"};
+// The spirit screen: asks for the spirit's state and opens when it comes.
+inline constexpr OpenerName<> Spirit_Open{"Spirit_Open"};
 }  // namespace openers
 
 class Openers {

@@ -81,6 +81,7 @@ constexpr ModuleDef kModules[] = {
     {"CopyHandle", &dungeon::installCopyHandle},
     {"huodongHandle", &activity::installActivity},
     {"SkillHandle", &skills::installSkillHandle},
+    {"SpiritHandle", &skills::installSpiritHandle},
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},
     {"loginhandle", &login::installLoginHandle},

@@ -16,6 +16,7 @@
 #include "messages/msgbox_handle.h"
 #include "network/response_service.h"
 #include "skills/skill_handle.h"
+#include "skills/spirit_handle.h"
 #include "tasks/task_handle.h"
 #include "tasks/tip_popup.h"
 
@@ -254,6 +255,18 @@ const std::vector<Record>& records() {
          const auto& d = a.activity_Data();
          return !d.activitys.empty() || d.gold || d.addNum || d.addUid || d.curIndex ||
                 a.descData();
+       }},
+      {"the spirit and a previewed level",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_YUANSHEN,
+                  sim::PushWriter().b(1).i(100).b(1).i(50).b(3).b(0).b(3).b(1).b(0).i(10).b(1)
+                      .i(460).b(1));
+         g.h.push(modcode::UI_TYPE_VIEW_YUANSHENATT,
+                  sim::PushWriter().b(1).i(150).b(4).b(2).b(2));
+       },
+       [](Game& g) {
+         const auto& sp = g.h.client.get<skills::SpiritHandle>();
+         return sp.spirit_data() || sp.spirit_viewData();
        }},
       {"the welfare hints",
        [](Game& g) { g.h.push(modcode::UI_TYPE_WELFARE_HINT, sim::PushWriter().b(1).w("领奖")); },

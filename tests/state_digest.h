@@ -24,6 +24,7 @@
 #include "framework/effects/rules.h"
 #include "framework/screen_registry.h"
 #include "login/login_handle.h"
+#include "lineup/formation_handle.h"
 #include "login/notice_handle.h"
 #include "mainface/mainface.h"
 #include "map/world_map.h"
@@ -355,6 +356,25 @@ inline void describe(testing::digest::Out& o, const NoticeRecord& r) {
 }
 }  // namespace login
 
+namespace lineup {
+inline void describe(testing::digest::Out& o, const LineupMember& r) {
+  o.field("id", r.id).field("name", r.name).field("fight", r.fight).field("quality", r.quality)
+      .field("actor", r.actorname).field("school", r.school).field("weapon", r.weapen)
+      .field("position", r.position).field("flag", r.flag).field("support", r.supportFlag);
+}
+inline void describe(testing::digest::Out& o, const FormationBonus& r) {
+  o.field("attribute", r.attribute).field("percent", r.percent);
+}
+inline void describe(testing::digest::Out& o, const FormationRecord& r) {
+  o.field("id", r.id).field("name", r.name).field("icon", r.icon).field("eyes", r.f_eye)
+      .field("flag", r.flag).field("cost", r.cost).field("team", r.team).field("eye", r.eye);
+}
+inline void describe(testing::digest::Out& o, const LineupModel& r) {
+  o.field("members", r.list_data).field("sum", r.sum_num).field("on", r.on_num)
+      .field("next", r.next_need).field("scrolls", r.canjuan).field("formations", r.f_list);
+}
+}  // namespace lineup
+
 }  // namespace pilgrim
 
 namespace pilgrim::activity {
@@ -432,6 +452,10 @@ inline std::string stateDigest(Client& client) {
         .field("notices", n.noticeroll_data()).field("notices2", n.noticeroll_data2())
         .field("banners", static_cast<std::int64_t>(n.noticeroll_widget().size()))
         .field("banners2", static_cast<std::int64_t>(n.noticeroll_widget2().size()));
+  }
+  {
+    const auto* m = client.get<lineup::FormationHandle>().formation_data();
+    o.field("lineup", m ? std::optional<lineup::LineupModel>(*m) : std::nullopt);
   }
   {
     auto& sk = client.get<skills::SkillHandle>();

@@ -141,6 +141,11 @@ constexpr Row kRows[] = {
      "[diff 2: b met | else: ]}, "
      "3 × {b need, b state(0..1) [state 0: b rewards × {<reward>} | else: ]} "
      "| 1: b stages(0..0) × {h id} | else: ]"},
+    // The formations: a locked one carries its cost in scrolls.
+    {"UI_TYPE_VIEW_ALL_ZHENXING",
+     "b formations × {b id, s name, h icon, b eyes × {b cell(0..5)}, b state(0..2) "
+     "[state 0: i cost | else: ], b team × {b attribute, b percent}, "
+     "b eye × {b attribute, b percent}}"},
     {"UI_TYPE_VIEW_DUNGEON_PASSED",
      "b victory(0..1), b school, b tuichu(0..1), b rewards × {<item>}"},
     // A member's skills, each with what its next level needs unless it is at the top.
@@ -170,6 +175,10 @@ constexpr Row kRows[] = {
     // previewed, held at 0 here.
     {"UI_TYPE_VIEW_YUANSHENATT",
      "b totals × {i total}, b lineup, b level(0..0), b next(0..9) [next 1..9: s need | else: ]"},
+    // The lineup: how many may stand, the hero's cell, the partners standing (the fifth is the
+    // support member) and what the next widening needs.
+    {"UI_TYPE_VIEW_ZHENXING",
+     "b sum, b hero(0..5), b partners × {i id, b cell(0..5)}, s next"},
     {"UI_TYPE_VIEWWAYGETRESOURCE", "b rows × {i id, s text, b flag}"},
     {"UI_TYPE_WAKEY_SHOW",
      "i id, b kind, b hide, s title, w text, s picture, s action, i icon0, i icon1, b entry, "

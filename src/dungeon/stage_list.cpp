@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/audio_player.h"
+#include "framework/batch_tools.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/globle_manager.h"
 #include "framework/effects/quick_entry.h"
@@ -11,6 +12,7 @@
 #include "framework/widgets/chest_reward.h"
 #include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
+#include "framework/widgets/actions.h"
 #include "framework/widgets/richtext.h"
 #include "dungeon/sweep_dialog.h"
 #include "messages/roll_messages.h"
@@ -31,6 +33,9 @@ constexpr host::Color3 kBoxTitle{0xFF, 0xFC, 0x69};  // 16776297
 constexpr const char* kAtlas = "fuben";
 constexpr const char* kChest = "baoxiang";
 constexpr const char* kStageLock = "guanqiasuo";
+constexpr const char* kButtonGlow = "anniuguang";
+constexpr const char* kSparks = "xingguang";
+constexpr host::Point kScreenCentre{640, 360};
 constexpr float kRewardScale = 0.6f;
 
 struct Box {
@@ -97,6 +102,8 @@ void StageListScreen::bind(Binder<StageListScreen, Layout>& b) {
           &StageListScreen::onRaisePower);
   b.touch(L::KXWidget1, TouchEvent::UpInside, "fuben_02_KXWidget1_Event_TouchUpInside",
           &StageListScreen::onClose);
+  b.touch(L::ListScroll99, TouchEvent::UpInside, "fuben_02_ListScroll99_Event_TouchUpInside",
+          &StageListScreen::onListTouched);
   for (auto tab : {L::KXWidget166, L::KXWidget168}) {
     b.touch(tab, TouchEvent::DownUpNoDrag, "fuben_02_tab_Event_TouchDownUp_NoDrag",
             &StageListScreen::onTab);
@@ -115,6 +122,8 @@ void StageListScreen::bind(Binder<StageListScreen, Layout>& b) {
   }
 }
 
+void StageListScreen::onListTouched(host::WidgetEvent) { drawArrows(); }
+
 void StageListScreen::bindCell(Binder<StageListScreen, Cell>& b) {
   b.touch(C::KXWidget2, TouchEvent::DownUpNoDrag, "fuben_03_Event_TouchDownUp_NoDrag",
           &StageListScreen::onCell);
@@ -122,7 +131,50 @@ void StageListScreen::bindCell(Binder<StageListScreen, Cell>& b) {
 
 void StageListScreen::onOpen() {
   follow(copy(client()).changes);
+  auto& skeletons = client().host().skeletonPlayer();
+  auto enter = w(L::KXWidget91);
+  const auto size = enter->getContentSize();
+  if (auto glow = skeletons.createInUI(kButtonGlow, "chongzhi", size.width / 2 + 4,
+                                       size.height / 2 - 23, true)) {
+    enter->addChild(glow);
+  }
+  if (auto sparks = skeletons.createInUI(kSparks, "animation", kScreenCentre.x, kScreenCentre.y,
+                                         true)) {
+    form->addChild(sparks);
+  }
+  batchFixed();
   drawPage();
+}
+
+void StageListScreen::batchFixed() {
+  auto& batches = client().get<BatchTools>();
+  auto background = w(L::KXWidget2).ptr();
+  batches.addBatchByTags(batches.obtainNewBatch(this), form,
+                         {L::KXWidget2.desc(), L::KXWidget431.desc(), L::KXWidget433.desc(),
+                          L::KXWidget752.desc()},
+                         background);
+  batches.addBatchByTags(batches.obtainNewBatch(this), form,
+                         {L::KXWidget1.desc(), L::KXWidget14.desc(), L::KXWidget169.desc(),
+                          L::KXWidget11.desc(), L::KXWidget91.desc(), L::KXWidget608.desc()},
+                         background);
+  std::vector<TagDescriptor> frames;
+  for (const auto& slot : kRewards) frames.push_back(slot.frame.desc());
+  batches.addBatchByTags(batches.obtainNewBatch(this), form, frames, background);
+}
+
+void StageListScreen::batchCells() {
+  auto& batches = client().get<BatchTools>();
+  cellBatch_ = batches.obtainNewBatch(this, cellBatch_);
+  auto list = w(L::ListScroll99);
+  std::vector<host::WidgetPtr> nodes;
+  for (int k = 0; k < list->getListNodeCount(); ++k) {
+    FormOf<Cell> cell(list->getNodeByIndex(k));
+    for (auto name : {C::KXWidget2, C::KXWidget3, C::KXWidget8, C::KXWidget9, C::KXWidget10,
+                      C::KXWidget82, C::KXWidget79}) {
+      nodes.push_back(cell.w(name).ptr());
+    }
+  }
+  batches.addBatchByNodes(cellBatch_, nodes, list.ptr());
 }
 
 void StageListScreen::redraw(CopyChange what) {
@@ -156,6 +208,11 @@ void StageListScreen::drawPage() {
     }
   }
   selected_.reset();
+  playerChoice_.reset();
+  // An unlock or a scroll under way ends here.
+  auto list = w(L::ListScroll99);
+  list->stopAllActions();
+  for (int k = 0; k < list->getListNodeCount(); ++k) list->getNodeByIndex(k)->stopAllActions();
   // The stages up to and including the first locked one.
   shownCount_ = p->stages.size();
   for (std::size_t k = 0; k < p->stages.size(); ++k) {
@@ -177,19 +234,24 @@ void StageListScreen::drawPage() {
   }
   drawBoxes();
 
-  auto list = w(L::ListScroll99);
   auto me = self();
-  lists::fillRows<Cell>(client(), *list, static_cast<int>(shownCount_),
-                        [&](const FormOf<Cell>& cell, int i) {
-                          bindForm(client(), cell, me, &StageListScreen::bindCell);
-                          drawCell(cell, static_cast<std::size_t>(i));
-                        });
-  // A stage the latest battle opened is open from now on.
-  for (auto& stage : p->stages) {
-    if (stage.lock == 2) stage.lock = 0;
+  figures_.assign(shownCount_, nullptr);
+  lists::refillRows<Cell>(
+      client(), *list, static_cast<int>(shownCount_),
+      [&](const FormOf<Cell>& cell) { bindForm(client(), cell, me, &StageListScreen::bindCell); },
+      [&](const FormOf<Cell>& cell, int i) { drawCell(cell, static_cast<std::size_t>(i)); });
+  batchCells();
+  // The stages the latest battle opened are open from now on; their cells unlock in page order.
+  unlocking_.clear();
+  lastUnlocked_ = 0;
+  for (std::size_t k = 0; k < p->stages.size(); ++k) {
+    if (p->stages[k].lock != 2) continue;
+    p->stages[k].lock = 0;
+    unlocking_.push_back(k);
+    lastUnlocked_ = k;
   }
   if (shownCount_ > 0) {
-    select(startIndex_);
+    selectionStep(std::nullopt);
   } else {
     setphypower(std::nullopt);
     for (const auto& slot : kRewards) w(slot.frame)->setVisible(false);
@@ -212,6 +274,8 @@ void StageListScreen::drawCell(const FormOf<Cell>& cell, std::size_t index) {
   cell.w(C::KXWidget79)->setVisible(condition);
   cell.w(C::KXLabel5)->setVisible(!condition);
   figure->removeAllChildren();
+  figure->setGray(false);
+  figure->setWidgetState(0, host::Picture{});
   host::WidgetPtr skeleton;
   if (condition) {
     lists::setPicture(figure.get(), kAtlas, 59);
@@ -231,6 +295,7 @@ void StageListScreen::drawCell(const FormOf<Cell>& cell, std::size_t index) {
   }
   if (condition) figure->setGray(!open);
   if (skeleton) skeletons.setTime(*skeleton, 0, open ? 1 : 0);
+  if (index < figures_.size()) figures_[index] = skeleton;
   if (!open) {
     if (auto lock = skeletons.createInUI(kStageLock, s.diff == 1 ? "jiesuo1" : "jiesuo2", 0, 0,
                                          false)) {
@@ -279,6 +344,101 @@ void StageListScreen::select(std::size_t index) {
     mark->setVisible(static_cast<std::size_t>(k) == index);
   }
   drawDetails(index);
+}
+
+bool StageListScreen::playerChoseEarlier() const {
+  return playerChoice_ && *playerChoice_ < lastUnlocked_;
+}
+
+void StageListScreen::selectionStep(std::optional<std::size_t> previous) {
+  drawArrows();
+  std::size_t target = 0;
+  bool unlocking = false;
+  if (!unlocking_.empty() && unlocking_.front() < shownCount_) {
+    target = unlocking_.front();
+    unlocking = true;
+  } else if (playerChoseEarlier()) {
+    target = *playerChoice_;
+  } else {
+    selected_ = startIndex_;
+    target = startIndex_;
+  }
+  // 0.1 s a cell from the previous stage; from none the list jumps.
+  const std::size_t cells =
+      previous ? (target > *previous ? target - *previous : *previous - target) : 0;
+  const double seconds = kScrollPerCell * static_cast<double>(cells);
+  auto list = w(L::ListScroll99);
+  if (list->getContainerSize().width > list->getContentSize().width) {
+    client().get<Effects>().getMoveAction(0, *list, static_cast<int>(target), seconds);
+  }
+  if (seconds <= 0) {
+    step(target, previous, unlocking);
+    return;
+  }
+  list->runAction(actions::sequence(
+      {actions::delay(seconds),
+       actions::call(client().guard(),
+                     whileOpen(&StageListScreen::step, target, previous, unlocking))}));
+}
+
+void StageListScreen::step(std::size_t target, std::optional<std::size_t> previous,
+                           bool unlocking) {
+  if (unlocking) {
+    if (!playerChoseEarlier()) select(target);
+    jieLockSkeleton_show(target);
+    return;
+  }
+  if (previous != target) select(target);
+}
+
+void StageListScreen::jieLockSkeleton_show(std::size_t index) {
+  auto node = w(L::ListScroll99)->getNodeByIndex(static_cast<int>(index));
+  host::WidgetPtr lock;
+  if (node) {
+    auto children = FormOf<Cell>(node).w(C::KXWidget6)->getChildren();
+    if (!children.empty()) lock = children.front();
+  }
+  if (!lock) {
+    lockOpen(index);
+    return;
+  }
+  auto& skeletons = client().host().skeletonPlayer();
+  skeletons.setTime(*lock, 0, 1);
+  const double half = skeletons.getDuration(*lock) / 2;
+  node->runAction(actions::sequence(
+      {actions::delay(half),
+       actions::call(client().guard(), whileOpen(&StageListScreen::lockHalfOpen, index)),
+       actions::delay(half),
+       actions::call(client().guard(), whileOpen(&StageListScreen::lockOpen, index))}));
+}
+
+void StageListScreen::lockHalfOpen(std::size_t index) {
+  auto node = w(L::ListScroll99)->getNodeByIndex(static_cast<int>(index));
+  if (!node) return;
+  FormOf<Cell> cell(node);
+  if (index < figures_.size() && figures_[index]) {
+    figures_[index]->setVisible(true);
+    client().host().skeletonPlayer().setTime(*figures_[index], 0, 1);
+  } else {
+    cell.w(C::KXWidget4)->setGray(false);
+  }
+  cell.w(C::KXWidget3)->setGray(false);
+}
+
+void StageListScreen::lockOpen(std::size_t index) {
+  if (auto node = w(L::ListScroll99)->getNodeByIndex(static_cast<int>(index))) {
+    FormOf<Cell>(node).w(C::KXWidget6)->removeAllChildren();
+  }
+  if (!unlocking_.empty()) unlocking_.pop_front();
+  selectionStep(index);
+}
+
+void StageListScreen::drawArrows() {
+  auto list = w(L::ListScroll99);
+  const float offset = list->getContentOffset().x;
+  const float end = list->getContentSize().width - list->getContainerSize().width;
+  w(L::KXWidget334)->setVisible(offset < 0);
+  w(L::KXWidget32)->setVisible(offset > end);
 }
 
 void StageListScreen::drawDetails(std::size_t index) {
@@ -373,6 +533,7 @@ void StageListScreen::onCell(host::WidgetEvent) {
     return;
   }
   client().get<AudioPlayer>().playId(kSelectSound);
+  playerChoice_ = recorded_;
   select(recorded_);
 }
 

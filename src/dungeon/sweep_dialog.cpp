@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "framework/batch_tools.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/globle_manager.h"
 #include "framework/formats.h"
@@ -19,6 +20,7 @@ using L = layouts::fuben_sd;
 using R = layouts::fuben_08;
 using B = layouts::fuben_09;
 
+constexpr double kRowScroll = 0.3;
 constexpr host::Color3 kWhite{255, 255, 255};
 constexpr host::Color3 kShort{255, 1, 1};
 constexpr std::int64_t kNormalLarger = 10;
@@ -82,6 +84,13 @@ void SweepScreen::onOpen(const SweepStage& stage) {
   stage_ = stage;
   sweeptimes_ = 1;
   w(L::ListScroll275)->removeListNodeAll();
+  // The static pictures: the background, the attempts panel, the larger option and the sweep
+  // button.
+  auto& batches = client().get<BatchTools>();
+  batches.addBatchByTags(batches.obtainNewBatch(this), form,
+                         {L::KXWidget2.desc(), L::KXWidget752.desc(), L::KXWidget151.desc(),
+                          L::KXWidget140.desc()},
+                         w(L::KXWidget2).ptr());
   draw();
 }
 
@@ -242,6 +251,9 @@ void SweepScreen::showBanner() {
     return;
   }
   list->addNode(banner.form());
+  // The banner closes the list: it scrolls to its end as each row did.
+  list->RefreshLayout();
+  list->setContentOffsetInDuration({list->getContentOffset().x, 0}, kRowScroll);
   auto place = banner.w(B::KXWidget97);
   place->setVisible(false);
   Client* c = &client();

@@ -44,6 +44,9 @@ inline constexpr OpenerName<> bq_Form_Open{"bq_Form_Open"};
 inline constexpr OpenerName<std::int64_t, std::optional<std::int64_t>> bq_Form_EnterMain{
     "bq_Form_EnterMain"};
 inline constexpr OpenerName<> systemMenus{"systemMenus"};
+// The lineup: builds its model and asks the server; the screen opens on the answer. Flag 1: its
+// close goes back to the cross-server qualification.
+inline constexpr OpenerName<std::optional<std::int64_t>> Formation_Open{"Formation_Open"};
 // The skill screen: asks for the hero's skills and opens when they come.
 inline constexpr OpenerName<> Skill_Open{"Skill_Open"};
 // The spirit screen: asks for the spirit's state and opens when it comes.

@@ -195,6 +195,8 @@ class ExtensionLib {
   // A partner's name and the actor (model) it is drawn with.
   virtual std::string getHeroPetName(std::int64_t partnerId) const = 0;
   virtual std::string getHeroPetActorName(std::int64_t partnerId) const = 0;
+  // The actor a partner is drawn with in battle (its figure in the lineup's cells).
+  virtual std::string getHeroPetFightName(std::int64_t partnerId) const = 0;
   // Stops the hero's automatic walk.
   virtual void setHeroPathStop() = 0;
   // The host's own dialog that asks whether to quit the application.

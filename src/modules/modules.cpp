@@ -9,6 +9,7 @@
 #include "dispatch/install.h"
 #include "dungeon/install.h"
 #include "forge/install.h"
+#include "lineup/install.h"
 #include "framework/install.h"
 #include "login/install.h"
 #include "mainface/install.h"
@@ -80,6 +81,7 @@ constexpr ModuleDef kModules[] = {
     {"renwuzhuanyong_data", &tasks::installStoryCutIn},
     {"CopyHandle", &dungeon::installCopyHandle},
     {"huodongHandle", &activity::installActivity},
+    {"FormationHandle", &lineup::installLineup},
     {"SkillHandle", &skills::installSkillHandle},
     {"SpiritHandle", &skills::installSpiritHandle},
     {"xzjs_data", &login::installRoleChoice},

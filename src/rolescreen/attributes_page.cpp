@@ -12,6 +12,7 @@
 #include "framework/effects/effects.h"
 #include "framework/effects/globle_manager.h"
 #include "framework/feature_hooks.h"
+#include "framework/openers.h"
 #include "framework/widgets/actions.h"
 #include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
@@ -237,7 +238,7 @@ void AttributesPage::openSeatJump() {
     return;
   }
   Client* cp = &c;
-  owner().leave([cp] { cp->ops().call("Formation_Open"); });
+  owner().leave([cp] { cp->get<Openers>().open(openers::Formation_Open, std::nullopt); });
 }
 
 void AttributesPage::onMemberRow(host::WidgetEvent) {

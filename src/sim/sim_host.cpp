@@ -433,6 +433,11 @@ std::string Extension::getHeroPetActorName(std::int64_t partnerId) const {
   return it == petActors.end() ? "actor_" + std::to_string(partnerId) : it->second;
 }
 
+std::string Extension::getHeroPetFightName(std::int64_t partnerId) const {
+  auto it = petFightActors.find(partnerId);
+  return it == petFightActors.end() ? "fight_" + std::to_string(partnerId) : it->second;
+}
+
 Value Extension::call(const std::string& method, const List& args) {
   host_.journal().host("ExtensionLib." + method, args);
   auto it = answers.find(method);

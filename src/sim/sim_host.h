@@ -191,6 +191,8 @@ class Extension : public host::ExtensionLib {
   // A partner without a name of its own is "武将<id>", drawn with "actor_<id>".
   std::string getHeroPetName(std::int64_t partnerId) const override;
   std::string getHeroPetActorName(std::int64_t partnerId) const override;
+  // The battle look of `petFightActors`, else "fight_<id>".
+  std::string getHeroPetFightName(std::int64_t partnerId) const override;
   void setHeroPathStop() override;
   void openExitDialog() override;
   std::int64_t getGameHeroPosX() const override { return heroX; }
@@ -216,7 +218,7 @@ class Extension : public host::ExtensionLib {
   std::int64_t memory = 2048;
   // Actors the host has no figure of.
   std::set<std::string> noFigure;
-  std::map<std::int64_t, std::string> petNames, petActors;
+  std::map<std::int64_t, std::string> petNames, petActors, petFightActors;
   std::map<std::string, std::string> sceneActors;  // scene object name -> actor
   // The hero's position in the world scene.
   std::int64_t heroX = 320, heroY = 240;

@@ -92,6 +92,9 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           {"UI_TYPE_VIEW_ALL_DUNGEONS", "*************************************copyUpdate="},
           // a battle result needs the battle it ends
           {"UI_TYPE_VIEW_DUNGEON_PASSED", "battle result: the game is not in battle"},
+          // the lineup's pushes fill the model an opening of the lineup built
+          {"UI_TYPE_VIEW_ZHENXING", "lineup push: no lineup is built"},
+          {"UI_TYPE_VIEW_ALL_ZHENXING", "formation list push: no lineup is built"},
           // a description opens the hub on a row of the list pushed before it
           {"UI_TYPE_VIEW_ACTIVITY", "activity description of "},
       };

@@ -10,6 +10,7 @@
 #include "../role/role_fixture.h"
 #include "activity/huodong_handle.h"
 #include "dungeon/copy_handle.h"
+#include "lineup/formation_handle.h"
 #include "framework/screen_registry.h"
 #include "mainface/mainface.h"
 #include "map/world_map.h"
@@ -238,6 +239,16 @@ const std::vector<Record>& records() {
          const auto& sk = g.h.client.get<skills::SkillHandle>();
          return !sk.roles().empty() || sk.skillsOf(skills::kHeroId) || sk.freshData() ||
                 !sk.MarkData().empty();
+       }},
+      {"the lineup and its formations",
+       [](Game& g) {
+         g.h.client.get<lineup::FormationHandle>().Formation_Open(std::nullopt);
+         g.h.push(modcode::UI_TYPE_VIEW_ALL_ZHENXING,
+                  sim::PushWriter().b(1).b(1).s("锋矢阵").h(5).b(1).b(0).b(1).b(0).b(0).b(0));
+       },
+       [](Game& g) {
+         const auto* m = g.h.client.get<lineup::FormationHandle>().formation_data();
+         return m && !m->f_list.empty();
        }},
       {"the activity list, its description, the hero's copied resources and the attempts",
        [](Game& g) {

@@ -43,6 +43,97 @@ const dungeon::DungeonStageRecord& stage(Harness& h) {
   return h.client.get<dungeon::CopyHandle>().Copy_Data()->stages.at(0);
 }
 
+// A chapter of eight stages: five won, the sixth and seventh opened by the latest battle, the
+// eighth locked; `current` is the stage to start from.
+void eightStages(Harness& h, std::int64_t current) {
+  sim::PushWriter w;
+  w.b(0).b(0).b(0).s("第二章").h(0).h(current).b(8);
+  for (int k = 1; k <= 8; ++k) {
+    const std::int64_t lock = k <= 5 ? 0 : (k <= 7 ? 2 : 1);
+    w.h(3000 + k).b(lock);
+    if (lock == 0) w.b(3);
+    w.s("关" + std::to_string(k)).b(0).s("wukong").b(6).i(100).b(0);
+  }
+  for (int k = 1; k <= 3; ++k) w.b(4 * k).b(0).b(0);
+  h.push(modcode::UI_TYPE_VIEW_ALL_DUNGEONS, w);
+}
+// The cells whose selection mark shows.
+std::vector<int> marked(Harness& h) {
+  std::vector<int> out;
+  auto list = h.widget("fuben_02", "ListScroll99");
+  for (int k = 0; list && k < list->getListNodeCount(); ++k) {
+    auto mark = h.widget("fuben_02", "ListScroll99[" + std::to_string(k) + "]/KXWidget14");
+    if (mark && mark->isVisible()) out.push_back(k);
+  }
+  return out;
+}
+void touchCell(Harness& h, int k) {
+  auto list = h.widget("fuben_02", "ListScroll99");
+  ASSERT_TRUE(list);
+  host::WidgetEvent ev;
+  ev.index = k;
+  list->setSelectedIndex(k);
+  list->fire(host::EventKind::ListIndex, 0, ev);
+  auto cell = h.widget("fuben_02", "ListScroll99[" + std::to_string(k) + "]/KXWidget2");
+  ASSERT_TRUE(cell);
+  h.tap(*cell, 5);  // a touch down and up without a drag
+}
+
+TEST(StageList, OpenedStagesUnlockInTurnThenTheSelectionGoesToTheStartUnlessThePlayerChoseEarlier) {
+  struct Case {
+    std::optional<int> touched;  // the cell the player touches during the first unlock
+    std::vector<int> during;     // the marked cell while the second stage unlocks
+    std::vector<int> after;      // and once both are open
+  };
+  for (const Case& c : {Case{std::nullopt, {6}, {3}}, Case{1, {1}, {1}}, Case{6, {6}, {3}}}) {
+    SCOPED_TRACE(c.touched.value_or(-1));
+    Harness h;
+    eightStages(h, 3004);
+    ASSERT_EQ(marked(h), std::vector<int>{5});
+    h.wait(0.3);
+    if (c.touched) touchCell(h, *c.touched);
+    h.wait(1.0);  // the second unlock runs from 1.1 s to 2.1 s
+    EXPECT_EQ(marked(h), c.during);
+    h.wait(2);
+    EXPECT_EQ(marked(h), c.after);
+  }
+}
+
+TEST(StageList, ANewShowEndsTheUnlockUnderWayAndDrawsItsStagesOpen) {
+  Harness h;
+  eightStages(h, 3001);
+  h.wait(0.3);
+  // The same page again (the tab or a push): the cache holds the stages open now.
+  h.client.get<dungeon::CopyHandle>().changes.notify(dungeon::CopyChange::Page);
+  EXPECT_EQ(marked(h), std::vector<int>{0});
+  for (int k : {5, 6}) {
+    auto frame = h.widget("fuben_02", "ListScroll99[" + std::to_string(k) + "]/KXWidget3");
+    ASSERT_TRUE(frame);
+    EXPECT_FALSE(frame->isGray()) << k;
+  }
+  h.wait(3);
+  EXPECT_EQ(marked(h), std::vector<int>{0}) << "nothing of the first show runs on";
+}
+
+TEST(StageList, StaticPicturesAndCellsAreDrawnInBatchesMadeAnewAtEachFill) {
+  Harness h;
+  eightStages(h, 3001);
+  auto screen = h.client.get<Screens>().getselfByxml("fuben_02");
+  ASSERT_TRUE(screen);
+  auto counts = [&] {
+    std::vector<int> out;
+    for (const auto& b : screen->batchs) out.push_back(b->getBatchNodeCount());
+    return out;
+  };
+  // the background and panels, the fixed buttons, the reward frames, seven pictures a cell
+  EXPECT_EQ(counts(), (std::vector<int>{4, 6, 5, 56}));
+  onePage(h, 0);
+  EXPECT_EQ(counts(), (std::vector<int>{4, 6, 5, 7}));
+  auto list = h.widget("fuben_02", "ListScroll99");
+  ASSERT_TRUE(list);
+  EXPECT_EQ(screen->batchs.back()->getParent(), list.get());
+}
+
 TEST(DungeonSweep, RowsComeForTheBattlesReceivedNeverMoreThanAsked) {
   Harness h;
   h.host.gameCore().hero.props[22] = 100;
@@ -64,6 +155,33 @@ TEST(DungeonSweep, RowsComeForTheBattlesReceivedNeverMoreThanAsked) {
   h.wait(3);
   EXPECT_EQ(rows(h, "fuben_sd", "ListScroll275"), 3);
   EXPECT_EQ(stage(h).remainTimes, 0);
+}
+
+TEST(DungeonSweep, TheListScrollsToItsEndForEachRowAndTheBanner) {
+  Harness h;
+  h.host.gameCore().hero.props[22] = 100;
+  onePage(h, 0);
+  ASSERT_TRUE(h.tap("fuben_02", "KXWidget11"));
+  toggle(h, "KXCheckBox148");
+  ASSERT_TRUE(h.tap("fuben_sd", "KXWidget140"));
+  sweepResult(h, 10);
+  h.complete(messagecode::C_CLEAR_HOOKUP_DUNGEON);
+  auto list = h.widget("fuben_sd", "ListScroll275");
+  ASSERT_TRUE(list);
+  h.wait(7.5);
+  ASSERT_EQ(rows(h, "fuben_sd", "ListScroll275"), 11);
+  ASSERT_GT(list->getContainerSize().height, list->getContentSize().height);
+  // The banner is laid out below the last battle, and the list shows the end of its rows.
+  auto last = list->getNodeByIndex(9), banner = list->getNodeByIndex(10);
+  EXPECT_LT(banner->getPosition().y, last->getPosition().y);
+  EXPECT_EQ(list->getContainerSize().height,
+            10 * last->getContentSize().height + banner->getContentSize().height);
+  EXPECT_EQ(list->getContentOffset().y, 0);
+  // The dialog's static pictures are drawn in one batch.
+  auto dialog = h.client.get<Screens>().getselfByxml("fuben_sd");
+  ASSERT_TRUE(dialog);
+  ASSERT_EQ(dialog->batchs.size(), 1u);
+  EXPECT_EQ(dialog->batchs[0]->getBatchNodeCount(), 4);
 }
 
 TEST(DungeonSweep, TheElitePageCountsItsAttempts) {

@@ -1,0 +1,27 @@
+#include "core/client.h"
+#include "framework/feature_hooks.h"
+#include "framework/openers.h"
+#include "lineup/formation_handle.h"
+#include "lineup/install.h"
+#include "lineup/requests.h"
+#include "network/request_catalogue.h"
+
+namespace pilgrim::lineup {
+
+void installLineup(Client& client) {
+  client.install<RequestCatalogue>().add<requests::All>();
+  client.install<FormationHandle>();
+  auto& ops = client.ops();
+  ops.bind("FormationHandle.getSvrData", &FormationHandle::getSvrData);
+  ops.bind("FormationHandle.getAllFormation", &FormationHandle::getAllFormation);
+  Client* c = &client;
+  client.get<Openers>().add(openers::Formation_Open, [c](std::optional<std::int64_t> flag) {
+    c->get<FormationHandle>().Formation_Open(flag);
+  });
+  // Nothing of one account's lineup shows to the next.
+  auto& resets = client.get<Resets>();
+  resets.add(Reset::ScriptTables, 1, [c] { c->get<FormationHandle>().resetAccount(); });
+  resets.add(Reset::GameExit, 1, [c] { c->get<FormationHandle>().resetAccount(); });
+}
+
+}  // namespace pilgrim::lineup

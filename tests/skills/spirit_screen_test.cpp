@@ -302,6 +302,29 @@ TEST(SpiritScreen, EveryCloseEmptiesTheFloatingGains) {
   EXPECT_EQ(roll.waiting(1) + roll.onScreen(1), 0u);
 }
 
+TEST(SpiritScreen, PushesAloneDrawNothing) {
+  State s;
+  Spirit sp(s);
+  // While open: a new state without a press's completion is not drawn, nor a preview.
+  State later = s;
+  later.present = 6;
+  later.totals[0] = 999;
+  sp.h.push(modcode::UI_TYPE_VIEW_YUANSHEN, statePush(later));
+  sp.h.push(modcode::UI_TYPE_VIEW_YUANSHENATT, previewPush(2, 5000));
+  EXPECT_EQ(sp.lotuses(), looks(3));
+  EXPECT_EQ(sp.text(kTotals[0]), "+100");
+  // A completion with no press of this screen's animates nothing either.
+  sp.h.client.get<skills::SpiritHandle>().upLevelSpirit();
+  sp.h.complete(messagecode::C_UI_YUANSHEN_LVLUP);
+  EXPECT_EQ(sp.lotuses(), looks(3));
+  // While closed: the records keep the state, and nothing opens.
+  EXPECT_TRUE(sp.h.tap("yuanshen", "spirit_KXWidget171_Widget_Event_TouchUpInside"));
+  sp.h.wait(1);
+  sp.h.push(modcode::UI_TYPE_VIEW_YUANSHEN, statePush(s));
+  EXPECT_FALSE(sp.open());
+  EXPECT_EQ(sp.h.client.get<skills::SpiritHandle>().spirit_data()->present, 3);
+}
+
 TEST(SpiritScreen, StageNamesAndTheNextUnlock) {
   const struct {
     std::int64_t stage;

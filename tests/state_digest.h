@@ -35,6 +35,7 @@
 #include "role/role_handle.h"
 #include "role/role_pack_handle.h"
 #include "skills/skill_handle.h"
+#include "skills/spirit_handle.h"
 #include "strengthen/strengthen_handle.h"
 #include "tasks/task_handle.h"
 #include "tasks/tip_popup.h"
@@ -292,6 +293,16 @@ inline void describe(testing::digest::Out& o, const SkillRole& r) {
   o.field("name", r.name).field("actor", r.actorname).field("colour", r.namecolor)
       .field("fight", r.is_fight).field("uid", r.uid).field("mark", r.mark);
 }
+inline void describe(testing::digest::Out& o, const SpiritRecord& r) {
+  o.field("totals", r.c_shuxing).field("level", r.s_lv).field("essence", r.zhenyuan)
+      .field("lineup", r.p_num).field("ifmax", r.ifmax).field("present", r.present)
+      .field("need", r.need).field("stage", r.stage).field("cost", r.cost)
+      .field("times", r.times).field("after", r.n_shuxing).field("flag", r.dujie_flag);
+}
+inline void describe(testing::digest::Out& o, const SpiritPreview& r) {
+  o.field("level", r.level).field("totals", r.c_shuxing).field("lineup", r.p_num)
+      .field("need", r.need);
+}
 }  // namespace skills
 
 namespace tasks {
@@ -487,6 +498,8 @@ inline std::string stateDigest(Client& client) {
     o.field("skill_roles", sk.roles()).field("skill_lists", kept)
         .field("skill_data", sk.skill_data()).field("skill_fresh", sk.freshData())
         .field("skill_marks", sk.MarkData());
+    auto& sp = client.get<skills::SpiritHandle>();
+    o.field("spirit", sp.spirit_data()).field("spirit_preview", sp.spirit_viewData());
   }
   {
     auto& mb = client.get<MsgboxHandle>();

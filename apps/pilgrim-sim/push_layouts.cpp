@@ -186,6 +186,16 @@ constexpr Row kRows[] = {
      "| else: ]}, h mine, h total, 3 × {h id, b flag(0..2), h goal, [flag 0: b lines × {s line} "
      "| 1: b items × {<fullitem>} | else: ]}"},
     {"UI_TYPE_VIEW_WORLD_MAP", "b current(1..6), b target(0..6), b open × {b region(1..6)}"},
+    // The spirit's state. The next unlock's text follows when its level is above the spirit's:
+    // the layout holds the spirit at level 0, so any unlock level from 1 brings the text.
+    {"UI_TYPE_VIEW_YUANSHEN",
+     "b totals × {i total}, b level(0..0), i essence, b lineup, b complete(-1..0), "
+     "b present(0..7), b next(0..9) [next 1..9: s need | else: ], b stage, i cost, b times, "
+     "i after, b flag(0..2)"},
+    // Another level's totals: the text follows when the unlock's level is above the level
+    // previewed, held at 0 here.
+    {"UI_TYPE_VIEW_YUANSHENATT",
+     "b totals × {i total}, b lineup, b level(0..0), b next(0..9) [next 1..9: s need | else: ]"},
     // The lineup: how many may stand, the hero's cell, the partners standing (the fifth is the
     // support member) and what the next widening needs.
     {"UI_TYPE_VIEW_ZHENXING",

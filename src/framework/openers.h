@@ -55,6 +55,8 @@ inline constexpr OpenerName<> jjhd_open{"jjhd_open"};
 inline constexpr OpenerName<std::optional<std::int64_t>> Formation_Open{"Formation_Open"};
 // The skill screen: asks for the hero's skills and opens when they come.
 inline constexpr OpenerName<> Skill_Open{"Skill_Open"};
+// The spirit screen: asks for the spirit's state and opens when it comes.
+inline constexpr OpenerName<> Spirit_Open{"Spirit_Open"};
 }  // namespace openers
 
 class Openers {

@@ -89,6 +89,7 @@ constexpr ModuleDef kModules[] = {
     {"FormationHandle", &lineup::installLineup},
     {"chatHandle", &chat::installChatHandle},
     {"SkillHandle", &skills::installSkillHandle},
+    {"SpiritHandle", &skills::installSpiritHandle},
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},
     {"loginhandle", &login::installLoginHandle},

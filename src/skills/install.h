@@ -9,5 +9,6 @@ class Client;
 namespace pilgrim::skills {
 
 void installSkillHandle(Client& client);
+void installSpiritHandle(Client& client);
 
 }  // namespace pilgrim::skills

@@ -9,6 +9,8 @@
 #include "skills/requests.h"
 #include "skills/skill_handle.h"
 #include "skills/skill_screen.h"
+#include "skills/spirit_handle.h"
+#include "skills/spirit_screen.h"
 
 namespace pilgrim::skills {
 
@@ -30,6 +32,21 @@ void installSkillHandle(Client& client) {
   auto& resets = client.get<Resets>();
   for (Reset r : {Reset::ScriptTables, Reset::GameExit}) {
     resets.add(r, 1, [c] { c->get<SkillHandle>().resetAccount(); });
+  }
+}
+
+void installSpiritHandle(Client& client) {
+  client.install<SpiritHandle>();
+  client.get<ScreenCatalogue>().install<SpiritScreen>();
+  auto& ops = client.ops();
+  ops.bind("SpiritHandle.getSvrData", &SpiritHandle::getSvrData);
+  ops.bind("SpiritHandle.ViewSpiritDec", &SpiritHandle::ViewSpiritDec);
+  Client* c = &client;
+  client.get<Openers>().add(openers::Spirit_Open, [c] { SpiritScreen::Spirit_Open(*c); });
+  // Nothing of one account's spirit shows to the next.
+  auto& resets = client.get<Resets>();
+  for (Reset r : {Reset::ScriptTables, Reset::GameExit}) {
+    resets.add(r, 1, [c] { c->get<SpiritHandle>().resetAccount(); });
   }
 }
 

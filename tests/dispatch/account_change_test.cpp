@@ -19,6 +19,7 @@
 #include "messages/msgbox_handle.h"
 #include "network/response_service.h"
 #include "skills/skill_handle.h"
+#include "skills/spirit_handle.h"
 #include "tasks/task_handle.h"
 #include "tasks/tip_popup.h"
 
@@ -284,6 +285,18 @@ const std::vector<Record>& records() {
                   sim::PushWriter().b(1).i(901).s("返利").s("").b(0).w("说明").b(0));
        },
        [](Game& g) { return !g.h.client.get<activity::PostsHandle>().YunyingData().empty(); }},
+      {"the spirit and a previewed level",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_YUANSHEN,
+                  sim::PushWriter().b(1).i(100).b(1).i(50).b(3).b(0).b(3).b(1).b(0).i(10).b(1)
+                      .i(460).b(1));
+         g.h.push(modcode::UI_TYPE_VIEW_YUANSHENATT,
+                  sim::PushWriter().b(1).i(150).b(4).b(2).b(2));
+       },
+       [](Game& g) {
+         const auto& sp = g.h.client.get<skills::SpiritHandle>();
+         return sp.spirit_data() || sp.spirit_viewData();
+       }},
       {"the welfare hints",
        [](Game& g) { g.h.push(modcode::UI_TYPE_WELFARE_HINT, sim::PushWriter().b(1).w("领奖")); },
        [](Game& g) { return !g.h.client.get<MsgboxHandle>().messageBox().empty(); }},

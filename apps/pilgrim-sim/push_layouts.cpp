@@ -52,6 +52,8 @@ constexpr Row kRows[] = {
      "b messages × {b kind(0..2) [kind 1: s file, h seconds "
      "| 2: b links × {b entry, s format -> fields} | else: ], "
      "b channel(0..4), i sender, w name, s head, b vip, h level, w content}"},
+    // A loudspeaker message: its title and its content, both markup.
+    {"CHAT_TIP", "w title, w content"},
     // What a member wears: the hero (owner 1) or a partner by id, then slots; flag -1 empties
     // the slot.
     {"EQUIPMOD",

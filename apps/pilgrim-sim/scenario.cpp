@@ -421,6 +421,7 @@ class Session {
         {"input", &Session::input},       {"drag", &Session::drag},
         {"call", &Session::call},         {"tick", &Session::tick},
         {"wait", &Session::wait},         {"turn", &Session::turn},
+        {"link", &Session::link},
     };
     auto it = commands.find(cmd);
     if (it == commands.end()) {
@@ -913,6 +914,35 @@ class Session {
       return;
     }
     n.fire(host::EventKind::CheckState, 0, ev);
+  }
+
+  // `link SCREEN TARGET K`: a tap on the K-th underlined span (from 0) of the rich text TARGET
+  // is or holds (the first rich text inside it).
+  void link(const Words& w) {
+    arity(w, 4, 4, "link SCREEN TARGET K");
+    const std::int64_t k = integer(w, 3, "the number of an underlined span");
+    if (k < 0) throw ScriptError("the underlined span's number counts from 0");
+    auto r = reach(w, 1, 2);
+    if (!r) return;
+    if (refused(w, 2, *r->t.node, *r->root, "not touchable")) return;
+    sim::Node* text = nullptr;
+    r->t.node->walk([&](sim::Node& n) {
+      if (!text && !n.spans.empty()) text = &n;
+    });
+    if (!text) throw ScriptError(w[2].text + " is no rich text and holds none");
+    std::int64_t seen = 0;
+    for (std::size_t at = 0; at < text->spans.size(); ++at) {
+      if (!text->spans[at].underline) continue;
+      if (seen++ < k) continue;
+      auto keep = r->t.node;
+      if (!text->tapSpan(at)) {
+        print("link " + w[1].text + " " + w[2].text + " " + w[3].text +
+              ": reaches no handler (the text has no link handler)");
+      }
+      return;
+    }
+    throw ScriptError(w[2].text + " has no underlined span " + std::to_string(k) + " (it has " +
+                      std::to_string(seen) + ")");
   }
 
   void input(const Words& w) {

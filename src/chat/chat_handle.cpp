@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chat/markup.h"
+#include "chat/mini_chat.h"
 #include "chat/requests.h"
 #include "core/client.h"
 #include "framework/effects/picture_service.h"
@@ -104,6 +105,7 @@ void ChatHandle::popChatMsg() {
     next = std::move(arrival_.front());
     arrival_.pop_front();
   }
+  client_.get<MiniChat>().mini_chatclose();
   if (next) putChatQue(std::move(next));
 }
 
@@ -121,6 +123,7 @@ void ChatHandle::push(int tab, RecordPtr record) {
 
 void ChatHandle::putChatQue(RecordPtr record) {
   if (!record) return;
+  client_.get<MiniChat>().xiaoliaotianpopminichat(*record);
   auto copy = std::make_shared<ChatRecord>(*record);
   copy->issyn = true;
   copy->chattype = 0;
@@ -269,6 +272,7 @@ void ChatHandle::clear() {
 void ChatHandle::resetAccount() {
   initChatQueques();
   clear();
+  client_.get<MiniChat>().forgetAccount();
 }
 
 }  // namespace pilgrim::chat

@@ -1,9 +1,14 @@
 #include "chat/chat_handle.h"
+#include "chat/chat_window.h"
 #include "chat/install.h"
+#include "chat/mini_chat.h"
 #include "chat/requests.h"
 #include "core/client.h"
 #include "core/startup.h"
 #include "framework/feature_hooks.h"
+#include "framework/openers.h"
+#include "framework/screens.h"
+#include "mainface/mainface.h"
 #include "network/request_catalogue.h"
 
 namespace pilgrim::chat {
@@ -11,10 +16,31 @@ namespace pilgrim::chat {
 void installChatHandle(Client& client) {
   client.install<RequestCatalogue>().add<requests::All>();
   client.install<ChatHandle>();
+  client.install<MiniChat>();
+  client.install<HornHandle>();
+  auto& screens = client.get<ScreenCatalogue>();
+  screens.install<ChatScreen>();
+  screens.form("biaoqianliebiao");
+  screens.form("liaotianneirong");
+  screens.form("biaoqingliebiao");
+  screens.install<ChannelPicker>();
+  screens.install<HornBanner>();
+  screens.install<HornPopup>();
+  screens.form("liaotianyulan");
   auto& ops = client.ops();
   ops.bind("ChatHandle.reposeChat", &ChatHandle::reposeChat);
+  ops.bind("HornHandle.getSvrData", &HornHandle::getSvrData);
   client.get<HostEntries>().bind("popChatMsg", &ChatHandle::popChatMsg);
   Client* c = &client;
+  // The player action menu's private chat names it.
+  ops.bind("chatprivateMain", [c](std::int64_t id, const std::string& name) {
+    ChatScreen::chatprivateMain(*c, id, name);
+  });
+  client.get<Openers>().add(openers::Chat_MainOpen, [c] { ChatScreen::Chat_MainOpen(*c); });
+  // The main face slides the mini chat with its icon bar.
+  client.get<mainface::Mainface>().miniChatVisible = [c](std::int64_t mode) {
+    c->get<MiniChat>().setminiChatVisible(mode);
+  };
   auto& hooks = client.get<FeatureHooks>();
   hooks.clearChat = [c] { c->get<ChatHandle>().clear(); };
   hooks.initChatQueues = [c] { c->get<ChatHandle>().initChatQueques(); };

@@ -44,6 +44,8 @@ inline constexpr OpenerName<> bq_Form_Open{"bq_Form_Open"};
 inline constexpr OpenerName<std::int64_t, std::optional<std::int64_t>> bq_Form_EnterMain{
     "bq_Form_EnterMain"};
 inline constexpr OpenerName<> systemMenus{"systemMenus"};
+// The chat window (nothing when it is open already).
+inline constexpr OpenerName<> Chat_MainOpen{"Chat_MainOpen"};
 // The daily vitality: asks the server, whose completion opens the screen.
 inline constexpr OpenerName<> Activity_Open{"Activity_Open"};
 // The operator posts: asks the server, whose posts push opens the screen.

@@ -217,7 +217,7 @@ void Mainface::mf_icon_contractIcons(bool immediate) {
     mf_action_FormColse();
     return;
   }
-  ops.call("setminiChatVisible", {Value(0)});
+  if (miniChatVisible) miniChatVisible(0);
   auto toggle = icon(groups_.scaleIdx);
   host::Point t{};
   if (toggle) {
@@ -270,7 +270,7 @@ void Mainface::mf_icon_extendIcons(bool immediate) {
                                            client_.ops().call("MainFaceExtendVoer");
                                          })}));
   }
-  client_.ops().call("setminiChatVisible", {Value(1)});
+  if (miniChatVisible) miniChatVisible(1);
 }
 
 void Mainface::setBarState(MfState state) {

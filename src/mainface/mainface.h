@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -103,6 +104,8 @@ class Mainface {
   void mf_icon_contractIcons(bool immediate);
   template <class F>
   void forEachFoldingIcon(F&& f);
+  // The mini chat slides with the icon bar: 1 out of view, 0 back (set by the chat).
+  std::function<void(std::int64_t)> miniChatVisible;
   // The chat icon's badge: 1 sets it, -1 clears it, other modes do nothing.
   void mf_icon_UIset(std::int64_t mode);
   void mf_action_FormOpen() {}

@@ -47,7 +47,7 @@ void installMainface(Client& client) {
   }
   // What the main face calls of subsystems not built yet.
   for (const char* name : {"isGuideByMainface", "Guide.dispatchPauseEvent", "MainFaceExtendVoer",
-                           "setminiChatVisible", "MowangSL_close"}) {
+                           "MowangSL_close"}) {
     ops.refer("mainface", name);
   }
 }

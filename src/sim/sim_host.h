@@ -373,8 +373,9 @@ class Animations : public host::AnimationPlayer,
   }
   host::WidgetPtr create(host::Widget& player, int alpha, int interval, int time) override;
 
-  // Length of a skeleton's animation, by "skeleton/animation"; 1 s when not given.
-  std::map<std::string, double> lengths;
+  // Length of a skeleton's animation, by "skeleton/animation"; 1 s when not given. The
+  // loudspeaker's banner animation is 12 s long.
+  std::map<std::string, double> lengths{{"laba/animation", 12.0}};
   // How long a particle plays before it reports that it is done.
   double particleSeconds = 1.0;
   // Size of an animation's current frame, by "actor/action"; `frameSize` when not given.

@@ -92,6 +92,8 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           {"UI_TYPE_VIEW_ALL_DUNGEONS", "*************************************copyUpdate="},
           // a battle result needs the battle it ends
           {"UI_TYPE_VIEW_DUNGEON_PASSED", "battle result: the game is not in battle"},
+          // the loudspeaker's trace of each message it keeps
+          {"CHAT_TIP", "LabaContentList[1]"},
           // the lineup's pushes fill the model an opening of the lineup built
           {"UI_TYPE_VIEW_ZHENXING", "lineup push: no lineup is built"},
           {"UI_TYPE_VIEW_ALL_ZHENXING", "formation list push: no lineup is built"},

@@ -20,6 +20,8 @@
 
 #include "activity/huodong_handle.h"
 #include "activity/posts.h"
+#include "activity/tower.h"
+#include "activity/xiangmolu.h"
 #include "activity/vitality.h"
 #include "core/client.h"
 #include "framework/countdown.h"
@@ -379,6 +381,25 @@ inline void describe(testing::digest::Out& o, const VitalityRecord& r) {
   o.field("tasks", r.list_data).field("my", r.my_point).field("total", r.total_point)
       .field("gift", r.gift);
 }
+inline void describe(testing::digest::Out& o, const BossDesc& r) {
+  o.field("name", r.name).field("text", r.text).field("power", r.powerNeeded)
+      .field("own", r.ownPower).field("stamina", r.staminaNeeded).field("attempts", r.attempts)
+      .field("colour", r.color).field("phycolor", r.phycolor).field("awards", r.awards);
+}
+inline void describe(testing::digest::Out& o, const Boss& r) {
+  o.field("id", r.id).field("name", r.name).field("actor", r.actor).field("desc", r.desc);
+}
+inline void describe(testing::digest::Out& o, const TowerFloor& r) {
+  o.field("name", r.name).field("number", r.number);
+}
+inline void describe(testing::digest::Out& o, const TowerRecord& r) {
+  o.field("floors", r.floors).field("text", r.text).field("attempts", r.ChallNum);
+}
+inline void describe(testing::digest::Out& o, const MoneyTreeRecord& r) {
+  o.field("left", r.leftOpp).field("max", r.maxOpp).field("vipcap", r.MAXVip)
+      .field("cost", r.oneCost).field("yield", r.oneYield).field("batchcost", r.batchCost)
+      .field("batchyield", r.batchYield).field("nextfree", r.nextFree);
+}
 inline void describe(testing::digest::Out& o, const PostRecord& r) {
   o.field("id", r.id).field("name", r.name).field("picname", r.picname)
       .field("entryid", r.entryid).field("desc", r.desc).field("awards", r.awards);
@@ -466,6 +487,11 @@ inline std::string stateDigest(Client& client) {
   {
     o.field("vitality", client.get<activity::ActivityHandle>().activity_data())
         .field("posts", client.get<activity::PostsHandle>().YunyingData());
+    const auto& x = client.get<activity::XiangmoluHandle>();
+    o.field("bosses", x.xiangmolu_Data().molu).field("currindex", x.xiangmolu_Data().currindex)
+        .field("opentype", x.xiangmolu_Data().Opentype).field("pendingBoss", x.pendingDesc());
+    const auto& t = client.get<activity::TowerHandle>();
+    o.field("tower", t.suoyaota_Data()).field("tree", t.MoneyTree_Data());
   }
   {
     const auto& map = client.get<worldmap::WorldmapHandle>().worldMap_data();

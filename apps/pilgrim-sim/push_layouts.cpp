@@ -161,6 +161,8 @@ constexpr Row kRows[] = {
      "b eye × {b attribute, b percent}}"},
     {"UI_TYPE_VIEW_DUNGEON_PASSED",
      "b victory(0..1), b school, b tuichu(0..1), b rewards × {<item>}"},
+    // The lock-demon tower: its floors (name and number) and the attempts left.
+    {"UI_TYPE_VIEW_LOCK_DEMON_TOWER", "b floors × {s name, h number}, b attempts, s text"},
     // A member's skills, each with what its next level needs unless it is at the top.
     {"UI_TYPE_VIEW_MEMBER_SKILLS",
      "b hero(0..1) [hero 1: | else: i partner], b skills × {i id, b kind, h learn, b up(0..1), "
@@ -174,6 +176,9 @@ constexpr Row kRows[] = {
      "b titles × {h id, b icon, b type, b unlock(0..2), s name, b lines × {b stat, i value}, "
      "w need}"},
     {"UI_TYPE_VIEW_SEND_FLOWER", "i flowers"},
+    // The money tree: the uses, the VIP cap, a shake's and a batch's cost and yield.
+    {"UI_TYPE_VIEW_SHAKE_MONEY_TREE",
+     "h left, h most, b vipcap, h cost, i yield, h batchcost, i batchyield, h nextfree"},
     // The operator posts: each with its picture's file name, what its button does and its
     // rewards.
     {"UI_TYPE_VIEW_SYS_POSTS",
@@ -188,6 +193,11 @@ constexpr Row kRows[] = {
      "| else: ]}, h mine, h total, 3 × {h id, b flag(0..2), h goal, [flag 0: b lines × {s line} "
      "| 1: b items × {<fullitem>} | else: ]}"},
     {"UI_TYPE_VIEW_WORLD_MAP", "b current(1..6), b target(0..6), b open × {b region(1..6)}"},
+    // A demon-subduing boss's description; open 1 asks to show the record on the boss named.
+    {"UI_TYPE_VIEW_XIANGMOLU_BOSS",
+     "w text, i power, h stamina, s attempts, b rewards × {b kind, h icon, s name, b grade, "
+     "w desc}, b open [open 1: b boss | else: ]"},
+    {"UI_TYPE_VIEW_XIANGMOLU_BOSSLIST", "b bosses × {b id, s name, s figure(file)}"},
     // The spirit's state. The next unlock's text follows when its level is above the spirit's:
     // the layout holds the spirit at level 0, so any unlock level from 1 brings the text.
     {"UI_TYPE_VIEW_YUANSHEN",

@@ -1,5 +1,5 @@
-// The install functions of the small activities: the vitality points, the operator posts and
-// the upcoming-reward popup.
+// The install functions of the small activities: the vitality points, the operator posts, the
+// upcoming-reward popup, the demon-subduing record, the lock-demon tower and the money tree.
 #pragma once
 
 namespace pilgrim {
@@ -11,5 +11,8 @@ namespace pilgrim::activity {
 void installVitality(Client& client);        // module ActivityHandle
 void installPosts(Client& client);           // module yyHandle
 void installUpcomingReward(Client& client);  // module jjhd_01_data
+// Both after the activity handler and its join dispatch (module huodongHandle).
+void installDemonRecord(Client& client);
+void installTowerAndTree(Client& client);
 
 }  // namespace pilgrim::activity

@@ -6,6 +6,7 @@
 
 #include "chat/markup.h"
 #include "chat/mini_chat.h"
+#include "chat/voice.h"
 #include "chat/requests.h"
 #include "core/client.h"
 #include "framework/effects/picture_service.h"
@@ -223,14 +224,14 @@ void ChatHandle::reqChat(host::Widget& field, std::function<void()> done) {
       });
 }
 
-void ChatHandle::sendVoice(const std::string& markup, const std::string& file,
+bool ChatHandle::sendVoice(const std::string& markup, const std::string& file,
                            std::int64_t seconds) {
   std::int32_t target = -1;
   if (reqchannel_ == Private) {
-    if (!otherRoleID_) return;
+    if (!otherRoleID_) return false;
     target = static_cast<std::int32_t>(*otherRoleID_);
   } else if (reqchannel_ < World || reqchannel_ > Guild) {
-    return;
+    return false;
   }
   client_.get<ResponseService>().send(
       requests::ChatVoice{.channel = static_cast<std::uint8_t>(reqchannel_ - 2),
@@ -240,6 +241,7 @@ void ChatHandle::sendVoice(const std::string& markup, const std::string& file,
                           .voice = 1,
                           .file = file,
                           .seconds = static_cast<std::int16_t>(seconds)});
+  return true;
 }
 
 // ---------------------------------------------------------------- resets
@@ -266,6 +268,7 @@ void ChatHandle::initChatQueques() {
 void ChatHandle::clear() {
   otherRoleID_.reset();
   otherRoleName_.clear();
+  client_.get<DudiHandle>().Init();
   changes.notify({ChatChange::Cleared, 0, nullptr});
 }
 

@@ -62,7 +62,8 @@ class ChatHandle {
   // after the world channel's refusal.
   void reqChat(host::Widget& field, std::function<void()> done = {});
   // A voice message on the sending channel (no completion is asked for).
-  void sendVoice(const std::string& markup, const std::string& file, std::int64_t seconds);
+  // Whether it went out: nothing goes on the all or system tab, nor to no private partner.
+  bool sendVoice(const std::string& markup, const std::string& file, std::int64_t seconds);
 
   // ----- tabs and channels
   // The tab shown; the all and system tabs keep the sending channel chosen before.

@@ -3,6 +3,8 @@
 #include "chat/install.h"
 #include "chat/mini_chat.h"
 #include "chat/requests.h"
+#include "chat/voice.h"
+#include "chat/markup.h"
 #include "core/client.h"
 #include "core/startup.h"
 #include "framework/feature_hooks.h"
@@ -18,6 +20,9 @@ void installChatHandle(Client& client) {
   client.install<ChatHandle>();
   client.install<MiniChat>();
   client.install<HornHandle>();
+  client.install<DudiHandle>();
+  // Emotes are the rich-text creator's default pictures.
+  client.host().factory().setDefaultPictureSheet(kEmoteSheet);
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<ChatScreen>();
   screens.form("biaoqianliebiao");
@@ -27,10 +32,13 @@ void installChatHandle(Client& client) {
   screens.install<HornBanner>();
   screens.install<HornPopup>();
   screens.form("liaotianyulan");
+  screens.form("yuyin");
+  screens.form("biaoqianliebiao2");
   auto& ops = client.ops();
   ops.bind("ChatHandle.reposeChat", &ChatHandle::reposeChat);
   ops.bind("HornHandle.getSvrData", &HornHandle::getSvrData);
   client.get<HostEntries>().bind("popChatMsg", &ChatHandle::popChatMsg);
+  client.get<HostEntries>().bind("onRecStateChange", &DudiHandle::dudiHandleCallBack);
   Client* c = &client;
   // The player action menu's private chat names it.
   ops.bind("chatprivateMain", [c](std::int64_t id, const std::string& name) {

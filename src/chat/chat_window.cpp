@@ -5,6 +5,7 @@
 #include "core/client.h"
 #include "chat/markup.h"
 #include "chat/mini_chat.h"
+#include "chat/voice.h"
 #include "framework/audio_player.h"
 #include "framework/effects/globle_manager.h"
 #include "framework/effects/picture_service.h"
@@ -57,6 +58,20 @@ void ChatScreen::bind(Binder<ChatScreen, Layout>& b) {
            &ChatScreen::onEmoteScroll);
   b.listIndex(Layout::ListScroll190, "chat_ExpressionList_selected", &ChatScreen::onEmoteCell);
   b.touch(Layout::KXWidget19, TouchEvent::UpInside, "chat_Clear", &ChatScreen::onClear);
+  b.touch(Layout::KXWidget247, TouchEvent::Down, "chat_VoiceTouchdown", &ChatScreen::onVoiceDown);
+  b.touch(Layout::KXWidget247, TouchEvent::DragOutside, "chat_VoiceTouchup",
+          &ChatScreen::onVoiceUp);
+  b.touch(Layout::KXWidget247, TouchEvent::UpInside, "chat_VoiceTouchup", &ChatScreen::onVoiceUp);
+}
+
+void ChatScreen::bindOwnVoice(Binder<ChatScreen, OwnVoice>& b) {
+  b.touch(OwnVoice::KXWidget118, TouchEvent::UpInside, "chat_Voice_TouchUpInside",
+          &ChatScreen::onVoiceBubble);
+}
+
+void ChatScreen::bindOtherVoice(Binder<ChatScreen, OtherVoice>& b) {
+  b.touch(OtherVoice::KXWidget827, TouchEvent::UpInside, "chat_Voice_TouchUpInside",
+          &ChatScreen::onVoiceBubble);
 }
 
 void ChatScreen::bindRow(Binder<ChatScreen, Row>& b) {
@@ -78,7 +93,11 @@ std::shared_ptr<ChatScreen> ChatScreen::Chat_MainOpen(Client& client) {
   if (find(client)) return nullptr;
   Screens::OpenOptions options;
   Client* c = &client;
-  options.onClose = [c] { c->get<ChatHandle>().clear(); };
+  options.onClose = [c] {
+    // A recording still under way ends with the window.
+    if (c->get<DudiHandle>().recording()) c->get<DudiHandle>().stopRec();
+    c->get<ChatHandle>().clear();
+  };
   return openWith(client, std::move(options));
 }
 
@@ -118,6 +137,7 @@ void ChatScreen::onOpen() {
     page.w(TabForm::ListScroll2)->setScrollbar(page.w(TabForm::KXScrollBar3));
   }
   chat().windowOpened();
+  client().get<DudiHandle>().Init();
   // The all tab is built at every opening: no enter effect's after-shown step is waited for.
   buildTab(All);
   drawChannel();
@@ -187,7 +207,22 @@ void ChatScreen::addRow(int tab, const RecordPtr& record, bool slide) {
   if (!row) return;
   // The content first: a message the creator cannot draw gets no row.
   auto area = row.w(Row::KXWidget6);
-  auto text = client().host().factory().CreateUtf8Text(record->content, true, kWrap);
+  auto& factory = client().host().factory();
+  const bool voice = record->rectype == Voice;
+  float gap = 0;
+  std::string content = record->content;
+  if (voice) {
+    auto made = handleXmlhead(content);
+    content = made.markup;
+    if (!made.textSpans.empty()) {
+      if (auto measured = factory.CreateUtf8Text(made.textSpans, true, 300)) {
+        gap = measured->getContentSize().width;
+      }
+    }
+  }
+  auto text = factory.CreateUtf8Text(content, true, kWrap);
+  // A voice without text still gets its row, for its button.
+  if (!text && voice) text = factory.CreateUtf8Text(richtext::text({" ", 20}), true, kWrap);
   if (!text) {
     client().log().line("聊天内容为空");
     return;
@@ -205,6 +240,7 @@ void ChatScreen::addRow(int tab, const RecordPtr& record, bool slide) {
   text->setPosition({0, 0});
   area->addChild(text, 0);
   area->setContentSize(textSize);
+  if (voice) addVoiceButton(record, *area, gap);
   // The player's own messages stand at the right, mirrored.
   if (own) {
     head->setPosition({rowSize.width - 90, head->getPosition().y});
@@ -345,27 +381,71 @@ void ChatScreen::showEmotes(bool shown) {
   if (shown) onEmoteScroll({});
 }
 
-void ChatScreen::onHead(host::WidgetEvent ev) {
-  if (emotesShown_ || !ev.widget) return;
+RecordPtr ChatScreen::recordAt(const host::Widget* widget) const {
+  if (!widget) return nullptr;
   for (int tab = 1; tab <= kTabs; ++tab) {
     auto l = list(tab);
     if (!l) continue;
-    const int index = lists::rowOf(*l, ev.widget);
+    const int index = lists::rowOf(*l, widget);
     const auto& rows = rows_[static_cast<std::size_t>(tab - 1)];
-    if (index < 0 || index >= static_cast<int>(rows.size())) continue;
-    const RecordPtr& r = rows[static_cast<std::size_t>(index)];
-    // The system's messages have no sender to act on, on the all tab as on their own.
-    if (r->gone || r->roleID == kSystemSender || r->chattype == 5 || r->roleID == chat().ownId() ||
-        r->level <= 0) {
-      return;
+    if (index >= 0 && index < static_cast<int>(rows.size())) {
+      return rows[static_cast<std::size_t>(index)];
     }
-    const std::vector<int> actions(kHeadActions.begin(), kHeadActions.end());
-    client().get<Dialogs>().popMenuForm(
-        nullptr,
-        Value::table({{"id", Value(r->roleID)}, {"name", Value(r->name)}, {"lv", Value(r->level)}}),
-        actions, ev.x, ev.y);
+  }
+  return nullptr;
+}
+
+void ChatScreen::onHead(host::WidgetEvent ev) {
+  if (emotesShown_) return;
+  const RecordPtr r = recordAt(ev.widget);
+  // The system's messages have no sender to act on, on the all tab as on their own.
+  if (!r || r->gone || r->roleID == kSystemSender || r->chattype == 5 ||
+      r->roleID == chat().ownId() || r->level <= 0) {
     return;
   }
+  const std::vector<int> actions(kHeadActions.begin(), kHeadActions.end());
+  client().get<Dialogs>().popMenuForm(
+      nullptr,
+      Value::table({{"id", Value(r->roleID)}, {"name", Value(r->name)}, {"lv", Value(r->level)}}),
+      actions, ev.x, ev.y);
+}
+
+void ChatScreen::addVoiceButton(const RecordPtr& record, host::Widget& area, float x) {
+  auto& dudi = client().get<DudiHandle>();
+  const bool own = record->roleID == chat().ownId();
+  host::WidgetPtr form, button;
+  if (own) {
+    auto made = makeForm<OwnVoice>(client());
+    if (!made) return;
+    bindForm(client(), made, self(), &ChatScreen::bindOwnVoice);
+    made.w(OwnVoice::KXLabel119)->setString(std::to_string(record->rectim));
+    form = made.form();
+    button = made.w(OwnVoice::KXWidget118).ptr();
+  } else {
+    auto made = makeForm<OtherVoice>(client());
+    if (!made) return;
+    bindForm(client(), made, self(), &ChatScreen::bindOtherVoice);
+    made.w(OtherVoice::KXLabel828)->setString(std::to_string(record->rectim));
+    form = made.form();
+    button = made.w(OtherVoice::KXWidget827).ptr();
+  }
+  if (record->isplayed) {
+    const int heard = own ? DudiHandle::kOwnStopped : DudiHandle::kOtherStopped;
+    lists::setBtnBackground(button.get(), heard, heard);
+  }
+  form->setPosition({x, 0});
+  area.addChild(form, 1);
+  dudi.registerBubble(record, button);
+}
+
+void ChatScreen::onVoiceDown(host::WidgetEvent) { client().get<DudiHandle>().startRec(); }
+
+void ChatScreen::onVoiceUp(host::WidgetEvent) { client().get<DudiHandle>().stopRec(); }
+
+void ChatScreen::onVoiceBubble(host::WidgetEvent ev) {
+  const RecordPtr r = recordAt(ev.widget);
+  if (!r || !ev.widget) return;
+  client().get<DudiHandle>().bubbleTapped(r, ev.widget->shared_from_this());
 }
 
 void ChatScreen::onLink(RecordPtr record, int span) {

@@ -17,10 +17,12 @@
 #include "chat/chat_handle.h"
 #include "framework/screen_base.h"
 #include "layouts/biaoqianliebiao.h"
+#include "layouts/biaoqianliebiao2.h"
 #include "layouts/biaoqingliebiao.h"
 #include "layouts/liaotianmain.h"
 #include "layouts/liaotianneirong.h"
 #include "layouts/pindaoxuanze.h"
+#include "layouts/yuyin.h"
 
 namespace pilgrim::chat {
 
@@ -36,6 +38,8 @@ class ChatScreen : public ScreenOf<ChatScreen, layouts::liaotianmain> {
   using Row = layouts::liaotianneirong;
   using TabForm = layouts::biaoqianliebiao;
   using Cell = layouts::biaoqingliebiao;
+  using OwnVoice = layouts::yuyin;
+  using OtherVoice = layouts::biaoqianliebiao2;
   static constexpr int kWrap = 670;
   static constexpr int kMaxInput = 70;
   // The actions of the player action menu a sender's head offers.
@@ -44,6 +48,8 @@ class ChatScreen : public ScreenOf<ChatScreen, layouts::liaotianmain> {
   static void bind(Binder<ChatScreen, Layout>& b);
   static void bindRow(Binder<ChatScreen, Row>& b);
   static void bindCell(Binder<ChatScreen, Cell>& b);
+  static void bindOwnVoice(Binder<ChatScreen, OwnVoice>& b);
+  static void bindOtherVoice(Binder<ChatScreen, OtherVoice>& b);
 
   // "Chat_MainOpen": opens the window; nothing when it is open already.
   static std::shared_ptr<ChatScreen> Chat_MainOpen(Client& client);
@@ -74,6 +80,9 @@ class ChatScreen : public ScreenOf<ChatScreen, layouts::liaotianmain> {
   void onEmote3(host::WidgetEvent ev) { pickEmote(2); }
   void onClear(host::WidgetEvent) {}
   void onHead(host::WidgetEvent ev);
+  void onVoiceDown(host::WidgetEvent ev);
+  void onVoiceUp(host::WidgetEvent ev);
+  void onVoiceBubble(host::WidgetEvent ev);
   void onLink(RecordPtr record, int span);
   void pickerClosed();
 
@@ -87,6 +96,9 @@ class ChatScreen : public ScreenOf<ChatScreen, layouts::liaotianmain> {
   void showEmotes(bool shown);
   void pickEmote(int slot);
   void emptyLists();
+  // The record of the row holding `widget`, on whichever tab.
+  RecordPtr recordAt(const host::Widget* widget) const;
+  void addVoiceButton(const RecordPtr& record, host::Widget& area, float x);
 
   std::array<bool, kTabs> built_{};
   std::array<std::deque<RecordPtr>, kTabs> rows_;

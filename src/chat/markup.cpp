@@ -1,5 +1,6 @@
 #include "chat/markup.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -225,6 +226,33 @@ std::vector<TypedPiece> splitEmotes(std::string_view plain) {
   }
   pending += plain.substr(pos);
   flush();
+  return out;
+}
+
+VoiceText handleXmlhead(std::string_view s) {
+  VoiceText out;
+  std::string spans;
+  std::size_t lastEnd = std::string_view::npos;
+  for (std::size_t i = s.find('<'); i != std::string_view::npos; i = s.find('<', i + 1)) {
+    auto tag = parseTag(s, i);
+    if (!tag) continue;
+    const bool textSpan = tag->name == "S" && !tag->closing && tag->attrs.size() == 5 &&
+                          std::all_of(tag->attrs.begin(), tag->attrs.end(), [](const Attr& a) {
+                            return a.name.size() == 1 && a.quote == '\'';
+                          });
+    if (textSpan) {
+      spans += s.substr(i, tag->end - i);
+      lastEnd = tag->end;
+    }
+    i = tag->end - 1;
+  }
+  if (lastEnd == std::string_view::npos) {
+    out.markup = std::string(s);
+    return out;
+  }
+  out.markup = std::string(s.substr(0, lastEnd)) + "<S s='20' t='" + std::string(21, ' ') +
+               "' r='255' g='255' b='255' />" + std::string(s.substr(lastEnd));
+  out.textSpans = "<P>" + spans + "</P>";
   return out;
 }
 

@@ -33,6 +33,15 @@ struct TypedPiece {
 // overlap, the number between them an emote when it is one; anything else stays text.
 std::vector<TypedPiece> splitEmotes(std::string_view plain);
 
+// A voice row's text: the markup with a span of 21 blanks (size 20) after its last text span,
+// where the voice button stands, and the paragraph of its text spans alone (measured for the
+// button's place; "" when it has none).
+struct VoiceText {
+  std::string markup;
+  std::string textSpans;
+};
+VoiceText handleXmlhead(std::string_view markup);
+
 // The mini chat draws emotes from the sheet's second range: 0-17 become 21-38, 40-48 become 49-57.
 std::string handleXmlFace(std::string_view markup);
 

@@ -100,6 +100,8 @@ class UiTrellFactory {
                                    float width) = 0;
   // A plain node of a widget class ("Widget", "WidgetBatch", "Sprite", "ColorLayer" ...).
   virtual WidgetPtr createNode(const std::string& className) = 0;
+  // The picture sheet the rich-text creator draws a span's `i` from ("biaoqing", the emotes).
+  virtual void setDefaultPictureSheet(const std::string& sheet) = 0;
   // A sprite showing a picture file at its own size, or null when the file cannot be made into
   // a picture.
   virtual WidgetPtr createSprite(const std::string& path) = 0;
@@ -189,6 +191,13 @@ class ExtensionLib {
   virtual std::int64_t getMemory() const = 0;
   // A numbered property of one of the hero's partners (0 when it has none).
   virtual std::int64_t getHeroPetProp(std::int64_t partnerId, int propId) const = 0;
+  // Voice messages: records into the voice file of that name until `stopRec`, plays a voice file
+  // (fetching it first when needed) and stops playing; the host reports each through the entry
+  // "onRecStateChange" (name, state 1-7, seconds, recognised text).
+  virtual void startRec(const std::string& fileName) = 0;
+  virtual void stopRec() = 0;
+  virtual void playRec(const std::string& fileName) = 0;
+  virtual void stopplay() = 0;
   // The host's figure of an actor (a skeletal player when netId is -1), or null.
   virtual WidgetPtr getHeadNode(const std::string& actor, int kind, float dx, float dy,
                                 std::int64_t netId) = 0;

@@ -83,6 +83,8 @@ constexpr ModuleDef kModules[] = {
     {"renwuzhuanyong_data", &tasks::installStoryCutIn},
     {"CopyHandle", &dungeon::installCopyHandle},
     {"huodongHandle", &activity::installActivity},
+    {"huodongHandle", &activity::installDemonRecord},
+    {"huodongHandle", &activity::installTowerAndTree},
     {"ActivityHandle", &activity::installVitality},
     {"yyHandle", &activity::installPosts},
     {"jjhd_01_data", &activity::installUpcomingReward},

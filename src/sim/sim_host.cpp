@@ -172,6 +172,11 @@ host::WidgetPtr Factory::CreateLightUI(const std::string& path) {
   return form;
 }
 
+void Factory::setDefaultPictureSheet(const std::string& sheet) {
+  pictureSheet_ = sheet;
+  host_.journal().host("UiTrellFactory.setDefaultPictureSheet", {Value(sheet)});
+}
+
 void Factory::loadUI_XML(const std::string& path) {
   host_.journal().host("UiTrellFactory.loadUI_XML", {Value(path)});
 }
@@ -776,6 +781,15 @@ void Animations::resetQuorelAnimate(host::Widget& bridge, const std::string& atl
   p.frame.clear();
   bridge.setWidgetState(0, p);
 }
+
+void Extension::startRec(const std::string& fileName) {
+  host_.journal().host("ExtensionLib.startRec", {Value(fileName)});
+}
+void Extension::stopRec() { host_.journal().host("ExtensionLib.stopRec", {}); }
+void Extension::playRec(const std::string& fileName) {
+  host_.journal().host("ExtensionLib.playRec", {Value(fileName)});
+}
+void Extension::stopplay() { host_.journal().host("ExtensionLib.stopplay", {}); }
 
 void Extension::scriptBattleAccount(std::int64_t victory) {
   host_.journal().host("ExtensionLib.scriptBattleAccount", {Value(victory)});

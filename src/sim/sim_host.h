@@ -46,6 +46,8 @@ class Factory : public host::UiTrellFactory {
   host::WidgetPtr CreateUtf8Text(const std::string& markup, bool widthConstrained,
                                  float width) override;
   host::WidgetPtr createNode(const std::string& className) override;
+  void setDefaultPictureSheet(const std::string& sheet) override;
+  const std::string& defaultPictureSheet() const { return pictureSheet_; }
   // Packaged pictures (under the extension's package folder) and downloaded files the upload
   // service holds make sprites of `spriteSize`; any other path, or one in `brokenPictures`,
   // makes none.
@@ -82,6 +84,7 @@ class Factory : public host::UiTrellFactory {
   void setTextCreator(TextCreator c) { textCreator_ = std::move(c); }
 
  private:
+  std::string pictureSheet_;
   NodePtr load(std::string_view name);
   NodePtr parse(const std::string& name);
   Host& host_;
@@ -201,6 +204,10 @@ class Extension : public host::ExtensionLib {
   std::string getSceneObjActorName(const std::string& objectName) override;
   void setActorLiftBookRun(bool run) override;
   void scriptBattleAccount(std::int64_t victory) override;
+  void startRec(const std::string& fileName) override;
+  void stopRec() override;
+  void playRec(const std::string& fileName) override;
+  void stopplay() override;
   // The one battle node of the headless host (made at the first ask).
   host::WidgetPtr getBattlePlayUI() override;
   host::WidgetPtr battleNode;

@@ -99,6 +99,8 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           {"UI_TYPE_VIEW_ALL_ZHENXING", "formation list push: no lineup is built"},
           // a description opens the hub on a row of the list pushed before it
           {"UI_TYPE_VIEW_ACTIVITY", "activity description of "},
+          // a description that opens the record names a boss of the list pushed before it
+          {"UI_TYPE_VIEW_XIANGMOLU_BOSS", "demon-subduing description: boss "},
       };
       if (auto w = waiting.find(layout.module); w != waiting.end()) {
         std::erase_if(said, [&](const std::string& line) { return line.rfind(w->second, 0) == 0; });

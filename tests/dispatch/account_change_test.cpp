@@ -10,7 +10,11 @@
 #include "../role/role_fixture.h"
 #include "activity/huodong_handle.h"
 #include "activity/posts.h"
+#include "activity/tower.h"
+#include "activity/xiangmolu.h"
 #include "activity/vitality.h"
+#include "chat/chat_handle.h"
+#include "chat/mini_chat.h"
 #include "dungeon/copy_handle.h"
 #include "lineup/formation_handle.h"
 #include "framework/screen_registry.h"
@@ -279,6 +283,28 @@ const std::vector<Record>& records() {
          const auto& r = g.h.client.get<activity::ActivityHandle>().activity_data();
          return !r.list_data.empty() || r.total_point != 0 || r.gift[2].goal != 0;
        }},
+      {"the demon-subduing bosses and the description waiting for one",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_XIANGMOLU_BOSSLIST,
+                  sim::PushWriter().b(1).b(7).s("牛魔王").s("niumowang"));
+         g.h.push(modcode::UI_TYPE_VIEW_XIANGMOLU_BOSS,
+                  sim::PushWriter().w("魔王").i(5000).h(10).s("3/5").b(0).b(0));
+       },
+       [](Game& g) {
+         const auto& x = g.h.client.get<activity::XiangmoluHandle>();
+         return !x.xiangmolu_Data().molu.empty() || x.pendingDesc() != nullptr;
+       }},
+      {"the lock-demon tower and the money tree",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_LOCK_DEMON_TOWER,
+                  sim::PushWriter().b(1).s("一层").h(30).b(2).s("每日两次"));
+         g.h.push(modcode::UI_TYPE_VIEW_SHAKE_MONEY_TREE,
+                  sim::PushWriter().h(3).h(10).b(0).h(20).i(5000).h(200).i(60000).h(0));
+       },
+       [](Game& g) {
+         const auto& t = g.h.client.get<activity::TowerHandle>();
+         return t.suoyaota_Data().has_value() || t.MoneyTree_Data().has_value();
+       }},
       {"the operator posts",
        [](Game& g) {
          g.h.push(modcode::UI_TYPE_VIEW_SYS_POSTS,
@@ -297,6 +323,26 @@ const std::vector<Record>& records() {
          const auto& sp = g.h.client.get<skills::SpiritHandle>();
          return sp.spirit_data() || sp.spirit_viewData();
        }},
+      {"the chat's channels and the messages still waiting",
+       [](Game& g) {
+         const auto message = [](sim::PushWriter& w) {
+           w.b(0).b(0).i(2002).w("李四").s("head_7").b(3).h(45)
+               .w("<P><S s='20' t='hi' r='0' g='180' b='255' /></P>");
+         };
+         sim::PushWriter two;
+         two.b(2);
+         message(two);
+         message(two);
+         g.h.push(modcode::CHAT_MOD, two);
+         g.h.entry("popChatMsg");
+       },
+       [](Game& g) {
+         const auto& chat = g.h.client.get<chat::ChatHandle>();
+         return !chat.queue(chat::All).nodes.empty() || chat.waiting() > 0;
+       }},
+      {"the mini chat's lines (the main face built above)",
+       [](Game&) {},
+       [](Game& g) { return g.h.client.get<chat::MiniChat>().rows() > 0; }},
       {"the welfare hints",
        [](Game& g) { g.h.push(modcode::UI_TYPE_WELFARE_HINT, sim::PushWriter().b(1).w("领奖")); },
        [](Game& g) { return !g.h.client.get<MsgboxHandle>().messageBox().empty(); }},

@@ -112,6 +112,13 @@ const std::map<std::string_view, std::string_view>& table() {
       {"bq_02", "an advice row: pictures, stars, power and jump buttons"},
       {"bq_03", "the resource page: copper, gold and the sources"},
       {"bq_06", "a source row: its icon, name and the resources it yields"},
+      // the lineup
+      {"zhenxingmain", "the lineup: the partner list, the current-lineup and formation tabs, money"},
+      {"zhenxingliebiao", "a lineup partner row: figure, name, power, the standing badge; drag source"},
+      {"dangqianzhenxing", "the current-lineup tab: six cells to drag members between, counters, "
+                           "the formation in use"},
+      {"huanzhen", "the change-formation tab: the formations, activate or use"},
+      {"huanzhenliebiao", "a formation row: bonuses, eye cells, in-use and lock marks"},
       // skills and spirit
       {"jineng", "the skills: members, their skills, a skill's detail, upgrade and one-key upgrade"},
       {"jinengliebiao", "a skill row: one skill with its level or learn level"},

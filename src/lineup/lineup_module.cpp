@@ -1,20 +1,37 @@
 #include "core/client.h"
 #include "framework/feature_hooks.h"
 #include "framework/openers.h"
+#include "framework/screens.h"
 #include "lineup/formation_handle.h"
 #include "lineup/install.h"
+#include "lineup/lineup_screen.h"
 #include "lineup/requests.h"
 #include "network/request_catalogue.h"
 
 namespace pilgrim::lineup {
 
+namespace {
+// What the lineup calls of features not built yet: the cross-server qualification its close
+// returns to, and the guide's event at the end of the slide to the change-formation tab.
+constexpr const char* kUnbuilt[] = {"huodongHandle.AgreementQualification", "QualificationMain",
+                                    "Guide.dispatchPauseEvent"};
+}  // namespace
+
 void installLineup(Client& client) {
   client.install<RequestCatalogue>().add<requests::All>();
   client.install<FormationHandle>();
+  auto& screens = client.get<ScreenCatalogue>();
+  screens.install<LineupScreen>();
+  for (const char* layout : {"zhenxingliebiao", "dangqianzhenxing", "huanzhen", "huanzhenliebiao"}) {
+    screens.form(layout);
+  }
   auto& ops = client.ops();
   ops.bind("FormationHandle.getSvrData", &FormationHandle::getSvrData);
   ops.bind("FormationHandle.getAllFormation", &FormationHandle::getAllFormation);
+  for (const char* name : kUnbuilt) ops.refer("zhenxingmain", name);
   Client* c = &client;
+  client.get<FormationHandle>().setScreenOpener(
+      [c](std::optional<std::int64_t> flag) { LineupScreen::Formation_Main(*c, flag); });
   client.get<Openers>().add(openers::Formation_Open, [c](std::optional<std::int64_t> flag) {
     c->get<FormationHandle>().Formation_Open(flag);
   });

@@ -41,6 +41,7 @@ enum class QuickEntryId : std::int64_t {
   RoleBag = 2,
   ForgeStrengthen = 3,
   TaskList = 6,
+  Spirit = 8,
   Lineup = 11,
   Tavern = 23,
   SystemMenu = 26,

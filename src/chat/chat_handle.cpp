@@ -12,6 +12,8 @@
 #include "framework/effects/picture_service.h"
 #include "framework/screens.h"
 #include "messages/roll_messages.h"
+#include "network/codes.h"
+#include "network/handle_base.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"
 
@@ -244,6 +246,29 @@ bool ChatHandle::sendVoice(const std::string& markup, const std::string& file,
   return true;
 }
 
+// ---------------------------------------------------------------- attachments
+
+void ChatHandle::viewAttachment(const std::string& key) {
+  Client* c = &client_;
+  attachmentRead_.reset();
+  client_.get<ModuleHooks>().set(modcode::AttACHMENT_MOD, [c] {
+    auto& chat = c->get<ChatHandle>();
+    PushReader in(c->host().network());
+    Attachment read;
+    read.text = in.w();
+    read.kind = in.b();
+    if (in.exhausted()) {
+      c->log().line("attachment push: the push is short; nothing of it is kept");
+      return;
+    }
+    chat.attachmentRead_ = std::move(read);
+  });
+  client_.get<ResponseService>().send(requests::ViewAttachment{.key = key}, [c] {
+    auto& chat = c->get<ChatHandle>();
+    if (chat.attachmentRead_) chat.attachment_ = chat.attachmentRead_;
+  });
+}
+
 // ---------------------------------------------------------------- resets
 
 void ChatHandle::initChatQueques() {
@@ -262,6 +287,8 @@ void ChatHandle::initChatQueques() {
   worldTime_.reset();
   // Messages read for the account left are not filed for the next.
   arrival_.clear();
+  attachmentRead_.reset();
+  attachment_.reset();
   changes.notify({ChatChange::Reset, 0, nullptr});
 }
 

@@ -26,6 +26,13 @@ class Client;
 
 namespace chat {
 
+// What the server says of an attachment: its text and its kind.
+struct Attachment {
+  std::string text;
+  std::int64_t kind = 0;
+  bool operator==(const Attachment&) const = default;
+};
+
 struct ChatChange {
   enum Kind {
     Filed,    // `record` joined the queue of `tab`
@@ -64,6 +71,11 @@ class ChatHandle {
   // A voice message on the sending channel (no completion is asked for).
   // Whether it went out: nothing goes on the all or system tab, nor to no private partner.
   bool sendVoice(const std::string& markup, const std::string& file, std::int64_t seconds);
+
+  // Asks the server about an attachment: its answer push (AttACHMENT_MOD) is read by a hook
+  // that runs once, and the request's completion keeps what it read.
+  void viewAttachment(const std::string& key);
+  const std::optional<Attachment>& attachment() const { return attachment_; }
 
   // ----- tabs and channels
   // The tab shown; the all and system tabs keep the sending channel chosen before.
@@ -108,6 +120,7 @@ class ChatHandle {
   std::string otherRoleName_;
   std::optional<std::int64_t> worldTime_;
   std::deque<RecordPtr> arrival_;
+  std::optional<Attachment> attachmentRead_, attachment_;
 };
 
 }  // namespace chat

@@ -26,6 +26,9 @@ constexpr host::Color3 kPlaceholderGrey{127, 127, 127};
 constexpr host::Color3 kPartnerPink{255, 125, 195};
 constexpr int kVipBadge = 433, kNoVipBadge = 434;
 constexpr int kPickerOpen = 170, kPickerClosed = 169;
+constexpr const char* kBubble = "img/qipao.png";
+constexpr const char* kArrow = "img/xiaojiantou.png";
+constexpr float kBubbleInset = 10;
 
 // The unread dot of each tab.
 constexpr std::array<WidgetName<L>, kTabs> kDots{L::KXWidget4, L::KXWidget5, L::KXWidget6,
@@ -238,8 +241,23 @@ void ChatScreen::addRow(int tab, const RecordPtr& record, bool slide) {
   row.w(Row::KXBMPLabel4)->setString(record->vip > 0 ? std::to_string(record->vip) : "");
   text->setAnchorPoint({0, 0});
   text->setPosition({0, 0});
-  area->addChild(text, 0);
+  area->addChild(text, 1);
   area->setContentSize(textSize);
+  // The bubble: a nine-slice frame 10 larger than the text each way, turned for the own side.
+  auto& host = client().host();
+  if (auto bubble = host.factory().createScale9Sprite(host.extension().getFilePath(kBubble),
+                                                      kBubbleInset)) {
+    bubble->setAnchorPoint({0.5f, 0.5f});
+    bubble->setContentSize({textSize.width + 20, textSize.height + 20});
+    bubble->setPosition({textSize.width / 2, textSize.height / 2});
+    if (own) bubble->setRotation(180);
+    area->addChild(bubble, 0);
+  }
+  if (auto arrow = host.factory().createSprite(host.extension().getFilePath(kArrow))) {
+    arrow->setContentSize({12, 13});
+    if (own) arrow->setRotation(180);
+    row.w(Row::KXWidget5)->addChild(arrow, 0);
+  }
   if (voice) addVoiceButton(record, *area, gap);
   // The player's own messages stand at the right, mirrored.
   if (own) {

@@ -16,6 +16,7 @@ PILGRIM_REQUESTS(
     (ChatVoice, C_UI_CHAT_REQ, (std::uint8_t, channel), (LongText, content),
      (std::int32_t, target), (std::string, cells), (std::uint8_t, voice), (std::string, file),
      (std::int16_t, seconds)),
-    (HornText, C_UI_CHAT_TIP_REQ, (std::string, text)));
+    (HornText, C_UI_CHAT_TIP_REQ, (std::string, text)),
+    (ViewAttachment, C_UI_VIEW_ACCESSORY, (std::string, key)));
 
 }  // namespace pilgrim::chat::requests

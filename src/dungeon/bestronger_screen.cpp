@@ -4,6 +4,7 @@
 
 #include "dungeon/requests.h"
 #include "framework/audio_player.h"
+#include "framework/batch_tools.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/globle_manager.h"
 #include "framework/effects/quick_entry.h"
@@ -73,9 +74,7 @@ std::vector<OrderedSource> orderSources(const std::vector<ResourceSource>& sourc
 // ============================================================================ the frame
 
 void BeStrongerScreen::bind(Binder<BeStrongerScreen, Layout>& b) {
-  for (auto tab : {M::KXWidget3, M::KXWidget4}) {
-    b.touch(tab, TouchEvent::UpInside, "Promote_KxPageExchange", &BeStrongerScreen::onTab);
-  }
+  b.tabIndex(M::KXTablePage3, "Promote_KxPageExchange", &BeStrongerScreen::onTab);
   b.touch(M::KXWidget6, TouchEvent::UpInside, "close", &BeStrongerScreen::onClose);
 }
 
@@ -98,18 +97,18 @@ void BeStrongerScreen::bq_Form_EnterMain(Client& client, std::int64_t page,
 }
 
 void BeStrongerScreen::onOpen(std::int64_t tab) {
-  auto holder = w(M::KXWidget5);
-  power_ = addPage<PowerPage>(holder.ptr());
-  resources_ = addPage<ResourcePage>(holder.ptr());
+  power_ = tabPage<PowerPage>(M::KXTablePage3, 0);
+  resources_ = tabPage<ResourcePage>(M::KXTablePage3, 1);
   tab_ = tab;
+  auto& batches = client().get<BatchTools>();
+  batches.addBatchByTags(batches.obtainNewBatch(this), form,
+                         {M::KXWidget2.desc(), M::KXWidget6.desc()}, w(M::KXWidget2).ptr());
 }
 
 void BeStrongerScreen::showTab(std::int64_t tab) {
+  // Chosen from here, the page raises no tab-change event.
   tab_ = tab;
-  if (power_) power_->form->setVisible(tab == 0);
-  if (resources_) resources_->form->setVisible(tab != 0);
-  lists::setPicture(w(M::KXWidget3).get(), "ui", tab == 0 ? 441 : 440);
-  lists::setPicture(w(M::KXWidget4).get(), "ui", tab == 0 ? 440 : 441);
+  w(M::KXTablePage3)->setCurrentSelectedIndex(static_cast<int>(tab));
 }
 
 void BeStrongerScreen::fillPower() {
@@ -127,9 +126,12 @@ void BeStrongerScreen::jump(std::int64_t entry) {
 
 void BeStrongerScreen::onTab(host::WidgetEvent ev) {
   client().get<AudioPlayer>().playId(kTabSound);
-  const std::int64_t tab = ev.widget == w(M::KXWidget4).get() ? 1 : 0;
+  const std::int64_t tab = ev.index == 0 ? 0 : 1;
   if (tab == tab_) return;
-  showTab(tab);
+  tab_ = tab;
+  // The page switched to fades in.
+  const ProxyPtr page = tab == 0 ? ProxyPtr(power_) : ProxyPtr(resources_);
+  if (page) client().get<Effects>().TabTransition(*page->form);
   if (asked_[static_cast<std::size_t>(tab)]) return;
   asked_[static_cast<std::size_t>(tab)] = true;
   auto filled = tab == 0 ? whileOpen(&BeStrongerScreen::fillPower)

@@ -1,6 +1,7 @@
-// The become-stronger screen "bq_01": the combat-power page "bq_07" (advice rows "bq_02") and
-// the resource page "bq_03" (source rows "bq_06"). Each page is asked of the server once per
-// screen (C_UI_BESTRONGER) and drawn from the become-stronger data when the request completes.
+// The become-stronger screen "bq_01": its tab control holds the combat-power page "bq_07"
+// (advice rows "bq_02") and the resource page "bq_03" (source rows "bq_06"). Each page is asked
+// of the server once per screen (C_UI_BESTRONGER) and drawn from the become-stronger data when
+// the request completes.
 #pragma once
 
 #include <array>
@@ -83,7 +84,7 @@ class BeStrongerScreen : public ScreenOf<BeStrongerScreen, layouts::bq_01> {
  private:
   std::shared_ptr<PowerPage> power_;
   std::shared_ptr<ResourcePage> resources_;
-  std::int64_t tab_ = 0;
+  std::int64_t tab_ = 0;  // `lastpageindex`
   std::array<bool, 2> asked_{};  // each page is asked for once per screen
 };
 

@@ -121,18 +121,35 @@ class ScreenOf : public Screen {
                              Screens::ForGuide forGuide = Screens::ForGuide::Yes) {
     using PL = typename P::Layout;
     Client& c = client();
-    const std::string layout(PL::name);
     auto page = c.treller().template create_proxy_as<P>(c);
-    ProxyPtr owner = shared_from_this();
-    host::WidgetPtr made = c.get<Screens>().addChildForm(
-        owner, layout,
-        [&](const host::WidgetPtr& pageForm, const ProxyPtr&) {
-          page->attach(owner, pageForm, layout,
-                       c.get<TagAllocator>().sharedTagTable(layout, *pageForm));
-          bindForm(c, FormOf<PL>(pageForm), page, &P::bind);
-        },
-        parent, PL::widgets, forGuide);
+    host::WidgetPtr made = c.get<Screens>().addChildForm(shared_from_this(), std::string(PL::name),
+                                                         pageMaker(page), parent, PL::widgets,
+                                                         forGuide);
     if (!made) return nullptr;
+    pages_.push_back(page);
+    return page;
+  }
+  // The same for page `index` of the tab control `tabs` of this screen's form: page P takes the
+  // form the host made for it (the layout's own page; the tab shown stays as it is). Null (and
+  // a log line) when the tab control has no such page, its page is of another layout or its
+  // form lacks a widget.
+  template <class P>
+  std::shared_ptr<P> tabPage(const WidgetName<L>& tabs, int index,
+                             Screens::ForGuide forGuide = Screens::ForGuide::Yes) {
+    using PL = typename P::Layout;
+    Client& c = client();
+    auto& screens = c.get<Screens>();
+    host::WidgetPtr pageForm = screens.tabPageForm(*w(tabs), index);
+    if (!pageForm || pageForm->getXmlName() != PL::name) {
+      c.log().formatLog("[screen] %s: the tab control %s has no page %d of layout %s",
+                        std::string(L::name), std::string(tabs.name), index, std::string(PL::name));
+      return nullptr;
+    }
+    auto page = c.treller().template create_proxy_as<P>(c);
+    if (!screens.adoptChildForm(shared_from_this(), std::string(PL::name), pageForm,
+                                pageMaker(page), PL::widgets, forGuide)) {
+      return nullptr;
+    }
     pages_.push_back(page);
     return page;
   }
@@ -155,6 +172,18 @@ class ScreenOf : public Screen {
   void onOpen() {}
 
  private:
+  // Attaches page P to its form and binds its handlers.
+  template <class P>
+  Screens::RegisterFn pageMaker(const std::shared_ptr<P>& page) {
+    using PL = typename P::Layout;
+    return [this, page](const host::WidgetPtr& pageForm, const ProxyPtr& owner) {
+      Client& c = client();
+      const std::string layout(PL::name);
+      page->attach(owner, pageForm, layout, c.get<TagAllocator>().sharedTagTable(layout, *pageForm));
+      bindForm(c, FormOf<PL>(pageForm), page, &P::bind);
+    };
+  }
+
   std::vector<ProxyPtr> pages_;
 };
 

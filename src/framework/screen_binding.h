@@ -236,6 +236,11 @@ class Binder : public BinderBase {
   }
   template <class W, class Fn>
     requires ofLayout<W>
+  Binder& tabIndex(const WidgetName<W>& tabs, std::string handlerName, Fn fn) {
+    return tabIndex(tabs.name, std::move(handlerName), fn);
+  }
+  template <class W, class Fn>
+    requires ofLayout<W>
   Binder& textField(const WidgetName<W>& field, TextEvent ev, std::string handlerName, Fn fn) {
     return textField(field.name, ev, std::move(handlerName), fn);
   }

@@ -143,13 +143,32 @@ host::WidgetPtr Screens::addChildForm(const ProxyPtr& owner, const std::string& 
   return child;
 }
 
+bool Screens::adoptChildForm(const ProxyPtr& owner, const std::string& childName,
+                             const host::WidgetPtr& child, const RegisterFn& registerFn,
+                             std::span<const WidgetInfo> widgets, ForGuide forGuide) {
+  if (!child) return false;
+  if (!widgets.empty() && !formHasAll(client_, childName, *child, widgets, "the page is not made")) {
+    return false;
+  }
+  if (registerFn) registerFn(child, owner);
+  if (forGuide == ForGuide::Yes) {
+    client_.get<UIManager>().addFormTopUI(owner ? owner->xmlName : std::string(), childName, child,
+                                          owner);
+  }
+  return true;
+}
+
 host::WidgetPtr Screens::getRelateForm1(const host::WidgetPtr& form, const TagDescriptor& tabs,
                                         int index) {
   if (!form) return nullptr;
   host::WidgetPtr tab = client_.get<TagAllocator>().get_child_noouter_bydesc(form.get(), tabs);
   if (!tab) return nullptr;
   tab->setCurrentSelectedIndex(index);
-  host::WidgetPtr item = tab->getPageItem(index);
+  return tabPageForm(*tab, index);
+}
+
+host::WidgetPtr Screens::tabPageForm(const host::Widget& tabs, int index) const {
+  host::WidgetPtr item = tabs.getPageItem(index);
   if (!item) return nullptr;
   // getTableNode: the page's own form.
   for (const auto& c : item->getChildren()) {

@@ -99,10 +99,18 @@ class Screens {
                                const host::WidgetPtr& parent = {},
                                std::span<const WidgetInfo> widgets = {},
                                ForGuide forGuide = ForGuide::Yes);
+  // A form the host made already (a tab page of the owner's form) taken as a child form: checked
+  // for the constants of its layout, bound to the owner by `registerFn` and reported to the
+  // screen stack as `addChildForm` does. False (and a log line) when it lacks a constant.
+  bool adoptChildForm(const ProxyPtr& owner, const std::string& childName,
+                      const host::WidgetPtr& child, const RegisterFn& registerFn,
+                      std::span<const WidgetInfo> widgets, ForGuide forGuide = ForGuide::Yes);
   // The form of page `index` of the tab control of `tabs` in the proxy's form, which it selects.
   host::WidgetPtr getRelateForm(const Proxy& proxy, const TagDescriptor& tabs, int index);
   host::WidgetPtr getRelateForm1(const host::WidgetPtr& form, const TagDescriptor& tabs,
                                  int index);
+  // The form of page `index` of the tab control `tabs`, leaving its selection as it is.
+  host::WidgetPtr tabPageForm(const host::Widget& tabs, int index) const;
   // Keeps the first top notice banner and then the world map above every screen.
   void formToTop();
 

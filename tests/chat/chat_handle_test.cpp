@@ -237,6 +237,29 @@ TEST(ChatSend, APrivateMessageGoesToThePartnerAndTheAllAndSystemTabsKeepTheChann
   EXPECT_EQ(out[0]->values[2], Value(3003));
 }
 
+TEST(ChatAttachment, TheAnswerIsReadOnceAndKeptWhenTheRequestCompletes) {
+  ChatGame g;
+  g.h.mark();
+  g.chat().viewAttachment("key-7");
+  auto sent = g.h.sent(messagecode::C_UI_VIEW_ACCESSORY);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->values, List{Value("key-7")});
+  g.h.push(modcode::AttACHMENT_MOD, sim::PushWriter().w("宝物").b(2));
+  EXPECT_FALSE(g.chat().attachment()) << "kept only when the request completes";
+  g.h.complete(messagecode::C_UI_VIEW_ACCESSORY);
+  EXPECT_EQ(g.chat().attachment(), (chat::Attachment{"宝物", 2}));
+  // The hook ran once: a later push reaches nothing of the chat's.
+  g.h.push(modcode::AttACHMENT_MOD, sim::PushWriter().w("别的").b(3));
+  EXPECT_EQ(g.chat().attachment(), (chat::Attachment{"宝物", 2}));
+  // A cut answer keeps nothing.
+  g.chat().viewAttachment("key-8");
+  g.h.mark();
+  g.h.push(modcode::AttACHMENT_MOD, sim::PushWriter().w("半"));
+  g.h.complete(messagecode::C_UI_VIEW_ACCESSORY);
+  EXPECT_TRUE(g.h.logged("attachment push: the push is short"));
+  EXPECT_EQ(g.chat().attachment(), (chat::Attachment{"宝物", 2}));
+}
+
 // ---------------------------------------------------------------- resets
 
 TEST(ChatReset, TheDataWipeEmptiesTheQueuesTheMarksAndTheWaitingMessages) {

@@ -163,7 +163,12 @@ TEST(ChatWindow, ALinkRunsItsQuickEntryWithItsValuesAndOnlyItsOwn) {
   g.open();
   auto area = g.h.widget("liaotianmain", "tab1/ListScroll2[0]/KXWidget6");
   ASSERT_TRUE(area);
-  auto text = std::static_pointer_cast<sim::Node>(area->getChildren().at(0));
+  sim::NodePtr text;
+  for (const auto& c : area->getChildren()) {
+    auto n = std::static_pointer_cast<sim::Node>(c);
+    if (!n->spans.empty()) text = n;
+  }
+  ASSERT_TRUE(text);
   // The second underlined span is link 2, which the message lacks: nothing runs.
   EXPECT_TRUE(text->tapSpan(2));
   g.h.tick(5);

@@ -43,6 +43,30 @@ TEST(Pages, APagesHandlersRunOnThePageAndDrawOnIt) {
   EXPECT_EQ(again->page->taps, 2);
 }
 
+TEST(Pages, ATabPageTakesTheFormTheHostMadeForItsLayout) {
+  Harness h;
+  auto screen = CeshiPaged::open(h.client);
+  ASSERT_TRUE(screen && screen->tabbed);
+  auto tabs = screen->w(CeshiPaged::Layout::KXTablePage5);
+  // The page's form is the tab control's own first page, not a new form.
+  EXPECT_EQ(screen->tabbed->form->getParent(), tabs->getPageItem(0).get());
+  EXPECT_EQ(&screen->tabbed->owner(), screen.get());
+  h.tap(node(screen->tabbed->w(Child::KXWidget2)));
+  EXPECT_EQ(screen->tabbed->taps, 1);
+  EXPECT_EQ(screen->page->taps, 0);
+  // Making the pages chose no page: the first still shows.
+  EXPECT_EQ(tabs->getCurrentIndex(), 0);
+  // The second page is of another layout; there is no third.
+  EXPECT_FALSE(screen->refused);
+  EXPECT_FALSE(screen->missing);
+  EXPECT_TRUE(h.logged("the tab control KXTablePage5 has no page 1 of layout ceshi_child"));
+  EXPECT_TRUE(h.logged("the tab control KXTablePage5 has no page 2 of layout ceshi_child"));
+  // The owner's close wipes it with the owner.
+  ASSERT_TRUE(h.tap("ceshi_paged", "ceshi_paged_close"));
+  h.tick(3);
+  EXPECT_TRUE(screen->tabbed->wiped());
+}
+
 TEST(Pages, TheOwnersCloseWipesThePageAndFreesItsWaitingTasks) {
   Harness h;
   auto screen = CeshiPaged::open(h.client);

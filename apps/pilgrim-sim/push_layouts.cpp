@@ -155,6 +155,28 @@ constexpr Row kRows[] = {
      "3 × {b need, b state(0..1) [state 0: b rewards × {<reward>} | else: ]} "
      "| 1: b stages(0..0) × {h id} | else: ]"},
     // The formations: a locked one carries its cost in scrolls.
+    // The pets: the list with the rename cost, a pet's information, its skills and training.
+    {"UI_TYPE_VIEW_PET_LIST",
+     "b pets × {i id, s name, s look, b fight, b quality}, h consume"},
+    {"UI_TYPE_VIEW_PET",
+     "i id, s look, i power, h level, i exp, i next, b quality, w intro, b area(0..3), w desc, "
+     "4 × {w areadesc}"},
+    {"UI_TYPE_PET_SKILLS",
+     "b awake, b unlock, i icon, s name, w desc, b skills × {i icon, s name, w desc}"},
+    {"UI_TYPE_PET_ATTRIBUTES", "h wild, h sprite, h agility, h tenacity, h max, 8 × {i prop}"},
+    // The exp items: count 0 answers the level-up view, others an item's use.
+    {"UI_TYPE_PET_LEVEL_UP",
+     "3 × {i id, i count, h icon, b quality, w desc}, i datacount"},
+    {"UI_TYPE_PET_EVOLUTION", "b highest(0..1) [highest 1: | else: w cur, w max]"},
+    {"UI_TYPE_PET_UPGODHOOD", "w cur, w max"},
+    {"UI_TYPE_PET_AWAKEN", "s look, 8 × {i value, i gain}, w cur, w max"},
+    {"UI_TYPE_PET_LEARN_SKILLS", "2 × {i count, w desc}, w tips"},
+    // The pet embattle: six seats of a fighter and a pet, then the field list when flag is 0.
+    {"UI_TYPE_PET_ZHENXING",
+     "6 × {b fighter(0..1) [fighter 1: s look, b attack, b hero | else: ], "
+     "b pet(0..1) [pet 1: s look, s name, b quality | else: ]}, s embattle, b field, "
+     "s fieldname, b flag(0..1) [flag 0: b fields × {b id, h nameicon, h icon, s name, s desc} "
+     "| else: ]"},
     {"UI_TYPE_VIEW_ALL_ZHENXING",
      "b formations × {b id, s name, h icon, b eyes × {b cell(0..5)}, b state(0..2) "
      "[state 0: i cost | else: ], b team × {b attribute, b percent}, "

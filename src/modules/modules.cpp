@@ -12,6 +12,7 @@
 #include "dungeon/install.h"
 #include "forge/install.h"
 #include "lineup/install.h"
+#include "pet/install.h"
 #include "framework/install.h"
 #include "login/install.h"
 #include "mainface/install.h"
@@ -89,6 +90,7 @@ constexpr ModuleDef kModules[] = {
     {"yyHandle", &activity::installPosts},
     {"jjhd_01_data", &activity::installUpcomingReward},
     {"FormationHandle", &lineup::installLineup},
+    {"petHandle", &pet::installPets},
     {"chatHandle", &chat::installChatHandle},
     {"SkillHandle", &skills::installSkillHandle},
     {"SpiritHandle", &skills::installSpiritHandle},

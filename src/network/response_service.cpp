@@ -131,9 +131,7 @@ void ResponseService::handlemessage(std::int64_t reply, std::int64_t code, std::
   }
   if (status == 1) {
     if (reply == kTalkToNpcFailReply) client_.host().extension().call("TalkToNpcFail", {});
-    if (reply == kPetUsePropFailReply && client_.ops().has("petHandle.petUsePropFail")) {
-      client_.ops().call("petHandle.petUsePropFail");
-    }
+    if (reply == kPetUsePropFailReply && petUsePropFail_) petUsePropFail_();
     takeCompletion(request);
     return;
   }
@@ -172,7 +170,6 @@ void installResponseService(Client& client) {
   client.launch.completion = [c](std::int64_t reply, std::int64_t code, std::int64_t status) {
     c->get<ResponseService>().handlemessage(reply, code, status);
   };
-  client.ops().refer("network", "petHandle.petUsePropFail");
 }
 
 }  // namespace pilgrim

@@ -81,6 +81,9 @@ class ResponseService {
   // message boxes install it; the network service sits below them).
   using Confirm = std::function<void(Callback)>;
   void setConfirm(Confirm confirm) { confirm_ = std::move(confirm); }
+  // Who hears that an exp-item use of the pets failed (reply kPetUsePropFailReply); the pets
+  // install it.
+  void setPetUsePropFail(Callback hook) { petUsePropFail_ = std::move(hook); }
 
  private:
   static std::uint64_t key(std::uint32_t code) { return std::uint64_t{code} + 1; }
@@ -104,6 +107,7 @@ class ResponseService {
   std::unordered_map<std::uint64_t, Slot> slots_;
   std::uint64_t session_ = 0;
   Confirm confirm_;
+  Callback petUsePropFail_;
 };
 
 // A request code given as a value by a caller that goes by name.

@@ -97,6 +97,10 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           // the lineup's pushes fill the model an opening of the lineup built
           {"UI_TYPE_VIEW_ZHENXING", "lineup push: no lineup is built"},
           {"UI_TYPE_VIEW_ALL_ZHENXING", "formation list push: no lineup is built"},
+          // the pets' tab pushes fill a pet of the list pushed before them
+          {"UI_TYPE_VIEW_PET", "pet information push: pet "},
+          {"UI_TYPE_PET_SKILLS", "pet skill push: no pet is in view"},
+          {"UI_TYPE_PET_ATTRIBUTES", "pet training push: no pet is in view"},
           // a description opens the hub on a row of the list pushed before it
           {"UI_TYPE_VIEW_ACTIVITY", "activity description of "},
           // a description that opens the record names a boss of the list pushed before it

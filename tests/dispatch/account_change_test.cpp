@@ -22,6 +22,7 @@
 #include "map/world_map.h"
 #include "messages/msgbox_handle.h"
 #include "network/response_service.h"
+#include "pet/pet_handle.h"
 #include "skills/skill_handle.h"
 #include "skills/spirit_handle.h"
 #include "tasks/task_handle.h"
@@ -255,6 +256,22 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto* m = g.h.client.get<lineup::FormationHandle>().formation_data();
          return m && !m->f_list.empty();
+       }},
+      {"the pets, their exp items and their embattle",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_PET_LIST,
+                  sim::PushWriter().b(1).i(11).s("小白").s("gou").b(1).b(1).h(50));
+         g.h.push(modcode::UI_TYPE_PET_LEVEL_UP,
+                  sim::PushWriter().i(1).i(2).h(3).b(0).w("丹").i(1).i(2).h(3).b(0).w("丹")
+                      .i(1).i(2).h(3).b(0).w("丹").i(0));
+         sim::PushWriter seats;
+         for (int k = 0; k < 6; ++k) seats.b(0).b(0);
+         g.h.push(modcode::UI_TYPE_PET_ZHENXING, seats.s("一阵").b(0).s("风").b(1));
+       },
+       [](Game& g) {
+         const auto& p = g.h.client.get<pet::PetHandle>();
+         return !p.petListShowData().empty() || p.petAddExperienceData().has_value() ||
+                p.petFormationData().has_value() || p.consume() != 0;
        }},
       {"the activity list, its description, the hero's copied resources and the attempts",
        [](Game& g) {

@@ -201,14 +201,15 @@ TEST_F(NetworkTest, CompletionsAreLoggedAndAFailureRunsNothing) {
 TEST_F(NetworkTest, FailuresWithTheTwoFixedRepliesTellTheHostAndThePetScreen) {
   int petFails = 0;
   h.mark();
-  h.complete(C_UI_PET_USE_PROP, 1, ResponseService::kPetUsePropFailReply);  // no pet handler
-  h.client.ops().define("petHandle.petUsePropFail", [&](const List&) -> Value {
-    ++petFails;
-    return {};
-  });
+  rs().setPetUsePropFail({});
+  h.complete(C_UI_PET_USE_PROP, 1, ResponseService::kPetUsePropFailReply);  // nobody listens
+  rs().setPetUsePropFail([&] { ++petFails; });
   h.complete(C_UI_PET_USE_PROP, 1, ResponseService::kPetUsePropFailReply);
   EXPECT_EQ(petFails, 1);
-  EXPECT_FALSE(h.logged("unresolved operation petHandle.petUsePropFail"));
+  // another reply, or the same reply with success, tells nobody
+  h.complete(C_UI_PET_USE_PROP, 1, 7);
+  h.complete(C_UI_PET_USE_PROP, 0, ResponseService::kPetUsePropFailReply);
+  EXPECT_EQ(petFails, 1);
 
   h.complete(C_UI_QUEST_OPERATE, 1, ResponseService::kTalkToNpcFailReply);
   EXPECT_EQ(h.hostCalls("ExtensionLib.TalkToNpcFail").size(), 1u);

@@ -1,9 +1,9 @@
 // A text digest of what the layer's feature handlers hold, read through their public queries:
 // the activity state, the role, partner and title records, the bag, the forge's members,
-// previews, materials and gems, the tasks and tips, the main face, the world map, the login road's roles and names, the
-// message boxes, notices and invitations, the rule text, the floating queues, the open screens
-// and the countdowns. Two digests are equal when a player could tell no difference between the
-// two states from anything these records feed.
+// previews, materials and gems, the tasks and tips, the mail, the main face, the world map, the
+// login road's roles and names, the message boxes, notices and invitations, the rule text, the
+// floating queues, the open screens and the countdowns. Two digests are equal when a player
+// could tell no difference between the two states from anything these records feed.
 #pragma once
 
 #include <array>
@@ -30,6 +30,7 @@
 #include "login/login_handle.h"
 #include "lineup/formation_handle.h"
 #include "login/notice_handle.h"
+#include "mail/mail_handle.h"
 #include "mainface/mainface.h"
 #include "map/world_map.h"
 #include "messages/msgbox_handle.h"
@@ -424,6 +425,18 @@ inline void describe(testing::digest::Out& o, const LineupModel& r) {
 }
 }  // namespace lineup
 
+namespace mail {
+inline void describe(testing::digest::Out& o, const InboxMail& r) {
+  o.field("id", r.id).field("kind", r.kind).field("pic", r.pnpath).field("vip", r.vip)
+      .field("time", r.time).field("title", r.title).field("read", r.isold)
+      .field("sender", r.addressor).field("text", r.text).field("attachments", r.fujian);
+}
+inline void describe(testing::digest::Out& o, const OutboxMail& r) {
+  o.field("id", r.id).field("pic", r.pnpath).field("vip", r.vip).field("title", r.title)
+      .field("time", r.time).field("text", r.text).field("receiver", r.addressee);
+}
+}  // namespace mail
+
 }  // namespace pilgrim
 
 namespace pilgrim::activity {
@@ -435,6 +448,27 @@ inline void describe(testing::digest::Out& o, const ActivityDesc& r) {
   o.field("title", r.title).field("id", r.id).field("text", r.text).field("short", r.shortText)
       .field("level", r.level).field("levelText", r.levelText).field("color", r.color)
       .field("awards", r.awards);
+}
+inline void describe(testing::digest::Out& o, const SettlementReward& r) {
+  o.field("icon", r.iconid).field("name", r.name).field("num", r.num).field("grade", r.equipgrade)
+      .field("desc", r.desc).field("namecolor", r.namecolor).field("frame", r.smallFrame)
+      .field("picture", r.icon).field("count", r.count);
+}
+inline void describe(testing::digest::Out& o, const SettlementRecord& r) {
+  o.field("uid", r.uid).field("over", r.over).field("counttime", r.counttime)
+      .field("p1", r.picture1).field("p2", r.picture2).field("p3", r.picture3)
+      .field("p4", r.picture4).field("p6", r.picture6).field("p8", r.picture8)
+      .field("n5", r.number5).field("n7", r.number7).field("t9", r.text9)
+      .field("n10", r.number10).field("awards", r.awards);
+}
+inline void describe(testing::digest::Out& o, const DemonKingRecord::Row& r) {
+  o.field("name", r.name).field("damage", r.damage);
+}
+inline void describe(testing::digest::Out& o, const DemonKingRecord& r) {
+  o.field("t1", r.text1).field("t2", r.text2).field("hp", r.hitPoints).field("left", r.timeLeft)
+      .field("rank", r.ownRank).field("damage", r.ownDamage).field("ranking", r.ranking)
+      .field("actor", r.actor).field("max", r.maxHp).field("cur", r.currHp)
+      .field("seconds", r.leftTime);
 }
 inline void describe(testing::digest::Out& o, const ActivityEntry& r) {
   o.field("id", r.id).field("picture", r.picture).field("second", r.secondPicture)
@@ -516,6 +550,10 @@ inline std::string stateDigest(Client& client) {
     o.field("lineup", m ? std::optional<lineup::LineupModel>(*m) : std::nullopt);
   }
   {
+    const auto& mail = client.get<mail::MailHandle>().Mail_data();
+    o.field("inbox", mail.Inbox).field("outbox", mail.Outbox).field("receivers", mail.Addressee);
+  }
+  {
     auto& sk = client.get<skills::SkillHandle>();
     std::vector<skills::SkillRecord> kept;
     for (const auto& role : sk.roles()) {
@@ -538,7 +576,8 @@ inline std::string stateDigest(Client& client) {
         .field("max_phypower", d.max_phypower).field("my_level", d.my_level)
         .field("activitys", d.activitys).field("curIndex", d.curIndex)
         .field("f", !d.f.expired()).field("addUid", d.addUid).field("addNum", d.addNum)
-        .field("Bateselected", d.Bateselected).field("descData", a.descData());
+        .field("Bateselected", d.Bateselected).field("descData", a.descData())
+        .field("Clear", d.Clear).field("devils_Data", d.devils_Data);
   }
   {
     const auto& rule = client.get<Rules>().GameRule;

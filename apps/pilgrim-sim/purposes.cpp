@@ -87,6 +87,7 @@ const std::map<std::string_view, std::string_view>& table() {
       {"jjhd_01", "the upcoming reward: its title, text and picture"},
       // dungeons and the become-stronger screen
       {"fuben_02", "the stage list: a chapter's stages, stars, boxes, stamina, enter and sweep"},
+
       {"fuben_03", "a stage-list cell: one stage with its stars or lock"},
       {"fuben_sd", "the sweep dialog: one or more sweeps of a stage and their battles"},
       {"fuben_08", "a sweep row: one battle with its drops"},
@@ -112,6 +113,14 @@ const std::map<std::string_view, std::string_view>& table() {
       {"bq_02", "an advice row: pictures, stars, power and jump buttons"},
       {"bq_03", "the resource page: copper, gold and the sources"},
       {"bq_06", "a source row: its icon, name and the resources it yields"},
+      // activities
+      {"huodong_mian", "the activity hub: today's activities, the selected one's description and "
+                       "rewards, and the way into each"},
+      {"huodong_liebiao1", "an activity-hub row: one activity and whether it can be joined"},
+      {"huodong_jiesuan", "an activity run's settlement: its figures, three rewards and the "
+                          "countdown to leaving"},
+      {"huodong_mowangsl", "the demon-king overlay on the main face: the boss, its hit points, "
+                           "the time left and the damage ranking"},
       // the lineup
       {"zhenxingmain", "the lineup: the partner list, the current-lineup and formation tabs, money"},
       {"zhenxingliebiao", "a lineup partner row: figure, name, power, the standing badge; drag source"},
@@ -119,6 +128,16 @@ const std::map<std::string_view, std::string_view>& table() {
                            "the formation in use"},
       {"huanzhen", "the change-formation tab: the formations, activate or use"},
       {"huanzhenliebiao", "a formation row: bonuses, eye cells, in-use and lock marks"},
+      // mail
+      {"youjian", "the mailbox: the inbox and the outbox, clear and write"},
+      {"youjianliebiao", "the mailbox's inbox page: the mails sent to the player"},
+      {"youjianliebiao2", "the mailbox's outbox page: the mails the player sent, and write"},
+      {"youjianliebiao1", "a mail row: the title, time, sender and read mark"},
+      {"youjianliebiao3", "a receiver row of the picker: one name"},
+      {"shoujiantankuang", "a notice, player or sent mail: its sender, body, reply and delete"},
+      {"xitongyoujian", "a system mail: its body, five attachments and the take button"},
+      {"xiexintankuang", "the mail writer: the receiver, the body and send"},
+      {"shoujianren", "the receiver picker of the mail writer"},
       // skills and spirit
       {"jineng", "the skills: members, their skills, a skill's detail, upgrade and one-key upgrade"},
       {"jinengliebiao", "a skill row: one skill with its level or learn level"},

@@ -1,5 +1,6 @@
 #include "activity/huodong_handle.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "activity/requests.h"
@@ -150,6 +151,88 @@ void HuodongHandle::getAddnumData() {
     return;
   }
   changes.notify(ActivityChange::Attempts);
+}
+
+void HuodongHandle::acticitysClear() {
+  PushReader in(client_.host().network());
+  SettlementRecord r;
+  r.uid = in.b();
+  r.picture1 = activityPicture(in.h());
+  r.over = in.b();
+  r.picture2 = activityPicture(in.h());
+  r.counttime = in.b();
+  r.picture3 = activityPicture(in.h());
+  r.picture4 = PictureSpec{static_cast<int>(in.h()), "ui"};
+  r.number5 = std::max<std::int64_t>(in.i(), 0);
+  r.picture6 = activityPicture(in.h());
+  r.number7 = std::max<std::int64_t>(in.h(), 0);
+  r.picture8 = activityPicture(in.h());
+  r.text9 = in.s();
+  const std::int64_t tenth = in.i();
+  r.number10 = tenth < 0 ? std::string() : std::to_string(tenth);
+  const std::int64_t n = PushReader::count(in.b());
+  for (std::int64_t k = 0; k < n && !in.exhausted(); ++k) {
+    SettlementReward a;
+    a.iconid = in.h();
+    a.name = in.s();
+    a.num = in.i();
+    a.equipgrade = in.b();
+    a.desc = in.w();
+    if (a.equipgrade >= 0 && a.equipgrade <= 7) {
+      const auto look = rewards::qualityColumns(a.equipgrade + 1);
+      a.namecolor = look.namecolor;
+      a.smallFrame = look.frame_small;
+    }
+    a.icon = formats::retuniconactor(a.iconid);
+    a.count = formats::ReturnNumStrByNum(static_cast<double>(a.num), 1);
+    r.awards.push_back(std::move(a));
+  }
+  if (in.exhausted()) {
+    client_.log().line("activity settlement: the push ended early; it is dropped");
+    return;
+  }
+  data_.Clear = std::move(r);
+  changes.notify(ActivityChange::Settlement);
+  if (settlementOpener_) settlementOpener_();
+}
+
+void HuodongHandle::DevilsKing() {
+  PushReader in(client_.host().network());
+  DemonKingRecord r;
+  const std::int64_t n = PushReader::count(in.b());
+  for (std::int64_t k = 1; k <= n && !in.exhausted(); ++k) {
+    DemonKingRecord::Row row;
+    row.name = std::to_string(k) + "." + in.s();
+    row.damage = std::to_string(in.i());
+    r.ranking.push_back(std::move(row));
+  }
+  r.myrank = in.h();
+  // Without a rank the push carries no damage of the player's own.
+  if (r.myrank != 0) r.mycount = in.i();
+  r.text1 = in.s();
+  r.text2 = in.s();
+  r.actor = in.s();
+  r.maxHp = in.i();
+  r.currHp = in.i();
+  r.leftTime = in.i();
+  if (in.exhausted()) {
+    client_.log().line("demon king: the push ended early; it is dropped");
+    return;
+  }
+  if (r.myrank != 0) {
+    r.ownRank = std::to_string(r.myrank) + "." + client_.host().game().getGameHero().chName();
+    r.ownDamage = std::to_string(r.mycount);
+  }
+  r.hitPoints = std::to_string(r.currHp) + "/" + std::to_string(r.maxHp);
+  r.timeLeft = formats::formatDateStr(r.leftTime);
+  data_.devils_Data = std::move(r);
+  changes.notify(ActivityChange::DemonKing);
+  if (demonKingShower_) demonKingShower_();
+}
+
+void HuodongHandle::endDemonKing() {
+  data_.devils_Data.reset();
+  changes.notify(ActivityChange::DemonKing);
 }
 
 void HuodongHandle::getActivitysRules() {

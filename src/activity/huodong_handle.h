@@ -32,6 +32,8 @@ enum class ActivityChange {
   Description,  // a description push (`_descData`)
   RowDesc,      // a row's entry took the kept description
   Attempts,     // `addNum` changed
+  Settlement,   // a settlement (`Clear`)
+  DemonKing,    // the demon king's fight (`devils_Data`), or its end
 };
 
 // Why activity_Data was emptied.
@@ -92,6 +94,10 @@ class HuodongHandle {
   void getActivityDesc();   // UI_TYPE_VIEW_ACTIVITY
   void getAddnumData();     // UI_TYPE_RESET_ATTEND_TIMES
   void getActivitysRules(); // UI_TYPE_VIEW_ACTIVITY_RULE: no record of it is kept
+  void acticitysClear();    // UI_TYPE_END_DEVIL: the settlement, then its screen
+  void DevilsKing();        // UI_TYPE_ENTER_DEVIL_SCENE: the demon king, then its overlay
+  // The demon king's fight is over: `devils_Data` goes.
+  void endDemonKing();
 
   // ----- requests (the completion first, then the values)
   void huodong_Open();
@@ -105,6 +111,9 @@ class HuodongHandle {
   void setHubOpener(HubOpener open) { hubOpener_ = std::move(open); }
   using HubIsOpen = std::function<bool()>;
   void setHubQuery(HubIsOpen query) { hubIsOpen_ = std::move(query); }
+  // What opens the settlement screen, and what makes or redraws the demon-king overlay.
+  void setSettlementOpener(std::function<void()> open) { settlementOpener_ = std::move(open); }
+  void setDemonKingShower(std::function<void()> show) { demonKingShower_ = std::move(show); }
 
   Changes<ActivityChange> changes;
 
@@ -116,6 +125,8 @@ class HuodongHandle {
   std::vector<std::function<void(Emptying)>> emptied_;
   HubOpener hubOpener_;
   HubIsOpen hubIsOpen_;
+  std::function<void()> settlementOpener_;
+  std::function<void()> demonKingShower_;
 };
 
 }  // namespace pilgrim::activity

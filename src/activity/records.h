@@ -52,6 +52,53 @@ struct ActivityEntry {
   std::optional<ActivityDesc> desc;
 };
 
+// One reward of a settlement.
+struct SettlementReward {
+  std::int64_t iconid = 0;
+  std::string name;
+  std::int64_t num = 0;
+  std::int64_t equipgrade = 0;  // as pushed
+  std::string desc;
+  std::optional<int> namecolor;   // only for a grade 0-7
+  std::optional<int> smallFrame;  // of "ui", only for a grade 0-7
+  std::optional<PictureSpec> icon;
+  std::string count;  // the count text; "" for a negative count
+};
+
+// `Clear`: the settlement of a finished activity run, ready to show.
+struct SettlementRecord {
+  std::int64_t uid = 0;        // the activity, sent back by the quit request
+  std::int64_t over = 0;       // 0 and 1 pick the result mark
+  std::int64_t counttime = 0;  // seconds before the screen leaves by itself
+  PictureSpec picture1, picture2, picture3, picture6, picture8;  // of "huodong"
+  PictureSpec picture4;                                          // of "ui"
+  std::int64_t number5 = 0;  // a negative value shows 0
+  std::int64_t number7 = 0;  // a negative value shows 0
+  std::string text9;
+  std::string number10;  // "" for a negative value
+  std::vector<SettlementReward> awards;
+};
+
+// `devils_Data`: the demon king's fight as the overlay shows it.
+struct DemonKingRecord {
+  std::string text1, text2;
+  std::string hitPoints;  // "cur/max"
+  std::string timeLeft;   // hh:mm:ss
+  std::string ownRank;    // rank "." name; "" for rank 0
+  std::string ownDamage;  // "" for rank 0
+  struct Row {
+    std::string name;  // k "." the player's name
+    std::string damage;
+  };
+  std::vector<Row> ranking;  // every row read; the overlay shows ten
+  std::int64_t myrank = 0;
+  std::int64_t mycount = 0;
+  std::string actor;
+  std::int64_t maxHp = 0;
+  std::int64_t currHp = 0;
+  std::int64_t leftTime = 0;
+};
+
 // `activity_Data`'s common fields. The activities keep their own sub-records beside it in
 // their own handlers and empty them when it is emptied (`HuodongHandle::onEmptied`).
 struct ActivityData {
@@ -70,6 +117,9 @@ struct ActivityData {
   std::optional<std::string> addNum;
   // Which decisive-battle screen the join opens (0 the qualifier, else the bracket).
   std::optional<std::int64_t> Bateselected;
+  // The last settlement and the demon king's fight.
+  std::optional<SettlementRecord> Clear;
+  std::optional<DemonKingRecord> devils_Data;
 };
 
 }  // namespace pilgrim::activity

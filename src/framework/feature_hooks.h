@@ -46,6 +46,11 @@ struct FeatureHooks {
 
   // Empties the shared activity state whole (a step of the data reset and of the game exit).
   Step clearActivityData;
+  // Closes the demon-king overlay when there is one (a step of the host's screen reset).
+  Step closeDemonOverlay;
+  // The main face was set up again after the demon king's scene: the fight's record and its
+  // overlay go.
+  Step demonSceneLeft;
 
   static void run(const Step& step) {
     if (step) step();

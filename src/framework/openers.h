@@ -44,6 +44,12 @@ inline constexpr OpenerName<> bq_Form_Open{"bq_Form_Open"};
 inline constexpr OpenerName<std::int64_t, std::optional<std::int64_t>> bq_Form_EnterMain{
     "bq_Form_EnterMain"};
 inline constexpr OpenerName<> systemMenus{"systemMenus"};
+// The activity hub: asks the server, whose description push opens it.
+inline constexpr OpenerName<> huodong_Open{"huodong_Open"};
+// The join of an activity by its id, with the mode (1 hides the activity screen's Back button)
+// and what runs in the join's completion before the activity screen opens.
+inline constexpr OpenerName<std::int64_t, std::optional<std::int64_t>, std::function<void()>>
+    Joinactivitys{"Joinactivitys"};
 // The chat window (nothing when it is open already).
 inline constexpr OpenerName<> Chat_MainOpen{"Chat_MainOpen"};
 // The daily vitality: asks the server, whose completion opens the screen.
@@ -57,6 +63,8 @@ inline constexpr OpenerName<> MoneyTreeOpen{"MoneyTreeOpen"};
 // The lineup: builds its model and asks the server; the screen opens on the answer. Flag 1: its
 // close goes back to the cross-server qualification.
 inline constexpr OpenerName<std::optional<std::int64_t>> Formation_Open{"Formation_Open"};
+// The mailbox on page 0 (the inbox, when left out) or 1 (the outbox), once its box is fetched.
+inline constexpr OpenerName<std::optional<std::int64_t>> Mail_Open{"Mail_Open"};
 // The skill screen: asks for the hero's skills and opens when they come.
 inline constexpr OpenerName<> Skill_Open{"Skill_Open"};
 // The spirit screen: asks for the spirit's state and opens when it comes.

@@ -242,6 +242,8 @@ class Widget : public Object, public std::enable_shared_from_this<Widget> {
   virtual void setChecked(bool c) = 0;
   virtual float getPercentage() const = 0;
   virtual void setPercentage(float p) = 0;
+  // A progress bar's midpoint, from which it fills: (0, 0) its left end, (1, 0) its right end.
+  virtual void setMidpoint(float x, float y) = 0;
 
   // render batches (class WidgetBatch): the widgets whose backgrounds the batch draws in one pass
   virtual void addBatchNode(std::shared_ptr<Widget> node) = 0;

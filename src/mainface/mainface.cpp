@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/client.h"
+#include "framework/feature_hooks.h"
 #include "framework/widgets/actions.h"
 #include "network/push_reader.h"
 #include "messages/roll_messages.h"
@@ -524,7 +525,7 @@ void Mainface::mainface_init_com(std::int64_t createKind, std::int64_t sceneType
   finishFlying();
   applySceneVisibility(sceneType);
   entrance();
-  if (previous == 2) client_.ops().call("MowangSL_close");
+  if (previous == 2) FeatureHooks::run(client_.get<FeatureHooks>().demonSceneLeft);
 }
 
 }  // namespace pilgrim::mainface

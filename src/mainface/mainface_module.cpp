@@ -46,8 +46,7 @@ void installMainface(Client& client) {
     client.get<Resets>().add(reset, 1, [c] { c->get<Mainface>().forgetAccount(); });
   }
   // What the main face calls of subsystems not built yet.
-  for (const char* name : {"isGuideByMainface", "Guide.dispatchPauseEvent", "MainFaceExtendVoer",
-                           "MowangSL_close"}) {
+  for (const char* name : {"isGuideByMainface", "Guide.dispatchPauseEvent", "MainFaceExtendVoer"}) {
     ops.refer("mainface", name);
   }
 }

@@ -262,6 +262,8 @@ class Node : public host::Widget {
   void setChecked(bool c) override { checked_ = c; }
   float getPercentage() const override { return percent_; }
   void setPercentage(float p) override { percent_ = p; }
+  void setMidpoint(float x, float y) override { midpoint_ = {x, y}; }
+  host::Point getMidpoint() const { return midpoint_; }
   void addBatchNode(host::WidgetPtr node) override {
     if (node) batch_.push_back(node);
   }
@@ -419,6 +421,7 @@ class Node : public host::Widget {
   host::Size container_;
   bool checked_ = false;
   float percent_ = 0;
+  host::Point midpoint_{0, 0};
   NotCopied<std::vector<std::weak_ptr<host::Widget>>> batch_;  // WidgetBatch members
   Clock* clock_ = nullptr;
   int scrollEntry_ = 0;  // the scheduler entry of a running scroll

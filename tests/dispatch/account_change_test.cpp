@@ -18,6 +18,7 @@
 #include "dungeon/copy_handle.h"
 #include "lineup/formation_handle.h"
 #include "framework/screen_registry.h"
+#include "mail/mail_handle.h"
 #include "mainface/mainface.h"
 #include "map/world_map.h"
 #include "messages/msgbox_handle.h"
@@ -290,6 +291,19 @@ const std::vector<Record>& records() {
          return !d.activitys.empty() || d.gold || d.addNum || d.addUid || d.curIndex ||
                 a.descData();
        }},
+      {"the settlement and the demon king's fight",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_END_DEVIL,
+                  sim::PushWriter().b(3).h(1).b(1).h(2).b(5).h(3).h(4).i(1).h(6).h(2).h(8)
+                      .s("第三层").i(4).b(0));
+         g.h.push(modcode::UI_TYPE_ENTER_DEVIL_SCENE,
+                  sim::PushWriter().b(0).h(0).s("牛魔王").s("火焰山").s("niumowang").i(120)
+                      .i(30).i(60));
+       },
+       [](Game& g) {
+         const auto& d = g.h.client.get<activity::HuodongHandle>().activity_Data();
+         return d.Clear || d.devils_Data;
+       }},
       {"the vitality points and chests",
        [](Game& g) {
          g.h.push(modcode::UI_TYPE_VIEW_VITALITY,
@@ -360,6 +374,18 @@ const std::vector<Record>& records() {
       {"the mini chat's lines (the main face built above)",
        [](Game&) {},
        [](Game& g) { return g.h.client.get<chat::MiniChat>().rows() > 0; }},
+      {"the mail: inbox, outbox and receivers",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_MAIL_SHOW_RECEIVEBOX_LIST,
+                  sim::PushWriter().b(1).l(5001).b(0).s("12-27").s("公告").b(0));
+         g.h.push(modcode::UI_TYPE_MAIL_SHOW_SENDINGMAIL,
+                  sim::PushWriter().l(7001).s("a.png").b(1).s("问候").s("12-27").w("你好").s("八戒"));
+         g.h.push(modcode::UI_TYPE_MAIL_SHOW_CREATENEWMAIL, sim::PushWriter().h(1).s("八戒"));
+       },
+       [](Game& g) {
+         const auto& mail = g.h.client.get<mail::MailHandle>().Mail_data();
+         return !mail.Inbox.empty() || !mail.Outbox.empty() || mail.Addressee.has_value();
+       }},
       {"the welfare hints",
        [](Game& g) { g.h.push(modcode::UI_TYPE_WELFARE_HINT, sim::PushWriter().b(1).w("领奖")); },
        [](Game& g) { return !g.h.client.get<MsgboxHandle>().messageBox().empty(); }},

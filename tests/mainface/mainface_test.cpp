@@ -321,12 +321,12 @@ namespace {
 
 TEST(MainfaceScenes, ARefreshNamesTheSceneExceptInSceneZeroAndLeavingTheDemonKingClosesItsOverlay) {
   testing::Harness h;
-  int closed = 0;
-  h.client.ops().define("MowangSL_close", [&closed](const List&) -> Value {
-    ++closed;
-    return {};
-  });
+  // The demon king's overlay, on the face of its scene: each removal is one close.
+  auto closed = [&h] { return h.hostCalls("MainFace.removeChild").size(); };
   h.entry("_initMainface", values(0, 2));
+  h.push(modcode::UI_TYPE_ENTER_DEVIL_SCENE,
+         sim::PushWriter().b(0).h(0).s("牛魔王").s("火焰山").s("niumowang").i(120).i(30).i(60));
+  h.mark();
   auto& mf = h.client.get<Mainface>();
   // the entrance: its flag is down until the labels have landed, 0.8 s later
   EXPECT_FALSE(mf.mf_popOut_flag());
@@ -338,11 +338,11 @@ TEST(MainfaceScenes, ARefreshNamesTheSceneExceptInSceneZeroAndLeavingTheDemonKin
   EXPECT_EQ(face->label(0)->getPosition(), face->label(0)->home());
   face->sceneName = "花果山";
   h.entry("_initMainface", values(1, 0));
-  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(closed(), 1u);
   EXPECT_NE(face->label(5)->text(), "花果山");
   h.entry("_initMainface", values(1, 1));
   EXPECT_EQ(face->label(5)->text(), "花果山");
-  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(closed(), 1u);
   // the dungeon shows its exit and auto-move icons, the city hides them
   h.entry("_initMainface", values(1, 3));
   EXPECT_TRUE(face->icon(34)->isVisible());

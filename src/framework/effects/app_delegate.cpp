@@ -59,9 +59,7 @@ void installAppDelegate(Client& client) {
   client.get<HostEntries>().bind("changeGameAccount", &AppDelegate::changeGameAccount);
   client.get<HostEntries>().bind("getsvrID", &AppDelegate::getSvrID);
   for (const char* name :
-       {"MowangSL_close",
-        "finaceCar_mind.clear", "Faction_data.clear", "GiftLoad.clear",
-        "stopGuideScript", "MoWangSL_F"}) {
+       {"finaceCar_mind.clear", "Faction_data.clear", "GiftLoad.clear", "stopGuideScript"}) {
     ops.refer("AppDelegate", name);
   }
 
@@ -84,12 +82,8 @@ void installAppDelegate(Client& client) {
   resets.add(Reset::Screens, 9, [c] { c->get<UpLoadManager>().clearAllNeedDownFileName(); });
   resets.add(Reset::Screens, 11, [c] { c->get<AppDelegate>().resetCounter(); });
   resets.add(Reset::Screens, 12, [c] { FeatureHooks::run(c->get<FeatureHooks>().clearChat); });
-  resets.add(Reset::Screens, 13, [c] {
-    auto& ops = c->ops();
-    if (!ops.has("MoWangSL_F")) return;
-    auto overlay = ops.call("MoWangSL_F").object<Proxy>();
-    if (overlay && overlay->form) ops.call("MowangSL_close");
-  });
+  resets.add(Reset::Screens, 13,
+             [c] { FeatureHooks::run(c->get<FeatureHooks>().closeDemonOverlay); });
   resets.add(Reset::Screens, 14, [c] { c->host().extension().openUiNotDraw(false); });
 
   resets.add(Reset::ScriptTables, 2,

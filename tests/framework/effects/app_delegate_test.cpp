@@ -84,7 +84,6 @@ TEST_F(AppDelegateTest, AnInvitationTakesTouchesStrictlyInsideIt) {
 }
 
 TEST_F(AppDelegateTest, ScreenResetEndsEveryCountdownAndEmptiesTheRegistryInOrder) {
-  record({"MowangSL_close"});
   // the main face's close hook and the chat's are their own; watched through the hooks the
   // reset runs
   h.client.get<FeatureHooks>().closeMainFace = [this] { calls.push_back("mf_action_FormColse"); };
@@ -124,12 +123,15 @@ TEST_F(AppDelegateTest, ScreenResetEndsEveryCountdownAndEmptiesTheRegistryInOrde
   EXPECT_EQ(calls.size(), 2u);
   EXPECT_TRUE(h.host.ext().worldDrawn);
 
-  // the demon-king overlay is closed when it holds a form
-  auto overlay = h.client.system().openForm("xml/ceshi_main.xml");  // not a registered screen
-  h.client.ops().define("MoWangSL_F", [overlay](const List&) -> Value { return Value(overlay); });
-  calls.clear();
+  // the demon-king overlay on the main face is closed when there is one
+  h.entry("_initMainface", testing::values(0, 2));
+  h.push(modcode::UI_TYPE_ENTER_DEVIL_SCENE,
+         sim::PushWriter().b(0).h(0).s("牛魔王").s("火焰山").s("niumowang").i(120).i(30).i(60));
+  ASSERT_EQ(h.host.layouts().existingForms().count("huodong_mowangsl"), 1u);
+  h.mark();
   entry("clearSpecialChildCountToZero");
-  EXPECT_EQ(calls.back(), "MowangSL_close");
+  EXPECT_EQ(h.hostCalls("MainFace.removeChild").size(), 1u);
+  EXPECT_FALSE(h.host.layouts().existingForms().contains("huodong_mowangsl"));
 }
 
 TEST_F(AppDelegateTest, DataResetForgetsTheRegistryButLeavesTheForms) {

@@ -40,7 +40,8 @@ class QuickEntryTest : public ::testing::Test {
 
 TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
   record({"marry_joinbwzq", "PepCopy_EnterFromChat", "PK_Main_Open", "MagicKey_Open",
-          "Joinactivitys", "KaifuGift_Open", "Faction_main_Open", "Recharge_Main"});
+          "KaifuGift_Open", "Faction_main_Open", "Recharge_Main", "tiangong_Main",
+          "CangBao_Main"});
   Value cb(Function([](const List&) -> Value { return {}; }));
   auto screen = h.client.treller().create_proxy();
   struct Case {
@@ -59,8 +60,6 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
       // rows whose opener takes no values get none
       {9, {Value(9)}, "MagicKey_Open", {}},
       {41, {Value(9)}, "Recharge_Main", {Value(1)}},
-      {28, {Value(1), cb}, "Joinactivitys", {Value(0), Value(1), cb}},
-      {50, {Value(2)}, "Joinactivitys", {Value(11), Value(2)}},
       {46, {Value(screen)}, "KaifuGift_Open", {Value(screen)}},
   };
   for (const auto& c : cases) {
@@ -70,6 +69,40 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].opener, c.opener);
     EXPECT_EQ(calls[0].args, c.args);
+  }
+  // The join rows reach the activity join with the row's activity id, the caller's mode and
+  // callback: the join goes out, and its completion runs the callback and opens the activity
+  // with the mode.
+  struct Join {
+    int id;
+    List values;
+    std::int64_t activity;
+    const char* opener;
+    List args;
+  };
+  int ran = 0;
+  Value counted(Function([&ran](const List&) -> Value {
+    ++ran;
+    return {};
+  }));
+  const Join joins[] = {
+      {33, {Value(1), counted}, 5, "tiangong_Main", {Value(5), Value(1)}},
+      {50, {Value(2)}, 11, "CangBao_Main", {Value(11), Value(2)}},
+  };
+  for (const auto& j : joins) {
+    SCOPED_TRACE(j.id);
+    calls.clear();
+    ran = 0;
+    h.mark();
+    quickEntry(Value(j.id), j.values);
+    auto sent = h.sent(messagecode::C_UI_ATTEND_ACTIVITY);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]->values, (List{Value(j.activity)}));
+    h.complete(messagecode::C_UI_ATTEND_ACTIVITY);
+    EXPECT_EQ(ran, j.values.size() > 1 ? 1 : 0);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].opener, j.opener);
+    EXPECT_EQ(calls[0].args, j.args);
   }
 }
 

@@ -1,9 +1,9 @@
 // A text digest of what the layer's feature handlers hold, read through their public queries:
 // the activity state, the role, partner and title records, the bag, the forge's members,
-// previews, materials and gems, the tasks and tips, the main face, the world map, the login road's roles and names, the
-// message boxes, notices and invitations, the rule text, the floating queues, the open screens
-// and the countdowns. Two digests are equal when a player could tell no difference between the
-// two states from anything these records feed.
+// previews, materials and gems, the tasks and tips, the mail, the main face, the world map, the
+// login road's roles and names, the message boxes, notices and invitations, the rule text, the
+// floating queues, the open screens and the countdowns. Two digests are equal when a player
+// could tell no difference between the two states from anything these records feed.
 #pragma once
 
 #include <array>
@@ -30,6 +30,7 @@
 #include "login/login_handle.h"
 #include "lineup/formation_handle.h"
 #include "login/notice_handle.h"
+#include "mail/mail_handle.h"
 #include "mainface/mainface.h"
 #include "map/world_map.h"
 #include "messages/msgbox_handle.h"
@@ -384,6 +385,18 @@ inline void describe(testing::digest::Out& o, const LineupModel& r) {
 }
 }  // namespace lineup
 
+namespace mail {
+inline void describe(testing::digest::Out& o, const InboxMail& r) {
+  o.field("id", r.id).field("kind", r.kind).field("pic", r.pnpath).field("vip", r.vip)
+      .field("time", r.time).field("title", r.title).field("read", r.isold)
+      .field("sender", r.addressor).field("text", r.text).field("attachments", r.fujian);
+}
+inline void describe(testing::digest::Out& o, const OutboxMail& r) {
+  o.field("id", r.id).field("pic", r.pnpath).field("vip", r.vip).field("title", r.title)
+      .field("time", r.time).field("text", r.text).field("receiver", r.addressee);
+}
+}  // namespace mail
+
 }  // namespace pilgrim
 
 namespace pilgrim::activity {
@@ -495,6 +508,10 @@ inline std::string stateDigest(Client& client) {
   {
     const auto* m = client.get<lineup::FormationHandle>().formation_data();
     o.field("lineup", m ? std::optional<lineup::LineupModel>(*m) : std::nullopt);
+  }
+  {
+    const auto& mail = client.get<mail::MailHandle>().Mail_data();
+    o.field("inbox", mail.Inbox).field("outbox", mail.Outbox).field("receivers", mail.Addressee);
   }
   {
     auto& mb = client.get<MsgboxHandle>();

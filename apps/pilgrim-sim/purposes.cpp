@@ -128,6 +128,16 @@ const std::map<std::string_view, std::string_view>& table() {
                            "the formation in use"},
       {"huanzhen", "the change-formation tab: the formations, activate or use"},
       {"huanzhenliebiao", "a formation row: bonuses, eye cells, in-use and lock marks"},
+      // mail
+      {"youjian", "the mailbox: the inbox and the outbox, clear and write"},
+      {"youjianliebiao", "the mailbox's inbox page: the mails sent to the player"},
+      {"youjianliebiao2", "the mailbox's outbox page: the mails the player sent, and write"},
+      {"youjianliebiao1", "a mail row: the title, time, sender and read mark"},
+      {"youjianliebiao3", "a receiver row of the picker: one name"},
+      {"shoujiantankuang", "a notice, player or sent mail: its sender, body, reply and delete"},
+      {"xitongyoujian", "a system mail: its body, five attachments and the take button"},
+      {"xiexintankuang", "the mail writer: the receiver, the body and send"},
+      {"shoujianren", "the receiver picker of the mail writer"},
       // system menu and world map
       {"xitongcaidan", "the system menu: settings, switch account, leave"},
       {"gamesetting", "the settings: music, sounds, what the world shows"},

@@ -121,6 +121,19 @@ constexpr Row kRows[] = {
      "b rows × {s name, i damage}, h rank(0..3) [rank 0: | else: i damage], s text1, s text2, "
      "s figure(file), i max, i current, i seconds"},
     {"UI_TYPE_HINT_TEXT", "s title, w text"},
+    {"UI_TYPE_MAIL_SHOW_CREATENEWMAIL", "h names × {s name}"},
+    // An inbox entry: only player mail (kind 1) carries the sender's avatar and VIP level.
+    {"UI_TYPE_MAIL_SHOW_RECEIVEBOX_LIST",
+     "b mails × {l id, b kind(0..2) [kind 1: s avatar(file), b vip | else: ], s time, s title, "
+     "b read(0..1)}"},
+    {"UI_TYPE_MAIL_SHOW_SENDBOX_LIST",
+     "b flag, b mails × {l id, s avatar(file), b vip, s title, s time, w body, s receiver}"},
+    {"UI_TYPE_MAIL_SHOW_SENDINGMAIL",
+     "l id, s avatar(file), b vip, s title, s time, w body, s receiver"},
+    // A mail viewed: a system mail (kind 2) not yet read carries its attachments.
+    {"UI_TYPE_MAIL_VIEW",
+     "l id, s sender, b kind(0..2), b read(0..1) "
+     "[kind 2: [read 0: b attachments × {<reward>} | else: ] | else: ], w body"},
     {"UI_TYPE_MF_ICON_VIS", "b icons × {b icon(0..57), b op(0..3)}"},
     {"UI_TYPE_MY_ACCOUNT_PLAYERS",
      "b roles × {i id, b school(0..2), s name, b realm(0..5), b vip(0..12), h level(1..120), "

@@ -63,6 +63,8 @@ inline constexpr OpenerName<> MoneyTreeOpen{"MoneyTreeOpen"};
 // The lineup: builds its model and asks the server; the screen opens on the answer. Flag 1: its
 // close goes back to the cross-server qualification.
 inline constexpr OpenerName<std::optional<std::int64_t>> Formation_Open{"Formation_Open"};
+// The mailbox on page 0 (the inbox, when left out) or 1 (the outbox), once its box is fetched.
+inline constexpr OpenerName<std::optional<std::int64_t>> Mail_Open{"Mail_Open"};
 }  // namespace openers
 
 class Openers {

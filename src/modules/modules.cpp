@@ -15,6 +15,7 @@
 #include "pet/install.h"
 #include "framework/install.h"
 #include "login/install.h"
+#include "mail/install.h"
 #include "mainface/install.h"
 #include "map/install.h"
 #include "messages/install.h"
@@ -91,6 +92,7 @@ constexpr ModuleDef kModules[] = {
     {"FormationHandle", &lineup::installLineup},
     {"petHandle", &pet::installPets},
     {"chatHandle", &chat::installChatHandle},
+    {"MailHandle", &mail::installMailHandle},
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},
     {"loginhandle", &login::installLoginHandle},

@@ -106,6 +106,8 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           {"UI_TYPE_ENTER_DEVIL_SCENE", "demon king: there is no main face"},
           // a description that opens the record names a boss of the list pushed before it
           {"UI_TYPE_VIEW_XIANGMOLU_BOSS", "demon-subduing description: boss "},
+          // a view completes the inbox mail of its id
+          {"UI_TYPE_MAIL_VIEW", "mail view: mail "},
       };
       if (auto w = waiting.find(layout.module); w != waiting.end()) {
         std::erase_if(said, [&](const std::string& line) { return line.rfind(w->second, 0) == 0; });

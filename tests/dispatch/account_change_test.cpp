@@ -18,6 +18,7 @@
 #include "dungeon/copy_handle.h"
 #include "lineup/formation_handle.h"
 #include "framework/screen_registry.h"
+#include "mail/mail_handle.h"
 #include "mainface/mainface.h"
 #include "map/world_map.h"
 #include "messages/msgbox_handle.h"
@@ -343,6 +344,18 @@ const std::vector<Record>& records() {
       {"the mini chat's lines (the main face built above)",
        [](Game&) {},
        [](Game& g) { return g.h.client.get<chat::MiniChat>().rows() > 0; }},
+      {"the mail: inbox, outbox and receivers",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_MAIL_SHOW_RECEIVEBOX_LIST,
+                  sim::PushWriter().b(1).l(5001).b(0).s("12-27").s("公告").b(0));
+         g.h.push(modcode::UI_TYPE_MAIL_SHOW_SENDINGMAIL,
+                  sim::PushWriter().l(7001).s("a.png").b(1).s("问候").s("12-27").w("你好").s("八戒"));
+         g.h.push(modcode::UI_TYPE_MAIL_SHOW_CREATENEWMAIL, sim::PushWriter().h(1).s("八戒"));
+       },
+       [](Game& g) {
+         const auto& mail = g.h.client.get<mail::MailHandle>().Mail_data();
+         return !mail.Inbox.empty() || !mail.Outbox.empty() || mail.Addressee.has_value();
+       }},
       {"the welfare hints",
        [](Game& g) { g.h.push(modcode::UI_TYPE_WELFARE_HINT, sim::PushWriter().b(1).w("领奖")); },
        [](Game& g) { return !g.h.client.get<MsgboxHandle>().messageBox().empty(); }},

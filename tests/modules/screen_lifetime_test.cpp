@@ -196,6 +196,44 @@ tap renwu_02 Task_close
 wait 0.5
 expect closed renwu_02
 )"},
+    {"youjian shoujiantankuang xitongyoujian xiexintankuang shoujianren: the mailbox", "", R"(
+call Mail_Open
+push UI_TYPE_MAIL_SHOW_RECEIVEBOX_LIST b:2 {l:5001 b:2 s:"12-27" s:"奖励" b:0} {l:5002 b:1 s:"wk.png" b:3 s:"12-26" s:"问候" b:1}
+complete C_UI_MAIL_SHOW_BOX_LIST
+expect open youjian
+tap youjian ListScroll21[0]/KXWidget23
+push UI_TYPE_MAIL_VIEW l:5001 s:"系统" b:2 b:0 b:1 {h:60 s:"蟠桃" b:1 i:1 s:"仙果"} w:"请收下"
+complete C_UI_MAIL_VIEW
+expect open xitongyoujian
+tap xitongyoujian KXWidget71
+complete C_UI_MAIL_RECEIVE
+wait 3
+expect closed xitongyoujian
+tap youjian ListScroll21[1]/KXWidget23
+push UI_TYPE_MAIL_VIEW l:5002 s:"悟空" b:1 b:1 w:"你好"
+complete C_UI_MAIL_VIEW
+expect open shoujiantankuang
+tap shoujiantankuang KXWidget46
+expect open xiexintankuang
+tap xiexintankuang KXWidget70
+expect closed xiexintankuang
+tap shoujiantankuang KXWidget35
+expect closed shoujiantankuang
+select youjian KXTablepage7 1
+push UI_TYPE_MAIL_SHOW_SENDBOX_LIST b:0 b:1 {l:7001 s:"a.png" b:2 s:"问候" s:"12-25" w:"你好" s:"八戒"}
+complete C_UI_MAIL_SHOW_BOX_LIST
+tap youjian KXWidget94
+push UI_TYPE_MAIL_SHOW_CREATENEWMAIL h:1 s:"八戒"
+complete C_UI_MAIL_NEWCREATE
+expect open xiexintankuang
+tap xiexintankuang KXWidget75
+expect open shoujianren
+tap shoujianren ListScroll301[0]/KXWidget125
+expect closed shoujianren
+tap xiexintankuang KXWidget70
+tap youjian KXWidget2
+expect closed youjian
+)"},
     {"renwu_01: the task dialog", "", R"(
 push UI_TYPE_TOUCH_NPC s:"yx_01" b:1 b:0 i:5001 s:"土地的请托" w:"<C><P><S t='山下有妖' s='20' /></P></C>" b:3 s:"前往" i:655999 s:"ib" i:12345 b:7 s:"npc_obj_1" s:"土地公" b:2 {h:12 s:"金疮药" b:1 i:1 s:"回血"} {h:13 s:"铜钱" b:2 i:100000 s:"钱"}
 expect open renwu_01

@@ -23,7 +23,6 @@ void installDemonRecord(Client& client) {
   screens.form("huodong_liebiao2");
   HuodongHandle::bindReader(client, "getXiangmoList", &XiangmoluHandle::getXiangmoList);
   HuodongHandle::bindReader(client, "getXiangmoLuDesc", &XiangmoluHandle::getXiangmoLuDesc);
-  client.ops().refer("huodong_xiangmolu", "Activitys_Back1");
   Client* c = &client;
   // The join's completion fits the description pushed before it to the first boss.
   client.get<JoinDispatch>().setScreenOpener(

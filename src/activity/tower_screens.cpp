@@ -1,5 +1,6 @@
 #include "activity/tower_screens.h"
 
+#include "activity/hub_screen.h"
 #include "activity/huodong_handle.h"
 #include "core/client.h"
 #include "framework/audio_player.h"
@@ -37,13 +38,8 @@ constexpr std::array<Floor, TowerRecord::kFloors> kFloors{{
 
 TowerHandle& towers(Client& c) { return c.get<TowerHandle>(); }
 HuodongHandle& activities(Client& c) { return c.get<HuodongHandle>(); }
-// The hub and its way back, until the hub is typed here.
-constexpr const char* kHub = "huodong_mian";
-constexpr const char* kBack = "Activitys_Back1";
-ProxyPtr hub(Client& c) { return c.get<Screens>().getselfByxml(kHub); }
-void backToHub(Client& c, std::optional<std::int64_t> flag) {
-  c.ops().call(kBack, {flag ? Value(*flag) : Value()});
-}
+ProxyPtr hub(Client& c) { return HubScreen::find(c); }
+void backToHub(Client& c, std::optional<std::int64_t> flag) { HubScreen::Activitys_Back1(c, flag); }
 std::string numberText(std::int64_t n) { return formats::ReturnNumStrByNum(static_cast<double>(n)); }
 GlobleManager::JumpMode jumpMode(Client& c) {
   return hub(c) ? GlobleManager::JumpMode::CloseOthers : GlobleManager::JumpMode::CloseCaller;

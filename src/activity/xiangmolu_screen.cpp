@@ -1,5 +1,6 @@
 #include "activity/xiangmolu_screen.h"
 
+#include "activity/hub_screen.h"
 #include "activity/huodong_handle.h"
 #include "core/client.h"
 #include "framework/audio_player.h"
@@ -39,13 +40,8 @@ constexpr std::array<Cell, XiangmoluScreen::kRewardCells> kCells{{
 
 XiangmoluHandle& record(Client& c) { return c.get<XiangmoluHandle>(); }
 HuodongHandle& activities(Client& c) { return c.get<HuodongHandle>(); }
-// The hub and its way back, until the hub is typed here.
-constexpr const char* kHub = "huodong_mian";
-constexpr const char* kBack = "Activitys_Back1";
-ProxyPtr hub(Client& c) { return c.get<Screens>().getselfByxml(kHub); }
-void backToHub(Client& c, std::optional<std::int64_t> flag) {
-  c.ops().call(kBack, {flag ? Value(*flag) : Value()});
-}
+ProxyPtr hub(Client& c) { return HubScreen::find(c); }
+void backToHub(Client& c, std::optional<std::int64_t> flag) { HubScreen::Activitys_Back1(c, flag); }
 
 int colour(const host::Color3& c) { return (c.r << 16) | (c.g << 8) | c.b; }
 

@@ -1,6 +1,6 @@
 // The demon-subduing record beyond what xiangmolu.scn shows: the stamina bar, a description
 // that names no boss, a list without bosses, a description fetched for a boss no longer
-// selected, and a record an emptying took.
+// selected, Back with the hub open, and a record an emptying took.
 #include <gtest/gtest.h>
 
 #include "activity/huodong_handle.h"
@@ -122,6 +122,27 @@ TEST(DemonRecord, AFetchedDescriptionShowsOnlyWhileItsBossIsSelected) {
   touchRow(h, 1);
   EXPECT_TRUE(h.sent(messagecode::C_UI_VIEW_XIANGMOLU_BOSS).empty());
   EXPECT_EQ(text(h, "KXLabel1183"), "魔王2");
+}
+
+TEST(DemonRecord, BackAfterTheServerOpenedItShowsAnOpenHub) {
+  Harness h;
+  // the hub, open on today's list
+  h.push(modcode::UI_TYPE_VIEW_ACTIVITY_LIST, sim::PushWriter().b(1).b(0).h(1).h(2).b(1));
+  h.push(modcode::UI_TYPE_VIEW_ACTIVITY,
+         sim::PushWriter().s("降魔录").b(0).w("说明").s("每日").h(20).b(0));
+  auto hub = h.screen("huodong_mian");
+  ASSERT_TRUE(hub);
+  h.push(modcode::UI_TYPE_VIEW_XIANGMOLU_BOSSLIST, bosses(2));
+  h.push(modcode::UI_TYPE_VIEW_XIANGMOLU_BOSS, description("第二个", 1, 8));
+  ASSERT_TRUE(h.screen("huodong_xiangmolu"));
+  EXPECT_TRUE(marked(h, 1));
+  hub->setVisible(false);
+  h.mark();
+  ASSERT_TRUE(h.tap("huodong_xiangmolu", "KXWidget173"));
+  EXPECT_FALSE(h.screen("huodong_xiangmolu"));
+  EXPECT_TRUE(h.sent(messagecode::C_UI_VIEW_ACTIVITY).empty());
+  EXPECT_TRUE(hub->isVisible());
+  EXPECT_FALSE(h.client.get<XiangmoluHandle>().xiangmolu_Data().Opentype.has_value());
 }
 
 TEST(DemonRecord, AScreenWhoseRecordWasEmptiedIgnoresTouches) {

@@ -37,6 +37,8 @@
 #include "messages/roll_messages.h"
 #include "role/role_handle.h"
 #include "role/role_pack_handle.h"
+#include "skills/skill_handle.h"
+#include "skills/spirit_handle.h"
 #include "strengthen/strengthen_handle.h"
 #include "tasks/task_handle.h"
 #include "tasks/tip_popup.h"
@@ -267,6 +269,44 @@ inline void describe(testing::digest::Out& o, const FullItemRecord& r) {
       .field("look", static_cast<const QualityColumns&>(r));
 }
 }  // namespace rewards
+
+namespace skills {
+inline void describe(testing::digest::Out& o, const SkillDetail& r) {
+  o.field("name", r.name).field("desc", r.description).field("levelNeeded", r.levelNeeded)
+      .field("copperNeeded", r.copperNeeded).field("params", r.params).field("top", r.atTop)
+      .field("needLevel", r.needLevel).field("need", r.need);
+}
+inline void describe(testing::digest::Out& o, const SkillRecord& r) {
+  o.field("id", r.sklid).field("kind", r.types).field("min", r.minlevel).field("up", r.canUp)
+      .field("level", r.level).field("icon", r.icon).field("frame", r.frame)
+      .field("levelText", r.levelText).field("badge", r.badge).field("colour", r.color)
+      .field("desc", r.desc);
+}
+inline void describe(testing::digest::Out& o, const SkillList& r) {
+  o.field("member", r.memberId).field("skills", r.skills);
+}
+inline void describe(testing::digest::Out& o, const SkillUpdate& r) {
+  o.field("member", r.memberId).field("id", r.sklid).field("level", r.level)
+      .field("up", r.canUp).field("mark", r.mark).field("desc", r.desc);
+}
+inline void describe(testing::digest::Out& o, const MarkEntry& r) {
+  o.field("id", r.id).field("mark", r.mark);
+}
+inline void describe(testing::digest::Out& o, const SkillRole& r) {
+  o.field("name", r.name).field("actor", r.actorname).field("colour", r.namecolor)
+      .field("fight", r.is_fight).field("uid", r.uid).field("mark", r.mark);
+}
+inline void describe(testing::digest::Out& o, const SpiritRecord& r) {
+  o.field("totals", r.c_shuxing).field("level", r.s_lv).field("essence", r.zhenyuan)
+      .field("lineup", r.p_num).field("ifmax", r.ifmax).field("present", r.present)
+      .field("need", r.need).field("stage", r.stage).field("cost", r.cost)
+      .field("times", r.times).field("after", r.n_shuxing).field("flag", r.dujie_flag);
+}
+inline void describe(testing::digest::Out& o, const SpiritPreview& r) {
+  o.field("level", r.level).field("totals", r.c_shuxing).field("lineup", r.p_num)
+      .field("need", r.need);
+}
+}  // namespace skills
 
 namespace tasks {
 inline void describe(testing::digest::Out& o, const TaskView& r) {
@@ -512,6 +552,18 @@ inline std::string stateDigest(Client& client) {
   {
     const auto& mail = client.get<mail::MailHandle>().Mail_data();
     o.field("inbox", mail.Inbox).field("outbox", mail.Outbox).field("receivers", mail.Addressee);
+  }
+  {
+    auto& sk = client.get<skills::SkillHandle>();
+    std::vector<skills::SkillRecord> kept;
+    for (const auto& role : sk.roles()) {
+      if (const auto* list = sk.skillsOf(role.memberId())) kept.insert(kept.end(), list->begin(), list->end());
+    }
+    o.field("skill_roles", sk.roles()).field("skill_lists", kept)
+        .field("skill_data", sk.skill_data()).field("skill_fresh", sk.freshData())
+        .field("skill_marks", sk.MarkData());
+    auto& sp = client.get<skills::SpiritHandle>();
+    o.field("spirit", sp.spirit_data()).field("spirit_preview", sp.spirit_viewData());
   }
   {
     auto& mb = client.get<MsgboxHandle>();

@@ -138,6 +138,10 @@ const std::map<std::string_view, std::string_view>& table() {
       {"xitongyoujian", "a system mail: its body, five attachments and the take button"},
       {"xiexintankuang", "the mail writer: the receiver, the body and send"},
       {"shoujianren", "the receiver picker of the mail writer"},
+      // skills and spirit
+      {"jineng", "the skills: members, their skills, a skill's detail, upgrade and one-key upgrade"},
+      {"jinengliebiao", "a skill row: one skill with its level or learn level"},
+      {"yuanshen", "the spirit: nine levels, eight lotuses, the totals, the level-up press"},
       // system menu and world map
       {"xitongcaidan", "the system menu: settings, switch account, leave"},
       {"gamesetting", "the settings: music, sounds, what the world shows"},

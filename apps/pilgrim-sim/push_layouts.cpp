@@ -134,6 +134,8 @@ constexpr Row kRows[] = {
     {"UI_TYPE_MAIL_VIEW",
      "l id, s sender, b kind(0..2), b read(0..1) "
      "[kind 2: [read 0: b attachments × {<reward>} | else: ] | else: ], w body"},
+    // The members with a skill to raise (-1 the hero).
+    {"UI_TYPE_MEMBER_HAS_CAN_LEARN", "b members × {i id, b mark(0..1)}"},
     {"UI_TYPE_MF_ICON_VIS", "b icons × {b icon(0..57), b op(0..3)}"},
     {"UI_TYPE_MY_ACCOUNT_PLAYERS",
      "b roles × {i id, b school(0..2), s name, b realm(0..5), b vip(0..12), h level(1..120), "
@@ -151,6 +153,10 @@ constexpr Row kRows[] = {
      "s sound, b istask, b notclose, i id, s name, w desc, b state(0..3) "
      "[state 3: s button, i request, s format -> fields | else: ], s npc(file), s npcname, "
      "b rewards × {<reward>}"},
+    // A skill raised: what its next level needs unless it is at the top, then the member's mark.
+    {"UI_TYPE_UPDATE_MEMBER_SKILLS",
+     "b hero(0..1) [hero 1: | else: i partner], i skill, b level, b up(0..1), b top(0..1), "
+     "b params × {s text}, [top 0: h need, i copper | else: ], b mark(0..1)"},
     {"UI_TYPE_VIEW_ALLY_PK_INVITE",
      "b kind(0..3) [kind 1: s name, b realm, s guild, b level | else: s name, b realm]"},
     // A chapter page: 0 a full page, 1 an update of stages the cached page holds (each
@@ -199,6 +205,11 @@ constexpr Row kRows[] = {
      "b victory(0..1), b school, b tuichu(0..1), b rewards × {<item>}"},
     // The lock-demon tower: its floors (name and number) and the attempts left.
     {"UI_TYPE_VIEW_LOCK_DEMON_TOWER", "b floors × {s name, h number}, b attempts, s text"},
+    // A member's skills, each with what its next level needs unless it is at the top.
+    {"UI_TYPE_VIEW_MEMBER_SKILLS",
+     "b hero(0..1) [hero 1: | else: i partner], b skills × {i id, b kind, h learn, b up(0..1), "
+     "i icon, s name, b level, s desc, b top(0..1), b params × {s text}, "
+     "[top 0: h need, i copper | else: ]}"},
     {"UI_TYPE_VIEW_MERGODHOOD",
      "b flag1(-1..2) [flag1 -1: | else: s need1], b flag2(-1..2) [flag2 -1: | else: s need2], "
      "i sum, h piece, b mark"},
@@ -229,6 +240,16 @@ constexpr Row kRows[] = {
      "w text, i power, h stamina, s attempts, b rewards × {b kind, h icon, s name, b grade, "
      "w desc}, b open [open 1: b boss | else: ]"},
     {"UI_TYPE_VIEW_XIANGMOLU_BOSSLIST", "b bosses × {b id, s name, s figure(file)}"},
+    // The spirit's state. The next unlock's text follows when its level is above the spirit's:
+    // the layout holds the spirit at level 0, so any unlock level from 1 brings the text.
+    {"UI_TYPE_VIEW_YUANSHEN",
+     "b totals × {i total}, b level(0..0), i essence, b lineup, b complete(-1..0), "
+     "b present(0..7), b next(0..9) [next 1..9: s need | else: ], b stage, i cost, b times, "
+     "i after, b flag(0..2)"},
+    // Another level's totals: the text follows when the unlock's level is above the level
+    // previewed, held at 0 here.
+    {"UI_TYPE_VIEW_YUANSHENATT",
+     "b totals × {i total}, b lineup, b level(0..0), b next(0..9) [next 1..9: s need | else: ]"},
     // The lineup: how many may stand, the hero's cell, the partners standing (the fifth is the
     // support member) and what the next widening needs.
     {"UI_TYPE_VIEW_ZHENXING",

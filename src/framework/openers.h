@@ -65,6 +65,10 @@ inline constexpr OpenerName<> MoneyTreeOpen{"MoneyTreeOpen"};
 inline constexpr OpenerName<std::optional<std::int64_t>> Formation_Open{"Formation_Open"};
 // The mailbox on page 0 (the inbox, when left out) or 1 (the outbox), once its box is fetched.
 inline constexpr OpenerName<std::optional<std::int64_t>> Mail_Open{"Mail_Open"};
+// The skill screen: asks for the hero's skills and opens when they come.
+inline constexpr OpenerName<> Skill_Open{"Skill_Open"};
+// The spirit screen: asks for the spirit's state and opens when it comes.
+inline constexpr OpenerName<> Spirit_Open{"Spirit_Open"};
 }  // namespace openers
 
 class Openers {

@@ -5,6 +5,7 @@
 #include "core/client.h"
 #include "framework/app.h"
 #include "framework/audio_player.h"
+#include "framework/batch_tools.h"
 #include "framework/constants.h"
 #include "framework/countdown.h"
 #include "framework/effects/effects.h"
@@ -42,6 +43,9 @@ constexpr std::array<CellWidgets, kCells> kCellW{{
 constexpr int kFirstCellTag = 23;
 
 constexpr int kFigurePicture = 2;
+// Nodes a row counts in the shared batches of the partner rows and of the formation rows' frames.
+constexpr int kRowBatchNodes = 5;
+constexpr int kFrameBatchNodes = 11;
 constexpr float kRowFigureScale = 0.75f;
 
 // The markers of a cell, all looping animations of the grid's skeleton file.
@@ -119,10 +123,26 @@ void CurrentLineupPage::fill() {
   }
   drawFormation();
   drawMembers();
+  batchPanels();
   w(Layout::KXLabel136)->setString(model().next_need);
   if (heroLevel(client()) < look::kOpenLevel) {
     lists::setBtnGray(w(Layout::KXWidget25).get(), true);
   }
+}
+
+// The tab's panels in one batch, the marker holders and the two bonus panels in another.
+void CurrentLineupPage::batchPanels() {
+  auto& batches = client().get<BatchTools>();
+  auto background = w(Layout::KXWidget24).ptr();
+  batches.addBatchByTags(batches.obtainNewBatch(this), form,
+                         {Layout::KXWidget229.desc(), Layout::KXWidget130.desc(),
+                          Layout::KXWidget318.desc(), Layout::KXWidget55.desc()},
+                         background);
+  std::vector<TagDescriptor> holders;
+  for (const auto& cell : kCellW) holders.push_back(cell.holder.desc());
+  holders.push_back(Layout::KXWidget279.desc());
+  holders.push_back(Layout::KXWidget283.desc());
+  batches.addBatchByTags(batches.obtainNewBatch(this), form, holders, background);
 }
 
 void CurrentLineupPage::showFigure(int cell, const LineupMember& member) {
@@ -398,7 +418,10 @@ void CurrentLineupPage::listDrop(std::int64_t partner, host::Point p) {
   if (!grid_->hasPicture()) return;
   grid_->removePicture();
   const GridDrop drop = grid_->dropAt(p);
-  if (drop.kind != GridDrop::Kind::Cell) return;
+  if (drop.kind != GridDrop::Kind::Cell) {
+    if (drop.kind == GridDrop::Kind::Nowhere) owner().batchRows();
+    return;
+  }
   // The completion works on this partner and this cell, whatever is chosen meanwhile.
   handle().sendChangePosition(
       whileOpen(&CurrentLineupPage::placedFromList, partner, drop.cell), partner,
@@ -570,6 +593,7 @@ void LineupScreen::onOpen(std::optional<std::int64_t> flag) {
   if (scaleX_ <= 0) scaleX_ = 1;
   if (scaleY_ <= 0) scaleY_ = 1;
   fillRows();
+  batchFrame();
   showTopBar();
   lineupTab_ = addPage<CurrentLineupPage>(w(Layout::KXWidget17));
   formationTab_ = addPage<FormationListPage>(w(Layout::KXWidget17));
@@ -640,7 +664,30 @@ void LineupScreen::fillRows() {
   });
   lists::ListSlideControl(*list);
   drawBadges();
+  batchRows();
   onListScroll({});
+}
+
+void LineupScreen::batchRows() {
+  auto& batches = client().get<BatchTools>();
+  auto list = w(Layout::ListScroll28).ptr();
+  batches.visitList(list, [&](const host::WidgetPtr& row, int i, int) {
+    auto batch = batches.obtainPartBatch(i, kRowBatchNodes, *this, rowBatches_,
+                                         [&](const host::WidgetPtr& b) { list->addChild(b, -1); });
+    batches.addBatchByNodes(batch, {FormOf<Row>(row).w(Row::KXWidget7).ptr()});
+  });
+}
+
+// The frame's fixed pictures in one batch under its background.
+void LineupScreen::batchFrame() {
+  auto& batches = client().get<BatchTools>();
+  batches.addBatchByTags(
+      batches.obtainNewBatch(this), form,
+      {Layout::KXWidget25.desc(), Layout::KXWidget2.desc(), Layout::KXWidget2089.desc(),
+       Layout::KXWidget26.desc(), Layout::KXWidget27.desc(), Layout::KXWidget123.desc(),
+       Layout::KXWidget125.desc(), Layout::KXWidget128.desc(), Layout::KXWidget129.desc(),
+       Layout::KXWidget127.desc()},
+      w(Layout::KXWidget2).ptr());
 }
 
 void LineupScreen::drawBadges() {
@@ -919,6 +966,34 @@ void FormationListPage::build() {
   lists::ListSlideControl(*w(Layout::ListScroll91));
   drawRows();
   drawButton();
+  batchPictures();
+}
+
+// The tab's background; each row's frames in the shared batches, its other pictures in a batch
+// of its own under its frame.
+void FormationListPage::batchPictures() {
+  auto& batches = client().get<BatchTools>();
+  batches.addBatchByTags(batches.obtainNewBatch(this), form,
+                         {Layout::KXWidget77.desc(), Layout::KXWidget79.desc()},
+                         w(Layout::KXWidget77).ptr());
+  auto list = w(Layout::ListScroll91).ptr();
+  batches.visitList(list, [&](const host::WidgetPtr& node, int i, int) {
+    FormOf<Row> row(node);
+    auto frames = batches.obtainPartBatch(i, kFrameBatchNodes, *this, frameBatches_,
+                                          [&](const host::WidgetPtr& b) { list->addChild(b, -1); });
+    batches.addBatchByNodes(frames, {row.w(Row::KXWidget93).ptr(), row.w(Row::KXWidget94).ptr(),
+                                     row.w(Row::KXWidget116).ptr(), row.w(Row::KXWidget118).ptr(),
+                                     row.w(Row::KXWidget531).ptr()});
+    std::vector<host::WidgetPtr> others;
+    for (auto name : {Row::KXWidget106, Row::KXWidget107, Row::KXWidget104, Row::KXWidget103,
+                      Row::KXWidget100, Row::KXWidget98}) {
+      others.push_back(row.w(name).ptr());
+    }
+    for (const auto& mark : kEyeMarks) others.push_back(row.w(mark).ptr());
+    others.push_back(row.w(Row::KXWidget97).ptr());
+    others.push_back(row.w(Row::KXWidget45).ptr());
+    batches.addBatchByNodes(batches.obtainNewBatch(this), others, row.w(Row::KXWidget116).ptr());
+  });
 }
 
 void FormationListPage::drawRow(const FormOf<Row>& row, std::size_t index) {

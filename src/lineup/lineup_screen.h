@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/batch_tools.h"
 #include "framework/screen_base.h"
 #include "layouts/dangqianzhenxing.h"
 #include "layouts/huanzhen.h"
@@ -119,6 +120,7 @@ class CurrentLineupPage : public PageOf<LineupScreen, layouts::dangqianzhenxing>
   void placedFromList(std::int64_t partner, int cell);
   void flashEnd(double);
   void particleEnd(std::string key, std::shared_ptr<host::Widget> particle, double);
+  void batchPanels();
 
   std::unique_ptr<FormationSlotGrid> grid_;
   std::optional<int> touchedCell_;  // the cell of the gesture under way (`tagid`)
@@ -162,6 +164,9 @@ class FormationListPage : public PageOf<LineupScreen, layouts::huanzhen> {
   void drawRow(const FormOf<Row>& row, std::size_t index);
   void unlocked(std::int64_t formation, std::string name);
   void inUse(std::int64_t formation);
+  void batchPictures();
+
+  BatchSet frameBatches_;  // the rows' frames ("zhenfaListbatch")
 
   bool built_ = false;
   int pendingIndex_ = -1;
@@ -222,9 +227,12 @@ class LineupScreen : public ScreenOf<LineupScreen, layouts::zhenxingmain> {
   void onRowUpInside(host::WidgetEvent ev);
   void onRowUpOutside(host::WidgetEvent ev);
   void openFormationTab();
+  // The partner rows' static pictures, drawn again after a drop from the list that lands nowhere.
+  void batchRows();
 
  private:
   void fillRows();
+  void batchFrame();
   // The row's partner when its row handlers may act (the lineup tab shown, the partner off).
   const LineupMember* draggable(const host::WidgetEvent& ev);
   void slideStep(bool toFormations);
@@ -240,6 +248,7 @@ class LineupScreen : public ScreenOf<LineupScreen, layouts::zhenxingmain> {
   std::shared_ptr<CurrentLineupPage> lineupTab_;
   std::shared_ptr<FormationListPage> formationTab_;
   host::WidgetPtr blocker_;
+  BatchSet rowBatches_;  // the partner rows' ("rolebatch")
 };
 
 }  // namespace pilgrim::lineup

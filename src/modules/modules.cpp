@@ -22,6 +22,7 @@
 #include "network/install.h"
 #include "role/install.h"
 #include "rolescreen/install.h"
+#include "skills/install.h"
 #include "strengthen/install.h"
 #include "sysmenu/install.h"
 #include "tasks/install.h"
@@ -93,6 +94,8 @@ constexpr ModuleDef kModules[] = {
     {"petHandle", &pet::installPets},
     {"chatHandle", &chat::installChatHandle},
     {"MailHandle", &mail::installMailHandle},
+    {"SkillHandle", &skills::installSkillHandle},
+    {"SpiritHandle", &skills::installSpiritHandle},
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},
     {"loginhandle", &login::installLoginHandle},

@@ -38,18 +38,15 @@ MemberRows::Tap byName(Client* c, const char* op) {
 }
 
 constexpr const char* kViewPick = "ck_lb1_KXWidget84_Event_TouchDownUp_NoDrag";
-constexpr const char* kSkillPick = "skillLabel_Event_TouchDownUp_NoDrag";
 
 }  // namespace
 
 MemberRows::MemberRows(Client& client) : client_(client) {
   auto& ops = client.ops();
   Client* c = &client;
-  // The forge, which is built, installs its own typed owner.
+  // The forge and the skill screen, which are built, install their own typed owners.
   owners_["chakan_ziliao"] = byName(c, kViewPick);
-  owners_["jineng"] = byName(c, kSkillPick);
   ops.refer("AllFormTabPage", kViewPick);
-  ops.refer("AllFormTabPage", kSkillPick);
 }
 
 void MemberRows::setOwner(const std::string& screen, Tap tap, SelectedRowTap selected) {

@@ -84,6 +84,7 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
       static const std::map<std::string_view, std::string_view> waiting{
           {"UI_TYPE_VIEW_MERGODHOOD", "godhood: no partner is chosen on the godhood page"},
           {"EQUIPMOD", "worn equipment: partner "},
+          {"UI_TYPE_VIEW_MEMBER_SKILLS", "skill list: partner "},
           {"UI_TYPE_MF_ICON_VIS", "mainface icon isable is repeat"},
           // a card answer needs the clear it turns a card of
           {"UI_TYPE_DUNGEON_DROP_CARDS", "card answer: "},

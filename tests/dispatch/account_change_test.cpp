@@ -24,6 +24,8 @@
 #include "messages/msgbox_handle.h"
 #include "network/response_service.h"
 #include "pet/pet_handle.h"
+#include "skills/skill_handle.h"
+#include "skills/spirit_handle.h"
 #include "tasks/task_handle.h"
 #include "tasks/tip_popup.h"
 
@@ -230,6 +232,22 @@ const std::vector<Record>& records() {
          const auto& copy = g.h.client.get<dungeon::CopyHandle>();
          return !copy.bq_NetData().data2.empty() || !copy.FailUpgrade().rows.empty();
        }},
+      {"the skill lists, the last upgrade and the marks",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_MEMBER_HAS_CAN_LEARN, sim::PushWriter().b(1).i(-1).b(1));
+         g.h.client.ops().call("Skill_Open");
+         g.h.push(modcode::UI_TYPE_VIEW_MEMBER_SKILLS,
+                  sim::PushWriter().b(1).b(1).i(1001).b(0).h(1).b(1).i(12).s("火眼金睛").b(3)
+                      .s("看破").b(1).b(0));
+         g.h.complete(messagecode::C_UI_VIEW_SKILL);
+         g.h.push(modcode::UI_TYPE_UPDATE_MEMBER_SKILLS,
+                  sim::PushWriter().b(1).i(1001).b(4).b(0).b(1).b(0).b(0));
+       },
+       [](Game& g) {
+         const auto& sk = g.h.client.get<skills::SkillHandle>();
+         return !sk.roles().empty() || sk.skillsOf(skills::kHeroId) || sk.freshData() ||
+                !sk.MarkData().empty();
+       }},
       {"the lineup and its formations",
        [](Game& g) {
          g.h.client.get<lineup::FormationHandle>().Formation_Open(std::nullopt);
@@ -324,6 +342,18 @@ const std::vector<Record>& records() {
                   sim::PushWriter().b(1).i(901).s("返利").s("").b(0).w("说明").b(0));
        },
        [](Game& g) { return !g.h.client.get<activity::PostsHandle>().YunyingData().empty(); }},
+      {"the spirit and a previewed level",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_YUANSHEN,
+                  sim::PushWriter().b(1).i(100).b(1).i(50).b(3).b(0).b(3).b(1).b(0).i(10).b(1)
+                      .i(460).b(1));
+         g.h.push(modcode::UI_TYPE_VIEW_YUANSHENATT,
+                  sim::PushWriter().b(1).i(150).b(4).b(2).b(2));
+       },
+       [](Game& g) {
+         const auto& sp = g.h.client.get<skills::SpiritHandle>();
+         return sp.spirit_data() || sp.spirit_viewData();
+       }},
       {"the chat's channels and the messages still waiting",
        [](Game& g) {
          const auto message = [](sim::PushWriter& w) {

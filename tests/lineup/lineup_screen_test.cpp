@@ -132,6 +132,65 @@ TEST(LineupScreen, TheCountersAndSupportLabelsFollowHowManyMayStand) {
   }
 }
 
+// How many widgets each render batch under a widget draws, in the order they were added.
+std::vector<int> batchesUnder(Harness& h, const std::string& target) {
+  std::vector<int> out;
+  auto node = h.widget("zhenxingmain", target);
+  if (!node) return {-1};
+  for (const auto& child : node->getChildren()) {
+    if (child->getBatchNodeCount() > 0) out.push_back(child->getBatchNodeCount());
+  }
+  return out;
+}
+
+TEST(LineupScreen, StaticPicturesAreDrawnInBatchesAndAListDropThatLandsNowhereRedrawsTheRows) {
+  Screen s(4, {{101, 1}, {102, 2}}, 25);
+  // the frame's ten pictures; the partner rows five nodes a row, so 19 rows to a batch
+  EXPECT_EQ(batchesUnder(s.h, "KXWidget2"), (std::vector<int>{10}));
+  EXPECT_EQ(batchesUnder(s.h, "ListScroll28"), (std::vector<int>{19, 6}));
+  // the tab's panels, then the six marker holders with the two bonus panels
+  EXPECT_EQ(batchesUnder(s.h, "dangqianzhenxing/KXWidget24"), (std::vector<int>{4, 8}));
+
+  // A partner off the lineup dragged from its row and let go where no rectangle is: the rows'
+  // batches are made again, still one node a row, and nothing is sent.
+  auto row = s.h.widget("zhenxingmain", "ListScroll28[4]/KXWidget7");
+  ASSERT_TRUE(row);
+  host::WidgetEvent ev;
+  ev.x = kList.x;
+  ev.y = kList.y;
+  row->fire(host::EventKind::Touch, 6, ev);  // the long press
+  ev.x = kNowhere.x;
+  ev.y = kNowhere.y;
+  row->fire(host::EventKind::Touch, 2, ev);
+  s.h.mark();
+  row->fire(host::EventKind::Touch, 4, ev);
+  EXPECT_TRUE(s.h.sent(messagecode::C_VIEW_TEAM_MOVE).empty());
+  EXPECT_TRUE(s.h.logged("obtainPartBatch: 1"));
+  EXPECT_TRUE(s.h.logged("obtainPartBatch: 2"));
+  EXPECT_EQ(batchesUnder(s.h, "ListScroll28"), (std::vector<int>{19, 6}));
+}
+
+// The change-formation tab: its background, the rows' frames five to a row in shared batches,
+// and each row's other pictures in a batch of its own under the row's frame.
+TEST(LineupScreen, TheFormationRowsDrawTheirFramesInSharedBatches) {
+  Lineup g;
+  g.partners(2, 1);
+  g.handle().Formation_Open(std::nullopt);
+  g.lineupPush(4, 0, {{101, 1}});
+  g.formationPush();
+  g.h.complete(messagecode::C_VIEW_TEAM_ZHENXING);
+  g.h.host.gameCore().hero.props[6] = 30;
+  ASSERT_TRUE(g.h.tap("zhenxingmain", "formation_KXWidget25_Widget_Event_TouchUpInside"));
+  g.h.wait(0.5);
+  EXPECT_EQ(batchesUnder(g.h, "huanzhen/KXWidget77"), (std::vector<int>{2}));
+  EXPECT_EQ(batchesUnder(g.h, "huanzhen/ListScroll91"), (std::vector<int>{15}));
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(batchesUnder(g.h, "huanzhen/ListScroll91[" + std::to_string(k) + "]/KXWidget116"),
+              (std::vector<int>{14}))
+        << "row " << k;
+  }
+}
+
 TEST(LineupScreen, AFullLineupMakesNoEmptyCellMarker) {
   struct Case {
     std::int64_t sum;

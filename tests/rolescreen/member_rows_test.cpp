@@ -152,7 +152,6 @@ TEST_F(MemberRowsTest, TheForgesRowTapIsItsOwnAndNotLeftUnresolved) {
 TEST_F(MemberRowsTest, OwnersNotBuiltYetAreCalledByTheirHandlersNames) {
   const std::pair<const char*, const char*> cases[] = {
       {"chakan_ziliao", "ck_lb1_KXWidget84_Event_TouchDownUp_NoDrag"},
-      {"jineng", "skillLabel_Event_TouchDownUp_NoDrag"},
   };
   for (const auto& [screen, handler] : cases) {
     SCOPED_TRACE(screen);

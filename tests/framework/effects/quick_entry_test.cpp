@@ -39,7 +39,7 @@ class QuickEntryTest : public ::testing::Test {
 };
 
 TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
-  record({"marry_joinbwzq", "PepCopy_EnterFromChat", "PK_Main_Open", "Skill_Open",
+  record({"marry_joinbwzq", "PepCopy_EnterFromChat", "PK_Main_Open", "MagicKey_Open",
           "KaifuGift_Open", "Faction_main_Open", "Recharge_Main", "tiangong_Main",
           "CangBao_Main"});
   Value cb(Function([](const List&) -> Value { return {}; }));
@@ -58,7 +58,7 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
       {13, {}, "Faction_main_Open", {Value(3)}},
       {40, {Value(10086)}, "Recharge_Main", {Value(0), Value(10086)}},
       // rows whose opener takes no values get none
-      {7, {Value(9)}, "Skill_Open", {}},
+      {9, {Value(9)}, "MagicKey_Open", {}},
       {41, {Value(9)}, "Recharge_Main", {Value(1)}},
       {46, {Value(screen)}, "KaifuGift_Open", {Value(screen)}},
   };

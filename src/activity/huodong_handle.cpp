@@ -82,6 +82,20 @@ void HuodongHandle::getActivitysList() {
   changes.notify(ActivityChange::List);
 }
 
+HubReward readHubReward(PushReader& in) {
+  HubReward r;
+  in.b();  // the reward's kind, which no activity screen shows
+  r.icon = formats::retuniconactor(in.h());
+  r.name = in.s();
+  r.equipgrade = in.b();
+  if (r.equipgrade < 0 || r.equipgrade > 7) r.equipgrade = 0;
+  r.desc = in.w();
+  const auto look = rewards::qualityColumns(r.equipgrade + 1);
+  r.namecolor = look.namecolor;
+  r.smallFrame = look.frame_small;
+  return r;
+}
+
 void HuodongHandle::getActivityDesc() {
   PushReader in(client_.host().network());
   ActivityDesc d;
@@ -91,19 +105,7 @@ void HuodongHandle::getActivityDesc() {
   d.shortText = in.s();
   d.level = in.h();
   const std::int64_t n = PushReader::count(in.b());
-  for (std::int64_t k = 0; k < n && !in.exhausted(); ++k) {
-    HubReward r;
-    in.b();  // the reward's kind, which the hub does not show
-    r.icon = formats::retuniconactor(in.h());
-    r.name = in.s();
-    r.equipgrade = in.b();
-    if (r.equipgrade < 0 || r.equipgrade > 7) r.equipgrade = 0;
-    r.desc = in.w();
-    const auto look = rewards::qualityColumns(r.equipgrade + 1);
-    r.namecolor = look.namecolor;
-    r.smallFrame = look.frame_small;
-    d.awards.push_back(std::move(r));
-  }
+  for (std::int64_t k = 0; k < n && !in.exhausted(); ++k) d.awards.push_back(readHubReward(in));
   if (in.exhausted()) {
     client_.log().line("activity description: the push ended early; it is dropped");
     return;

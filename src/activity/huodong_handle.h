@@ -22,6 +22,7 @@
 
 #include "activity/records.h"
 #include "core/client.h"
+#include "network/push_reader.h"
 #include "framework/changes.h"
 
 namespace pilgrim::activity {
@@ -42,6 +43,9 @@ enum class Emptying {
   EscortRob,  // the escort rob's completion
   AccountReset,  // leaving for the login road, changing account, the host's data reset
 };
+
+// One reward of an activity push (kind, icon, name, grade, tip), its grade outside 0-7 read as 0.
+HubReward readHubReward(PushReader& in);
 
 class HuodongHandle {
  public:

@@ -24,19 +24,6 @@ constexpr int kOpensTheScreen = 1;
 
 std::uint8_t idByte(std::int64_t id) { return static_cast<std::uint8_t>(id); }
 
-HubReward readReward(PushReader& in) {
-  HubReward r;
-  in.b();  // the reward's kind, which the record does not show
-  r.icon = formats::retuniconactor(in.h());
-  r.name = in.s();
-  r.equipgrade = in.b();
-  if (r.equipgrade < 0 || r.equipgrade > 7) r.equipgrade = 0;
-  r.desc = in.w();
-  const auto look = rewards::qualityColumns(r.equipgrade + 1);
-  r.namecolor = look.namecolor;
-  r.smallFrame = look.frame_small;
-  return r;
-}
 
 }  // namespace
 
@@ -76,7 +63,7 @@ void XiangmoluHandle::getXiangmoLuDesc() {
   d->staminaNeeded = in.h();
   d->attempts = in.s();
   const std::int64_t n = PushReader::count(in.b());
-  for (std::int64_t k = 0; k < n && !in.exhausted(); ++k) d->awards.push_back(readReward(in));
+  for (std::int64_t k = 0; k < n && !in.exhausted(); ++k) d->awards.push_back(readHubReward(in));
   const std::int64_t open = in.b();
   const std::int64_t bossId = open == kOpensTheScreen ? in.b() : 0;
   if (in.exhausted()) {

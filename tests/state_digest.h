@@ -20,6 +20,7 @@
 
 #include "activity/huodong_handle.h"
 #include "activity/posts.h"
+#include "activity/tournament.h"
 #include "activity/tower.h"
 #include "activity/xiangmolu.h"
 #include "activity/vitality.h"
@@ -402,6 +403,86 @@ inline void describe(testing::digest::Out& o, const MoneyTreeRecord& r) {
       .field("cost", r.oneCost).field("yield", r.oneYield).field("batchcost", r.batchCost)
       .field("batchyield", r.batchYield).field("nextfree", r.nextFree);
 }
+inline void describe(testing::digest::Out& o, const SlotPicture& r) {
+  o.field("atlas", r.atlas).field("id", r.id);
+}
+inline void describe(testing::digest::Out& o, const Slots& r) {
+  for (int k = 1; k <= r.size(); ++k) {
+    const Slot& v = r[k];
+    if (const auto* t = std::get_if<std::string>(&v)) {
+      o.field("text", *t);
+    } else if (const auto* p = std::get_if<SlotPicture>(&v)) {
+      o.field("picture", *p);
+    } else {
+      o.field("none", 0);
+    }
+  }
+}
+inline void describe(testing::digest::Out& o, const RankEntry& r) {
+  o.field("actor", r.actor).field("name", r.name).field("id", r.id).field("vip", r.vip)
+      .field("colour", r.color).field("slots", r.slots);
+}
+inline void describe(testing::digest::Out& o, const OwnLines& r) {
+  o.field("time", r._time).field("slots", r.slots).field("list", r.list)
+      .field("left", r.leftOppr).field("all", r.allOppr);
+}
+inline void describe(testing::digest::Out& o, const InspireRecord& r) { o.field("slots", r.slots); }
+inline void describe(testing::digest::Out& o, const QualifierRecord& r) {
+  o.field("entries", r.entries).field("my", r.myMegs).field("inspire", r.insprie)
+      .field("opentype", r.Opentype);
+}
+inline void describe(testing::digest::Out& o, const BracketEntry& r) {
+  o.field("id", r.id).field("uid", r.uid).field("actor", r.actor).field("name", r.name)
+      .field("vip", r.vip).field("price", r.price).field("colour", r.color)
+      .field("slots", r.slots).field("dead", r.dead).field("buy", r.buy).field("line", r.Line)
+      .field("win", r.win);
+}
+inline void describe(testing::digest::Out& o, const Bracket& r) {
+  o.field("seeds", r.seeds).field("quarters", r.quarters).field("fight", r.fight)
+      .field("semis", r.semis).field("champion", r.champion).field("champ", r.champ)
+      .field("eight", r.eight);
+}
+inline void describe(testing::digest::Out& o, const DecisiveBracket& r) {
+  o.field("my", r.myId).field("bracket", r.bracket).field("champid", r.champid)
+      .field("header", r.header).field("phase", r.phase).field("left", r.lefttime)
+      .field("state", r.state).field("price", r.myprice).field("bets", r.buyid)
+      .field("opentype", r.openType);
+}
+inline void describe(testing::digest::Out& o, const GuessRecord& r) {
+  o.field("champid", r.champid).field("price", r.price);
+}
+inline void describe(testing::digest::Out& o, const CrossStage& r) {
+  o.field("slots", r.slots).field("type", r._type);
+}
+inline void describe(testing::digest::Out& o, const ServerArea& r) {
+  o.field("name", r.name).field("rows", r.rows);
+}
+inline void describe(testing::digest::Out& o, const CrossOverview& r) {
+  o.field("main", r.main).field("own", r.myState).field("servers", r.saiqu);
+}
+inline void describe(testing::digest::Out& o, const SubmittedLineup::Unit& r) {
+  o.field("icon", r.iconId).field("picture", r.icon);
+}
+inline void describe(testing::digest::Out& o, const SubmittedLineup& r) {
+  o.field("head", r.Headactor).field("units", r.units).field("power", r.zhanli);
+}
+inline void describe(testing::digest::Out& o, const CrossQualification& r) {
+  o.field("entries", r.entries).field("time", r._time).field("type", r._type)
+      .field("my", r.myMegs).field("lineup", r.zhenrong).field("refresh", r.refresh);
+}
+inline void describe(testing::digest::Out& o, const ProgressRow& r) {
+  o.field("slots", r.slots).field("colour", r.color).field("hide", r.hide);
+}
+inline void describe(testing::digest::Out& o, const Progress& r) {
+  o.field("rows", r.rows).field("time", r._time).field("num", r.num);
+}
+inline void describe(testing::digest::Out& o, const KnockoutGroup& r) {
+  o.field("my", r.myId).field("bracket", r.bracket).field("guess", r.ChampionGuess);
+}
+inline void describe(testing::digest::Out& o, const Knockout& r) {
+  o.field("groups", r.groups).field("array", r.arrayNum).field("state", r.state)
+      .field("type", r._type).field("progress", r.jieduan);
+}
 inline void describe(testing::digest::Out& o, const PostRecord& r) {
   o.field("id", r.id).field("name", r.name).field("picname", r.picname)
       .field("entryid", r.entryid).field("desc", r.desc).field("awards", r.awards);
@@ -552,6 +633,11 @@ inline std::string stateDigest(Client& client) {
         .field("opentype", x.xiangmolu_Data().Opentype).field("pendingBoss", x.pendingDesc());
     const auto& t = client.get<activity::TowerHandle>();
     o.field("tower", t.suoyaota_Data()).field("tree", t.MoneyTree_Data());
+    const auto& tm = client.get<activity::TournamentHandle>();
+    o.field("qualifier", tm.battle_Data()).field("inspire", tm.insprie())
+        .field("bracket", tm.battle_Data2()).field("guess", tm.gjcxPriceData())
+        .field("cross", tm.kuafu_Data()).field("zige", tm.zige()).field("knockout", tm.taotai())
+        .field("crossguess", tm.kuafu_gjcx());
   }
   {
     const auto& map = client.get<worldmap::WorldmapHandle>().worldMap_data();

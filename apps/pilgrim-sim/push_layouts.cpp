@@ -22,6 +22,11 @@ const std::map<std::string_view, std::string_view>& named() {
       {"body", "b stars, h strengthen, i power, b subtype, w desc, b flags, "
                "b stats × {b stat, i value, b startup}, 3 × {<socket>}"},
       // A gem socket: -1 holds a gem, -2 is empty, -3 locked (nothing more follows either).
+      // A seed of the decisive bracket (its popularity) and of a cross-server group (its
+      // server); a bracket's seed count comes before the own seed, so the seeds follow it by
+      // count.
+      {"dseed", "b id, i uid, s actor, s name, b vip, i price"},
+      {"xseed", "b id, i uid, s actor, s name, s server, b vip"},
       {"socket", "b state(-3..-1) [state -1: h icon, b level, b stat, i value | else: ]"},
       // A reward of a task, a tip or a chest: the item's look and count.
       {"reward", "h icon, s name, b grade, i count, s desc"},
@@ -218,6 +223,33 @@ constexpr Row kRows[] = {
      "b treasures × {b state(0..2), b uid, s name, s actor(file), b mark(0..1)}, i fragments"},
     // The lock-demon tower: its floors (name and number) and the attempts left.
     {"UI_TYPE_VIEW_LOCK_DEMON_TOWER", "b floors × {s name, h number}, b attempts, s text"},
+    // The decisive qualifier's ranking, the own lines and the message log.
+    {"UI_TYPE_VIEW_JUEZHAN_PLAYER",
+     "b kind(0..3), h rows × {s actor, s name, i score, i id, b vip}, i seconds, h rank, "
+     "i score, h messages × {w text}, i unused"},
+    {"UI_TYPE_VIEW_GOLDENCOURAGE", "h first, h second, i cost"},
+    // The decisive bracket, or the own value alone.
+    {"UI_TYPE_VIEW_JUEZHAN_FINAL",
+     "b kind(0..2) [kind 2: i value | else: b seeds(0..8) [seeds 0: b own | 1: b own, 1 × {<dseed>} | 2: b own, 2 × {<dseed>} | 3: b own, 3 × {<dseed>} | 4: b own, 4 × {<dseed>} | 5: b own, 5 × {<dseed>} | 6: b own, 6 × {<dseed>} | 7: b own, 7 × {<dseed>} | 8: b own, 8 × {<dseed>}], "
+     "b quarters(0..4) × {b winner}, b semis(0..2) × {b winner}, b champion, h phase, "
+     "i seconds, b standing, i value, b bets × {b value}]"},
+    {"UI_TYPE_VIEW_GUESS_CHAMPION", "b pick, b seeds × {i price}"},
+    {"UI_TYPE_VIEW_KUAFU_ROUNDS", "3 × {s first, s second, b state}, s own"},
+    {"UI_TYPE_VIEW_KUAFU_SERVERS", "s area, b servers × {s name}"},
+    // The cross-server qualification, or its time alone.
+    {"UI_TYPE_VIEW_KUAFU_PLAYERS",
+     "b kind(0..2) [kind 2: i seconds | else: i seconds, i own, h rows × {s actor, s name, "
+     "i score, i id, b vip, s server}, h rank, i score, h messages × {w text}, h left, h all]"},
+    {"UI_TYPE_VIEW_KUAFU_MERICON", "s head, b units × {h icon}, i power"},
+    // One knockout group's bracket (group 8 the final).
+    {"UI_TYPE_VIEW_KUAFU_FINAL",
+     "b kind(0..1), b group(0..8), b seeds(0..8) [seeds 0: i own | 1: i own, 1 × {<xseed>} | 2: i own, 2 × {<xseed>} | 3: i own, 3 × {<xseed>} | 4: i own, 4 × {<xseed>} | 5: i own, 5 × {<xseed>} | 6: i own, 6 × {<xseed>} | 7: i own, 7 × {<xseed>} | 8: i own, 8 × {<xseed>}], "
+     "b quarters(0..4) × {b winner}, b semis(0..2) × {b winner}, b champion, s state"},
+    // The results of the last group's games and where the games stand.
+    {"UI_TYPE_VIEW_KUAFU_STATE",
+     "b seeds × {b code}, b quarters × {b code}, b semis × {b code}, b stage, b status, "
+     "i seconds"},
+    {"UI_TYPE_VIEW_KUAFU_GUESS", "b pick, b seeds × {i price}"},
     // A member's skills, each with what its next level needs unless it is at the top.
     {"UI_TYPE_VIEW_MEMBER_SKILLS",
      "b hero(0..1) [hero 1: | else: i partner], b skills × {i id, b kind, h learn, b up(0..1), "

@@ -11,10 +11,9 @@
 namespace pilgrim::lineup {
 
 namespace {
-// What the lineup calls of features not built yet: the cross-server qualification its close
-// returns to, and the guide's event at the end of the slide to the change-formation tab.
-constexpr const char* kUnbuilt[] = {"huodongHandle.AgreementQualification", "QualificationMain",
-                                    "Guide.dispatchPauseEvent"};
+// What the lineup calls of features not built yet: the guide's event at the end of the slide to
+// the change-formation tab.
+constexpr const char* kUnbuilt[] = {"Guide.dispatchPauseEvent"};
 }  // namespace
 
 void installLineup(Client& client) {

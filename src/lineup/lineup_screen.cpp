@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "activity/tournament.h"
 #include "core/client.h"
 #include "framework/app.h"
 #include "framework/audio_player.h"
@@ -793,12 +794,8 @@ void LineupScreen::onClose(host::WidgetEvent) {
   if (flag_) {
     // Back to the cross-server qualification once its data has come.
     Client* cp = &c;
-    c.ops().call("huodongHandle.AgreementQualification",
-                 {Value(Function([cp](const List&) {
-                    cp->ops().call("QualificationMain");
-                    return Value();
-                  })),
-                  Value(0), Value(0)});
+    c.get<activity::TournamentHandle>().AgreementQualification(
+        [cp] { cp->get<activity::TournamentHandle>().screens().QualificationMain(); }, 0, 0);
   }
   close();
   handle().dropModel();

@@ -90,6 +90,7 @@ constexpr ModuleDef kModules[] = {
     {"huodongHandle", &activity::installActivity},
     {"huodongHandle", &activity::installDemonRecord},
     {"huodongHandle", &activity::installTowerAndTree},
+    {"huodongHandle", &activity::installTournaments},
     {"ActivityHandle", &activity::installVitality},
     {"yyHandle", &activity::installPosts},
     {"jjhd_01_data", &activity::installUpcomingReward},

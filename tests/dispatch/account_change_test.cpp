@@ -10,6 +10,7 @@
 #include "../role/role_fixture.h"
 #include "activity/huodong_handle.h"
 #include "activity/posts.h"
+#include "activity/tournament.h"
 #include "activity/tower.h"
 #include "activity/xiangmolu.h"
 #include "activity/vitality.h"
@@ -336,6 +337,19 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto& t = g.h.client.get<activity::TowerHandle>();
          return t.suoyaota_Data().has_value() || t.MoneyTree_Data().has_value();
+       }},
+      {"the tournaments' records, the gold inspire and the champion guesses",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_GOLDENCOURAGE, sim::PushWriter().h(10).h(20).i(50));
+         g.h.push(modcode::UI_TYPE_VIEW_JUEZHAN_PLAYER,
+                  sim::PushWriter().b(0).h(1).s("p").s("甲").i(9).i(5).b(0).i(60).h(1).i(9)
+                      .h(0).i(0));
+         g.h.push(modcode::UI_TYPE_VIEW_KUAFU_SERVERS, sim::PushWriter().s("华东").b(1).s("一服"));
+         g.h.push(modcode::UI_TYPE_VIEW_KUAFU_GUESS, sim::PushWriter().b(3).b(1).i(700));
+       },
+       [](Game& g) {
+         const auto& t = g.h.client.get<activity::TournamentHandle>();
+         return t.battle_Data() || t.insprie() || t.kuafu_Data() || t.kuafu_gjcx().champid != -1;
        }},
       {"the operator posts",
        [](Game& g) {

@@ -296,35 +296,30 @@ TEST(LineupScreen, TheSlidesTouchBlockerGoesWithTheScreen) {
 TEST(LineupScreen, TheFlagOfTheQualificationLeadsTheCloseBack) {
   Lineup g;
   g.partners(1, 0);
-  // The tournament's request and screen stand in by name.
-  std::vector<std::string> called;
-  std::function<void()> qualified;
-  g.h.client.ops().define("huodongHandle.AgreementQualification", [&](const List& args) {
-    called.push_back("AgreementQualification " + args.at(1).to_debug() + " " +
-                     args.at(2).to_debug());
-    auto fn = args.at(0);
-    qualified = [fn] { fn.call({}); };
-    return Value();
-  });
+  // The qualification screen is not built yet: it stands in by name.
+  int shown = 0;
   g.h.client.ops().define("QualificationMain", [&](const List&) {
-    called.push_back("QualificationMain");
+    ++shown;
     return Value();
   });
   for (std::optional<std::int64_t> flag : {std::optional<std::int64_t>(), std::optional<std::int64_t>(1)}) {
-    called.clear();
+    g.h.mark();
     g.handle().Formation_Open(flag);
     g.lineupPush(4, 0, {});
     g.h.complete(messagecode::C_VIEW_TEAM_ZHENXING);
     ASSERT_TRUE(g.h.tap("zhenxingmain", "formation_close"));
     EXPECT_EQ(g.handle().formation_data(), nullptr);
     if (!flag) {
-      EXPECT_TRUE(called.empty());
+      EXPECT_TRUE(g.h.sent(messagecode::C_UI_VIEW_KUAFU_PLAYERS).empty());
       continue;
     }
-    ASSERT_EQ(called, (std::vector<std::string>{"AgreementQualification 0 0"}));
-    ASSERT_TRUE(qualified);
-    qualified();
-    EXPECT_EQ(called.back(), "QualificationMain");
+    // The close asks for the qualification; the screen opens when the answer has come.
+    auto asked = g.h.sent(messagecode::C_UI_VIEW_KUAFU_PLAYERS);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0]->values, values(0, 0));
+    EXPECT_EQ(shown, 0);
+    g.h.complete(messagecode::C_UI_VIEW_KUAFU_PLAYERS);
+    EXPECT_EQ(shown, 1);
   }
 }
 

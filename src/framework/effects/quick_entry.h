@@ -44,6 +44,7 @@ enum class QuickEntryId : std::int64_t {
   Spirit = 8,
   Lineup = 11,
   Tavern = 23,
+  ActivityHub = 27,
   SystemMenu = 26,
   BecomeStronger = 36,
   ResourceSources = 37,

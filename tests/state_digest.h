@@ -21,6 +21,7 @@
 #include "activity/huodong_handle.h"
 #include "activity/posts.h"
 #include "activity/tournament.h"
+#include "arena/pk_handle.h"
 #include "activity/tower.h"
 #include "activity/xiangmolu.h"
 #include "activity/vitality.h"
@@ -488,6 +489,32 @@ inline void describe(testing::digest::Out& o, const PostRecord& r) {
       .field("entryid", r.entryid).field("desc", r.desc).field("awards", r.awards);
 }
 }  // namespace activity
+namespace arena {
+inline void describe(testing::digest::Out& o, const ArenaHeader& r) {
+  o.field("left", r.remaintimes).field("cd", r.CD).field("cdgold", r.CD_gold)
+      .field("added", r.zengjiatimes).field("mark", r.reportwarning);
+}
+inline void describe(testing::digest::Out& o, const ArenaReport& r) {
+  o.field("ranking", r.ranking).field("wins", r.wintimes).field("best", r.topranking)
+      .field("bestwins", r.topwintimes).field("total", r.winsumtimes).field("gold", r.awardGold)
+      .field("honour", r.awardHonor).field("time", r.awordstime).field("lines", r.listdata);
+}
+inline void describe(testing::digest::Out& o, const Rival& r) {
+  o.field("id", r.id).field("school", r.school).field("glow", r.weapen).field("wing", r.wing)
+      .field("level", r.level).field("realm", r.jingjie).field("name", r.name)
+      .field("power", r.power).field("ranking", r.ranking).field("enemy", r.isenemy)
+      .field("gold", r.challengegold).field("actor", r.actname);
+}
+inline void describe(testing::digest::Out& o, const Goods& r) {
+  o.field("id", r.id).field("icon", r.actionId).field("name", r.name).field("price", r.price)
+      .field("units", r.setNum).field("limit", r.xianliang).field("level", r.needgrade)
+      .field("desc", r.desc).field("grade", r.equipgrade);
+}
+inline void describe(testing::digest::Out& o, const RankRow& r) {
+  o.field("id", r.id).field("school", r.school).field("name", r.name).field("portrait", r.pnpath)
+      .field("vip", r.VIP).field("level", r.level);
+}
+}  // namespace arena
 namespace lineup {
 inline void describe(testing::digest::Out& o, const LineupMember& r) {
   o.field("id", r.id).field("name", r.name).field("fight", r.fight).field("quality", r.quality)
@@ -638,6 +665,10 @@ inline std::string stateDigest(Client& client) {
         .field("bracket", tm.battle_Data2()).field("guess", tm.gjcxPriceData())
         .field("cross", tm.kuafu_Data()).field("zige", tm.zige()).field("knockout", tm.taotai())
         .field("crossguess", tm.kuafu_gjcx());
+    const auto& pk = client.get<arena::PKHandle>().PK_DATA();
+    o.field("arena_header", pk.header).field("arena_report", pk.report)
+        .field("arena_rivals", pk.challenge).field("arena_goods", pk.exchange)
+        .field("arena_ranking", pk.ranking_list);
   }
   {
     const auto& map = client.get<worldmap::WorldmapHandle>().worldMap_data();

@@ -25,6 +25,10 @@ const std::map<std::string_view, std::string_view>& named() {
       // A seed of the decisive bracket (its popularity) and of a cross-server group (its
       // server); a bracket's seed count comes before the own seed, so the seeds follow it by
       // count.
+      // The arena's header and a rival on offer.
+      {"arenaheader", "b left, i cooldown, h price, b added, b mark"},
+      {"rival", "i id, b school, b glow, b wing, h level, b realm, s name, i power, i rank, "
+                "b enemy, h gold, s actor"},
       {"dseed", "b id, i uid, s actor, s name, b vip, i price"},
       {"xseed", "b id, i uid, s actor, s name, s server, b vip"},
       {"socket", "b state(-3..-1) [state -1: h icon, b level, b stat, i value | else: ]"},
@@ -223,6 +227,17 @@ constexpr Row kRows[] = {
      "b treasures × {b state(0..2), b uid, s name, s actor(file), b mark(0..1)}, i fragments"},
     // The lock-demon tower: its floors (name and number) and the attempts left.
     {"UI_TYPE_VIEW_LOCK_DEMON_TOWER", "b floors × {s name, h number}, b attempts, s text"},
+    // The arena's pages: each starts with the header (challenges left, cooldown, its price, a
+    // purchase's challenges, the report mark).
+    {"UI_TYPE_VIEW_ARENA_CHALLENGE", "<arenaheader>, i ranking, i wins, 4 × {<rival>}"},
+    {"UI_TYPE_VIEW_ARENA_LOG",
+     "<arenaheader>, i ranking, i wins, i best, i bestwins, i total, h gold, i honour, s time, "
+     "b lines × {w line}"},
+    {"UI_TYPE_VIEW_ARENA_EXCHANGE",
+     "<arenaheader>, b goods × {i id, b types, h icon, s name, i price, i units, b limit, "
+     "i level, h enchant, w desc, b grade}"},
+    {"UI_TYPE_VIEW_ARENA_RANKS", "b rows × {i id, b school, s name, s portrait, b vip, h level}"},
+    {"UI_TYPE_VRENA_COUNT", "b rows × {i id, b school, s name, s portrait, b vip, h level}"},
     // The decisive qualifier's ranking, the own lines and the message log.
     {"UI_TYPE_VIEW_JUEZHAN_PLAYER",
      "b kind(0..3), h rows × {s actor, s name, i score, i id, b vip}, i seconds, h rank, "

@@ -60,6 +60,9 @@ inline constexpr OpenerName<> yunying_Open{"yunying_Open"};
 inline constexpr OpenerName<> jjhd_open{"jjhd_open"};
 // The money tree: asks for its view, whose completion opens it.
 inline constexpr OpenerName<> MoneyTreeOpen{"MoneyTreeOpen"};
+// The arena on page 0 (challenge, the default), 1 (report) or 2 (exchange): asks the server,
+// whose completion opens it.
+inline constexpr OpenerName<std::optional<std::int64_t>> PK_Main_Open{"PK_Main_Open"};
 // The cross-server tournament: asks for its stages, whose completion opens its hub.
 inline constexpr OpenerName<> CrossSeverBattleOpen{"CrossSeverBattleOpen"};
 // The lineup: builds its model and asks the server; the screen opens on the answer. Flag 1: its

@@ -6,6 +6,7 @@
 #include "modules/modules.h"
 
 #include "activity/install.h"
+#include "arena/install.h"
 #include "activity/small_activities.h"
 #include "chat/install.h"
 #include "dispatch/install.h"
@@ -91,6 +92,7 @@ constexpr ModuleDef kModules[] = {
     {"huodongHandle", &activity::installDemonRecord},
     {"huodongHandle", &activity::installTowerAndTree},
     {"huodongHandle", &activity::installTournaments},
+    {"PKHandle", &arena::installArena},
     {"ActivityHandle", &activity::installVitality},
     {"yyHandle", &activity::installPosts},
     {"jjhd_01_data", &activity::installUpcomingReward},

@@ -11,6 +11,7 @@
 #include "activity/huodong_handle.h"
 #include "activity/posts.h"
 #include "activity/tournament.h"
+#include "arena/pk_handle.h"
 #include "activity/tower.h"
 #include "activity/xiangmolu.h"
 #include "activity/vitality.h"
@@ -350,6 +351,18 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto& t = g.h.client.get<activity::TournamentHandle>();
          return t.battle_Data() || t.insprie() || t.kuafu_Data() || t.kuafu_gjcx().champid != -1;
+       }},
+      {"the arena",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_ARENA_RANKS,
+                  sim::PushWriter().b(1).i(77).b(0).s("甲").s("").b(3).h(40));
+         g.h.push(modcode::UI_TYPE_VIEW_ARENA_EXCHANGE,
+                  sim::PushWriter().b(3).i(0).h(0).b(5).b(0).b(1).i(501).b(0).h(12).s("灵丹")
+                      .i(100).i(1).b(5).i(-1).h(0).w("回血").b(1));
+       },
+       [](Game& g) {
+         const auto& d = g.h.client.get<arena::PKHandle>().PK_DATA();
+         return d.header || !d.exchange.empty() || !d.ranking_list.empty();
        }},
       {"the operator posts",
        [](Game& g) {

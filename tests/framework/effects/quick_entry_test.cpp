@@ -39,7 +39,7 @@ class QuickEntryTest : public ::testing::Test {
 };
 
 TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
-  record({"marry_joinbwzq", "PepCopy_EnterFromChat", "PK_Main_Open", "MagicKey_Open",
+  record({"marry_joinbwzq", "PepCopy_EnterFromChat", "MagicKey_Open",
           "KaifuGift_Open", "Faction_main_Open", "Recharge_Main", "tiangong_Main",
           "CangBao_Main"});
   Value cb(Function([](const List&) -> Value { return {}; }));
@@ -53,8 +53,6 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
   std::vector<Case> cases{
       {45, {Value(1), Value(2)}, "marry_joinbwzq", {Value(1), Value(2)}},
       {42, {Value(7)}, "PepCopy_EnterFromChat", {Value(7)}},
-      {17, {}, "PK_Main_Open", {Value(0)}},
-      {19, {Value(4)}, "PK_Main_Open", {Value(2)}},
       {13, {}, "Faction_main_Open", {Value(3)}},
       {40, {Value(10086)}, "Recharge_Main", {Value(0), Value(10086)}},
       // rows whose opener takes no values get none
@@ -69,6 +67,16 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].opener, c.opener);
     EXPECT_EQ(calls[0].args, c.args);
+  }
+  // The arena's rows reach its typed opener on their fixed page: the page's request goes out.
+  for (auto [id, page] : {std::pair{17, 0}, std::pair{18, 1}, std::pair{19, 2}}) {
+    SCOPED_TRACE(id);
+    h.mark();
+    quickEntry(Value(id), {Value(4)});
+    auto asked = h.sent(messagecode::C_UI_VIEW_ARENA);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0]->values, pilgrim::testing::values(page));
+    h.complete(messagecode::C_UI_VIEW_ARENA, 1);
   }
   // The join rows reach the activity join with the row's activity id, the caller's mode and
   // callback: the join goes out, and its completion runs the callback and opens the activity

@@ -1,0 +1,12 @@
+// The install function of the arena: its handler, its opener and its screens.
+#pragma once
+
+namespace pilgrim {
+class Client;
+}
+
+namespace pilgrim::arena {
+
+void installArena(Client& client);  // module PKHandle
+
+}  // namespace pilgrim::arena

@@ -98,6 +98,8 @@ const std::map<std::string_view, std::string_view>& table() {
       {"fuben_10", "the failure advice: the powers and the ways to grow stronger"},
       {"fuben_11", "a failure-advice row: one way with its button"},
       {"guanzhan", "the battle overlay: both fighters' names, portraits and VIP"},
+      // player info
+      {"chakan_ziliao", "another player's view: his rows, figure, info and seven slots"},
       // arena
       {"jingji_01", "the arena: challenges left, the cooldown, honour and ingots over its tabs"},
       {"jingji_02", "the arena's challenge page: the own card and the four rivals"},

@@ -227,6 +227,16 @@ constexpr Row kRows[] = {
      "b treasures × {b state(0..2), b uid, s name, s actor(file), b mark(0..1)}, i fragments"},
     // The lock-demon tower: its floors (name and number) and the attempts left.
     {"UI_TYPE_VIEW_LOCK_DEMON_TOWER", "b floors × {s name, h number}, b attempts, s text"},
+    // Another player's view: the player, then his partners.
+    {"UI_TYPE_VIEW_PLAYER_MERGODHOOD",
+     "i id, s actor, s name, s avatar(file), b vip, h level, i power, i info2, b school, "
+     "b glow, b wing, s info3, s info5, b realm, w motto, s spouse, b married, b friend, "
+     "b partners × {i id, s actor, s name, h level, i info2, b type, h info3, h info4, "
+     "h info5, h info6, b grade}"},
+    // The seven worn slots of the viewed player (1) or of one of his partners.
+    {"UI_TYPE_VIEW_MER",
+     "b player(0..1) [player 1: | else: i partner], b slots × {b slot(0..6), "
+     "b kind(-1..0) [kind -1: | else: h icon, s name, b grade, i price, h level, <body>]}"},
     // The arena's pages: each starts with the header (challenges left, cooldown, its price, a
     // purchase's challenges, the report mark).
     {"UI_TYPE_VIEW_ARENA_CHALLENGE", "<arenaheader>, i ranking, i wins, 4 × {<rival>}"},

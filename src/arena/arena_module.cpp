@@ -19,8 +19,6 @@ void installArena(Client& client) {
   ops.bind("PKHandle.getreportData", &PKHandle::getreportData);
   ops.bind("PKHandle.getexchangeData", &PKHandle::getexchangeData);
   ops.bind("PKHandle.getranking_listData", &PKHandle::getranking_listData);
-  // The player-info screen a ranking row opens is not built yet.
-  ops.refer("jingji_08", "ziliao_Open");
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<ArenaScreen>();
   screens.install<RankingPopup>();

@@ -11,6 +11,7 @@
 #include "framework/effects/quick_entry.h"
 #include "framework/feature_hooks.h"
 #include "framework/formats.h"
+#include "framework/openers.h"
 #include "framework/screens.h"
 #include "framework/widgets/actions.h"
 #include "framework/widgets/dialogs.h"
@@ -628,7 +629,9 @@ void RankingPopup::onRowSelected(host::WidgetEvent ev) { listSelected_ = ev.inde
 void RankingPopup::onRow(host::WidgetEvent) {
   const auto& rows = client().get<PKHandle>().PK_DATA().ranking_list;
   if (listSelected_ < 0 || listSelected_ >= static_cast<int>(rows.size())) return;
-  client().ops().call("ziliao_Open", {Value(rows[static_cast<std::size_t>(listSelected_)].id)});
+  client().get<Openers>().open(openers::ziliao_Open,
+                               rows[static_cast<std::size_t>(listSelected_)].id,
+                               std::optional<ProxyPtr>(), std::optional<std::int64_t>());
 }
 
 void RankingPopup::onClose(host::WidgetEvent) { close(); }

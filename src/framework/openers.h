@@ -63,6 +63,10 @@ inline constexpr OpenerName<> MoneyTreeOpen{"MoneyTreeOpen"};
 // The arena on page 0 (challenge, the default), 1 (report) or 2 (exchange): asks the server,
 // whose completion opens it.
 inline constexpr OpenerName<std::optional<std::int64_t>> PK_Main_Open{"PK_Main_Open"};
+// Another player's view: asks for it, and its completion opens the view and closes the screen
+// given (the action menu that asked); the cross-server flag goes with the view's requests.
+inline constexpr OpenerName<std::int64_t, std::optional<ProxyPtr>, std::optional<std::int64_t>>
+    ziliao_Open{"ziliao_Open"};
 // The cross-server tournament: asks for its stages, whose completion opens its hub.
 inline constexpr OpenerName<> CrossSeverBattleOpen{"CrossSeverBattleOpen"};
 // The lineup: builds its model and asks the server; the screen opens on the answer. Flag 1: its

@@ -7,6 +7,7 @@
 
 #include "activity/install.h"
 #include "arena/install.h"
+#include "playerinfo/install.h"
 #include "activity/small_activities.h"
 #include "chat/install.h"
 #include "dispatch/install.h"
@@ -93,6 +94,7 @@ constexpr ModuleDef kModules[] = {
     {"huodongHandle", &activity::installTowerAndTree},
     {"huodongHandle", &activity::installTournaments},
     {"PKHandle", &arena::installArena},
+    {"ChakanHandle", &playerinfo::installPlayerView},
     {"ActivityHandle", &activity::installVitality},
     {"yyHandle", &activity::installPosts},
     {"jjhd_01_data", &activity::installUpcomingReward},

@@ -27,27 +27,10 @@ void bindSelected(Binder<Screen, SelectedRow>& b) {
   b.touch(SelectedRow::KXWidget36, TouchEvent::DownUpNoDrag, "AllFormTabPage", &onRowTap);
 }
 
-// The owners that are screens still to come: their handlers by name.
-MemberRows::Tap byName(Client* c, const char* op) {
-  return [c, op](const ProxyPtr& owner, host::WidgetEvent ev) -> Task {
-    c->ops().call(op, {Value(owner), Value(static_cast<double>(ev.x)),
-                       Value(static_cast<double>(ev.y)),
-                       ev.widget ? Value(ev.widget->shared_from_this()) : Value()});
-    return Task{};
-  };
-}
-
-constexpr const char* kViewPick = "ck_lb1_KXWidget84_Event_TouchDownUp_NoDrag";
-
 }  // namespace
 
-MemberRows::MemberRows(Client& client) : client_(client) {
-  auto& ops = client.ops();
-  Client* c = &client;
-  // The forge and the skill screen, which are built, install their own typed owners.
-  owners_["chakan_ziliao"] = byName(c, kViewPick);
-  ops.refer("AllFormTabPage", kViewPick);
-}
+// Every owner installs its own typed handler: the forge, the skill screen, another player's view.
+MemberRows::MemberRows(Client& client) : client_(client) {}
 
 void MemberRows::setOwner(const std::string& screen, Tap tap, SelectedRowTap selected) {
   owners_[screen] = std::move(tap);

@@ -152,7 +152,9 @@ TEST(ArenaScreen, AViewAskedWhileOneIsOutWaitsForItsCompletion) {
   ev.index = 1;
   g.h.widget("jingji_07", "ListScroll203")->fire(host::EventKind::ListIndex, 0, ev);
   g.h.tap(*g.h.widget("jingji_07", "ListScroll203[1]/KXWidget216"), 5);
-  EXPECT_TRUE(g.h.logged("unresolved operation ziliao_Open"));
+  auto viewed = g.h.sent(messagecode::C_UI_VIEW_PLAYER_MERGODHOOD);
+  ASSERT_EQ(viewed.size(), 1u);
+  EXPECT_EQ(viewed[0]->values, values(78, 0));
   // Closed and opened again on this arena: no second request.
   ASSERT_TRUE(g.h.tap("jingji_07", "KXWidget861"));
   g.h.mark();

@@ -12,6 +12,7 @@
 #include "activity/posts.h"
 #include "activity/tournament.h"
 #include "arena/pk_handle.h"
+#include "playerinfo/chakan_handle.h"
 #include "activity/tower.h"
 #include "activity/xiangmolu.h"
 #include "activity/vitality.h"
@@ -363,6 +364,15 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto& d = g.h.client.get<arena::PKHandle>().PK_DATA();
          return d.header || !d.exchange.empty() || !d.ranking_list.empty();
+       }},
+      {"another player's view",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_PLAYER_MERGODHOOD,
+                  sim::PushWriter().i(77).s("hero").s("甲").s("").b(0).h(50).i(9000).i(1).b(0)
+                      .b(0).b(0).s("").s("").b(0).w("").s("").b(0).b(0).b(0));
+       },
+       [](Game& g) {
+         return !g.h.client.get<playerinfo::ChakanHandle>().Chakan_data().empty();
        }},
       {"the operator posts",
        [](Game& g) {

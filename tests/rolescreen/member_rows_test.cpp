@@ -149,19 +149,15 @@ TEST_F(MemberRowsTest, TheForgesRowTapIsItsOwnAndNotLeftUnresolved) {
   EXPECT_FALSE(h.logged("unresolved operation"));
 }
 
-TEST_F(MemberRowsTest, OwnersNotBuiltYetAreCalledByTheirHandlersNames) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"chakan_ziliao", "ck_lb1_KXWidget84_Event_TouchDownUp_NoDrag"},
-  };
-  for (const auto& [screen, handler] : cases) {
-    SCOPED_TRACE(screen);
-    if (h.client.ops().has(handler)) continue;  // built since: its own tests cover it
-    auto s = owner(screen);
-    rows().fill(*list, members, 0, s);
-    h.mark();
-    tapRow(1);
-    EXPECT_TRUE(h.logged(std::string("unresolved operation ") + handler));
+TEST_F(MemberRowsTest, EveryOwnerIsTypedAndNoneIsLeftUnresolved) {
+  // The other-player view, the last owner called by name, installs its own handler now.
+  for (const auto& [table, name] : h.client.ops().unresolved()) {
+    EXPECT_NE(name, "ck_lb1_KXWidget84_Event_TouchDownUp_NoDrag") << table;
   }
+  rows().fill(*list, members, 0, owner("chakan_ziliao"));
+  h.mark();
+  tapRow(1);
+  EXPECT_FALSE(h.logged("unresolved operation"));
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+// Another player's view (`ChakanHandle`, `Chakan_data`): the viewed player and his partners as the
+// view push sends them, each with the seven worn slots once they have come. A view replaces the
+// whole record; a partner's equipment is fetched the first time his row is chosen and stays on
+// his row until the next view. Every reader reads its whole push first: a push that ends early,
+// or names a slot outside 0-6, is logged and changes nothing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/changes.h"
+#include "role/records.h"
+
+namespace pilgrim {
+
+class Client;
+
+namespace playerinfo {
+
+// A row of the view: entry 1 the viewed player, the others his partners.
+struct ViewedMember {
+  bool hero = false;
+  std::int64_t id = 0;
+  std::string actorname;
+  std::string name;
+  std::string pnpath;       // the avatar's picture name (the player only)
+  std::int64_t VIP = 0;
+  std::int64_t LV = 0;
+  std::int64_t sumfighting = 0;
+  std::int64_t school = 0;  // the player: school + 1; a partner: his type as sent
+  std::int64_t weapen = 0;
+  std::int64_t wing = -1;
+  std::int64_t jingjie = 1;
+  std::string Motto;
+  std::string fuqi;
+  std::int64_t isfuqi = 0, isfriend = 0;
+  std::int64_t pinzhi = 1;  // a partner's quality grade + 1
+  std::string pettypes;     // a partner's type name
+  int namecolor = 0xFFFFFF;
+  // The info column: an emblem (atlas, picture) and five texts.
+  std::optional<std::pair<std::string, int>> emblem;
+  std::array<std::string, 5> fdata;
+  std::optional<role::SlotMap> zbs;  // the seven slots, once they have come
+};
+
+enum class ChakanChange { View, Equipment };
+
+class ChakanHandle {
+ public:
+  explicit ChakanHandle(Client& client) : client_(client) {}
+
+  // `ziliao_Open(id [, screen to close [, cross-server flag]])`: asks for the view; its
+  // completion attaches the player's slots, opens the view and closes the given screen.
+  void ziliao_Open(std::int64_t id, std::optional<ProxyPtr> toClose,
+                   std::optional<std::int64_t> cross);
+
+  // UI_TYPE_VIEW_PLAYER_MERGODHOOD and UI_TYPE_VIEW_MER.
+  void getRolePetsData(std::int64_t code);
+  void getEquipData(std::int64_t code);
+  // The staged slots onto their row: the player's, or the first partner of that id.
+  void fitRolePetsEquips();
+  // Runs `then` once row `index`'s slots are there, asking for a partner's first; the player's
+  // row without slots does nothing.
+  void viewRolePetsEquips(std::function<void()> then, int index);
+
+  const std::vector<ViewedMember>& Chakan_data() const { return data_; }
+  std::int64_t crossFlag() const { return cross_; }
+  void forget();
+
+  // What opens the view when its request completes (the screen's install sets it).
+  void setScreenOpener(std::function<void()> open) { opener_ = std::move(open); }
+
+  Changes<ChakanChange> changes;
+
+ private:
+  Client& client_;
+  std::vector<ViewedMember> data_;
+  std::int64_t cross_ = 0;
+  // The staged equipment push.
+  bool stagedPlayer_ = false;
+  std::optional<std::int64_t> stagedPartner_;
+  std::optional<role::SlotMap> staged_;
+  std::function<void()> opener_;
+};
+
+}  // namespace playerinfo
+}  // namespace pilgrim

@@ -100,6 +100,9 @@ const std::map<std::string_view, std::string_view>& table() {
       {"guanzhan", "the battle overlay: both fighters' names, portraits and VIP"},
       // player info
       {"chakan_ziliao", "another player's view: his rows, figure, info and seven slots"},
+      {"ziliao_main", "the own profile: avatar, nickname, signature, invitation code, gift code"},
+      {"ziliao_shangchuan", "the avatar crop: the host's cropper on the chosen picture, OK"},
+      {"erweima", "the player's QR picture"},
       // arena
       {"jingji_01", "the arena: challenges left, the cooldown, honour and ingots over its tabs"},
       {"jingji_02", "the arena's challenge page: the own card and the four rivals"},

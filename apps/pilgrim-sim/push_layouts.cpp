@@ -237,6 +237,10 @@ constexpr Row kRows[] = {
     {"UI_TYPE_VIEW_MER",
      "b player(0..1) [player 1: | else: i partner], b slots × {b slot(0..6), "
      "b kind(-1..0) [kind -1: | else: h icon, s name, b grade, i price, h level, <body>]}"},
+    // The own profile; a QR picture's link and name when it has one.
+    {"UI_TYPE_VIEW_MY_INFO",
+     "s avatar(file), h price, w sign, s code, b qr(0..1) [qr 1: s link, s picture(file) | else: ]"},
+    {"UI_TYPE_UPLOAD_FILE_NAME", "s name(file)"},
     // The arena's pages: each starts with the header (challenges left, cooldown, its price, a
     // purchase's challenges, the report mark).
     {"UI_TYPE_VIEW_ARENA_CHALLENGE", "<arenaheader>, i ranking, i wins, 4 × {<rival>}"},

@@ -63,6 +63,8 @@ inline constexpr OpenerName<> MoneyTreeOpen{"MoneyTreeOpen"};
 // The arena on page 0 (challenge, the default), 1 (report) or 2 (exchange): asks the server,
 // whose completion opens it.
 inline constexpr OpenerName<std::optional<std::int64_t>> PK_Main_Open{"PK_Main_Open"};
+// The own profile: asks for it, whose completion opens it.
+inline constexpr OpenerName<> gerenziliao_Open{"gerenziliao_Open"};
 // Another player's view: asks for it, and its completion opens the view and closes the screen
 // given (the action menu that asked); the cross-server flag goes with the view's requests.
 inline constexpr OpenerName<std::int64_t, std::optional<ProxyPtr>, std::optional<std::int64_t>>

@@ -221,8 +221,24 @@ class ExtensionLib {
   virtual void scriptBattleAccount(std::int64_t victory) = 0;
   // The battle scene's UI node (the battle overlay goes on it), or null outside a battle.
   virtual WidgetPtr getBattlePlayUI() = 0;
-  // Every other call of the library (TalkToNpcFail, payment, sharing, clipboard ...).
+  // Shows the platform's picture picker; the host answers through "openPicFileDialog" with the
+  // chosen picture's path.
+  virtual void OpenImgFileDialog() = 0;
+  // Every other call of the library (TalkToNpcFail, payment, clipboard ...).
   virtual Value call(const std::string& method, const List& args) = 0;
+};
+
+// The avatar cropper: one instance at a time, from `getInstance` until `releaseInstance`.
+class FaceHeadModify {
+ public:
+  virtual ~FaceHeadModify() = default;
+  // The cropper's node (made at the first call, the same one until released).
+  virtual WidgetPtr getInstance() = 0;
+  // Loads the picture at `path` for a crop area of `size`; false when it cannot.
+  virtual bool openFileDialog(const std::string& path, Size size) = 0;
+  // Saves the current selection under the file name; the saved file's path.
+  virtual std::string saveCurSelRect(const std::string& fileName) = 0;
+  virtual void releaseInstance() = 0;
 };
 
 // One server of the list; its getters (`getServerId`, `getName`, `getStatus`, `getType`,
@@ -438,6 +454,7 @@ class Host {
   virtual Random& random() = 0;
   virtual MainfaceLayer& mainface() = 0;
   virtual XHero& xhero() = 0;
+  virtual FaceHeadModify& faceHeadModify() = 0;
   virtual Systemset& getSystemSet() = 0;
 };
 

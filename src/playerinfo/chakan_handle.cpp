@@ -4,6 +4,7 @@
 
 #include "core/client.h"
 #include "framework/constants.h"
+#include "framework/effects/picture_service.h"
 #include "framework/screens.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"
@@ -24,6 +25,7 @@ bool hasRow(const Table& t, std::int64_t row) {
 }  // namespace
 
 void ChakanHandle::forget() {
+  my_ = {};
   data_.clear();
   cross_ = 0;
   stagedPlayer_ = false;
@@ -177,6 +179,75 @@ void ChakanHandle::viewRolePetsEquips(std::function<void()> then, int index) {
         c->get<ChakanHandle>().fitRolePetsEquips();
         if (then) then();
       });
+}
+
+void ChakanHandle::gerenziliao_Open() {
+  Client* c = &client_;
+  client_.get<ResponseService>().send(requests::ViewMyInfo{}, [c] {
+    auto& handle = c->get<ChakanHandle>();
+    if (handle.profileOpener_) handle.profileOpener_();
+  });
+}
+
+void ChakanHandle::getMyInfoData(std::int64_t) {
+  PushReader in(client_.host().network());
+  MyInfo m = my_;
+  m.pnpath = in.s();
+  m.xgncgold = in.h();
+  m.sign = in.w();
+  m.yaoqingma = in.s();
+  m.haserweima = in.b();
+  if (m.haserweima == 1) {
+    m.erweimaurl = in.s();
+    m.erweimapic = in.s();
+  }
+  if (in.exhausted()) {
+    client_.log().line("own profile: the push ended early; the profile stays as it was");
+    return;
+  }
+  my_ = std::move(m);
+  changes.notify(ChakanChange::Profile);
+}
+
+void ChakanHandle::zialiaoshangchuan_getSvrData() {
+  PushReader in(client_.host().network());
+  std::string name = in.s();
+  if (in.exhausted()) {
+    client_.log().line("avatar upload name: the push ended early; ignored");
+    return;
+  }
+  // The name becomes a file the cropper writes and the transfer posts: a plain name only.
+  if (!isPlainPictureName(name)) {
+    client_.log().line("avatar upload name: \"" + name + "\" is not a plain file name; refused");
+    my_.npnpath.reset();
+    return;
+  }
+  my_.npnpath = std::move(name);
+}
+
+void ChakanHandle::xiugaiziliao(const ProxyPtr& owner, std::function<void()> done,
+                                std::int64_t kind, const std::string& value) {
+  auto& responses = client_.get<ResponseService>();
+  const auto k = static_cast<std::int8_t>(kind);
+  if (kind == 0) {
+    responses.send(requests::RestoreAvatar{.kind = k}, std::move(done), owner);
+  } else if (kind == 1) {
+    responses.send(requests::ChangeNickname{.kind = k, .name = value}, std::move(done), owner);
+  } else if (kind == 2) {
+    responses.send(requests::ChangeSignature{.kind = k, .sign = LongText{value}}, std::move(done),
+                   owner);
+  }
+}
+
+void ChakanHandle::sendUploadedName(std::function<void()> done) {
+  if (!my_.npnpath) return;
+  const std::string name = *my_.npnpath;
+  Client* c = &client_;
+  client_.get<ResponseService>().send(requests::UploadedName{.name = name},
+                                      [c, name, done = std::move(done)] {
+                                        c->get<ChakanHandle>().setAvatar(name);
+                                        if (done) done();
+                                      });
 }
 
 }  // namespace pilgrim::playerinfo

@@ -47,7 +47,19 @@ struct ViewedMember {
   std::optional<role::SlotMap> zbs;  // the seven slots, once they have come
 };
 
-enum class ChakanChange { View, Equipment };
+// The own profile (`MyInfo`).
+struct MyInfo {
+  std::optional<std::string> pnpath;  // the avatar's file name; "-N.png" a built-in one
+  std::optional<std::int64_t> xgncgold;  // the price of a nickname change
+  std::string sign;
+  std::string yaoqingma;
+  std::int64_t haserweima = 0;
+  std::string erweimaurl;
+  std::string erweimapic;
+  std::optional<std::string> npnpath;  // the name the next uploaded avatar is saved under
+};
+
+enum class ChakanChange { View, Equipment, Profile };
 
 class ChakanHandle {
  public:
@@ -67,6 +79,23 @@ class ChakanHandle {
   // row without slots does nothing.
   void viewRolePetsEquips(std::function<void()> then, int index);
 
+  // ----- the own profile
+  // `gerenziliao_Open`: asks for the profile, whose completion opens it.
+  void gerenziliao_Open();
+  void getMyInfoData(std::int64_t code);  // UI_TYPE_VIEW_MY_INFO
+  // UI_TYPE_UPLOAD_FILE_NAME: the name the next upload is saved under, kept only when it is a
+  // plain file name.
+  void zialiaoshangchuan_getSvrData();
+  // `xiugaiziliao`: kind 0 restores the default avatar, 1 changes the nickname, 2 the
+  // signature; the completion runs only while `owner` is open.
+  void xiugaiziliao(const ProxyPtr& owner, std::function<void()> done, std::int64_t kind,
+                    const std::string& value = {});
+  // C_UI_GET_UPLOAD_FILE_NAME: the avatar just posted; its completion makes it the avatar.
+  void sendUploadedName(std::function<void()> done);
+  void setAvatar(std::string name) { my_.pnpath = std::move(name); }
+  const MyInfo& myInfo() const { return my_; }
+  void setProfileOpener(std::function<void()> open) { profileOpener_ = std::move(open); }
+
   const std::vector<ViewedMember>& Chakan_data() const { return data_; }
   std::int64_t crossFlag() const { return cross_; }
   void forget();
@@ -85,6 +114,8 @@ class ChakanHandle {
   std::optional<std::int64_t> stagedPartner_;
   std::optional<role::SlotMap> staged_;
   std::function<void()> opener_;
+  MyInfo my_;
+  std::function<void()> profileOpener_;
 };
 
 }  // namespace playerinfo

@@ -7,6 +7,8 @@
 #include "playerinfo/chakan_requests.h"
 #include "playerinfo/chakan_screen.h"
 #include "playerinfo/install.h"
+#include "playerinfo/profile_screen.h"
+#include "core/startup.h"
 #include "rolescreen/member_rows.h"
 
 namespace pilgrim::playerinfo {
@@ -17,11 +19,26 @@ void installPlayerView(Client& client) {
   auto& ops = client.ops();
   ops.bind("ChakanHandle.getRolePetsData", &ChakanHandle::getRolePetsData);
   ops.bind("ChakanHandle.getEquipData", &ChakanHandle::getEquipData);
-  client.get<ScreenCatalogue>().install<ViewScreen>();
+  ops.bind("ChakanHandle.getMyInfoData", &ChakanHandle::getMyInfoData);
+  ops.bind("zialiaoshangchuan_getSvrData", &ChakanHandle::zialiaoshangchuan_getSvrData);
+  auto& screens = client.get<ScreenCatalogue>();
+  screens.install<ViewScreen>();
+  screens.install<ProfileScreen>();
+  screens.install<CropScreen>();
+  screens.install<QrScreen>();
+  client.install<AvatarUpload>();
+  auto& entries = client.get<HostEntries>();
+  entries.bind("openPicFileDialog", &AvatarUpload::ziliao_shanchuan_openPicFileDialog);
+  entries.bind("uploadSucessNotice", &AvatarUpload::ziliao_uploadSucessNotice);
+  // The gift-code dialog belongs to the welfare screens, not built yet.
+  ops.refer("ziliao_main", "duihuanma_Open");
   client.get<rolescreen::MemberRows>().setOwner(std::string(ViewScreen::Layout::name),
                                                 &ViewScreen::onRow);
   Client* c = &client;
   client.get<ChakanHandle>().setScreenOpener([c] { ViewScreen::ziliao_Main(*c); });
+  client.get<ChakanHandle>().setProfileOpener([c] { ProfileScreen::ziliao_main_Open(*c); });
+  client.get<Openers>().add(openers::gerenziliao_Open,
+                            [c] { c->get<ChakanHandle>().gerenziliao_Open(); });
   client.get<Openers>().add(openers::ziliao_Open,
                             [c](std::int64_t id, std::optional<ProxyPtr> toClose,
                                 std::optional<std::int64_t> cross) {

@@ -389,6 +389,34 @@ void Game::ChangeRoleSucc() { host_.journal().host("CGame.ChangeRoleSucc"); }
 void Game::gameBattleLeave() { host_.journal().host("CGame.gameBattleLeave"); }
 
 void Extension::setHeroPathStop() { host_.journal().host("ExtensionLib.setHeroPathStop"); }
+void Extension::OpenImgFileDialog() { host_.journal().host("ExtensionLib.OpenImgFileDialog"); }
+
+host::WidgetPtr Cropper::getInstance() {
+  host_.journal().host("FaceHeadModify.getInstance");
+  if (!instance_) instance_ = host_.factory().createNode("FaceHeadModify");
+  return instance_;
+}
+
+bool Cropper::openFileDialog(const std::string& path, host::Size size) {
+  host_.journal().host("FaceHeadModify.openFileDialog",
+                       {Value(path), Value(static_cast<double>(size.width)),
+                        Value(static_cast<double>(size.height))});
+  return !openFails;
+}
+
+std::string Cropper::saveCurSelRect(const std::string& fileName) {
+  host_.journal().host("FaceHeadModify.saveCurSelRect", {Value(fileName)});
+  return "avatar/" + fileName;
+}
+
+void Cropper::releaseInstance() {
+  host_.journal().host("FaceHeadModify.releaseInstance");
+  if (instance_) {
+    if (auto* parent = instance_->getParent()) parent->removeChild(*instance_);
+  }
+  instance_.reset();
+}
+
 
 void Extension::openExitDialog() { host_.journal().host("ExtensionLib.openExitDialog"); }
 

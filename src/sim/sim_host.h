@@ -211,6 +211,7 @@ class Extension : public host::ExtensionLib {
   // The one battle node of the headless host (made at the first ask).
   host::WidgetPtr getBattlePlayUI() override;
   host::WidgetPtr battleNode;
+  void OpenImgFileDialog() override;
   Value call(const std::string& method, const List& args) override;
 
   int platform = 5;  // Linux
@@ -318,6 +319,21 @@ class Audio : public host::AudioManage {
  private:
   Host& host_;
   bool playing_ = false;
+};
+
+// The avatar cropper: journals every call; `openFails` makes the next loads fail.
+class Cropper : public host::FaceHeadModify {
+ public:
+  explicit Cropper(Host& host) : host_(host) {}
+  host::WidgetPtr getInstance() override;
+  bool openFileDialog(const std::string& path, host::Size size) override;
+  std::string saveCurSelRect(const std::string& fileName) override;
+  void releaseInstance() override;
+  bool openFails = false;
+
+ private:
+  Host& host_;
+  host::WidgetPtr instance_;
 };
 
 class Upload : public host::UploadMgr {
@@ -524,6 +540,8 @@ class Host : public host::Host {
   host::Random& random() override { return random_; }
   host::MainfaceLayer& mainface() override { return mainface_; }
   host::XHero& xhero() override { return xhero_; }
+  host::FaceHeadModify& faceHeadModify() override { return cropper_; }
+  Cropper& cropper() { return cropper_; }
   host::Systemset& getSystemSet() override { return settings_; }
 
   Journal& journal() { return journal_; }
@@ -568,6 +586,7 @@ class Host : public host::Host {
   SimRandom random_{*this};
   FaceLayer mainface_{*this};
   MapHero xhero_{*this};
+  Cropper cropper_{*this};
   Settings settings_{*this};
 };
 

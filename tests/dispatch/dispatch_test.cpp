@@ -90,7 +90,8 @@ TEST(IconDispatch, EachRowOpensUnderItsBarConditionAndStopsTheWalkAsItSays) {
       {2, BarAt::Opening, "Recharge_Main", {}, true},
       {8, BarAt::Folded, "Recharge_Main", {Value(1)}, true},
       {41, BarAt::Open, "Recharge_Main", {Value(2)}, true},
-      {36, BarAt::Folded, "gerenziliao_Open", {}, false},
+      // the own profile, built: its request goes out (the walk goes on)
+      {36, BarAt::Folded, "", {}, false, messagecode::C_VIEW_MY_INFO},
       {46, BarAt::Open, "", {}, false, 0, "jjhd_01"},
       {57, BarAt::Folded, "xssc_01_Open", {}, true},
       {21, BarAt::Open, "", {}, false},

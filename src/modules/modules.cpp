@@ -13,6 +13,7 @@
 #include "forge/install.h"
 #include "lineup/install.h"
 #include "pet/install.h"
+#include "playerinfo/install.h"
 #include "framework/install.h"
 #include "login/install.h"
 #include "mail/install.h"
@@ -94,6 +95,7 @@ constexpr ModuleDef kModules[] = {
     {"petHandle", &pet::installPets},
     {"chatHandle", &chat::installChatHandle},
     {"MailHandle", &mail::installMailHandle},
+    {"GoodFriendHandle", &playerinfo::installFriends},
     {"SkillHandle", &skills::installSkillHandle},
     {"SpiritHandle", &skills::installSpiritHandle},
     {"xzjs_data", &login::installRoleChoice},

@@ -135,6 +135,9 @@ const std::map<std::string_view, std::string_view>& table() {
       {"haoyou_liebiao1", "a friend row: head, name, level, online state, VIP, stamina, menu"},
       {"haoyou_liebiao2", "a request row: head, name, level, school, guild, VIP, refuse, accept"},
       {"haoyou_tianjia", "the add-friend popup: the name field and confirm"},
+      // pets
+      {"cw_bz", "the pet embattle: six seats of fighters and pets to drag pets between, the fields"},
+      {"cw_bzliebiao", "a pet embattle field row: its icon (the active one in colour) and name"},
       // mail
       {"youjian", "the mailbox: the inbox and the outbox, clear and write"},
       {"youjianliebiao", "the mailbox's inbox page: the mails sent to the player"},

@@ -96,6 +96,7 @@ constexpr ModuleDef kModules[] = {
     {"jjhd_01_data", &activity::installUpcomingReward},
     {"FormationHandle", &lineup::installLineup},
     {"petHandle", &pet::installPets},
+    {"petHandle", &pet::installPetDialogs},
     {"chatHandle", &chat::installChatHandle},
     {"MailHandle", &mail::installMailHandle},
     {"GoodFriendHandle", &playerinfo::installFriends},

@@ -11,5 +11,7 @@ namespace pilgrim::treasure {
 void installFabaoHandle(Client& client);
 // The one account-reset step of the whole library (reset.cpp).
 void installAccountReset(Client& client);
+// The divine weapons (weapon_module.cpp).
+void installWeapons(Client& client);
 
 }  // namespace pilgrim::treasure

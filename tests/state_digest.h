@@ -42,6 +42,7 @@
 #include "strengthen/strengthen_handle.h"
 #include "tasks/task_handle.h"
 #include "tasks/tip_popup.h"
+#include "treasure/ride_handle.h"
 
 namespace pilgrim::testing {
 
@@ -437,6 +438,27 @@ inline void describe(testing::digest::Out& o, const OutboxMail& r) {
 }
 }  // namespace mail
 
+namespace treasure {
+inline void describe(testing::digest::Out& o, const RidePicture& r) {
+  o.field("sheet", r.actorname).field("action", r.actionId);
+}
+inline void describe(testing::digest::Out& o, const RideRecord& r) {
+  o.field("id", r.id).field("name", r.name).field("actor", r.actor).field("actor1", r.actor1)
+      .field("desc", r.desc).field("follow", r.follow_flag).field("lv", r.lv)
+      .field("active", r.active).field("now", r.c_shuxing).field("next", r.n_shuxing)
+      .field("cost1", r.cost1).field("cost2", r.cost2).field("piece", r.piece);
+}
+inline void describe(testing::digest::Out& o, const RideShape& r) {
+  o.field("flag", r.flag).field("id", r.id).field("name", r.name).field("actor", r.actor)
+      .field("GT", r.GT).field("detailed", r.detailed).field("kind", r.need_flag)
+      .field("need_num", r.need_num).field("need_sum", r.need_sum).field("need", r.need)
+      .field("need1", r.need1).field("values", r.c_shuxing).field("desc", r.desc);
+}
+inline void describe(testing::digest::Out& o, const RideList& r) {
+  o.field("num", r.num).field("entries", r.entries);
+}
+}  // namespace treasure
+
 }  // namespace pilgrim
 
 namespace pilgrim::activity {
@@ -564,6 +586,11 @@ inline std::string stateDigest(Client& client) {
         .field("skill_marks", sk.MarkData());
     auto& sp = client.get<skills::SpiritHandle>();
     o.field("spirit", sp.spirit_data()).field("spirit_preview", sp.spirit_viewData());
+  }
+  {
+    auto& r = client.get<treasure::RideHandle>();
+    o.field("ride_data", r.ride_data()).field("ride_list", r.ride_list())
+        .field("Refresh_GT", r.Refresh_GT());
   }
   {
     auto& mb = client.get<MsgboxHandle>();

@@ -26,6 +26,7 @@
 #include "strengthen/install.h"
 #include "sysmenu/install.h"
 #include "tasks/install.h"
+#include "treasure/install.h"
 
 namespace pilgrim {
 
@@ -90,6 +91,7 @@ constexpr ModuleDef kModules[] = {
     {"ActivityHandle", &activity::installVitality},
     {"yyHandle", &activity::installPosts},
     {"jjhd_01_data", &activity::installUpcomingReward},
+    {"RideHandle", &treasure::installRideHandle},
     {"FormationHandle", &lineup::installLineup},
     {"petHandle", &pet::installPets},
     {"chatHandle", &chat::installChatHandle},

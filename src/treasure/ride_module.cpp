@@ -1,0 +1,28 @@
+#include "core/client.h"
+#include "framework/feature_hooks.h"
+#include "framework/openers.h"
+#include "network/request_catalogue.h"
+#include "treasure/install.h"
+#include "treasure/ride_handle.h"
+#include "treasure/ride_requests.h"
+
+namespace pilgrim::treasure {
+
+void installRideHandle(Client& client) {
+  client.install<RequestCatalogue>().add<mount_requests::All>();
+  client.install<RideHandle>();
+  auto& ops = client.ops();
+  ops.bind("RideHandle.getSvrData", &RideHandle::getSvrData);
+  ops.bind("RideHandle.getListDataLeft", &RideHandle::getListDataLeft);
+  ops.bind("RideHandle.getListDataRight", &RideHandle::getListDataRight);
+  ops.bind("RideOrMagickey_Gantan_Control", &RideHandle::readFlags);
+  Client* c = &client;
+  client.get<Openers>().add(openers::Ride_Open, [c] { c->get<RideHandle>().Ride_Open(); });
+  // Nothing of one account's mounts shows to the next.
+  auto& resets = client.get<Resets>();
+  for (Reset r : {Reset::ScriptTables, Reset::GameExit}) {
+    resets.add(r, 1, [c] { c->get<RideHandle>().resetAccount(); });
+  }
+}
+
+}  // namespace pilgrim::treasure

@@ -39,6 +39,7 @@
 #include "role/role_pack_handle.h"
 #include "skills/skill_handle.h"
 #include "skills/spirit_handle.h"
+#include "treasure/fabao_handle.h"
 #include "strengthen/strengthen_handle.h"
 #include "tasks/task_handle.h"
 #include "tasks/tip_popup.h"
@@ -439,6 +440,28 @@ inline void describe(testing::digest::Out& o, const OutboxMail& r) {
 }  // namespace mail
 
 namespace treasure {
+inline void describe(testing::digest::Out& o, const TreasureDetail& r) {
+  o.field("attributes", r.attributes).field("desc", r.description).field("kind", r.kind)
+      .field("need", r.need).field("have", r.have).field("line1", r.line1)
+      .field("line2", r.line2).field("colour", r.color).field("name", r.name);
+}
+inline void describe(testing::digest::Out& o, const TreasureUpgrade& r) {
+  o.field("attributes", r.attributes).field("stage", r.stage).field("stageText", r.stageText)
+      .field("needText", r.needText).field("next", r.next).field("need", r.need)
+      .field("name", r.name);
+}
+inline void describe(testing::digest::Out& o, const TreasureLook& r) {
+  o.field("actor", r.actname).field("caption", r.caption);
+}
+inline void describe(testing::digest::Out& o, const CurrentTreasure& r) {
+  o.field("id", r.id).field("left", r.left).field("fore", r.fore).field("desc", r.desc)
+      .field("stars", r.starnum).field("canUp", r.ISNMAX).field("active", r.active);
+}
+inline void describe(testing::digest::Out& o, const TreasureEntry& r) {
+  o.field("state", r.state).field("uid", r.uid).field("name", r.name).field("actor", r.actname)
+      .field("mark", r.mark).field("desc", r.desc).field("fore", r.fore).field("left", r.left)
+      .field("stars", r.starnum);
+}
 inline void describe(testing::digest::Out& o, const RidePicture& r) {
   o.field("sheet", r.actorname).field("action", r.actionId);
 }
@@ -586,6 +609,14 @@ inline std::string stateDigest(Client& client) {
         .field("skill_marks", sk.MarkData());
     auto& sp = client.get<skills::SpiritHandle>();
     o.field("spirit", sp.spirit_data()).field("spirit_preview", sp.spirit_viewData());
+  }
+  {
+    const auto& f = client.get<treasure::FabaoHandle>();
+    const auto& m = f.magic_data();
+    o.field("fabao", m.fabao).field("fabao_num", m.num).field("cindex", m.cindex)
+        .field("deris", m.deris).field("fabao_canUp", m.ISNMAX).field("curdesc", m.curdesc)
+        .field("fabao_active", m.active).field("fabao_desc", f.descData())
+        .field("fabao_current", f.currentData());
   }
   {
     auto& r = client.get<treasure::RideHandle>();

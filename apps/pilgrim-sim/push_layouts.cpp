@@ -205,6 +205,19 @@ constexpr Row kRows[] = {
      "b eye × {b attribute, b percent}}"},
     {"UI_TYPE_VIEW_DUNGEON_PASSED",
      "b victory(0..1), b school, b tuichu(0..1), b rewards × {<item>}"},
+    // The magic treasure in use: flag 0 carries its identity; the qiling needed follows only
+    // while it can still be upgraded.
+    {"UI_TYPE_VIEW_FABAO",
+     "b flag(0..1) [flag 0: b id, s name, s caption, s actor(file) | else: ], w desc, "
+     "b stage, b stars(0..5), 8 × {i value}, b canup(0..1) [canup 1: i next, i need | else: ], "
+     "b active"},
+    // A treasure's detail: a fragment treasure carries the need and what is owned, a VIP one
+    // the level needed only.
+    {"UI_TYPE_VIEW_FABAOPATTERN",
+     "w desc, b kind(0..2) [kind 0: | 1: h need, i have | else: h need], 8 × {i value}"},
+    // The treasures, then the pooled fragments.
+    {"UI_TYPE_VIEW_FABAOPATTERNLIST",
+     "b treasures × {b state(0..2), b uid, s name, s actor(file), b mark(0..1)}, i fragments"},
     // The lock-demon tower: its floors (name and number) and the attempts left.
     {"UI_TYPE_VIEW_LOCK_DEMON_TOWER", "b floors × {s name, h number}, b attempts, s text"},
     // The ridden mount: its identity only in a full record (type 0); at the highest level (full

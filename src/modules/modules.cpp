@@ -66,6 +66,8 @@ constexpr ModuleDef kModules[] = {
     {"StrengthenHandle", &strengthen::installStrengthenHandle},
     {"mingcheng_liebiao1_data", &rolescreen::installMemberRows},
     {"StrengthenHandle", &forge::installForge},
+    {"fabaoHandle", &treasure::installFabaoHandle},
+    {"fabaoHandle", &treasure::installAccountReset},
     {"zhuangbeichakan_data", &rolescreen::installItemTooltips},
     {"noticeHandle", &login::installNotices},
     {"denglu_xuanjiang_data", &login::installRoleCreation},

@@ -7,6 +7,7 @@
 #include "core/client.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"
+#include "treasure/fabao_handle.h"
 #include "treasure/ride_requests.h"
 
 namespace pilgrim::treasure {
@@ -273,6 +274,11 @@ void RideHandle::unlockedByFragments(int position) {
   s->need1 = kUnlocked;
   data_.piece -= s->need_num.value_or(0);
   changes.notify(RideChange::Shapes);
+}
+
+void RideHandle::ExcalmatoryMark() {
+  if (!flags_ || flags_->empty()) return;
+  client_.get<FabaoHandle>().applyMarks(*flags_);
 }
 
 void RideHandle::SetList_GT_ByRefresh() {

@@ -75,6 +75,10 @@ class RideHandle {
   // Whether the list button shows its mark: any shape's flag is set.
   bool anyMark() const;
 
+  // The flags go to the magic treasures: flag i becomes the mark of treasure i (nothing while no
+  // flag push has come).
+  void ExcalmatoryMark();
+
   // ----- what the screen's completed requests change (each notifies `changes`)
   // The shape at `position` is ridden; the one ridden before is owned again.
   void ridden(int position);

@@ -1,5 +1,4 @@
 #include "core/client.h"
-#include "framework/feature_hooks.h"
 #include "framework/openers.h"
 #include "network/request_catalogue.h"
 #include "treasure/install.h"
@@ -18,11 +17,6 @@ void installRideHandle(Client& client) {
   ops.bind("RideOrMagickey_Gantan_Control", &RideHandle::readFlags);
   Client* c = &client;
   client.get<Openers>().add(openers::Ride_Open, [c] { c->get<RideHandle>().Ride_Open(); });
-  // Nothing of one account's mounts shows to the next.
-  auto& resets = client.get<Resets>();
-  for (Reset r : {Reset::ScriptTables, Reset::GameExit}) {
-    resets.add(r, 1, [c] { c->get<RideHandle>().resetAccount(); });
-  }
 }
 
 }  // namespace pilgrim::treasure

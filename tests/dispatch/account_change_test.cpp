@@ -28,6 +28,7 @@
 #include "skills/spirit_handle.h"
 #include "tasks/task_handle.h"
 #include "tasks/tip_popup.h"
+#include "treasure/fabao_handle.h"
 #include "treasure/ride_handle.h"
 
 namespace pilgrim::testing {
@@ -354,6 +355,21 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto& sp = g.h.client.get<skills::SpiritHandle>();
          return sp.spirit_data() || sp.spirit_viewData();
+       }},
+      {"the magic treasures, a detail and the treasure in use",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_FABAOPATTERNLIST,
+                  sim::PushWriter().b(1).b(2).b(11).s("紫金铃").s("fb_ling").b(1).i(30));
+         g.h.push(modcode::UI_TYPE_VIEW_FABAOPATTERN,
+                  sim::PushWriter().w("说明").b(0).i(1).i(2).i(3).i(4).i(5).i(6).i(7).i(8));
+         g.h.push(modcode::UI_TYPE_VIEW_FABAO,
+                  sim::PushWriter().b(1).w("说明").b(3).b(2).i(1).i(2).i(3).i(4).i(5).i(6).i(7)
+                      .i(8).b(0).b(0));
+       },
+       [](Game& g) {
+         const auto& f = g.h.client.get<treasure::FabaoHandle>();
+         return f.magic_data().num > 0 || f.magic_data().cindex || f.magic_data().deris != 0 ||
+                f.descData() || f.currentData();
        }},
       {"the chat's channels and the messages still waiting",
        [](Game& g) {

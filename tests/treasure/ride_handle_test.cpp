@@ -8,6 +8,7 @@
 #include "framework/openers.h"
 #include "harness.h"
 #include "network/codes.h"
+#include "treasure/fabao_handle.h"
 #include "treasure/ride_handle.h"
 
 namespace pilgrim::testing {
@@ -186,6 +187,26 @@ TEST(RideRecords, FlagsGoToTheShapesByPositionAndAMissingFlagCountsZero) {
   EXPECT_TRUE(m.ride().anyMark());
   m.ride().clearMark(1);
   EXPECT_FALSE(m.ride().anyMark());
+}
+
+TEST(RideRecords, TheFlagsMarkTheTreasuresByPositionOnlyWhenApplied) {
+  Mounts m;
+  const auto marks = [&] {
+    std::vector<std::int64_t> out;
+    for (const auto& e : m.h.client.get<treasure::FabaoHandle>().magic_data().fabao) out.push_back(e.mark);
+    return out;
+  };
+  m.h.push(modcode::UI_TYPE_VIEW_FABAOPATTERNLIST,
+           sim::PushWriter().b(2).b(2).b(11).s("紫金铃").s("fb_ling").b(0)
+               .b(0).b(12).s("幌金绳").s("fb_sheng").b(1).i(3));
+  // With no flag push yet the marks stay as the list gave them.
+  m.ride().ExcalmatoryMark();
+  EXPECT_EQ(marks(), (std::vector<std::int64_t>{0, 1}));
+  // A flag beyond the treasures is ignored; the push alone marks nothing.
+  m.flags({1, 0, 1});
+  EXPECT_EQ(marks(), (std::vector<std::int64_t>{0, 1}));
+  m.ride().ExcalmatoryMark();
+  EXPECT_EQ(marks(), (std::vector<std::int64_t>{1, 0}));
 }
 
 TEST(RideRequests, EachRequestGoesOutWithItsFields) {

@@ -96,6 +96,7 @@ constexpr ModuleDef kModules[] = {
     {"RideHandle", &treasure::installRideHandle},
     {"FormationHandle", &lineup::installLineup},
     {"petHandle", &pet::installPets},
+    {"petHandle", &pet::installPetDialogs},
     {"chatHandle", &chat::installChatHandle},
     {"MailHandle", &mail::installMailHandle},
     {"SkillHandle", &skills::installSkillHandle},

@@ -11,6 +11,7 @@
 #include "dispatch/install.h"
 #include "dungeon/install.h"
 #include "forge/install.h"
+#include "guild/install.h"
 #include "lineup/install.h"
 #include "pet/install.h"
 #include "framework/install.h"
@@ -71,6 +72,7 @@ constexpr ModuleDef kModules[] = {
     {"zhuangbeichakan_data", &rolescreen::installItemTooltips},
     {"noticeHandle", &login::installNotices},
     {"denglu_xuanjiang_data", &login::installRoleCreation},
+    {"bangpai_yaoq_data", &guild::installGuildInvitation},
     // The floating messages' layout loads their handler.
     {"fudongtishi_data", &installRollMessages},
     {"jiuiguan_tanchu_data", &installChestRewards},

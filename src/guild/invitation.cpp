@@ -2,7 +2,6 @@
 
 #include "core/client.h"
 #include "framework/formats.h"
-#include "guild/install.h"
 #include "framework/screen_binding.h"
 
 namespace pilgrim::guild {

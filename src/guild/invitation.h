@@ -26,4 +26,7 @@ class GuildInviteToast : public login::InviteToastOf<GuildInviteToast, layouts::
 // Shows a guild invitation (`bangpai_yaoqing_Open`); null when its layout cannot be made.
 std::shared_ptr<GuildInviteToast> bangpai_yaoqing_Open(Client& client, const login::InvitePtr& record);
 
+// Installs the toast and the notice handler's hook that opens it.
+void installGuildInvitation(Client& client);
+
 }  // namespace pilgrim::guild

@@ -11,7 +11,6 @@
 #include "dispatch/install.h"
 #include "dungeon/install.h"
 #include "forge/install.h"
-#include "guild/install.h"
 #include "lineup/install.h"
 #include "pet/install.h"
 #include "framework/install.h"
@@ -28,6 +27,8 @@
 #include "sysmenu/install.h"
 #include "tasks/install.h"
 #include "treasure/install.h"
+// The guild invitation toast installs with the notices it belongs to.
+#include "guild/invitation.h"
 
 namespace pilgrim {
 

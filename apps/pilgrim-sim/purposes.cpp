@@ -139,6 +139,9 @@ const std::map<std::string_view, std::string_view>& table() {
                            "the formation in use"},
       {"huanzhen", "the change-formation tab: the formations, activate or use"},
       {"huanzhenliebiao", "a formation row: bonuses, eye cells, in-use and lock marks"},
+      // pets
+      {"cw_bz", "the pet embattle: six seats of fighters and pets to drag pets between, the fields"},
+      {"cw_bzliebiao", "a pet embattle field row: its icon (the active one in colour) and name"},
       // mail
       {"youjian", "the mailbox: the inbox and the outbox, clear and write"},
       {"youjianliebiao", "the mailbox's inbox page: the mails sent to the player"},
@@ -153,6 +156,8 @@ const std::map<std::string_view, std::string_view>& table() {
       {"jineng", "the skills: members, their skills, a skill's detail, upgrade and one-key upgrade"},
       {"jinengliebiao", "a skill row: one skill with its level or learn level"},
       {"yuanshen", "the spirit: nine levels, eight lotuses, the totals, the level-up press"},
+      // divine weapons
+      {"sb_01", "the divine weapons: eight slots with stages, stars and stats, the hero's figure"},
       // system menu and world map
       {"xitongcaidan", "the system menu: settings, switch account, leave"},
       {"gamesetting", "the settings: music, sounds, what the world shows"},

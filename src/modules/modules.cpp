@@ -28,6 +28,8 @@
 #include "sysmenu/install.h"
 #include "tasks/install.h"
 #include "treasure/install.h"
+// The guild invitation toast installs with the notices it belongs to.
+#include "guild/invitation.h"
 
 namespace pilgrim {
 
@@ -72,6 +74,7 @@ constexpr ModuleDef kModules[] = {
     {"zhuangbeichakan_data", &rolescreen::installItemTooltips},
     {"noticeHandle", &login::installNotices},
     {"denglu_xuanjiang_data", &login::installRoleCreation},
+    {"bangpai_yaoq_data", &guild::installGuildInvitation},
     // The floating messages' layout loads their handler.
     {"fudongtishi_data", &installRollMessages},
     {"jiuiguan_tanchu_data", &installChestRewards},

@@ -29,6 +29,8 @@
 #include "sysmenu/install.h"
 #include "tasks/install.h"
 #include "treasure/install.h"
+// The guild invitation toast installs with the notices it belongs to.
+#include "guild/invitation.h"
 
 namespace pilgrim {
 
@@ -73,6 +75,7 @@ constexpr ModuleDef kModules[] = {
     {"zhuangbeichakan_data", &rolescreen::installItemTooltips},
     {"noticeHandle", &login::installNotices},
     {"denglu_xuanjiang_data", &login::installRoleCreation},
+    {"bangpai_yaoq_data", &guild::installGuildInvitation},
     // The floating messages' layout loads their handler.
     {"fudongtishi_data", &installRollMessages},
     {"jiuiguan_tanchu_data", &installChestRewards},
@@ -98,12 +101,16 @@ constexpr ModuleDef kModules[] = {
     {"ActivityHandle", &activity::installVitality},
     {"yyHandle", &activity::installPosts},
     {"jjhd_01_data", &activity::installUpcomingReward},
+    {"RideHandle", &treasure::installRideHandle},
     {"FormationHandle", &lineup::installLineup},
     {"petHandle", &pet::installPets},
+    {"petHandle", &pet::installPetDialogs},
     {"chatHandle", &chat::installChatHandle},
     {"MailHandle", &mail::installMailHandle},
+    {"GoodFriendHandle", &playerinfo::installFriends},
     {"SkillHandle", &skills::installSkillHandle},
     {"SpiritHandle", &skills::installSpiritHandle},
+    {"sbHandle", &treasure::installWeapons},
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},
     {"loginhandle", &login::installLoginHandle},

@@ -1,4 +1,5 @@
-// The install functions of player info.
+// The install functions of player info: the friends, rankings and nearby players; another
+// player's view and the own profile.
 #pragma once
 
 namespace pilgrim {
@@ -7,6 +8,7 @@ class Client;
 
 namespace pilgrim::playerinfo {
 
+void installFriends(Client& client);
 void installPlayerView(Client& client);  // module ChakanHandle
 
 }  // namespace pilgrim::playerinfo

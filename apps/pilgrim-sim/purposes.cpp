@@ -114,6 +114,8 @@ const std::map<std::string_view, std::string_view>& table() {
       {"ziliao_main", "the own profile: avatar, nickname, signature, invitation code, gift code"},
       {"ziliao_shangchuan", "the avatar crop: the host's cropper on the chosen picture, OK"},
       {"erweima", "the player's QR picture"},
+      {"xianhuazengsong", "the flower dialog: 1 to 99 roses at 20 gold, sent to a player"},
+      {"fx_01", "the share prompt: the server's text, share or cancel"},
       // arena
       {"jingji_01", "the arena: challenges left, the cooldown, honour and ingots over its tabs"},
       {"jingji_02", "the arena's challenge page: the own card and the four rivals"},

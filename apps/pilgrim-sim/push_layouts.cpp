@@ -251,6 +251,8 @@ constexpr Row kRows[] = {
     {"UI_TYPE_VIEW_MY_INFO",
      "s avatar(file), h price, w sign, s code, b qr(0..1) [qr 1: s link, s picture(file) | else: ]"},
     {"UI_TYPE_UPLOAD_FILE_NAME", "s name(file)"},
+    // A share the server asks for: its id, four texts and a number for the host's share.
+    {"UI_TYPE_VIEW_SHARE", "b id, w text1, w text2, w text3, w text4, i number"},
     // The arena's pages: each starts with the header (challenges left, cooldown, its price, a
     // purchase's challenges, the report mark).
     {"UI_TYPE_VIEW_ARENA_CHALLENGE", "<arenaheader>, i ranking, i wins, 4 × {<rival>}"},

@@ -224,6 +224,9 @@ class ExtensionLib {
   // Shows the platform's picture picker; the host answers through "openPicFileDialog" with the
   // chosen picture's path.
   virtual void OpenImgFileDialog() = 0;
+  // Shares to the messenger the four texts and the number the server gave, as given.
+  virtual void shareToWX(const std::string& text1, const std::string& text2,
+                         const std::string& text3, const std::string& text4, std::int64_t n) = 0;
   // Every other call of the library (TalkToNpcFail, payment, clipboard ...).
   virtual Value call(const std::string& method, const List& args) = 0;
 };

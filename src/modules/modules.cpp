@@ -98,6 +98,7 @@ constexpr ModuleDef kModules[] = {
     {"huodongHandle", &activity::installTournaments},
     {"PKHandle", &arena::installArena},
     {"ChakanHandle", &playerinfo::installPlayerView},
+    {"fx_01_data", &playerinfo::installShare},
     {"ActivityHandle", &activity::installVitality},
     {"yyHandle", &activity::installPosts},
     {"jjhd_01_data", &activity::installUpcomingReward},

@@ -239,6 +239,10 @@ void ChakanHandle::xiugaiziliao(const ProxyPtr& owner, std::function<void()> don
   }
 }
 
+void ChakanHandle::inputduihuan(std::function<void()> done, const std::string& code) {
+  client_.get<ResponseService>().send(requests::ActivationCode{.code = code}, std::move(done));
+}
+
 void ChakanHandle::sendUploadedName(std::function<void()> done) {
   if (!my_.npnpath) return;
   const std::string name = *my_.npnpath;

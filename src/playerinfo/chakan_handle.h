@@ -93,6 +93,8 @@ class ChakanHandle {
   // C_UI_GET_UPLOAD_FILE_NAME: the avatar just posted; its completion makes it the avatar.
   void sendUploadedName(std::function<void()> done);
   void setAvatar(std::string name) { my_.pnpath = std::move(name); }
+  // `inputduihuan`: the gift code as typed.
+  void inputduihuan(std::function<void()> done, const std::string& code);
   const MyInfo& myInfo() const { return my_; }
   void setProfileOpener(std::function<void()> open) { profileOpener_ = std::move(open); }
 

@@ -8,6 +8,7 @@
 #include "playerinfo/chakan_screen.h"
 #include "playerinfo/install.h"
 #include "playerinfo/profile_screen.h"
+#include "playerinfo/flowers_share.h"
 #include "core/startup.h"
 #include "rolescreen/member_rows.h"
 
@@ -26,6 +27,7 @@ void installPlayerView(Client& client) {
   screens.install<ProfileScreen>();
   screens.install<CropScreen>();
   screens.install<QrScreen>();
+  screens.install<FlowerDialog>();
   client.install<AvatarUpload>();
   auto& entries = client.get<HostEntries>();
   entries.bind("openPicFileDialog", &AvatarUpload::ziliao_shanchuan_openPicFileDialog);
@@ -47,6 +49,17 @@ void installPlayerView(Client& client) {
   // Nothing of one account's view shows to the next.
   for (Reset reset : {Reset::ScriptTables, Reset::GameExit}) {
     client.get<Resets>().add(reset, 1, [c] { c->get<ChakanHandle>().forget(); });
+  }
+}
+
+void installShare(Client& client) {
+  client.install<ShareHandle>();
+  client.ops().bind("ShareHandle.getSvrData", &ShareHandle::getSvrData);
+  client.get<ScreenCatalogue>().install<SharePrompt>();
+  Client* c = &client;
+  // Nothing of one account's share waits for the next.
+  for (Reset reset : {Reset::ScriptTables, Reset::GameExit}) {
+    client.get<Resets>().add(reset, 1, [c] { c->get<ShareHandle>().forget(); });
   }
 }
 

@@ -15,6 +15,8 @@ PILGRIM_REQUESTS(
     (RestoreAvatar, C_CHANGE_MY_INFO, (std::int8_t, kind)),
     (ChangeNickname, C_CHANGE_MY_INFO, (std::int8_t, kind), (std::string, name)),
     (ChangeSignature, C_CHANGE_MY_INFO, (std::int8_t, kind), (LongText, sign)),
-    (UploadedName, C_UI_GET_UPLOAD_FILE_NAME, (std::string, name)));
+    (UploadedName, C_UI_GET_UPLOAD_FILE_NAME, (std::string, name)),
+    (ShareAnswer, C_UI_SHARE, (std::int8_t, id), (std::int8_t, answer)),
+    (ActivationCode, C_UI_INPUT_ACTIVATION_CODE, (std::string, code)));
 
 }  // namespace pilgrim::playerinfo::requests

@@ -10,5 +10,6 @@ namespace pilgrim::playerinfo {
 
 void installFriends(Client& client);
 void installPlayerView(Client& client);  // module ChakanHandle
+void installShare(Client& client);       // module fx_01_data
 
 }  // namespace pilgrim::playerinfo

@@ -21,6 +21,7 @@ const std::vector<std::string_view>& hostCalls() {
         "ExtensionLib.openExitDialog",
         "ExtensionLib.setHeroPathStop",
         "ExtensionLib.OpenImgFileDialog",
+        "ExtensionLib.shareToWX",
         "FaceHeadModify.getInstance",
         "FaceHeadModify.openFileDialog",
         "FaceHeadModify.saveCurSelRect",

@@ -391,6 +391,12 @@ void Game::gameBattleLeave() { host_.journal().host("CGame.gameBattleLeave"); }
 void Extension::setHeroPathStop() { host_.journal().host("ExtensionLib.setHeroPathStop"); }
 void Extension::OpenImgFileDialog() { host_.journal().host("ExtensionLib.OpenImgFileDialog"); }
 
+void Extension::shareToWX(const std::string& text1, const std::string& text2,
+                          const std::string& text3, const std::string& text4, std::int64_t n) {
+  host_.journal().host("ExtensionLib.shareToWX",
+                       {Value(text1), Value(text2), Value(text3), Value(text4), Value(n)});
+}
+
 host::WidgetPtr Cropper::getInstance() {
   host_.journal().host("FaceHeadModify.getInstance");
   if (!instance_) instance_ = host_.factory().createNode("FaceHeadModify");

@@ -212,6 +212,8 @@ class Extension : public host::ExtensionLib {
   host::WidgetPtr getBattlePlayUI() override;
   host::WidgetPtr battleNode;
   void OpenImgFileDialog() override;
+  void shareToWX(const std::string& text1, const std::string& text2, const std::string& text3,
+                 const std::string& text4, std::int64_t n) override;
   Value call(const std::string& method, const List& args) override;
 
   int platform = 5;  // Linux

@@ -136,6 +136,8 @@ const std::map<std::string_view, std::string_view>& table() {
       {"cw_05", "the pet training tab: four aptitudes with bars, eight attributes, wash, evolve"},
       {"cw_gm", "the pet rename dialog: the new name and its cost"},
       {"cw_ys", "the pet exp items: the pet's level and exp, three items to tap or hold"},
+      {"cw_bz", "the pet embattle: six seats of fighters and pets to drag pets between, the fields"},
+      {"cw_bzliebiao", "a pet embattle field row: its icon (the active one in colour) and name"},
       // mail
       {"youjian", "the mailbox: the inbox and the outbox, clear and write"},
       {"youjianliebiao", "the mailbox's inbox page: the mails sent to the player"},

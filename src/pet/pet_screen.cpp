@@ -10,6 +10,7 @@
 #include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
 #include "messages/roll_messages.h"
+#include "pet/pet_dialogs.h"
 #include "pet/pet_exp.h"
 
 namespace pilgrim::pet {
@@ -367,10 +368,7 @@ void PetScreen::openExpItems() {
 
 void PetScreen::expViewed(std::int64_t pet) { PetExpScreen::PetAddExperienceOpen(client(), pet); }
 
-void PetScreen::openEmbattle() {
-  // The embattle screen opens on this request's completion once it is built.
-  handle().sendPetEmbattleRequest({});
-}
+void PetScreen::openEmbattle() { client().get<PetDialogs>().openEmbattle(); }
 
 void PetScreen::openGrowth(int which) {
   if (petId_ == -1) return;

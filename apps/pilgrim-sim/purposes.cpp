@@ -117,6 +117,9 @@ const std::map<std::string_view, std::string_view>& table() {
       {"xianhuazengsong", "the flower dialog: 1 to 99 roses at 20 gold, sent to a player"},
       {"fx_01", "the share prompt: the server's text, share or cancel"},
       // arena
+      {"huodong_juezhan", "the decisive battle's qualifier: ranking, own score, join, inspire"},
+      {"huodong_liebiao7", "a qualifier ranking row: rank, medal, portrait, name, score, VIP"},
+      {"huodong_liebiao9", "a line of the qualifier's message log"},
       {"jingji_01", "the arena: challenges left, the cooldown, honour and ingots over its tabs"},
       {"jingji_02", "the arena's challenge page: the own card and the four rivals"},
       {"jingji_liebiao1", "an arena rival: level, name, power, rank and the challenge button"},

@@ -266,7 +266,7 @@ constexpr Row kRows[] = {
     {"UI_TYPE_VRENA_COUNT", "b rows × {i id, b school, s name, s portrait, b vip, h level}"},
     // The decisive qualifier's ranking, the own lines and the message log.
     {"UI_TYPE_VIEW_JUEZHAN_PLAYER",
-     "b kind(0..3), h rows × {s actor, s name, i score, i id, b vip}, i seconds, h rank, "
+     "b kind(0..3), h rows × {s actor(file), s name, i score, i id, b vip}, i seconds, h rank, "
      "i score, h messages × {w text}, i unused"},
     {"UI_TYPE_VIEW_GOLDENCOURAGE", "h first, h second, i cost"},
     // The decisive bracket, or the own value alone.

@@ -25,7 +25,7 @@ constexpr NamedOpener kNamedOpeners[] = {
 }  // namespace
 
 const char* const JoinDispatch::kByName[] = {
-    "finaceCar_Mian", "huodongHandle.InitAllPepData", "decisBattleMain", "decisBattle2Main",
+    "finaceCar_Mian", "huodongHandle.InitAllPepData", "decisBattle2Main",
     "tiangong_Main",  "callMusterMain",               "PepsCopy_Main",   "jh_01_Main",
     "CangBao_Main",   nullptr};
 

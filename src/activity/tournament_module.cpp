@@ -25,7 +25,7 @@ void installTournaments(Client& client) {
   HuodongHandle::bindReader(client, "whichMatch", &T::whichMatch);
   HuodongHandle::bindReader(client, "CrossSeverGuessChampion", &T::CrossSeverGuessChampion);
   // The tournament screens, called by name until they are built.
-  for (const char* name : {"decisBattle_init", "decisBattle2_init", "refreshMyPrices",
+  for (const char* name : {"decisBattle2_init", "refreshMyPrices",
                            "refreshCxRenqi", "BatteleCrossSeversMain", "initCrossSeverBattle",
                            "QualificationMain", "initQualificationData", "deciseBattle_setTime",
                            "RefreshMyBattlePeople", "WeedoutMain", "WeedoutInit",

@@ -1,4 +1,8 @@
+#include "activity/huodong_handle.h"
+#include "activity/join.h"
+#include "activity/tournament.h"
 #include "arena/arena_screen.h"
+#include "arena/qualifier_screen.h"
 #include "arena/install.h"
 #include "arena/pk_handle.h"
 #include "arena/requests.h"
@@ -35,6 +39,33 @@ void installArena(Client& client) {
   for (Reset reset : {Reset::ScriptTables, Reset::GameExit}) {
     client.get<Resets>().add(reset, 1, [c] { c->get<PKHandle>().forget(); });
   }
+}
+
+void installTournamentScreens(Client& client) {
+  auto& screens = client.get<ScreenCatalogue>();
+  Client* c = &client;
+  screens.install<QualifierScreen>();
+  screens.form("huodong_liebiao7");
+  screens.form("huodong_liebiao9");
+  // The tournament's readers reach the qualifier typed.
+  auto& hooks = client.get<activity::TournamentHandle>().screens();
+  hooks.decisBattleMain = [c](std::int64_t activity, std::int64_t mode) {
+    QualifierScreen::decisBattleMain(*c, activity, mode);
+  };
+  hooks.decisBattle_init = [c](std::int64_t, std::int64_t mode) {
+    if (auto screen = QualifierScreen::find(*c)) screen->draw(mode);
+  };
+  // The join of the decisive battle: the qualifier, or the bracket once the pushes chose it.
+  client.get<activity::JoinDispatch>().setScreenOpener(
+      activity::TournamentHandle::kDecisiveId, [c](std::optional<std::int64_t> mode) {
+        const auto& picked = c->get<activity::HuodongHandle>().activity_Data().Bateselected;
+        if (picked && *picked == 0) {
+          QualifierScreen::decisBattleMain(*c, activity::TournamentHandle::kDecisiveId, mode);
+          return;
+        }
+        c->ops().call("decisBattle2Main", {Value(activity::TournamentHandle::kDecisiveId),
+                                           mode ? Value(*mode) : Value()});
+      });
 }
 
 }  // namespace pilgrim::arena

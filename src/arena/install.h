@@ -8,5 +8,7 @@ class Client;
 namespace pilgrim::arena {
 
 void installArena(Client& client);  // module PKHandle
+// The tournaments' screens, after the tournaments' records (module huodongHandle).
+void installTournamentScreens(Client& client);
 
 }  // namespace pilgrim::arena

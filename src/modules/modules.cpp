@@ -96,6 +96,7 @@ constexpr ModuleDef kModules[] = {
     {"huodongHandle", &activity::installDemonRecord},
     {"huodongHandle", &activity::installTowerAndTree},
     {"huodongHandle", &activity::installTournaments},
+    {"huodongHandle", &arena::installTournamentScreens},
     {"PKHandle", &arena::installArena},
     {"ChakanHandle", &playerinfo::installPlayerView},
     {"fx_01_data", &playerinfo::installShare},

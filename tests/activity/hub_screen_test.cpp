@@ -168,7 +168,7 @@ TEST_F(HubTest, AnOpenHubWhoseListWasEmptiedIgnoresTouches) {
 TEST_F(HubTest, TheJoinsCompletionOpensTheActivityByIdAndHidesTheHub) {
   // The activities whose screens are built open through their typed openers (their own
   // tests); these still open by name.
-  record({"decisBattleMain", "decisBattle2Main", "tiangong_Main", "callMusterMain", "PepsCopy_Main",
+  record({"decisBattle2Main", "tiangong_Main", "callMusterMain", "PepsCopy_Main",
           "jh_01_Main", "CangBao_Main", "huodongHandle.InitAllPepData", "finaceCar_Mian"});
   struct Case {
     std::int64_t id;
@@ -201,12 +201,18 @@ TEST_F(HubTest, TheJoinsCompletionOpensTheActivityByIdAndHidesTheHub) {
     EXPECT_EQ(calls, c.opened);
     calls.clear();
   }
-  // The decisive battle opens its qualifier after a qualifier push.
+  // The decisive battle opens its qualifier after a qualifier push, its bracket after a bracket
+  // push (by name until the bracket is built).
   handle().setBateselected(0);
   join.Joinactivitys(1, std::nullopt, {});
   h.complete(messagecode::C_UI_ATTEND_ACTIVITY);
+  EXPECT_TRUE(h.screen("huodong_juezhan"));
+  EXPECT_TRUE(calls.empty());
+  handle().setBateselected(1);
+  join.Joinactivitys(1, std::nullopt, {});
+  h.complete(messagecode::C_UI_ATTEND_ACTIVITY);
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].first, "decisBattleMain");
+  EXPECT_EQ(calls[0].first, "decisBattle2Main");
   // A failed join opens nothing and runs no callback.
   calls.clear();
   bool ran = false;

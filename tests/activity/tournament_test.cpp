@@ -191,7 +191,7 @@ TEST(TournamentReaders, TheQualifierRecordAndTheScreenItReaches) {
   EXPECT_EQ(rec.insprie->slots.text(5), "20%");
   EXPECT_EQ(rec.Opentype, 1);
   EXPECT_EQ(g.h.client.get<activity::HuodongHandle>().activity_Data().Bateselected, 0);
-  EXPECT_TRUE(g.h.logged("unresolved operation decisBattleMain"));
+  EXPECT_TRUE(g.h.screen("huodong_juezhan")) << "a kind-1 record opens the qualifier";
 
   // A later inspire record replaces the one the qualifier holds.
   g.h.push(modcode::UI_TYPE_VIEW_GOLDENCOURAGE, sim::PushWriter().h(15).h(25).i(80));

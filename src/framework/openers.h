@@ -69,6 +69,8 @@ inline constexpr OpenerName<std::optional<std::int64_t>> Mail_Open{"Mail_Open"};
 inline constexpr OpenerName<> Skill_Open{"Skill_Open"};
 // The spirit screen: asks for the spirit's state and opens when it comes.
 inline constexpr OpenerName<> Spirit_Open{"Spirit_Open"};
+// The magic treasures: asks for the treasure in use and opens their screen when it comes.
+inline constexpr OpenerName<> MagicKey_Open{"MagicKey_Open"};
 }  // namespace openers
 
 class Openers {

@@ -43,6 +43,7 @@
 #include "strengthen/strengthen_handle.h"
 #include "tasks/task_handle.h"
 #include "tasks/tip_popup.h"
+#include "treasure/ride_handle.h"
 
 namespace pilgrim::testing {
 
@@ -461,6 +462,24 @@ inline void describe(testing::digest::Out& o, const TreasureEntry& r) {
       .field("mark", r.mark).field("desc", r.desc).field("fore", r.fore).field("left", r.left)
       .field("stars", r.starnum);
 }
+inline void describe(testing::digest::Out& o, const RidePicture& r) {
+  o.field("sheet", r.actorname).field("action", r.actionId);
+}
+inline void describe(testing::digest::Out& o, const RideRecord& r) {
+  o.field("id", r.id).field("name", r.name).field("actor", r.actor).field("actor1", r.actor1)
+      .field("desc", r.desc).field("follow", r.follow_flag).field("lv", r.lv)
+      .field("active", r.active).field("now", r.c_shuxing).field("next", r.n_shuxing)
+      .field("cost1", r.cost1).field("cost2", r.cost2).field("piece", r.piece);
+}
+inline void describe(testing::digest::Out& o, const RideShape& r) {
+  o.field("flag", r.flag).field("id", r.id).field("name", r.name).field("actor", r.actor)
+      .field("GT", r.GT).field("detailed", r.detailed).field("kind", r.need_flag)
+      .field("need_num", r.need_num).field("need_sum", r.need_sum).field("need", r.need)
+      .field("need1", r.need1).field("values", r.c_shuxing).field("desc", r.desc);
+}
+inline void describe(testing::digest::Out& o, const RideList& r) {
+  o.field("num", r.num).field("entries", r.entries);
+}
 }  // namespace treasure
 
 }  // namespace pilgrim
@@ -598,6 +617,11 @@ inline std::string stateDigest(Client& client) {
         .field("deris", m.deris).field("fabao_canUp", m.ISNMAX).field("curdesc", m.curdesc)
         .field("fabao_active", m.active).field("fabao_desc", f.descData())
         .field("fabao_current", f.currentData());
+  }
+  {
+    auto& r = client.get<treasure::RideHandle>();
+    o.field("ride_data", r.ride_data()).field("ride_list", r.ride_list())
+        .field("Refresh_GT", r.Refresh_GT());
   }
   {
     auto& mb = client.get<MsgboxHandle>();

@@ -71,6 +71,8 @@ inline constexpr OpenerName<> Skill_Open{"Skill_Open"};
 inline constexpr OpenerName<> Spirit_Open{"Spirit_Open"};
 // The magic treasures: asks for the treasure in use and opens their screen when it comes.
 inline constexpr OpenerName<> MagicKey_Open{"MagicKey_Open"};
+// The mount screen: asks for the ridden mount and opens when it comes.
+inline constexpr OpenerName<> Ride_Open{"Ride_Open"};
 }  // namespace openers
 
 class Openers {

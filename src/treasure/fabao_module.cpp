@@ -11,10 +11,9 @@
 namespace pilgrim::treasure {
 
 namespace {
-// What the treasure screen calls of features not built yet: the guide's tab event, the mounts'
-// copy of the latest hint flags and the recharge window.
-constexpr const char* kUnbuilt[] = {"Guide.dispatchPauseEvent", "ExcalmatoryMark",
-                                    "Recharge_Main"};
+// What the treasure screen calls of features not built yet: the guide's tab event and the
+// recharge window.
+constexpr const char* kUnbuilt[] = {"Guide.dispatchPauseEvent", "Recharge_Main"};
 }  // namespace
 
 void installFabaoHandle(Client& client) {

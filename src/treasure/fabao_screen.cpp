@@ -17,6 +17,7 @@
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
 #include "skills/exclamation.h"
+#include "treasure/ride_handle.h"
 
 namespace pilgrim::treasure {
 
@@ -688,7 +689,7 @@ void FabaoScreen::changed(std::int64_t position, std::int64_t state,
     }
     fillUpgrade(true);
     // The latest hint flags become the treasures' marks.
-    c.ops().call("ExcalmatoryMark");
+    c.get<RideHandle>().ExcalmatoryMark();
     manageMarks();
     gridMark();
     return;

@@ -5,6 +5,7 @@
 #include "framework/feature_hooks.h"
 #include "treasure/fabao_handle.h"
 #include "treasure/install.h"
+#include "treasure/ride_handle.h"
 
 namespace pilgrim::treasure {
 
@@ -12,6 +13,7 @@ namespace {
 
 void forgetAccount(Client& client) {
   client.get<FabaoHandle>().resetAccount();
+  client.get<RideHandle>().resetAccount();
 }
 
 }  // namespace

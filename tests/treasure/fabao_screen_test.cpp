@@ -211,6 +211,8 @@ TEST(TreasureScreen, AtTheTopTheUpgradeButtonsTakeNoTouches) {
 TEST(TreasureScreen, AFragmentUnlockOwnsTheTreasureSpendsTheFragmentsAndDropsEveryDetail) {
   Screen s(treasures(3));
   s.toGrid(treasures(3));
+  // the hint push that comes with an unlock names the third treasure
+  s.h.push(modcode::UI_TYPE_REFRESH_HINT, sim::PushWriter().b(3).b(0).b(0).b(1));
   s.touchCell(1, detailPush(1, 7));
   EXPECT_EQ(s.text("fabaomain3/KXLabel191"), "需要法宝碎片：7/5");
   // enough fragments: the record's green
@@ -226,7 +228,9 @@ TEST(TreasureScreen, AFragmentUnlockOwnsTheTreasureSpendsTheFragmentsAndDropsEve
   EXPECT_EQ(s.text("fabaomain3/KXLabel193"), "已经解锁");
   EXPECT_EQ(s.picture("fabaomain3/KXWidget277").value_or(host::Picture{}).id, 143);
   EXPECT_FALSE(s.w("fabaomain2/KXBackpackNew506[1]/KXWidget453")->isGray());
-  EXPECT_TRUE(s.h.logged("unresolved operation ExcalmatoryMark"));
+  // the latest flags became the marks: the third cell and the grid button carry one
+  EXPECT_EQ(s.fabao().entry(3)->mark, 1);
+  EXPECT_EQ(s.h.hostCalls("SkeletonPlayer.createInUI").size(), 3u);
   // the treasure in use is fetched again when it is next selected
   s.touchCell(0);
   EXPECT_EQ(s.sentValues(messagecode::C_UI_VIEW_FABAOPATTERN_LIST), values(11));

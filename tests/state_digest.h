@@ -31,6 +31,7 @@
 #include "lineup/formation_handle.h"
 #include "login/notice_handle.h"
 #include "mail/mail_handle.h"
+#include "playerinfo/friends.h"
 #include "mainface/mainface.h"
 #include "map/world_map.h"
 #include "messages/msgbox_handle.h"
@@ -40,6 +41,7 @@
 #include "skills/skill_handle.h"
 #include "skills/spirit_handle.h"
 #include "treasure/fabao_handle.h"
+#include "treasure/weapon_handle.h"
 #include "strengthen/strengthen_handle.h"
 #include "tasks/task_handle.h"
 #include "tasks/tip_popup.h"
@@ -439,6 +441,18 @@ inline void describe(testing::digest::Out& o, const OutboxMail& r) {
 }
 }  // namespace mail
 
+namespace playerinfo {
+inline void describe(testing::digest::Out& o, const FriendRecord& r) {
+  o.field("id", r.id).field("actor", r.actor).field("name", r.name).field("lv", r.lv)
+      .field("home", r.home).field("online", r.online).field("flag", r.flag)
+      .field("finish", r.finish).field("vip", r.vip).field("married", r.ifMarry);
+}
+inline void describe(testing::digest::Out& o, const FriendRequestRecord& r) {
+  o.field("id", r.id).field("actor", r.actor).field("name", r.name).field("lv", r.lv)
+      .field("home", r.home).field("flag", r.flag).field("faction", r.faction).field("vip", r.vip);
+}
+}  // namespace playerinfo
+
 namespace treasure {
 inline void describe(testing::digest::Out& o, const TreasureDetail& r) {
   o.field("attributes", r.attributes).field("desc", r.description).field("kind", r.kind)
@@ -461,6 +475,21 @@ inline void describe(testing::digest::Out& o, const TreasureEntry& r) {
   o.field("state", r.state).field("uid", r.uid).field("name", r.name).field("actor", r.actname)
       .field("mark", r.mark).field("desc", r.desc).field("fore", r.fore).field("left", r.left)
       .field("stars", r.starnum);
+}
+inline void describe(testing::digest::Out& o, const WeaponStat& r) {
+  o.field("type", r.statstype).field("value", r.statsvalue).field("name", r.statsname)
+      .field("next", r.nextvalue);
+}
+inline void describe(testing::digest::Out& o, const WeaponMaterial& r) {
+  o.field("id", r.id).field("countOnly", r.countOnly)
+      .field("reward", static_cast<const rewards::RewardRecord&>(r));
+}
+inline void describe(testing::digest::Out& o, const WeaponRecord& r) {
+  o.field("id", r.id).field("iconid", r.iconid).field("name", r.name).field("jie", r.jie)
+      .field("stats", r.shuxing).field("grade", r.equipgrade).field("star", r.star)
+      .field("skeleton", r.bigskeleton).field("power", r.zhandouli).field("isMAX", r.isMAX)
+      .field("refinedesc", r.refinedesc).field("refinedesc2", r.refinedesc2)
+      .field("refinesize", r.refinesize).field("refine", r.refine).field("forge", r.forge);
 }
 inline void describe(testing::digest::Out& o, const RidePicture& r) {
   o.field("sheet", r.actorname).field("action", r.actionId);
@@ -599,6 +628,11 @@ inline std::string stateDigest(Client& client) {
     o.field("inbox", mail.Inbox).field("outbox", mail.Outbox).field("receivers", mail.Addressee);
   }
   {
+    const auto& f = client.get<playerinfo::GoodFriendHandle>().goodfriend_data();
+    o.field("friends", f.friend_data.rows).field("friendsNew", f.friend_data.New)
+        .field("friendCount", f.friend_data.num).field("friendRequests", f.apply);
+  }
+  {
     auto& sk = client.get<skills::SkillHandle>();
     std::vector<skills::SkillRecord> kept;
     for (const auto& role : sk.roles()) {
@@ -617,6 +651,10 @@ inline std::string stateDigest(Client& client) {
         .field("deris", m.deris).field("fabao_canUp", m.ISNMAX).field("curdesc", m.curdesc)
         .field("fabao_active", m.active).field("fabao_desc", f.descData())
         .field("fabao_current", f.currentData());
+    const auto& sb = client.get<treasure::SbHandle>();
+    o.field("sb_power", sb.sbMagical().zongzhanli).field("sbMagical", sb.sbMagical().weapons)
+        .field("sbMaterials", sb.sbMaterials());
+    for (int p = 1; p <= treasure::kWeaponSlots; ++p) o.field("sbIsMark", sb.mark(p));
   }
   {
     auto& r = client.get<treasure::RideHandle>();

@@ -71,8 +71,14 @@ inline constexpr OpenerName<> Skill_Open{"Skill_Open"};
 inline constexpr OpenerName<> Spirit_Open{"Spirit_Open"};
 // The magic treasures: asks for the treasure in use and opens their screen when it comes.
 inline constexpr OpenerName<> MagicKey_Open{"MagicKey_Open"};
+// The friends screen: forgets what was read and opens on the friend list once it comes.
+inline constexpr OpenerName<> GoodFriend_Open{"GoodFriend_Open"};
+// The friends screen on tab 0 (friends) or 1 (requests), once that list comes.
+inline constexpr OpenerName<std::int64_t> GoodFriend_Main{"GoodFriend_Main"};
 // The mount screen: asks for the ridden mount and opens when it comes.
 inline constexpr OpenerName<> Ride_Open{"Ride_Open"};
+// The divine weapons: a new visit, the overview opening when the list comes.
+inline constexpr OpenerName<> sb_01_Open{"sb_01_Open"};
 }  // namespace openers
 
 class Openers {

@@ -19,6 +19,7 @@
 #include "lineup/formation_handle.h"
 #include "framework/screen_registry.h"
 #include "mail/mail_handle.h"
+#include "playerinfo/friends.h"
 #include "mainface/mainface.h"
 #include "map/world_map.h"
 #include "messages/msgbox_handle.h"
@@ -30,6 +31,7 @@
 #include "tasks/tip_popup.h"
 #include "treasure/fabao_handle.h"
 #include "treasure/ride_handle.h"
+#include "treasure/weapon_handle.h"
 
 namespace pilgrim::testing {
 namespace {
@@ -371,6 +373,21 @@ const std::vector<Record>& records() {
          return f.magic_data().num > 0 || f.magic_data().cindex || f.magic_data().deris != 0 ||
                 f.descData() || f.currentData();
        }},
+      {"the divine weapons, their details, material counts and hints",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_SHENBING,
+                  sim::PushWriter().i(900).b(1).b(1).h(301).s("金箍棒").b(0).b(0));
+         g.h.push(modcode::UI_TYPE_VIEW_SHENBING_DETAIL,
+                  sim::PushWriter().i(950).b(1).b(1).s("jingubang").i(0).b(0).b(0).b(0));
+         g.h.push(modcode::UI_TYPE_VIEW_METERIAL_SUM, sim::PushWriter().b(1).i(5001).i(3));
+         g.h.push(modcode::UI_TYPE_VIEW_SHENBING_HINT,
+                  sim::PushWriter().b(1).b(0).b(0).b(0).b(0).b(0).b(0).b(0));
+       },
+       [](Game& g) {
+         const auto& sb = g.h.client.get<treasure::SbHandle>();
+         return !sb.sbMagical().weapons.empty() || sb.sbMagical().zongzhanli != 0 ||
+                !sb.sbMaterials().empty() || sb.mark(1).has_value();
+       }},
       {"the chat's channels and the messages still waiting",
        [](Game& g) {
          const auto message = [](sim::PushWriter& w) {
@@ -402,6 +419,18 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto& mail = g.h.client.get<mail::MailHandle>().Mail_data();
          return !mail.Inbox.empty() || !mail.Outbox.empty() || mail.Addressee.has_value();
+       }},
+      {"the friends and the friend requests",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_FRIENDS,
+                  sim::PushWriter().b(1).i(1).i(7).s("h.png").s("孙七").h(40).s("长安").b(1).b(1)
+                      .b(0).b(0));
+         g.h.push(modcode::UI_TYPE_VIEW_FRIENDSASK,
+                  sim::PushWriter().i(1).i(8).s("h.png").s("猪八").h(30).b(2).b(0).b(3));
+       },
+       [](Game& g) {
+         const auto& f = g.h.client.get<playerinfo::GoodFriendHandle>().goodfriend_data();
+         return !f.friend_data.rows.empty() || f.friend_data.num != 0 || !f.apply.empty();
        }},
       // The ridden mount is one record the game never empties while it runs: the change of
       // account must, or the next account's mount screen opens on the last one's mount.

@@ -7,6 +7,7 @@
 #include "core/client.h"
 #include "framework/audio_player.h"
 #include "framework/constants.h"
+#include "framework/batch_tools.h"
 #include "framework/countdown.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/globle_manager.h"
@@ -156,12 +157,31 @@ void FabaoScreen::onOpen() {
   toggleView();
   barValue_ = fabao().magic_data().shentong;
   fillCurrentPanel();
+  batchPictures();
   c.get<Countdowns>().count_down_by_CDtime(self(), kBarCountdown,
                                            whileOpen(&FabaoScreen::powerTick), look::kPowerTick);
   follow(fabao().changes);
 }
 
 void FabaoScreen::bindCells() { grid_->bindCells(); }
+
+// The frame's background pieces in one batch; the upgrade and detail panels' own pictures and
+// their buttons' pictures in two batches each, behind each panel's children.
+void FabaoScreen::batchPictures() {
+  auto& batches = client().get<BatchTools>();
+  batches.addBatchByTags(batches.obtainNewBatch(this), form,
+                         {L::KXWidget2.desc(), L::KXWidget3.desc(), L::KXWidget712.desc()},
+                         w(L::KXWidget2).ptr());
+  using U = layouts::fabaomain1;
+  using D = layouts::fabaomain3;
+  auto upgrade = upgrade_->w(U::KXWidget2).ptr();
+  batches.addBatchByTags(batches.obtainNewBatch(this), upgrade_->form, {U::KXWidget2.desc()}, upgrade);
+  batches.addBatchByTags(batches.obtainNewBatch(this), upgrade_->form,
+                         {U::KXWidget364.desc(), U::KXWidget365.desc()}, upgrade);
+  auto detail = detail_->w(D::KXWidget2).ptr();
+  batches.addBatchByTags(batches.obtainNewBatch(this), detail_->form, {D::KXWidget2.desc()}, detail);
+  batches.addBatchByTags(batches.obtainNewBatch(this), detail_->form, {D::KXWidget277.desc()}, detail);
+}
 
 void GridPanel::bindCells() {
   auto view = w(Grid::KXBackpackNew506);

@@ -153,6 +153,7 @@ class FabaoScreen : public ScreenOf<FabaoScreen, layouts::fabao2> {
   friend class CurrentPanel;
   const TreasureEntry* selected() const { return fabao().entry(currentIndex_ + 1); }
   void toggleView();
+  void batchPictures();
   void topBar();
   void gridMark();
   void fillCurrentPanel();

@@ -355,5 +355,26 @@ TEST(TreasureScreen, TheCountdownAloneJumpsTheBarWithoutSteps) {
   EXPECT_EQ(s.fabao().magic_data().shentong, 80);
 }
 
+// How many widgets each render batch under a widget draws, in the order they were added.
+std::vector<int> batchesUnder(const sim::NodePtr& node) {
+  std::vector<int> out;
+  if (!node) return {-1};
+  for (const auto& child : node->getChildren()) {
+    if (child->getBatchNodeCount() > 0) out.push_back(child->getBatchNodeCount());
+  }
+  return out;
+}
+
+// The frame's background in one batch; the upgrade and detail panels each with a batch of their
+// own pictures and one of their buttons'; turning the view adds none.
+TEST(TreasureScreen, StaticPicturesAreDrawnInBatches) {
+  Screen s(treasures(3));
+  EXPECT_EQ(batchesUnder(s.w("KXWidget2")), (std::vector<int>{3}));
+  EXPECT_EQ(batchesUnder(s.w("fabaomain1/KXWidget2")), (std::vector<int>{1, 2}));
+  EXPECT_EQ(batchesUnder(s.w("fabaomain3/KXWidget2")), (std::vector<int>{1, 1}));
+  s.toGrid(treasures(3));
+  EXPECT_EQ(batchesUnder(s.w("fabaomain1/KXWidget2")), (std::vector<int>{1, 2}));
+}
+
 }  // namespace
 }  // namespace pilgrim::testing

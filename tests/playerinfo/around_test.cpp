@@ -131,5 +131,22 @@ TEST(Nearby, AnNpcFigureIsDrawnOnlyForAPlainActorName) {
   EXPECT_EQ(figures, (std::vector<std::string>{"npc_tang"}));
 }
 
+// A page that comes after the screen closed is kept and draws nothing; the next opening starts
+// over from page 1 without it.
+TEST(Nearby, APageArrivingAfterTheScreenClosedDrawsNothing) {
+  Harness h;
+  openAround(h, page({0}));
+  pull(h);
+  ASSERT_TRUE(h.tap("zhouwei_main", "Around_Close"));
+  h.wait(1);
+  h.push(modcode::UI_TYPE_AROUND_VIEW, page({0, 0}));
+  h.mark();
+  h.complete(messagecode::C_UI_VIEW_AROUND);
+  EXPECT_FALSE(h.screen("zhouwei_main"));
+  EXPECT_EQ(h.client.get<playerinfo::AroundHandle>().around_data().player.size(), 3u);
+  openAround(h, page({0}));
+  EXPECT_EQ(h.widget("zhouwei_main", "ListScroll20")->getListNodeCount(), 1);
+}
+
 }  // namespace
 }  // namespace pilgrim::testing

@@ -214,5 +214,23 @@ TEST(Rankings, AFailedClassKeepsThePreviousShownAndIsAskedForAgainAtTheNextChoic
   EXPECT_EQ(h.sent(messagecode::C_UI_RANK_VIEW).size(), 1u);
 }
 
+// A ranking that comes after the screen closed is cached for its class and draws nothing.
+TEST(Rankings, AClassArrivingAfterTheScreenClosedIsOnlyCached) {
+  Harness h;
+  openRank(h, 2, players(1, "甲"));
+  chooseClass(h, 1);
+  ASSERT_TRUE(h.tap("paihang_main", "closeRank_Widget_Event_TouchUpInside"));
+  h.wait(1);
+  ASSERT_FALSE(h.screen("paihang_main"));
+  h.push(modcode::UI_TYPE_VIEW_RANK_TYPES, players(1, "乙"));
+  h.mark();
+  h.complete(messagecode::C_UI_RANK_VIEW);
+  EXPECT_FALSE(h.screen("paihang_main"));
+  EXPECT_TRUE(h.sounds().empty());
+  auto kept = h.client.get<playerinfo::RankHandle>().detailOf(1);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->rows[0].columns[0], "乙1");
+}
+
 }  // namespace
 }  // namespace pilgrim::testing

@@ -1,5 +1,5 @@
-// The install functions of player info: the friends, rankings and nearby players; another
-// player's view and the own profile.
+// The install functions of the player info: the friends, the rankings and the nearby players,
+// another player's view, the own profile and the flowers, and the share prompt.
 #pragma once
 
 namespace pilgrim {
@@ -11,5 +11,7 @@ namespace pilgrim::playerinfo {
 void installFriends(Client& client);
 void installPlayerView(Client& client);  // module ChakanHandle
 void installShare(Client& client);       // module fx_01_data
+void installRank(Client& client);
+void installAround(Client& client);
 
 }  // namespace pilgrim::playerinfo

@@ -28,6 +28,7 @@ const std::vector<std::string_view>& hostCalls() {
         "FaceHeadModify.saveCurSelRect",
         "FaceHeadModify.releaseInstance",
         "ExtensionLib.getSceneObjActorName",
+        "ExtensionLib.setHeroToMove",
         "ExtensionLib.openUiNotDraw",
         "ExtensionLib.setActorLiftBookRun",
         "ExtensionLib.scriptBattleAccount",

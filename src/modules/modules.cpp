@@ -11,6 +11,7 @@
 #include "dispatch/install.h"
 #include "dungeon/install.h"
 #include "forge/install.h"
+#include "guild/install.h"
 #include "lineup/install.h"
 #include "pet/install.h"
 #include "framework/install.h"
@@ -96,6 +97,7 @@ constexpr ModuleDef kModules[] = {
     {"MailHandle", &mail::installMailHandle},
     {"SkillHandle", &skills::installSkillHandle},
     {"SpiritHandle", &skills::installSpiritHandle},
+    {"factionHandle", &guild::installFactionHandle},
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},
     {"loginhandle", &login::installLoginHandle},

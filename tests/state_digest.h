@@ -40,9 +40,11 @@
 #include "role/role_pack_handle.h"
 #include "skills/skill_handle.h"
 #include "skills/spirit_handle.h"
+#include "treasure/fabao_handle.h"
 #include "strengthen/strengthen_handle.h"
 #include "tasks/task_handle.h"
 #include "tasks/tip_popup.h"
+#include "treasure/ride_handle.h"
 
 namespace pilgrim::testing {
 
@@ -549,6 +551,48 @@ inline void describe(testing::digest::Out& o, const ShopRecord& r) {
   o.field("size", r.size).field("items", r.items);
 }
 }  // namespace guild
+namespace treasure {
+inline void describe(testing::digest::Out& o, const TreasureDetail& r) {
+  o.field("attributes", r.attributes).field("desc", r.description).field("kind", r.kind)
+      .field("need", r.need).field("have", r.have).field("line1", r.line1)
+      .field("line2", r.line2).field("colour", r.color).field("name", r.name);
+}
+inline void describe(testing::digest::Out& o, const TreasureUpgrade& r) {
+  o.field("attributes", r.attributes).field("stage", r.stage).field("stageText", r.stageText)
+      .field("needText", r.needText).field("next", r.next).field("need", r.need)
+      .field("name", r.name);
+}
+inline void describe(testing::digest::Out& o, const TreasureLook& r) {
+  o.field("actor", r.actname).field("caption", r.caption);
+}
+inline void describe(testing::digest::Out& o, const CurrentTreasure& r) {
+  o.field("id", r.id).field("left", r.left).field("fore", r.fore).field("desc", r.desc)
+      .field("stars", r.starnum).field("canUp", r.ISNMAX).field("active", r.active);
+}
+inline void describe(testing::digest::Out& o, const TreasureEntry& r) {
+  o.field("state", r.state).field("uid", r.uid).field("name", r.name).field("actor", r.actname)
+      .field("mark", r.mark).field("desc", r.desc).field("fore", r.fore).field("left", r.left)
+      .field("stars", r.starnum);
+}
+inline void describe(testing::digest::Out& o, const RidePicture& r) {
+  o.field("sheet", r.actorname).field("action", r.actionId);
+}
+inline void describe(testing::digest::Out& o, const RideRecord& r) {
+  o.field("id", r.id).field("name", r.name).field("actor", r.actor).field("actor1", r.actor1)
+      .field("desc", r.desc).field("follow", r.follow_flag).field("lv", r.lv)
+      .field("active", r.active).field("now", r.c_shuxing).field("next", r.n_shuxing)
+      .field("cost1", r.cost1).field("cost2", r.cost2).field("piece", r.piece);
+}
+inline void describe(testing::digest::Out& o, const RideShape& r) {
+  o.field("flag", r.flag).field("id", r.id).field("name", r.name).field("actor", r.actor)
+      .field("GT", r.GT).field("detailed", r.detailed).field("kind", r.need_flag)
+      .field("need_num", r.need_num).field("need_sum", r.need_sum).field("need", r.need)
+      .field("need1", r.need1).field("values", r.c_shuxing).field("desc", r.desc);
+}
+inline void describe(testing::digest::Out& o, const RideList& r) {
+  o.field("num", r.num).field("entries", r.entries);
+}
+}  // namespace treasure
 
 }  // namespace pilgrim
 
@@ -689,6 +733,19 @@ inline std::string stateDigest(Client& client) {
         .field("skill_marks", sk.MarkData());
     auto& sp = client.get<skills::SpiritHandle>();
     o.field("spirit", sp.spirit_data()).field("spirit_preview", sp.spirit_viewData());
+  }
+  {
+    const auto& f = client.get<treasure::FabaoHandle>();
+    const auto& m = f.magic_data();
+    o.field("fabao", m.fabao).field("fabao_num", m.num).field("cindex", m.cindex)
+        .field("deris", m.deris).field("fabao_canUp", m.ISNMAX).field("curdesc", m.curdesc)
+        .field("fabao_active", m.active).field("fabao_desc", f.descData())
+        .field("fabao_current", f.currentData());
+  }
+  {
+    auto& r = client.get<treasure::RideHandle>();
+    o.field("ride_data", r.ride_data()).field("ride_list", r.ride_list())
+        .field("Refresh_GT", r.Refresh_GT());
   }
   {
     auto& mb = client.get<MsgboxHandle>();

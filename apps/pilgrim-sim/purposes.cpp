@@ -128,6 +128,9 @@ const std::map<std::string_view, std::string_view>& table() {
                            "the formation in use"},
       {"huanzhen", "the change-formation tab: the formations, activate or use"},
       {"huanzhenliebiao", "a formation row: bonuses, eye cells, in-use and lock marks"},
+      // pets
+      {"cw_bz", "the pet embattle: six seats of fighters and pets to drag pets between, the fields"},
+      {"cw_bzliebiao", "a pet embattle field row: its icon (the active one in colour) and name"},
       // mail
       {"youjian", "the mailbox: the inbox and the outbox, clear and write"},
       {"youjianliebiao", "the mailbox's inbox page: the mails sent to the player"},

@@ -149,6 +149,8 @@ constexpr Row kRows[] = {
     {"UI_TYPE_QUEST_VIEW",
      "i id, s actor(file), b type, h net, s name, w text1, w text2, b rewards × {<reward>}"},
     {"UI_TYPE_RANDOM_NAME", "b male × {s name}, b female × {s name}"},
+    // The exclamation flags of the treasures and the mount shapes, by position.
+    {"UI_TYPE_REFRESH_HINT", "b flags × {b flag}"},
     {"UI_TYPE_REVIEW_STARLVLUP",
      "b slots × {b slot(0..6), h material1, h material2, b max(0..3), b have1, b have2 "
      "[max 0 2: b next1, b next2, h need1, h need2 | else: ]}"},
@@ -208,8 +210,32 @@ constexpr Row kRows[] = {
      "b eye × {b attribute, b percent}}"},
     {"UI_TYPE_VIEW_DUNGEON_PASSED",
      "b victory(0..1), b school, b tuichu(0..1), b rewards × {<item>}"},
+    // The magic treasure in use: flag 0 carries its identity; the qiling needed follows only
+    // while it can still be upgraded.
+    {"UI_TYPE_VIEW_FABAO",
+     "b flag(0..1) [flag 0: b id, s name, s caption, s actor(file) | else: ], w desc, "
+     "b stage, b stars(0..5), 8 × {i value}, b canup(0..1) [canup 1: i next, i need | else: ], "
+     "b active"},
+    // A treasure's detail: a fragment treasure carries the need and what is owned, a VIP one
+    // the level needed only.
+    {"UI_TYPE_VIEW_FABAOPATTERN",
+     "w desc, b kind(0..2) [kind 0: | 1: h need, i have | else: h need], 8 × {i value}"},
+    // The treasures, then the pooled fragments.
+    {"UI_TYPE_VIEW_FABAOPATTERNLIST",
+     "b treasures × {b state(0..2), b uid, s name, s actor(file), b mark(0..1)}, i fragments"},
     // The lock-demon tower: its floors (name and number) and the attempts left.
     {"UI_TYPE_VIEW_LOCK_DEMON_TOWER", "b floors × {s name, h number}, b attempts, s text"},
+    // The ridden mount: its identity only in a full record (type 0); at the highest level (full
+    // 0) the eight values alone, else each value with the next level's and the two costs.
+    {"UI_TYPE_VIEW_HORSE",
+     "b type(0..1) [type 0: b id, s name, s sheet(file), h action, b follow, s desc, i piece "
+     "| else: ], b level, b full(0..1) [full 0: 8 × {i value} "
+     "| else: 8 × {i value, i next}, i cost1, i cost2], b active"},
+    // One shape's detail: the VIP and fragment kinds carry their need, fragments the count owned.
+    {"UI_TYPE_VIEW_HORSETYPE",
+     "b id, w desc, b kind(0..2) [kind 0: | 1: h need, i owned | else: h need], 8 × {i value}"},
+    {"UI_TYPE_VIEW_HORSETYPE_LIST",
+     "b shapes × {b flag, b id, s name, s sheet(file), h action, b mark}"},
     // A member's skills, each with what its next level needs unless it is at the top.
     {"UI_TYPE_VIEW_MEMBER_SKILLS",
      "b hero(0..1) [hero 1: | else: i partner], b skills × {i id, b kind, h learn, b up(0..1), "

@@ -7,6 +7,7 @@
 #include "chat/mini_chat.h"
 #include "chat/voice.h"
 #include "framework/audio_player.h"
+#include "framework/batch_tools.h"
 #include "framework/effects/globle_manager.h"
 #include "framework/effects/picture_service.h"
 #include "framework/widgets/dialogs.h"
@@ -22,6 +23,8 @@ namespace {
 using L = layouts::liaotianmain;
 constexpr int kButtonSound = 3;
 constexpr float kSlideTime = 0.15f;
+// A chat log keeps its rows at the bottom of the view until they fill it.
+constexpr int kLogDirection = 3;
 constexpr host::Color3 kPlaceholderGrey{127, 127, 127};
 constexpr host::Color3 kPartnerPink{255, 125, 195};
 constexpr int kVipBadge = 433, kNoVipBadge = 434;
@@ -146,6 +149,31 @@ void ChatScreen::onOpen() {
   drawChannel();
   drawDots();
   client().get<mainface::Mainface>().mf_icon_UIset(-1);
+  batchPictures();
+}
+
+// The window's fixed backgrounds and its buttons in two batches behind the window's children,
+// the emote pictures of every cell in one behind the emote list's rows.
+void ChatScreen::batchPictures() {
+  auto& batches = client().get<BatchTools>();
+  auto window = w(Layout::KXWidget2).ptr();
+  batches.addBatchByTags(batches.obtainNewBatch(this), form,
+                         {Layout::KXWidget2.desc(), Layout::KXWidget13.desc()}, window);
+  batches.addBatchByTags(
+      batches.obtainNewBatch(this), form,
+      {Layout::KXWidget10.desc(), Layout::KXWidget11.desc(), Layout::KXWidget15.desc(),
+       Layout::KXWidget16.desc(), Layout::KXWidget247.desc(), Layout::KXWidget18.desc(),
+       Layout::KXWidget19.desc()},
+      window);
+  auto emotes = w(Layout::ListScroll190).ptr();
+  std::vector<host::WidgetPtr> pictures;
+  batches.visitList(emotes, [&](const host::WidgetPtr& cell, int, int) {
+    FormOf<Cell> c(cell);
+    pictures.push_back(c.w(Cell::KXWidget5));
+    pictures.push_back(c.w(Cell::KXWidget6));
+    pictures.push_back(c.w(Cell::KXWidget7));
+  });
+  batches.addBatchByNodes(batches.obtainNewBatch(this), pictures, emotes);
 }
 
 host::WidgetPtr ChatScreen::tabForm(int tab) const {
@@ -197,6 +225,7 @@ void ChatScreen::buildTab(int tab) {
   auto l = list(tab);
   if (!l) return;
   l->removeListNodeAll();
+  l->setDirection(kLogDirection);
   rows_[static_cast<std::size_t>(tab - 1)].clear();
   for (const auto& r : chat().queue(tab).nodes) addRow(tab, r, false);
   l->RefreshLayout();
@@ -206,6 +235,7 @@ void ChatScreen::buildTab(int tab) {
 void ChatScreen::addRow(int tab, const RecordPtr& record, bool slide) {
   auto l = list(tab);
   if (!l || !record) return;
+  l->setDirection(kLogDirection);
   auto row = makeForm<Row>(client());
   if (!row) return;
   // The content first: a message the creator cannot draw gets no row.

@@ -90,6 +90,7 @@ class ChatScreen : public ScreenOf<ChatScreen, layouts::liaotianmain> {
   ChatHandle& chat() const;
   host::WidgetPtr tabForm(int tab) const;
   void buildTab(int tab);
+  void batchPictures();
   void addRow(int tab, const RecordPtr& record, bool slide);
   void drawChannel();
   void drawDots();

@@ -21,6 +21,8 @@ namespace pilgrim::chat {
 namespace {
 constexpr double kSlide = 0.2;
 constexpr int kChatIcon = 14;
+// List directions of the overlay: 3 keeps the rows at the bottom, 1 lays them out from the top.
+constexpr int kBottomUp = 3, kTopDown = 1;
 // The game states that hold the loudspeaker back: battle, the loading cover, the game opening.
 constexpr int kHeldStates[] = {3, 13, 5};
 
@@ -91,6 +93,9 @@ void MiniChat::xiaoliaotianpopminichat(const ChatRecord& record) {
     heights_.pop_front();
     --rows_;
   }
+  // Rows gather at the overlay's bottom; a single row taller than the overlay is laid out from
+  // its top instead, so its start stays in view.
+  list->setDirection(total_ > room ? kTopDown : kBottomUp);
   list->RefreshLayout();
 }
 

@@ -72,6 +72,8 @@ inline constexpr OpenerName<> Spirit_Open{"Spirit_Open"};
 // The guild window on view 2 (my guild, when left out) or 3 (the members), once the server has
 // answered; a hero without a guild gets the guild list.
 inline constexpr OpenerName<std::optional<std::int64_t>> Faction_main_Open{"Faction_main_Open"};
+// The mount screen: asks for the ridden mount and opens when it comes.
+inline constexpr OpenerName<> Ride_Open{"Ride_Open"};
 }  // namespace openers
 
 class Openers {

@@ -214,7 +214,8 @@ class Widget : public Object, public std::enable_shared_from_this<Widget> {
   virtual void setContentOffsetInDuration(Point p, double seconds) = 0;
   virtual int getSelectedIndex() const = 0;
   virtual void setSelectedIndex(int index) = 0;
-  // scroll direction (0 horizontal, 1 vertical), bouncing past the ends, and the size of the
+  // scroll direction (0 horizontal, 1 vertical from the top, 3 vertical with rows that do not
+  // fill the view gathered at its bottom), bouncing past the ends, and the size of the
   // inner container that holds the rows (as the last layout left it)
   virtual int getDirection() const = 0;
   virtual void setDirection(int direction) = 0;

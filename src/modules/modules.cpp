@@ -27,6 +27,7 @@
 #include "strengthen/install.h"
 #include "sysmenu/install.h"
 #include "tasks/install.h"
+#include "treasure/install.h"
 
 namespace pilgrim {
 
@@ -66,6 +67,8 @@ constexpr ModuleDef kModules[] = {
     {"StrengthenHandle", &strengthen::installStrengthenHandle},
     {"mingcheng_liebiao1_data", &rolescreen::installMemberRows},
     {"StrengthenHandle", &forge::installForge},
+    {"fabaoHandle", &treasure::installFabaoHandle},
+    {"fabaoHandle", &treasure::installAccountReset},
     {"zhuangbeichakan_data", &rolescreen::installItemTooltips},
     {"noticeHandle", &login::installNotices},
     {"denglu_xuanjiang_data", &login::installRoleCreation},
@@ -91,8 +94,10 @@ constexpr ModuleDef kModules[] = {
     {"ActivityHandle", &activity::installVitality},
     {"yyHandle", &activity::installPosts},
     {"jjhd_01_data", &activity::installUpcomingReward},
+    {"RideHandle", &treasure::installRideHandle},
     {"FormationHandle", &lineup::installLineup},
     {"petHandle", &pet::installPets},
+    {"petHandle", &pet::installPetDialogs},
     {"chatHandle", &chat::installChatHandle},
     {"MailHandle", &mail::installMailHandle},
     {"SkillHandle", &skills::installSkillHandle},

@@ -8,5 +8,7 @@ class Client;
 namespace pilgrim::pet {
 
 void installPets(Client& client);
+// The pet screen's dialogs and the embattle screen, with their openers.
+void installPetDialogs(Client& client);
 
 }  // namespace pilgrim::pet

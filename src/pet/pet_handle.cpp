@@ -69,6 +69,20 @@ void PetHandle::resetAccount() {
   formation_.reset();
 }
 
+void PetHandle::movePetSeat(std::int64_t from, std::int64_t to) {
+  if (!formation_) return;
+  SeatPet* mover = nullptr;
+  SeatPet* other = nullptr;
+  for (SeatPet& p : formation_->pets) {
+    if (!p.isHave) continue;
+    if (p.seat == from && !mover) mover = &p;
+    else if (p.seat == to && !other) other = &p;
+  }
+  if (!mover) return;
+  if (other) other->seat = from;
+  mover->seat = to;
+}
+
 // ---------------------------------------------------------------- pushes
 
 void PetHandle::getLeftListData() {

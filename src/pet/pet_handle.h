@@ -88,6 +88,9 @@ class PetHandle {
   const PetSkillAwakeRecord& petSkillAwakeData() const { return awake_; }
   const PetSkillStudyRecord& petSkillStudyData() const { return study_; }
   const std::optional<PetFormationRecord>& petFormationData() const { return formation_; }
+  // The embattle's pet on seat `from` (1-6) now stands on `to`, and the one there, if any, on
+  // `from`: a move drawn at once, before the server's record comes.
+  void movePetSeat(std::int64_t from, std::int64_t to);
 
   // The account changes: nothing of one account's pets shows to the next.
   void resetAccount();

@@ -142,6 +142,15 @@ struct PetFormationRecord {
   std::int64_t activeFieldId = 0;
   std::string activeFieldName;
   std::vector<PetField> fields;
+
+  // The pet standing on seat 1-6: pets are found by the seat they hold, so a move only changes
+  // `seat` values.
+  const SeatPet* petOn(std::int64_t seat) const {
+    for (const SeatPet& p : pets) {
+      if (p.isHave && p.seat == seat) return &p;
+    }
+    return nullptr;
+  }
 };
 
 // The EQUIP_QUALITY row a pet picture of this grade takes; a grade without a row takes row 1.

@@ -84,6 +84,7 @@ void SkillScreen::onOpen() {
   c.get<ZyhqManager>().attach(*this, w(Layout::KXWidget17));
   c.get<ZyhqManager>().zyhq_qiehuan(skill_look::kHintRow);
   w(Layout::KXWidget42)->setVisible(false);
+  batchBackground();
   showMoney();
   currentRole = 0;
   currentSkill = 0;
@@ -282,6 +283,26 @@ void SkillScreen::showDetails(int index) {
   const bool low = d.needLevel && money.level < *d.needLevel;
   lists::showText(*w(Layout::KXLabel237), d.levelNeeded,
                   low ? skill_look::kRed : skill_look::kGreen);
+}
+
+// The panel's sixteen background pieces in one batch and its four framed pictures in another,
+// both behind the panel's other children.
+void SkillScreen::batchBackground() {
+  auto& batches = client().get<BatchTools>();
+  auto panel = w(Layout::KXWidget3).ptr();
+  batches.addBatchByTags(
+      batches.obtainNewBatch(this), form,
+      {Layout::KXWidget6.desc(), Layout::KXWidget4.desc(), Layout::KXWidget5.desc(),
+       Layout::KXWidget11.desc(), Layout::KXWidget7.desc(), Layout::KXWidget8.desc(),
+       Layout::KXWidget9.desc(), Layout::KXWidget10.desc(), Layout::KXWidget13.desc(),
+       Layout::KXWidget16.desc(), Layout::KXWidget18.desc(), Layout::KXWidget19.desc(),
+       Layout::KXWidget20.desc(), Layout::KXWidget21.desc(), Layout::KXWidget22.desc(),
+       Layout::KXWidget26.desc()},
+      panel);
+  batches.addBatchByTags(batches.obtainNewBatch(this), form,
+                         {Layout::KXWidget12.desc(), Layout::KXWidget15.desc(),
+                          Layout::KXWidget23.desc(), Layout::KXWidget25.desc()},
+                         panel);
 }
 
 void SkillScreen::skillBatch() {

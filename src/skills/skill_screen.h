@@ -81,6 +81,7 @@ class SkillScreen : public ScreenOf<SkillScreen, layouts::jineng> {
   void moveSkillFrame();
   void showDetails(int index);
   void skillBatch();
+  void batchBackground();
   void upgrade(std::int64_t oneKey);
 
   int pendingRole_ = 0;

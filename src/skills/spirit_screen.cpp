@@ -5,6 +5,7 @@
 
 #include "core/client.h"
 #include "framework/audio_player.h"
+#include "framework/batch_tools.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/globle_manager.h"
 #include "framework/effects/zyhq_manager.h"
@@ -114,7 +115,36 @@ void SpiritScreen::onOpen() {
   panel(d.c_shuxing, d.p_num, d.need);
   nodes(d.s_lv + 1);
   stageName();
+  batchPictures();
   follow(c.get<SpiritHandle>().changes);
+}
+
+// Three batches: the node buttons, the close button and the background pieces behind the
+// background's children; the lotus gain groups with the essence group, and the node pictures
+// with the level title and the other framed pictures, behind the figure panel's.
+void SpiritScreen::batchPictures() {
+  auto& batches = client().get<BatchTools>();
+  batches.addBatchByTags(
+      batches.obtainNewBatch(this), form,
+      {L::KXWidget198.desc(), L::KXWidget187.desc(), L::KXWidget188.desc(), L::KXWidget190.desc(),
+       L::KXWidget191.desc(), L::KXWidget192.desc(), L::KXWidget194.desc(), L::KXWidget196.desc(),
+       L::KXWidget185.desc(), L::KXWidget171.desc(), L::KXWidget3.desc(), L::KXWidget4.desc(),
+       L::KXWidget6.desc()},
+      w(L::KXWidget2).ptr());
+  auto figurePanel = w(L::KXWidget173).ptr();
+  batches.addBatchByTags(
+      batches.obtainNewBatch(this), form,
+      {L::KXWidget55.desc(), L::KXWidget51.desc(), L::KXWidget52.desc(), L::KXWidget59.desc(),
+       L::KXWidget63.desc(), L::KXWidget69.desc(), L::KXWidget67.desc(), L::KXWidget73.desc(),
+       L::KXWidget317.desc(), L::KXWidget319.desc(), L::KXWidget701.desc(), L::KXWidget706.desc(),
+       L::KXWidget708.desc(), L::KXWidget709.desc()},
+      figurePanel);
+  batches.addBatchByTags(
+      batches.obtainNewBatch(this), form,
+      {L::KXWidget7.desc(), L::KXWidget8.desc(), L::KXWidget9.desc(), L::KXWidget10.desc(),
+       L::KXWidget11.desc(), L::KXWidget12.desc(), L::KXWidget13.desc(), L::KXWidget14.desc(),
+       L::KXWidget15.desc(), L::KXWidget264.desc(), L::KXWidget540.desc(), L::KXWidget183.desc()},
+      figurePanel);
 }
 
 void SpiritScreen::redraw(const SpiritChange& what) {

@@ -81,6 +81,7 @@ class SpiritScreen : public ScreenOf<SpiritScreen, layouts::yuanshen> {
   void input(bool on);
   void essenceGroup();
   void redrawWhole();
+  void batchPictures();
   // ----- the animation
   void raised();
   void previewed(std::int64_t level);

@@ -68,6 +68,29 @@ TEST(ChatWindow, ATabListKeepsTheNewestTwentyRows) {
   EXPECT_EQ(g.rows(chat::Guild), 20);
 }
 
+// How many widgets each render batch under a widget draws, in the order they were added.
+std::vector<int> batchesUnder(const host::WidgetPtr& node) {
+  std::vector<int> out;
+  for (const auto& child : node->getChildren()) {
+    if (child->getBatchNodeCount() > 0) out.push_back(child->getBatchNodeCount());
+  }
+  return out;
+}
+
+// The fixed backgrounds and the buttons in two batches, the 27 emote pictures in one under their
+// list; the tab lists are chat logs, their rows kept at the bottom.
+TEST(ChatWindow, FixedPicturesAreBatchedAndTheTabListsKeepTheirRowsAtTheBottom) {
+  Window g;
+  g.receive({{.channel = 0, .name = "甲"}});
+  auto window = g.open();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(batchesUnder(window->w(L::KXWidget2).ptr()), (std::vector<int>{2, 7}));
+  EXPECT_EQ(batchesUnder(window->w(L::ListScroll190).ptr()), (std::vector<int>{27}));
+  EXPECT_EQ(window->list(chat::All)->getDirection(), 3);
+  g.selectTab(chat::World);
+  EXPECT_EQ(window->list(chat::World)->getDirection(), 3);
+}
+
 TEST(ChatWindow, TheShownTabHasNoUnreadDotAnotherTabsGoesWhenItIsShown) {
   Window g;
   g.open();

@@ -55,11 +55,16 @@ TEST(MiniChat, EveryFiledMessageJoinsTheOverlayWhichKeepsOnlyWhatFits) {
   }
   EXPECT_LE(total, height);
   EXPECT_LT(g.mini().rows(), 31);
-  // One message taller than the overlay stays alone.
+  EXPECT_EQ(list->getDirection(), 3) << "the rows gather at the overlay's bottom";
+  // One message taller than the overlay stays alone, laid out from its top; the next message
+  // brings the bottom back.
   std::string tall;
   for (int k = 0; k < 40; ++k) tall += "很长的消息";
   g.receive({{.content = span(tall)}});
   EXPECT_EQ(g.mini().rows(), 1);
+  EXPECT_EQ(list->getDirection(), 1);
+  g.receive({{.content = span("短")}});
+  EXPECT_EQ(list->getDirection(), 3);
 }
 
 TEST(MiniChat, SettingFourOffAddsNothingAndThePullRemovesTheOverlay) {

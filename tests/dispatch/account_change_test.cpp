@@ -29,6 +29,8 @@
 #include "skills/spirit_handle.h"
 #include "tasks/task_handle.h"
 #include "tasks/tip_popup.h"
+#include "treasure/fabao_handle.h"
+#include "treasure/ride_handle.h"
 
 namespace pilgrim::testing {
 namespace {
@@ -355,6 +357,21 @@ const std::vector<Record>& records() {
          const auto& sp = g.h.client.get<skills::SpiritHandle>();
          return sp.spirit_data() || sp.spirit_viewData();
        }},
+      {"the magic treasures, a detail and the treasure in use",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_FABAOPATTERNLIST,
+                  sim::PushWriter().b(1).b(2).b(11).s("紫金铃").s("fb_ling").b(1).i(30));
+         g.h.push(modcode::UI_TYPE_VIEW_FABAOPATTERN,
+                  sim::PushWriter().w("说明").b(0).i(1).i(2).i(3).i(4).i(5).i(6).i(7).i(8));
+         g.h.push(modcode::UI_TYPE_VIEW_FABAO,
+                  sim::PushWriter().b(1).w("说明").b(3).b(2).i(1).i(2).i(3).i(4).i(5).i(6).i(7)
+                      .i(8).b(0).b(0));
+       },
+       [](Game& g) {
+         const auto& f = g.h.client.get<treasure::FabaoHandle>();
+         return f.magic_data().num > 0 || f.magic_data().cindex || f.magic_data().deris != 0 ||
+                f.descData() || f.currentData();
+       }},
       {"the chat's channels and the messages still waiting",
        [](Game& g) {
          const auto message = [](sim::PushWriter& w) {
@@ -402,6 +419,23 @@ const std::vector<Record>& records() {
          const auto& f = g.h.client.get<guild::FactionHandle>();
          return f.Faction_data().memberlist.has_value() || f.Faction_qifu().construction != 0 ||
                 !f.Faction_cjg()[0].levelText.empty() || !f.Faction_shangdian().items.empty();
+       }},
+      // The ridden mount is one record the game never empties while it runs: the change of
+      // account must, or the next account's mount screen opens on the last one's mount.
+      {"the ridden mount, the shapes and the exclamation flags",
+       [](Game& g) {
+         sim::PushWriter mount;
+         mount.b(0).b(2).s("白龙马").s("zuoqi_bailong").h(3).b(1).s("说明").i(12).b(9).b(0);
+         for (int k = 0; k < 8; ++k) mount.i(100);
+         mount.b(1);
+         g.h.push(modcode::UI_TYPE_VIEW_HORSE, mount);
+         g.h.push(modcode::UI_TYPE_VIEW_HORSETYPE_LIST,
+                  sim::PushWriter().b(1).b(3).b(2).s("白龙马").s("zq_2").h(1).b(1));
+         g.h.push(modcode::UI_TYPE_REFRESH_HINT, sim::PushWriter().b(1).b(1));
+       },
+       [](Game& g) {
+         const auto& r = g.h.client.get<treasure::RideHandle>();
+         return r.ride_data() != treasure::RideRecord{} || r.ride_list() || r.Refresh_GT();
        }},
       {"the welfare hints",
        [](Game& g) { g.h.push(modcode::UI_TYPE_WELFARE_HINT, sim::PushWriter().b(1).w("领奖")); },

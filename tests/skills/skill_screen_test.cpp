@@ -278,5 +278,32 @@ TEST(ExclamationMark, ALoopingBadgeAddedWhereAsked) {
   EXPECT_NE(plain, at);
 }
 
+
+// How many widgets each render batch under a widget of the screen draws, in the order added.
+std::vector<int> batchesUnder(Harness& h, const std::string& target) {
+  std::vector<int> out;
+  auto node = h.widget("jineng", target);
+  if (!node) return {-1};
+  for (const auto& child : node->getChildren()) {
+    if (child->getBatchNodeCount() > 0) out.push_back(child->getBatchNodeCount());
+  }
+  return out;
+}
+
+// The panel's fixed pictures go in two batches; the skill rows' backgrounds and badges in one
+// batch that an upgrade makes again rather than adding a second.
+TEST_F(SkillScreenTest, StaticPicturesAndSkillRowsAreDrawnInBatches) {
+  open({{1001, "火眼金睛", {"甲"}}, {1002, "筋斗云", {"乙"}}});
+  EXPECT_EQ(batchesUnder(h, "KXWidget3"), (std::vector<int>{16, 4}));
+  EXPECT_EQ(batchesUnder(h, "ListScroll111"), (std::vector<int>{4}));
+  ASSERT_TRUE(h.tap("jineng", "upOnce_Widget_Event_TouchUpInside"));
+  h.push(modcode::UI_TYPE_UPDATE_MEMBER_SKILLS,
+         sim::PushWriter().b(1).i(1001).b(2).b(0).b(0).b(0).h(40).i(200).b(1));
+  h.complete(messagecode::C_UI_UPLEVEL_SKILL);
+  EXPECT_EQ(h.widget("jineng", "ListScroll111[0]/KXLabel130")->getString(), "等级2");
+  EXPECT_EQ(batchesUnder(h, "ListScroll111"), (std::vector<int>{4}));
+  EXPECT_EQ(batchesUnder(h, "KXWidget3"), (std::vector<int>{16, 4}));
+}
+
 }  // namespace
 }  // namespace pilgrim::testing

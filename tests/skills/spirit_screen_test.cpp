@@ -341,5 +341,31 @@ TEST(SpiritScreen, StageNamesAndTheNextUnlock) {
   }
 }
 
+// How many widgets each render batch under a widget of the screen draws, in the order added.
+std::vector<int> batchesUnder(Spirit& sp, const char* target) {
+  std::vector<int> out;
+  for (const auto& child : sp.h.widget("yuanshen", target)->getChildren()) {
+    if (child->getBatchNodeCount() > 0) out.push_back(child->getBatchNodeCount());
+  }
+  return out;
+}
+
+// The fixed pictures go in three batches made once an opening: a press redraws the nodes and
+// lotuses without adding batches.
+TEST(SpiritScreen, FixedPicturesAreDrawnInThreeBatches) {
+  State s;
+  s.times = 3;
+  s.present = 2;
+  Spirit sp(s);
+  EXPECT_EQ(batchesUnder(sp, "KXWidget2"), (std::vector<int>{13}));
+  EXPECT_EQ(batchesUnder(sp, "KXWidget173"), (std::vector<int>{14, 12}));
+  State now = s;
+  now.present = 3;
+  sp.press(now);
+  sp.h.wait(2);
+  EXPECT_EQ(batchesUnder(sp, "KXWidget2"), (std::vector<int>{13}));
+  EXPECT_EQ(batchesUnder(sp, "KXWidget173"), (std::vector<int>{14, 12}));
+}
+
 }  // namespace
 }  // namespace pilgrim::testing

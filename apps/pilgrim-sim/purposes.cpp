@@ -85,6 +85,17 @@ const std::map<std::string_view, std::string_view>& table() {
       {"huodong_suoyaota", "the lock-demon tower: four floors by the hero's level, attempts, money"},
       {"huodong_yaoqianshu", "the money tree: its uses, a shake's or a batch's cost and yield, shake"},
       {"jjhd_01", "the upcoming reward: its title, text and picture"},
+      // the guild's people and the own guild
+      {"bangpai_yaoq", "the guild invitation toast: the inviter, the guild and its level, accept or decline"},
+      {"bangpai_wdbp", "the my-guild page: the guild's figures, the notice, the six events, upgrade and leave"},
+      {"bangpai_liebiao3", "a guild event row: one event with its picture and name"},
+      {"bangpai_shengji", "the guild upgrade popup: the construction needed, the description, upgrade"},
+      {"bangpai_xiugaigonggao", "the guild notice editor: the notice, its character count, save"},
+      {"bangpai_chengyuan", "the guild members page: the members and the applications button"},
+      {"bangpai_liebiao1", "a guild member row: name, school, level, two numbers, position"},
+      {"bangpai_zhiwei", "the set-position popup: four exclusive positions and OK"},
+      {"bangpai_shenqing", "the guild applications view: the players who asked to join"},
+      {"bangpai_shenqingliebiao", "an applicant row: name, school, level, refuse and accept"},
       // dungeons and the become-stronger screen
       {"fuben_02", "the stage list: a chapter's stages, stars, boxes, stamina, enter and sweep"},
 
@@ -145,6 +156,8 @@ const std::map<std::string_view, std::string_view>& table() {
       {"jineng", "the skills: members, their skills, a skill's detail, upgrade and one-key upgrade"},
       {"jinengliebiao", "a skill row: one skill with its level or learn level"},
       {"yuanshen", "the spirit: nine levels, eight lotuses, the totals, the level-up press"},
+      // divine weapons
+      {"sb_01", "the divine weapons: eight slots with stages, stars and stats, the hero's figure"},
       // system menu and world map
       {"xitongcaidan", "the system menu: settings, switch account, leave"},
       {"gamesetting", "the settings: music, sounds, what the world shows"},

@@ -74,6 +74,8 @@ inline constexpr OpenerName<> Spirit_Open{"Spirit_Open"};
 inline constexpr OpenerName<std::optional<std::int64_t>> Faction_main_Open{"Faction_main_Open"};
 // The mount screen: asks for the ridden mount and opens when it comes.
 inline constexpr OpenerName<> Ride_Open{"Ride_Open"};
+// The divine weapons: a new visit, the overview opening when the list comes.
+inline constexpr OpenerName<> sb_01_Open{"sb_01_Open"};
 }  // namespace openers
 
 class Openers {

@@ -28,6 +28,8 @@
 #include "sysmenu/install.h"
 #include "tasks/install.h"
 #include "treasure/install.h"
+// The guild invitation toast installs with the notices it belongs to.
+#include "guild/invitation.h"
 
 namespace pilgrim {
 
@@ -72,6 +74,7 @@ constexpr ModuleDef kModules[] = {
     {"zhuangbeichakan_data", &rolescreen::installItemTooltips},
     {"noticeHandle", &login::installNotices},
     {"denglu_xuanjiang_data", &login::installRoleCreation},
+    {"bangpai_yaoq_data", &guild::installGuildInvitation},
     // The floating messages' layout loads their handler.
     {"fudongtishi_data", &installRollMessages},
     {"jiuiguan_tanchu_data", &installChestRewards},
@@ -102,6 +105,7 @@ constexpr ModuleDef kModules[] = {
     {"MailHandle", &mail::installMailHandle},
     {"SkillHandle", &skills::installSkillHandle},
     {"SpiritHandle", &skills::installSpiritHandle},
+    {"sbHandle", &treasure::installWeapons},
     {"factionHandle", &guild::installFactionHandle},
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},

@@ -3,6 +3,8 @@
 #include "core/client.h"
 #include "framework/countdown.h"
 #include "framework/formats.h"
+#include "framework/screen_binding.h"
+#include "guild/install.h"
 
 namespace pilgrim::guild {
 
@@ -32,6 +34,12 @@ void Faction_bangzhan_CDtime(Client& client, const ProxyPtr& window, const host:
       owner->countdownIds.erase(it);
     }
   });
+}
+
+void installMyGuild(Client& client) {
+  auto& screens = client.get<ScreenCatalogue>();
+  screens.form("bangpai_wdbp");
+  screens.form("bangpai_liebiao3");
 }
 
 }  // namespace pilgrim::guild

@@ -1,0 +1,36 @@
+// A members push of 200 members read into the guild's records (BM_GuildMembersRead).
+#include <benchmark/benchmark.h>
+
+#include "core/client.h"
+#include "fixtures/screens/fixture_screens.h"
+#include "guild/faction_handle.h"
+#include "network/codes.h"
+#include "sim/sim_host.h"
+
+namespace pilgrim {
+namespace {
+
+std::vector<std::uint8_t> membersPush(int members) {
+  sim::PushWriter w;
+  w.h(modcode::UI_TYPE_VIEW_MYALLY).b(1).i(members);
+  for (int k = 0; k < members; ++k) {
+    w.i(1000 + k).b(k == 0 ? 0 : 1 + k % 3).b(k % 4).s("成员" + std::to_string(k)).s("head_7.png");
+    w.b(k % 10).h(30 + k % 60).i(500 + k).i(k).b(k % 2).b(k % 3 == 0 ? 0 : 1);
+  }
+  return w.bytes();
+}
+
+void BM_GuildMembersRead(benchmark::State& state) {
+  sim::Host host;
+  Client client(host, fixtures::testModules());
+  client.boot();
+  const int n = static_cast<int>(state.range(0));
+  const auto bytes = membersPush(n);
+  for (auto _ : state) host.net().deliverPush(bytes);
+  const auto& list = client.get<guild::FactionHandle>().Faction_data().memberlist;
+  if (!list || static_cast<int>(list->rows.size()) != n) state.SkipWithError("the members were not read");
+}
+BENCHMARK(BM_GuildMembersRead)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace pilgrim

@@ -139,6 +139,13 @@ const std::map<std::string_view, std::string_view>& table() {
                            "the formation in use"},
       {"huanzhen", "the change-formation tab: the formations, activate or use"},
       {"huanzhenliebiao", "a formation row: bonuses, eye cells, in-use and lock marks"},
+      // friends
+      {"haoyou_main", "the friends screen: the friend and request tabs, their marks, close"},
+      {"haoyou_haoyouliebiao", "the friends' friend page: the friends, their count, add a friend"},
+      {"haoyou_haoyoushenqing", "the friends' request page: the requests, the friend count, add"},
+      {"haoyou_liebiao1", "a friend row: head, name, level, online state, VIP, stamina, menu"},
+      {"haoyou_liebiao2", "a request row: head, name, level, school, guild, VIP, refuse, accept"},
+      {"haoyou_tianjia", "the add-friend popup: the name field and confirm"},
       // pets
       {"cw_bz", "the pet embattle: six seats of fighters and pets to drag pets between, the fields"},
       {"cw_bzliebiao", "a pet embattle field row: its icon (the active one in colour) and name"},

@@ -72,6 +72,10 @@ inline constexpr OpenerName<> Spirit_Open{"Spirit_Open"};
 // The guild window on view 2 (my guild, when left out) or 3 (the members), once the server has
 // answered; a hero without a guild gets the guild list.
 inline constexpr OpenerName<std::optional<std::int64_t>> Faction_main_Open{"Faction_main_Open"};
+// The friends screen: forgets what was read and opens on the friend list once it comes.
+inline constexpr OpenerName<> GoodFriend_Open{"GoodFriend_Open"};
+// The friends screen on tab 0 (friends) or 1 (requests), once that list comes.
+inline constexpr OpenerName<std::int64_t> GoodFriend_Main{"GoodFriend_Main"};
 // The mount screen: asks for the ridden mount and opens when it comes.
 inline constexpr OpenerName<> Ride_Open{"Ride_Open"};
 // The divine weapons: a new visit, the overview opening when the list comes.

@@ -14,6 +14,7 @@
 #include "guild/install.h"
 #include "lineup/install.h"
 #include "pet/install.h"
+#include "playerinfo/install.h"
 #include "framework/install.h"
 #include "login/install.h"
 #include "mail/install.h"
@@ -103,6 +104,7 @@ constexpr ModuleDef kModules[] = {
     {"petHandle", &pet::installPetDialogs},
     {"chatHandle", &chat::installChatHandle},
     {"MailHandle", &mail::installMailHandle},
+    {"GoodFriendHandle", &playerinfo::installFriends},
     {"SkillHandle", &skills::installSkillHandle},
     {"SpiritHandle", &skills::installSpiritHandle},
     {"sbHandle", &treasure::installWeapons},

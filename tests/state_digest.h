@@ -750,8 +750,6 @@ inline std::string stateDigest(Client& client) {
         .field("tiaozhanlist", d.tiaozhanlist).field("myposition", d.myposition)
         .field("qifu", g.Faction_qifu()).field("cjg", g.Faction_cjg())
         .field("shangdian", g.Faction_shangdian());
-  }
-  {
     const auto& f = client.get<playerinfo::GoodFriendHandle>().goodfriend_data();
     o.field("friends", f.friend_data.rows).field("friendsNew", f.friend_data.New)
         .field("friendCount", f.friend_data.num).field("friendRequests", f.apply);

@@ -158,6 +158,11 @@ const std::map<std::string_view, std::string_view>& table() {
       {"cw_bzliebiao", "a pet embattle field row: its icon (the active one in colour) and name"},
       // mail
       {"youjian", "the mailbox: the inbox and the outbox, clear and write"},
+      {"bangpai_main", "the guild window: the my-guild and members tabs, the other views, Back and close"},
+      {"bangpai_chushi", "the guild list for a hero without a guild: pages of guilds, money, create"},
+      {"bangpai_liebiao", "a guild row: name, level, leader, members, place, avatar, medal and marks"},
+      {"bangpai_chuangjian", "the create-guild popup: the name, the cost, and the scroll of the two names"},
+      {"bangpai_bangzhan1", "a guild fight before it starts: the two guilds, a text, two figures"},
       {"youjianliebiao", "the mailbox's inbox page: the mails sent to the player"},
       {"youjianliebiao2", "the mailbox's outbox page: the mails the player sent, and write"},
       {"youjianliebiao1", "a mail row: the title, time, sender and read mark"},

@@ -6,6 +6,7 @@
 #include "core/client.h"
 #include "framework/formats.h"
 #include "framework/screen_registry.h"
+#include "guild/guild_window.h"
 #include "guild/requests.h"
 #include "login/requests.h"
 #include "network/push_reader.h"
@@ -171,9 +172,7 @@ void FactionHandle::route(LivePush push, std::int64_t kind, std::int64_t jump) {
   changes.notify(what);
 }
 
-void FactionHandle::openWindow(int view) {
-  client_.ops().call("Faction_mainface_Open", {Value(static_cast<std::int64_t>(view))});
-}
+void FactionHandle::openWindow(int view) { GuildWindow::Faction_mainface_Open(client_, view); }
 
 // ---------------------------------------------------------------- helpers
 

@@ -1,7 +1,11 @@
 #include "core/client.h"
 #include "framework/feature_hooks.h"
 #include "framework/openers.h"
+#include "framework/screens.h"
+#include "guild/battle_views.h"
 #include "guild/faction_handle.h"
+#include "guild/guild_list.h"
+#include "guild/guild_window.h"
 #include "guild/install.h"
 #include "guild/requests.h"
 #include "network/request_catalogue.h"
@@ -26,8 +30,18 @@ void installFactionHandle(Client& client) {
   ops.bind("factionHandle.getguizeData", &FactionHandle::getguizeData);
   ops.bind("factionHandle.getreportData", &FactionHandle::getreportData);
   ops.bind("factionHandle.getpipeidata", &FactionHandle::getpipeidata);
-  // The guild window is not built yet: its opener is called by name.
-  ops.refer("factionHandle", "Faction_mainface_Open");
+  auto& screens = client.get<ScreenCatalogue>();
+  screens.install<GuildWindow>();
+  screens.form("bangpai_chushi");
+  screens.form("bangpai_liebiao");
+  screens.install<CreateGuildPopup>();
+  screens.form("bangpai_bangzhan1");
+  // The views not built yet are drawn by their open functions, by name.
+  for (int view = 1; view <= kViews; ++view) {
+    if (!GuildWindow::builtView(view)) {
+      ops.refer("bangpai_main", std::string(Faction_currentid[static_cast<std::size_t>(view)].open));
+    }
+  }
   Client* c = &client;
   client.get<Openers>().add(openers::Faction_main_Open, [c](std::optional<std::int64_t> view) {
     c->get<FactionHandle>().Faction_main_Open(view);

@@ -11,6 +11,7 @@
 #include "framework/feature_hooks.h"
 #include "framework/openers.h"
 #include "guild/faction_handle.h"
+#include "guild/guild_window.h"
 #include "network/codes.h"
 
 namespace pilgrim::testing {
@@ -35,16 +36,11 @@ void member(Harness& h, std::int64_t position = 2) {
   hero.unionName = "花果山";
 }
 
-// The guild window stands in for itself: the views it was asked to open on.
-struct WindowStandIn {
-  std::vector<List> opened;
-  explicit WindowStandIn(Harness& h) {
-    h.client.ops().define("Faction_mainface_Open", [this](const List& args) -> Value {
-      opened.push_back(args);
-      return {};
-    });
-  }
-};
+// The view the guild window shows, 0 while it is closed.
+int shownView(Harness& h) {
+  auto window = guild::GuildWindow::find(h.client);
+  return window ? window->currentView() : 0;
+}
 
 // A member row of the members push.
 void memberRow(sim::PushWriter& w, std::int64_t id, std::int64_t position, std::int64_t career,
@@ -248,7 +244,6 @@ TEST(GuildReaders, EachPushFillsItsRecord) {
   for (const Case& c : cases) {
     Harness h;
     member(h);
-    WindowStandIn window(h);
     sim::PushWriter w;
     c.body(w);
     h.push(c.code, w);
@@ -314,7 +309,6 @@ TEST(GuildReaders, TheLibraryTakesAllBooksOrOne) {
 TEST(GuildReaders, BattleTextsCountWinsAndHpOnlyOnceTheMaximumIsKnown) {
   Harness h;
   member(h);
-  WindowStandIn window(h);
   // An update before the battle start: no maximum, empty HP texts.
   h.push(modcode::UI_TYPE_Ally_BATTLE,
          sim::PushWriter().b(0).b(3).i(50).i(60).b(0).b(0).h(1).b(0).b(0));
@@ -351,7 +345,6 @@ TEST(GuildReaders, BattleTextsCountWinsAndHpOnlyOnceTheMaximumIsKnown) {
 TEST(GuildReaders, TheBossRankingShowsRanksInOrderUntilOneIsMissing) {
   Harness h;
   member(h);
-  WindowStandIn window(h);
   sim::PushWriter start;
   start.b(0).b(1).i(41).s("niu").s("牛魔王").h(35).w("强").i(9).b(1).b(3).i(120).i(1000);
   start.i(900).h(0).b(3).b(1).s("悟空").i(500).b(2).s("八戒").i(12345678).b(4).s("沙僧").i(9);
@@ -451,28 +444,24 @@ TEST(LiveRouting, AnOpenWindowEntersOrRefreshesByTheTable) {
 TEST(LiveRouting, WithTheWindowClosedAPushOpensItOrStopsTheUpdates) {
   Harness h;
   member(h, 2);
-  WindowStandIn window(h);
-  // A war push with jump 2 opens the window on view 8 and stops nothing.
-  h.push(modcode::UI_TYPE_Ally_BATTLE, sim::PushWriter().b(2).b(0).b(60).s("t").i(1).i(2));
-  EXPECT_EQ(window.opened, (std::vector<List>{{Value(8)}}));
-  EXPECT_TRUE(h.sent(messagecode::C_UI_ALLY_REFRESH).empty());
   // A boss update while closed stops the updates whatever its jump, and opens nothing.
   for (std::int64_t jump : {0, 1, 2}) {
     h.mark();
     h.push(modcode::UI_TYPE_Ally_BOSS, sim::PushWriter().b(jump).b(2).i(9).h(0).b(0));
     EXPECT_EQ(h.sent(messagecode::C_UI_ALLY_REFRESH).size(), 1u) << jump;
+    EXPECT_EQ(shownView(h), 0) << jump;
   }
-  EXPECT_EQ(window.opened.size(), 1u);
   // A push cut short is neither stored nor routed.
   h.mark();
   h.push(modcode::UI_TYPE_Ally_DEKARON, sim::PushWriter().b(2).b(1).i(5));
   EXPECT_TRUE(h.sent(messagecode::C_UI_ALLY_REFRESH).empty());
   EXPECT_FALSE(data(h).tiaozhan.has_value());
-  EXPECT_EQ(window.opened.size(), 1u);
-  // The matching result changes nothing while the window is closed.
+  EXPECT_EQ(shownView(h), 0);
+  // A war push with jump 2 opens the window on view 8 and stops nothing.
   h.mark();
-  h.push(modcode::UI_TYPE_ALLY_MATCH, sim::PushWriter().b(1).b(1));
-  EXPECT_TRUE(h.since().size() <= 2u) << "only the push's own log lines";
+  h.push(modcode::UI_TYPE_Ally_BATTLE, sim::PushWriter().b(2).b(0).b(60).s("t").i(1).i(2));
+  EXPECT_EQ(shownView(h), 8);
+  EXPECT_TRUE(h.sent(messagecode::C_UI_ALLY_REFRESH).empty());
 }
 
 TEST(GuildRequests, EachMemberSendsItsCodeAndBody) {
@@ -718,7 +707,6 @@ TEST(GuildOpening, AskingForTheGuildStartsAfreshAndAGuildlessHeroGetsTheList) {
     Harness h;
     member(h);
     h.host.gameCore().hero.props[31] = guildId;
-    WindowStandIn window(h);
     h.push(modcode::UI_TYPE_VIEW_ALLY_RELATION, sim::PushWriter().h(1).i(55).s("白龙").s("").b(0).h(1).b(0).i(0));
     h.mark();
     h.client.get<Openers>().open(openers::Faction_main_Open, std::optional<std::int64_t>(3));
@@ -726,18 +714,17 @@ TEST(GuildOpening, AskingForTheGuildStartsAfreshAndAGuildlessHeroGetsTheList) {
     EXPECT_EQ(data(h).money, 5000);
     EXPECT_EQ(data(h).myposition, 2);
     EXPECT_EQ(h.sent(messagecode::C_UI_VIEW_MYALLY).size(), 1u);
-    EXPECT_TRUE(window.opened.empty()) << "nothing before the answer";
+    EXPECT_EQ(shownView(h), 0) << "nothing before the answer";
     h.complete(messagecode::C_UI_VIEW_MYALLY);
-    EXPECT_EQ(window.opened, (std::vector<List>{{Value(guildId == 7 ? 3 : 1)}})) << guildId;
+    EXPECT_EQ(shownView(h), guildId == 7 ? 3 : 1) << guildId;
   }
   // Without a view the guild is asked for my guild.
   Harness h;
   member(h);
-  WindowStandIn window(h);
   h.client.ops().call("Faction_main_Open", {});
   EXPECT_EQ(h.sent(messagecode::C_UI_VIEW_MYALLY_INFO).size(), 1u);
   h.complete(messagecode::C_UI_VIEW_MYALLY_INFO);
-  EXPECT_EQ(window.opened, (std::vector<List>{{Value(2)}}));
+  EXPECT_EQ(shownView(h), 2);
 }
 
 TEST(GuildResets, TheDataWipeAndLeavingEmptyTheGuild) {

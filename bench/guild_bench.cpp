@@ -1,9 +1,14 @@
-// A members push of 200 members read into the guild's records (BM_GuildMembersRead).
+// A members push of 200 members read into the guild's records (BM_GuildMembersRead), and the
+// same push read with the guild window open on its members tab, whose page is then drawn again
+// (its first ten rows, their render batches) as an entry of the tab draws it
+// (BM_GuildMembersPageDrawn).
 #include <benchmark/benchmark.h>
 
 #include "core/client.h"
 #include "fixtures/screens/fixture_screens.h"
 #include "guild/faction_handle.h"
+#include "guild/guild_window.h"
+#include "guild/members.h"
 #include "network/codes.h"
 #include "sim/sim_host.h"
 
@@ -31,6 +36,29 @@ void BM_GuildMembersRead(benchmark::State& state) {
   if (!list || static_cast<int>(list->rows.size()) != n) state.SkipWithError("the members were not read");
 }
 BENCHMARK(BM_GuildMembersRead)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void BM_GuildMembersPageDrawn(benchmark::State& state) {
+  sim::Host host;
+  Client client(host, fixtures::testModules());
+  client.boot();
+  host.gameCore().hero.props[31] = 7;
+  const int n = static_cast<int>(state.range(0));
+  const auto bytes = membersPush(n);
+  client.get<guild::FactionHandle>().Faction_main_Open(3);
+  host.net().deliverPush(bytes);
+  host.net().complete(messagecode::C_UI_VIEW_MYALLY, 0);
+  auto window = guild::GuildWindow::find(client);
+  if (!window || !window->membersPage()) {
+    state.SkipWithError("the members tab did not open");
+    return;
+  }
+  for (auto _ : state) {
+    host.net().deliverPush(bytes);
+    window->entryForm(3);
+  }
+  if (window->currentView() != 3) state.SkipWithError("the members page was not drawn");
+}
+BENCHMARK(BM_GuildMembersPageDrawn)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace pilgrim

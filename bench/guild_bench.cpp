@@ -1,7 +1,7 @@
 // A members push of 200 members read into the guild's records (BM_GuildMembersRead), and the
 // same push read with the guild window open on its members tab, whose page is then drawn again
-// (its first ten rows, their render batches) as an entry of the tab draws it
-// (BM_GuildMembersPageDrawn).
+// (its first ten rows, their render batches) as an entry of the tab draws it, the rows then
+// dropping into place outside the timing (BM_GuildMembersPageDrawn).
 #include <benchmark/benchmark.h>
 
 #include "core/client.h"
@@ -31,7 +31,10 @@ void BM_GuildMembersRead(benchmark::State& state) {
   client.boot();
   const int n = static_cast<int>(state.range(0));
   const auto bytes = membersPush(n);
-  for (auto _ : state) host.net().deliverPush(bytes);
+  for (auto _ : state) {
+    host.net().deliverPush(bytes);
+    host.journal().letGo(host.journal().size());
+  }
   const auto& list = client.get<guild::FactionHandle>().Faction_data().memberlist;
   if (!list || static_cast<int>(list->rows.size()) != n) state.SkipWithError("the members were not read");
 }
@@ -55,6 +58,11 @@ void BM_GuildMembersPageDrawn(benchmark::State& state) {
   for (auto _ : state) {
     host.net().deliverPush(bytes);
     window->entryForm(3);
+    // The rows drop into place and what the host was asked is let go, outside the timing.
+    state.PauseTiming();
+    host.wait(1);
+    host.journal().letGo(host.journal().size());
+    state.ResumeTiming();
   }
   if (window->currentView() != 3) state.SkipWithError("the members page was not drawn");
 }

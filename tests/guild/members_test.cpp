@@ -181,6 +181,18 @@ TEST_F(MembersPageTest, AHandoverRedrawsTheOldLeadersRowAndTheChosenOne) {
   EXPECT_EQ(text(2, "KXLabel137"), "帮众");
 }
 
+TEST_F(MembersPageTest, AChangeThatCompletesAfterTheWindowClosedDrawsNothing) {
+  openMembers({{100, 0, "唐僧"}, {101, 2, "悟空"}});
+  h.client.get<FactionHandle>().Faction_zhiwei({}, 1, 3);
+  ASSERT_TRUE(h.tap("bangpai_main", "KXWidget2"));
+  h.wait(1);
+  ASSERT_FALSE(GuildWindow::find(h.client));
+  h.mark();
+  h.complete(messagecode::C_UI_UP_ALLY_JOB);
+  EXPECT_EQ(h.client.get<FactionHandle>().Faction_data().memberlist->rows[1].positionName, "帮众");
+  EXPECT_FALSE(h.logged("failed"));
+}
+
 TEST(GuildApplications, AnAnswerSlidesItsRowOutOnceAndTheMembersAreAskedForAgain) {
   struct Case {
     const char* button;

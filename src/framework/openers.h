@@ -69,6 +69,8 @@ inline constexpr OpenerName<std::optional<std::int64_t>> Mail_Open{"Mail_Open"};
 inline constexpr OpenerName<> Skill_Open{"Skill_Open"};
 // The spirit screen: asks for the spirit's state and opens when it comes.
 inline constexpr OpenerName<> Spirit_Open{"Spirit_Open"};
+// The pet screen: a fresh visit asks for the pets and opens when they come.
+inline constexpr OpenerName<> pet_mainface_open{"pet_mainface_open"};
 }  // namespace openers
 
 class Openers {

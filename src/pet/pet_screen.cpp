@@ -10,6 +10,7 @@
 #include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
 #include "messages/roll_messages.h"
+#include "pet/pet_dialogs.h"
 #include "pet/pet_exp.h"
 
 namespace pilgrim::pet {
@@ -367,19 +368,16 @@ void PetScreen::openExpItems() {
 
 void PetScreen::expViewed(std::int64_t pet) { PetExpScreen::PetAddExperienceOpen(client(), pet); }
 
-void PetScreen::openEmbattle() {
-  // The embattle screen opens on this request's completion once it is built.
-  handle().sendPetEmbattleRequest({});
-}
+void PetScreen::openEmbattle() { client().get<PetDialogs>().openEmbattle(); }
 
 void PetScreen::openGrowth(int which) {
   if (petId_ == -1) return;
-  // The growth dialogs open on these requests' completions once they are built.
+  auto& dialogs = client().get<PetDialogs>();
   switch (which) {
-    case kEvolve: handle().sendPetEvolve(petId_, {}); break;
-    case kWash: handle().sendPetWahPropertyForm(petId_, {}); break;
-    case kAwaken: handle().sendpetSkillWakeForm(petId_, {}); break;
-    case kLearn: handle().sendpetSkillStudyForm(petId_, {}); break;
+    case kEvolve: dialogs.openEvolution(petId_); break;
+    case kWash: dialogs.openWash(petId_); break;
+    case kAwaken: dialogs.openAwakening(petId_); break;
+    case kLearn: dialogs.openSkillLearning(petId_); break;
   }
 }
 

@@ -40,9 +40,11 @@
 #include "skills/skill_handle.h"
 #include "skills/spirit_handle.h"
 #include "treasure/fabao_handle.h"
+#include "treasure/weapon_handle.h"
 #include "strengthen/strengthen_handle.h"
 #include "tasks/task_handle.h"
 #include "tasks/tip_popup.h"
+#include "treasure/ride_handle.h"
 
 namespace pilgrim::testing {
 
@@ -461,6 +463,39 @@ inline void describe(testing::digest::Out& o, const TreasureEntry& r) {
       .field("mark", r.mark).field("desc", r.desc).field("fore", r.fore).field("left", r.left)
       .field("stars", r.starnum);
 }
+inline void describe(testing::digest::Out& o, const WeaponStat& r) {
+  o.field("type", r.statstype).field("value", r.statsvalue).field("name", r.statsname)
+      .field("next", r.nextvalue);
+}
+inline void describe(testing::digest::Out& o, const WeaponMaterial& r) {
+  o.field("id", r.id).field("countOnly", r.countOnly)
+      .field("reward", static_cast<const rewards::RewardRecord&>(r));
+}
+inline void describe(testing::digest::Out& o, const WeaponRecord& r) {
+  o.field("id", r.id).field("iconid", r.iconid).field("name", r.name).field("jie", r.jie)
+      .field("stats", r.shuxing).field("grade", r.equipgrade).field("star", r.star)
+      .field("skeleton", r.bigskeleton).field("power", r.zhandouli).field("isMAX", r.isMAX)
+      .field("refinedesc", r.refinedesc).field("refinedesc2", r.refinedesc2)
+      .field("refinesize", r.refinesize).field("refine", r.refine).field("forge", r.forge);
+}
+inline void describe(testing::digest::Out& o, const RidePicture& r) {
+  o.field("sheet", r.actorname).field("action", r.actionId);
+}
+inline void describe(testing::digest::Out& o, const RideRecord& r) {
+  o.field("id", r.id).field("name", r.name).field("actor", r.actor).field("actor1", r.actor1)
+      .field("desc", r.desc).field("follow", r.follow_flag).field("lv", r.lv)
+      .field("active", r.active).field("now", r.c_shuxing).field("next", r.n_shuxing)
+      .field("cost1", r.cost1).field("cost2", r.cost2).field("piece", r.piece);
+}
+inline void describe(testing::digest::Out& o, const RideShape& r) {
+  o.field("flag", r.flag).field("id", r.id).field("name", r.name).field("actor", r.actor)
+      .field("GT", r.GT).field("detailed", r.detailed).field("kind", r.need_flag)
+      .field("need_num", r.need_num).field("need_sum", r.need_sum).field("need", r.need)
+      .field("need1", r.need1).field("values", r.c_shuxing).field("desc", r.desc);
+}
+inline void describe(testing::digest::Out& o, const RideList& r) {
+  o.field("num", r.num).field("entries", r.entries);
+}
 }  // namespace treasure
 
 }  // namespace pilgrim
@@ -598,6 +633,15 @@ inline std::string stateDigest(Client& client) {
         .field("deris", m.deris).field("fabao_canUp", m.ISNMAX).field("curdesc", m.curdesc)
         .field("fabao_active", m.active).field("fabao_desc", f.descData())
         .field("fabao_current", f.currentData());
+    const auto& sb = client.get<treasure::SbHandle>();
+    o.field("sb_power", sb.sbMagical().zongzhanli).field("sbMagical", sb.sbMagical().weapons)
+        .field("sbMaterials", sb.sbMaterials());
+    for (int p = 1; p <= treasure::kWeaponSlots; ++p) o.field("sbIsMark", sb.mark(p));
+  }
+  {
+    auto& r = client.get<treasure::RideHandle>();
+    o.field("ride_data", r.ride_data()).field("ride_list", r.ride_list())
+        .field("Refresh_GT", r.Refresh_GT());
   }
   {
     auto& mb = client.get<MsgboxHandle>();

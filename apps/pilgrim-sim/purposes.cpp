@@ -156,6 +156,8 @@ const std::map<std::string_view, std::string_view>& table() {
       {"jineng", "the skills: members, their skills, a skill's detail, upgrade and one-key upgrade"},
       {"jinengliebiao", "a skill row: one skill with its level or learn level"},
       {"yuanshen", "the spirit: nine levels, eight lotuses, the totals, the level-up press"},
+      // divine weapons
+      {"sb_01", "the divine weapons: eight slots with stages, stars and stats, the hero's figure"},
       // system menu and world map
       {"xitongcaidan", "the system menu: settings, switch account, leave"},
       {"gamesetting", "the settings: music, sounds, what the world shows"},

@@ -144,6 +144,8 @@ constexpr Row kRows[] = {
     {"UI_TYPE_QUEST_VIEW",
      "i id, s actor(file), b type, h net, s name, w text1, w text2, b rewards × {<reward>}"},
     {"UI_TYPE_RANDOM_NAME", "b male × {s name}, b female × {s name}"},
+    // The exclamation flags of the treasures and the mount shapes, by position.
+    {"UI_TYPE_REFRESH_HINT", "b flags × {b flag}"},
     {"UI_TYPE_REVIEW_STARLVLUP",
      "b slots × {b slot(0..6), h material1, h material2, b max(0..3), b have1, b have2 "
      "[max 0 2: b next1, b next2, h need1, h need2 | else: ]}"},
@@ -218,6 +220,17 @@ constexpr Row kRows[] = {
      "b treasures × {b state(0..2), b uid, s name, s actor(file), b mark(0..1)}, i fragments"},
     // The lock-demon tower: its floors (name and number) and the attempts left.
     {"UI_TYPE_VIEW_LOCK_DEMON_TOWER", "b floors × {s name, h number}, b attempts, s text"},
+    // The ridden mount: its identity only in a full record (type 0); at the highest level (full
+    // 0) the eight values alone, else each value with the next level's and the two costs.
+    {"UI_TYPE_VIEW_HORSE",
+     "b type(0..1) [type 0: b id, s name, s sheet(file), h action, b follow, s desc, i piece "
+     "| else: ], b level, b full(0..1) [full 0: 8 × {i value} "
+     "| else: 8 × {i value, i next}, i cost1, i cost2], b active"},
+    // One shape's detail: the VIP and fragment kinds carry their need, fragments the count owned.
+    {"UI_TYPE_VIEW_HORSETYPE",
+     "b id, w desc, b kind(0..2) [kind 0: | 1: h need, i owned | else: h need], 8 × {i value}"},
+    {"UI_TYPE_VIEW_HORSETYPE_LIST",
+     "b shapes × {b flag, b id, s name, s sheet(file), h action, b mark}"},
     // A member's skills, each with what its next level needs unless it is at the top.
     {"UI_TYPE_VIEW_MEMBER_SKILLS",
      "b hero(0..1) [hero 1: | else: i partner], b skills × {i id, b kind, h learn, b up(0..1), "
@@ -227,6 +240,8 @@ constexpr Row kRows[] = {
      "b flag1(-1..2) [flag1 -1: | else: s need1], b flag2(-1..2) [flag2 -1: | else: s need2], "
      "i sum, h piece, b mark"},
     {"UI_TYPE_VIEW_MERTRAINGODHOOD_VALS", "4 × {b value}"},
+    // The owned counts of divine weapon materials, by item id.
+    {"UI_TYPE_VIEW_METERIAL_SUM", "b materials × {i item, i owned}"},
     {"UI_TYPE_VIEW_MY_TITLES",
      "b titles × {h id, b icon, b type, b unlock(0..2), s name, b lines × {b stat, i value}, "
      "w need}"},
@@ -236,6 +251,21 @@ constexpr Row kRows[] = {
      "h left, h most, b vipcap, h cost, i yield, h batchcost, i batchyield, h nextfree"},
     // The operator posts: each with its picture's file name, what its button does and its
     // rewards.
+    // The divine weapons: the total combat power, then each weapon with its stat lines.
+    {"UI_TYPE_VIEW_SHENBING",
+     "i power, b weapons × {b id, h icon, s name, b stage, b stats × {b type, i value}}"},
+    // Their details. The stat count comes before a forged weapon's top flag, which decides
+    // whether the lines carry next values; a forged weapon then has its refine materials, the
+    // extra one after them (in full, or form 2: only the needed counts), an unforged one its
+    // forge materials.
+    {"UI_TYPE_VIEW_SHENBING_DETAIL",
+     "i power, b weapons × {b id, s skeleton, i power, b stage(0..20), b stats(0..3) "
+     "[stage 0: [stats 0: | 1: 1 × {b type, i value} | 2: 2 × {b type, i value} | 3: 3 × {b type, i value}], b forges × {i item, <reward>} "
+     "| else: b top(0..1), [stats 0: | 1: 1 × {b type, i value, [top 0: i next | else: ]} | 2: 2 × {b type, i value, [top 0: i next | else: ]} | 3: 3 × {b type, i value, [top 0: i next | else: ]}], b form(1..2), s desc, s desc2, "
+     "[form 2: b refines × {b need}, b need "
+     "| else: b refines × {i item, <reward>}, i item, <reward>]]}"},
+    // The hint flags of the eight weapon positions.
+    {"UI_TYPE_VIEW_SHENBING_HINT", "8 × {b flag}"},
     {"UI_TYPE_VIEW_SYS_POSTS",
      "b posts × {i id, s name, s picture(file), b entry, w desc, b rewards × {<reward>}}"},
     {"UI_TYPE_VIEW_STONES",

@@ -69,8 +69,12 @@ inline constexpr OpenerName<std::optional<std::int64_t>> Mail_Open{"Mail_Open"};
 inline constexpr OpenerName<> Skill_Open{"Skill_Open"};
 // The spirit screen: asks for the spirit's state and opens when it comes.
 inline constexpr OpenerName<> Spirit_Open{"Spirit_Open"};
+// The mount screen: asks for the ridden mount and opens when it comes.
+inline constexpr OpenerName<> Ride_Open{"Ride_Open"};
 // The pet screen: a fresh visit asks for the pets and opens when they come.
 inline constexpr OpenerName<> pet_mainface_open{"pet_mainface_open"};
+// The divine weapons: a new visit, the overview opening when the list comes.
+inline constexpr OpenerName<> sb_01_Open{"sb_01_Open"};
 }  // namespace openers
 
 class Openers {

@@ -1,7 +1,6 @@
 #include "pet/pet_dialogs.h"
 
 #include "core/client.h"
-#include "framework/countdown.h"
 #include "framework/effects/effects.h"
 #include "framework/screen_binding.h"
 #include "framework/widgets/lists.h"
@@ -68,78 +67,37 @@ void PetDialogs::openSkillLearning(std::int64_t pet) {
                                       [c, pet] { LearningDialog::petSkillStudyOpen(*c, pet); });
 }
 
-// ================================================================ the aptitude bars
-
-std::array<std::int64_t, AptitudeBars::kBars> AptitudeBars::valuesOf(const PetTrainRecord& t) {
-  return {t.wild, t.sprite, t.agility, t.tenacity};
-}
-
-bool AptitudeBars::aim(int bar, double target, bool running) {
-  const auto k = static_cast<std::size_t>(bar);
-  const double shown = shown_[k];
-  // A full bar whose target is lower starts again from 0; one below its shown percentage jumps
-  // to it on the first step.
-  change_[k] = target >= shown ? target - shown : 100 - shown + target;
-  if (running) return false;
-  target_[k] = target;
-  return true;
-}
-
-bool AptitudeBars::step(int bar) {
-  const auto k = static_cast<std::size_t>(bar);
-  if (shown_[k] == 100 && target_[k] != 100) shown_[k] = 0;
-  shown_[k] += kFrameTime / kScrollBarTime * change_[k];
-  if (shown_[k] >= target_[k]) {
-    shown_[k] = target_[k];
-    return true;
-  }
-  return false;
-}
+// ================================================================ the aptitude rows
 
 namespace {
-std::string barKey(int bar) { return "scrollbar" + std::to_string(bar + 1); }
+std::array<std::int64_t, 4> aptitudes(const PetTrainRecord& t) {
+  return {t.wild, t.sprite, t.agility, t.tenacity};
+}
 }  // namespace
 
 template <class Self, class L>
-void AptitudeDialog<Self, L>::standBars(const std::array<Row, AptitudeBars::kBars>& rows,
-                                        const PetTrainRecord& t) {
-  const auto values = AptitudeBars::valuesOf(t);
-  for (int k = 0; k < AptitudeBars::kBars; ++k) {
-    const auto& row = rows[static_cast<std::size_t>(k)];
-    const std::int64_t v = values[static_cast<std::size_t>(k)];
-    const double percent = barPercent(v, t.maxValue);
-    bars_.standAt(k, percent, v);
-    this->w(row.bar)->setPercentage(static_cast<float>(percent));
-    lists::showText(*this->w(row.label), std::to_string(v));
+void AptitudeDialog<Self, L>::drawBar(std::size_t bar, float percent) {
+  if (bar < 1 || bar > kAptitudes) return;
+  this->w(Self::kRows[bar - 1].bar)->setPercentage(percent);
+}
+
+template <class Self, class L>
+void AptitudeDialog<Self, L>::standBars(const PetTrainRecord& t) {
+  const auto values = aptitudes(t);
+  for (std::size_t k = 0; k < kAptitudes; ++k) {
+    bars_.set(k + 1, values[k], t.maxValue);
+    drawBar(k + 1, bars_.shown(k + 1));
+    lists::showText(*this->w(Self::kRows[k].label), std::to_string(values[k]));
   }
 }
 
 template <class Self, class L>
-void AptitudeDialog<Self, L>::runBars(const std::array<Row, AptitudeBars::kBars>& rows,
-                                      const PetTrainRecord& t) {
-  const auto values = AptitudeBars::valuesOf(t);
-  auto& countdowns = this->client().template get<Countdowns>();
-  for (int k = 0; k < AptitudeBars::kBars; ++k) {
-    const std::int64_t v = values[static_cast<std::size_t>(k)];
-    const std::string key = barKey(k);
-    const bool running = this->countdownIds.count(key) > 0;
-    if (bars_.aim(k, barPercent(v, t.maxValue), running)) {
-      this->countdownIds[key] = countdowns.countDownStart(
-          this->self()->whileOpen(&Self::tick, k), AptitudeBars::kFrameTime);
-    }
-    lists::showText(*this->w(rows[static_cast<std::size_t>(k)].label), std::to_string(v));
-  }
-}
-
-template <class Self, class L>
-void AptitudeDialog<Self, L>::barStep(const std::array<Row, AptitudeBars::kBars>& rows, int bar) {
-  const bool done = bars_.step(bar);
-  this->w(rows[static_cast<std::size_t>(bar)].bar)
-      ->setPercentage(static_cast<float>(bars_.shown(bar)));
-  if (!done) return;
-  if (auto it = this->countdownIds.find(barKey(bar)); it != this->countdownIds.end()) {
-    this->client().template get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    this->countdownIds.erase(it);
+void AptitudeDialog<Self, L>::runBars(const PetTrainRecord& t) {
+  const auto values = aptitudes(t);
+  for (std::size_t k = 0; k < kAptitudes; ++k) {
+    bars_.change(this->client(), this->self(), k + 1, values[k], t.maxValue,
+                 this->self()->whileOpen(&Self::drawBar));
+    lists::showText(*this->w(Self::kRows[k].label), std::to_string(values[k]));
   }
 }
 
@@ -147,7 +105,7 @@ void AptitudeDialog<Self, L>::barStep(const std::array<Row, AptitudeBars::kBars>
 
 using J = layouts::cw_jinhua;
 
-const std::array<EvolutionDialog::Row, AptitudeBars::kBars> EvolutionDialog::kRows{{
+const std::array<EvolutionDialog::Row, EvolutionDialog::kAptitudes> EvolutionDialog::kRows{{
     {J::KXScrollBar611, J::KXLabel470},
     {J::KXScrollBar615, J::KXLabel471},
     {J::KXScrollBar618, J::KXLabel472},
@@ -179,7 +137,7 @@ void EvolutionDialog::fill() {
   const PetEntry* pet = pets(client()).entry(petId_);
   if (!pet) return;
   drawLooks(*pet);
-  if (pet->train) standBars(kRows, *pet->train);
+  if (pet->train) standBars(*pet->train);
   const PetEvolutionRecord& r = pets(client()).petEvolutionData();
   lists::showText(*w(J::KXLabel303), r.curNumDesc);
   lists::showText(*w(J::KXLabel304), r.maxNumDesc);
@@ -200,7 +158,7 @@ void EvolutionDialog::evolved() {
   const PetEntry* pet = handle.entry(petId_);
   if (!pet) return;
   drawLooks(*pet);
-  if (pet->train) runBars(kRows, *pet->train);
+  if (pet->train) runBars(*pet->train);
   lists::showText(*w(J::KXLabel303), handle.petEvolutionData().curNumDesc);
   lists::showText(*w(J::KXLabel304), handle.petEvolutionData().maxNumDesc);
 }
@@ -211,7 +169,7 @@ void EvolutionDialog::onClose(host::WidgetEvent) { close(); }
 
 using X = layouts::cw_xisui;
 
-const std::array<WashDialog::Row, AptitudeBars::kBars> WashDialog::kRows{{
+const std::array<WashDialog::Row, WashDialog::kAptitudes> WashDialog::kRows{{
     {X::KXScrollBar624, X::KXLabel564},
     {X::KXScrollBar627, X::KXLabel566},
     {X::KXScrollBar630, X::KXLabel568},
@@ -236,7 +194,7 @@ void WashDialog::onOpen(std::int64_t pet) {
 void WashDialog::fill() {
   const PetEntry* pet = pets(client()).entry(petId_);
   if (!pet) return;
-  if (pet->train) standBars(kRows, *pet->train);
+  if (pet->train) standBars(*pet->train);
   const PetMarrowRecord& r = pets(client()).petMarrowData();
   lists::showText(*w(X::KXLabel446), r.curNumDesc);
   lists::showText(*w(X::KXLabel447), r.maxNumDesc);
@@ -257,7 +215,7 @@ void WashDialog::onWash(host::WidgetEvent) {
 
 void WashDialog::washed() {
   PetHandle& handle = pets(client());
-  if (const PetEntry* pet = handle.entry(petId_); pet && pet->train) runBars(kRows, *pet->train);
+  if (const PetEntry* pet = handle.entry(petId_); pet && pet->train) runBars(*pet->train);
   lists::showText(*w(X::KXLabel446), handle.petMarrowData().curNumDesc);
   lists::showText(*w(X::KXLabel447), handle.petMarrowData().maxNumDesc);
   handle.shown(PetChange::Pets);

@@ -18,6 +18,7 @@
 #include "layouts/cw_jnxz.h"
 #include "layouts/cw_py.h"
 #include "layouts/cw_xisui.h"
+#include "pet/pet_bars.h"
 #include "pet/records.h"
 
 namespace pilgrim {
@@ -45,56 +46,26 @@ class PetDialogs {
   Client& client_;
 };
 
-// The four aptitude bars of the evolution and wash dialogs: each shows its aptitude as a
-// percentage of the common maximum. At opening they stand at once; after a completed request
-// the labels change at once and each bar runs to its new percentage in 0.5 s of 0.03 s steps (a
-// full bar whose target is lower starts again from 0), under the dialog's countdown
-// "scrollbar" followed by the bar's number, which ends with the dialog.
-class AptitudeBars {
- public:
-  static constexpr double kFrameTime = 0.03;
-  static constexpr double kScrollBarTime = 0.5;
-  static constexpr int kBars = 4;
-
-  // The values in the order wild, sprite, agility, tenacity, and their maximum.
-  static std::array<std::int64_t, kBars> valuesOf(const PetTrainRecord& t);
-  // The percentage a bar shows at opening.
-  void standAt(int bar, double percent, std::int64_t value) {
-    shown_[static_cast<std::size_t>(bar)] = percent;
-    value_[static_cast<std::size_t>(bar)] = value;
-  }
-  // A bar's new target: true when its animation is to be started (none runs for it); a bar that
-  // still runs keeps its target and only takes the new change.
-  bool aim(int bar, double target, bool running);
-  // One step of the bar; true when it has reached its target (the animation ends).
-  bool step(int bar);
-  double shown(int bar) const { return shown_[static_cast<std::size_t>(bar)]; }
-
- private:
-  std::array<double, kBars> shown_{};   // lastScrollBar
-  std::array<double, kBars> change_{};  // changeScrollBar
-  std::array<double, kBars> target_{};
-  std::array<std::int64_t, kBars> value_{};  // lastCurrectValue
-};
-
-// What the evolution and wash dialogs share: the pet's aptitude rows and their bars.
+// What the evolution and wash dialogs share: the pet's four aptitudes (wild, sprite, agility,
+// tenacity), each a label and a bar of its percentage of the common maximum. At opening the bars
+// stand at once; after a completed request the labels change at once and the bars move (bars 1-4
+// of `PetBars`, under the dialog's countdowns "scrollbar1"-"scrollbar4").
 template <class Self, class L>
 class AptitudeDialog : public ScreenOf<Self, L> {
  public:
   using ScreenOf<Self, L>::ScreenOf;
+  static constexpr std::size_t kAptitudes = 4;
   struct Row {
     WidgetName<L> bar, label;
   };
+  // Bar 1-4 drawn at `percent` (the bars' steps).
+  void drawBar(std::size_t bar, float percent);
 
  protected:
-  // At opening: every bar at its percentage at once, every label its value.
-  void standBars(const std::array<Row, AptitudeBars::kBars>& rows, const PetTrainRecord& t);
-  // After a completed request: the labels at once, the bars animated.
-  void runBars(const std::array<Row, AptitudeBars::kBars>& rows, const PetTrainRecord& t);
-  // One step of bar `bar` (the countdown's).
-  void barStep(const std::array<Row, AptitudeBars::kBars>& rows, int bar);
+  void standBars(const PetTrainRecord& t);
+  void runBars(const PetTrainRecord& t);
 
-  AptitudeBars bars_;
+  PetBars bars_;
 };
 
 class EvolutionDialog : public AptitudeDialog<EvolutionDialog, layouts::cw_jinhua> {
@@ -108,9 +79,8 @@ class EvolutionDialog : public AptitudeDialog<EvolutionDialog, layouts::cw_jinhu
 
   void onEvolve(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);
-  void tick(int bar, double) { barStep(kRows, bar); }
 
-  static const std::array<Row, AptitudeBars::kBars> kRows;
+  static const std::array<Row, kAptitudes> kRows;
 
  private:
   void fill();
@@ -133,9 +103,8 @@ class WashDialog : public AptitudeDialog<WashDialog, layouts::cw_xisui> {
   void onConfirm(host::WidgetEvent ev);
   void onCancel(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);
-  void tick(int bar, double) { barStep(kRows, bar); }
 
-  static const std::array<Row, AptitudeBars::kBars> kRows;
+  static const std::array<Row, kAptitudes> kRows;
 
  private:
   void fill();

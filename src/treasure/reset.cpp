@@ -5,6 +5,8 @@
 #include "framework/feature_hooks.h"
 #include "treasure/fabao_handle.h"
 #include "treasure/install.h"
+#include "treasure/ride_handle.h"
+#include "treasure/weapon_handle.h"
 
 namespace pilgrim::treasure {
 
@@ -12,6 +14,8 @@ namespace {
 
 void forgetAccount(Client& client) {
   client.get<FabaoHandle>().resetAccount();
+  client.get<RideHandle>().resetAccount();
+  client.get<SbHandle>().resetAccount();
 }
 
 }  // namespace

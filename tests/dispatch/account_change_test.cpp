@@ -29,6 +29,8 @@
 #include "tasks/task_handle.h"
 #include "tasks/tip_popup.h"
 #include "treasure/fabao_handle.h"
+#include "treasure/ride_handle.h"
+#include "treasure/weapon_handle.h"
 
 namespace pilgrim::testing {
 namespace {
@@ -370,6 +372,21 @@ const std::vector<Record>& records() {
          return f.magic_data().num > 0 || f.magic_data().cindex || f.magic_data().deris != 0 ||
                 f.descData() || f.currentData();
        }},
+      {"the divine weapons, their details, material counts and hints",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_SHENBING,
+                  sim::PushWriter().i(900).b(1).b(1).h(301).s("金箍棒").b(0).b(0));
+         g.h.push(modcode::UI_TYPE_VIEW_SHENBING_DETAIL,
+                  sim::PushWriter().i(950).b(1).b(1).s("jingubang").i(0).b(0).b(0).b(0));
+         g.h.push(modcode::UI_TYPE_VIEW_METERIAL_SUM, sim::PushWriter().b(1).i(5001).i(3));
+         g.h.push(modcode::UI_TYPE_VIEW_SHENBING_HINT,
+                  sim::PushWriter().b(1).b(0).b(0).b(0).b(0).b(0).b(0).b(0));
+       },
+       [](Game& g) {
+         const auto& sb = g.h.client.get<treasure::SbHandle>();
+         return !sb.sbMagical().weapons.empty() || sb.sbMagical().zongzhanli != 0 ||
+                !sb.sbMaterials().empty() || sb.mark(1).has_value();
+       }},
       {"the chat's channels and the messages still waiting",
        [](Game& g) {
          const auto message = [](sim::PushWriter& w) {
@@ -401,6 +418,23 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto& mail = g.h.client.get<mail::MailHandle>().Mail_data();
          return !mail.Inbox.empty() || !mail.Outbox.empty() || mail.Addressee.has_value();
+       }},
+      // The ridden mount is one record the game never empties while it runs: the change of
+      // account must, or the next account's mount screen opens on the last one's mount.
+      {"the ridden mount, the shapes and the exclamation flags",
+       [](Game& g) {
+         sim::PushWriter mount;
+         mount.b(0).b(2).s("白龙马").s("zuoqi_bailong").h(3).b(1).s("说明").i(12).b(9).b(0);
+         for (int k = 0; k < 8; ++k) mount.i(100);
+         mount.b(1);
+         g.h.push(modcode::UI_TYPE_VIEW_HORSE, mount);
+         g.h.push(modcode::UI_TYPE_VIEW_HORSETYPE_LIST,
+                  sim::PushWriter().b(1).b(3).b(2).s("白龙马").s("zq_2").h(1).b(1));
+         g.h.push(modcode::UI_TYPE_REFRESH_HINT, sim::PushWriter().b(1).b(1));
+       },
+       [](Game& g) {
+         const auto& r = g.h.client.get<treasure::RideHandle>();
+         return r.ride_data() != treasure::RideRecord{} || r.ride_list() || r.Refresh_GT();
        }},
       {"the welfare hints",
        [](Game& g) { g.h.push(modcode::UI_TYPE_WELFARE_HINT, sim::PushWriter().b(1).w("领奖")); },

@@ -1,0 +1,22 @@
+#include "core/client.h"
+#include "framework/openers.h"
+#include "network/request_catalogue.h"
+#include "treasure/install.h"
+#include "treasure/ride_handle.h"
+#include "treasure/ride_requests.h"
+
+namespace pilgrim::treasure {
+
+void installRideHandle(Client& client) {
+  client.install<RequestCatalogue>().add<mount_requests::All>();
+  client.install<RideHandle>();
+  auto& ops = client.ops();
+  ops.bind("RideHandle.getSvrData", &RideHandle::getSvrData);
+  ops.bind("RideHandle.getListDataLeft", &RideHandle::getListDataLeft);
+  ops.bind("RideHandle.getListDataRight", &RideHandle::getListDataRight);
+  ops.bind("RideOrMagickey_Gantan_Control", &RideHandle::readFlags);
+  Client* c = &client;
+  client.get<Openers>().add(openers::Ride_Open, [c] { c->get<RideHandle>().Ride_Open(); });
+}
+
+}  // namespace pilgrim::treasure

@@ -13,6 +13,7 @@
 #include "dispatch/install.h"
 #include "dungeon/install.h"
 #include "forge/install.h"
+#include "guild/install.h"
 #include "lineup/install.h"
 #include "pet/install.h"
 #include "framework/install.h"
@@ -115,6 +116,9 @@ constexpr ModuleDef kModules[] = {
     {"SkillHandle", &skills::installSkillHandle},
     {"SpiritHandle", &skills::installSpiritHandle},
     {"sbHandle", &treasure::installWeapons},
+    {"factionHandle", &guild::installFactionHandle},
+    {"factionHandle", &guild::installGuildPeople},
+    {"factionHandle", &guild::installMyGuild},
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},
     {"loginhandle", &login::installLoginHandle},

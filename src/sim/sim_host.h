@@ -518,6 +518,13 @@ struct HostOptions {
   std::string layoutDir;  // empty: the project's layouts/xml
 };
 
+// The text helpers: characters are counted as UTF-8 sequences (a byte that does not continue a
+// sequence starts a character).
+class TrellUtil : public host::UiTrellUtil {
+ public:
+  int utf8CharCount(const std::string& text) const override;
+};
+
 class Host : public host::Host {
  public:
   explicit Host(HostOptions options = {});
@@ -547,6 +554,7 @@ class Host : public host::Host {
   host::FaceHeadModify& faceHeadModify() override { return cropper_; }
   Cropper& cropper() { return cropper_; }
   host::Systemset& getSystemSet() override { return settings_; }
+  host::UiTrellUtil& trellUtil() override { return trellUtil_; }
 
   Journal& journal() { return journal_; }
   const Journal& journal() const { return journal_; }
@@ -592,6 +600,7 @@ class Host : public host::Host {
   MapHero xhero_{*this};
   Cropper cropper_{*this};
   Settings settings_{*this};
+  TrellUtil trellUtil_;
 };
 
 // The project's layout folder, as built in.

@@ -39,8 +39,8 @@ class QuickEntryTest : public ::testing::Test {
 };
 
 TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
-  record({"marry_joinbwzq", "PepCopy_EnterFromChat", "KaifuGift_Open", "Faction_main_Open",
-          "Recharge_Main", "tiangong_Main",
+  record({"marry_joinbwzq", "PepCopy_EnterFromChat", "KaifuGift_Open", "Recharge_Main",
+          "tiangong_Main",
           "CangBao_Main"});
   Value cb(Function([](const List&) -> Value { return {}; }));
   auto screen = h.client.treller().create_proxy();
@@ -53,7 +53,6 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
   std::vector<Case> cases{
       {45, {Value(1), Value(2)}, "marry_joinbwzq", {Value(1), Value(2)}},
       {42, {Value(7)}, "PepCopy_EnterFromChat", {Value(7)}},
-      {13, {}, "Faction_main_Open", {Value(3)}},
       {40, {Value(10086)}, "Recharge_Main", {Value(0), Value(10086)}},
       {41, {Value(9)}, "Recharge_Main", {Value(1)}},
       {46, {Value(screen)}, "KaifuGift_Open", {Value(screen)}},
@@ -121,6 +120,17 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
 
 // Row 37 gives the become-stronger screen its page 1 and the caller's resource id: the resource
 // page is asked for, and the source that yields resource 14 is listed first.
+// The guild's rows give their view: 12 asks for the own guild, 13 for the members.
+TEST_F(QuickEntryTest, TheGuildRowsAskForTheirView) {
+  const std::pair<int, std::uint32_t> rows[] = {{12, messagecode::C_UI_VIEW_MYALLY_INFO},
+                                                {13, messagecode::C_UI_VIEW_MYALLY}};
+  for (auto [id, code] : rows) {
+    h.mark();
+    quickEntry(Value(id));
+    EXPECT_EQ(h.sent(code).size(), 1u) << id;
+  }
+}
+
 TEST_F(QuickEntryTest, TheResourceRowGivesItsPageAndTheCallersResource) {
   h.mark();
   quickEntry(Value(37), {Value(14)});

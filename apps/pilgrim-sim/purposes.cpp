@@ -116,6 +116,7 @@ const std::map<std::string_view, std::string_view>& table() {
       {"erweima", "the player's QR picture"},
       {"xianhuazengsong", "the flower dialog: 1 to 99 roses at 20 gold, sent to a player"},
       {"fx_01", "the share prompt: the server's text, share or cancel"},
+      {"lianxikefu", "the customer service: a message filtered as it is typed, then sent"},
       // arena
       {"huodong_juezhan", "the decisive battle's qualifier: ranking, own score, join, inspire"},
       {"huodong_liebiao7", "a qualifier ranking row: rank, medal, portrait, name, score, VIP"},

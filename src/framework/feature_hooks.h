@@ -44,6 +44,10 @@ struct FeatureHooks {
   // server-closed or connection-lost tip).
   Step exitGameLand;
 
+  // The rules text just read, handed to the customer service while it is open (the server's
+  // filtered form of what the player typed).
+  std::function<void(const std::string&)> filtIllegalitys;
+
   // `Faction_data` becomes an empty record (a step of the data reset and of the game exit).
   Step clearFactionData;
   // Empties the shared activity state whole (a step of the data reset and of the game exit).

@@ -9,6 +9,8 @@
 #include "playerinfo/install.h"
 #include "playerinfo/profile_screen.h"
 #include "playerinfo/flowers_share.h"
+#include "playerinfo/service_dialog.h"
+#include "sysmenu/sysmenu.h"
 #include "core/startup.h"
 #include "rolescreen/member_rows.h"
 
@@ -28,6 +30,7 @@ void installPlayerView(Client& client) {
   screens.install<CropScreen>();
   screens.install<QrScreen>();
   screens.install<FlowerDialog>();
+  screens.install<ServiceDialog>();
   client.install<AvatarUpload>();
   auto& entries = client.get<HostEntries>();
   entries.bind("openPicFileDialog", &AvatarUpload::ziliao_shanchuan_openPicFileDialog);
@@ -38,6 +41,11 @@ void installPlayerView(Client& client) {
                                                 &ViewScreen::onRow);
   Client* c = &client;
   client.get<ChakanHandle>().setScreenOpener([c] { ViewScreen::ziliao_Main(*c); });
+  // The system menu's contact button and the rules reader reach the customer service typed.
+  client.get<sysmenu::SystemMenus>().setServiceOpener([c] { ServiceDialog::contactServicerMain(*c); });
+  client.get<FeatureHooks>().filtIllegalitys = [c](const std::string& text) {
+    if (auto dialog = ServiceDialog::find(*c)) dialog->filtIllegalitys(text);
+  };
   client.get<ChakanHandle>().setProfileOpener([c] { ProfileScreen::ziliao_main_Open(*c); });
   client.get<Openers>().add(openers::gerenziliao_Open,
                             [c] { c->get<ChakanHandle>().gerenziliao_Open(); });

@@ -80,7 +80,7 @@ class SystemMenuScreen : public ScreenOf<SystemMenuScreen, layouts::xitongcaidan
     Client& c = client();
     c.get<AudioPlayer>().playId(kButtonSound);
     close();
-    c.ops().call("contactServicerMain");
+    c.get<SystemMenus>().contactServicerMain();
   }
   // The game is left at once: no question, and the menu stays as it is.
   void onBackToLogin(host::WidgetEvent) {
@@ -181,7 +181,6 @@ void installSystemMenu(Client& client) {
   // Quick entry 26 and the main face's menu icon name the menu's opener.
   Client* c = &client;
   client.get<Openers>().add(openers::systemMenus, [c] { c->get<SystemMenus>().systemMenus(); });
-  ops.refer("xitongcaidan", "contactServicerMain");
 }
 
 }  // namespace pilgrim::sysmenu

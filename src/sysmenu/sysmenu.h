@@ -40,9 +40,15 @@ class SystemMenus {
   void systemMenus();
   // Opens the settings screen and fills it from the store.
   void Setting_Main();
+  // What the menu's contact button opens: the customer service, which player info installs.
+  void setServiceOpener(std::function<void()> open) { serviceOpener_ = std::move(open); }
+  void contactServicerMain() const {
+    if (serviceOpener_) serviceOpener_();
+  }
 
  private:
   Client& client_;
+  std::function<void()> serviceOpener_;
 };
 
 }  // namespace sysmenu

@@ -1,4 +1,6 @@
 #include "framework/effects/rules.h"
+
+#include "framework/feature_hooks.h"
 #include "framework/install.h"
 
 #include "core/client.h"
@@ -61,10 +63,7 @@ void Rules::getEventRuleMode() {
     return;
   }
   GameRule = rule;
-  auto& ops = client_.ops();
-  if (ops.has("KefuDs") && ops.call("KefuDs").truthy()) {
-    ops.call("filtIllegalitys", {Value(GameRule.desc)});
-  }
+  if (const auto& hand = client_.get<FeatureHooks>().filtIllegalitys) hand(GameRule.desc);
 }
 
 void Rules::CommonRules_Main(const GameRuleText& rule) { GuizeScreen::open(client_, rule); }
@@ -98,7 +97,6 @@ void installRules(Client& client) {
   screens.install<GuizeScreen>();
   client.ops().bind("getEventRuleMode", &Rules::getEventRuleMode);
   // The service desk's switch and its text filter belong to the chat.
-  for (const char* name : {"KefuDs", "filtIllegalitys"}) client.ops().refer("guize", name);
 }
 
 }  // namespace pilgrim

@@ -3,6 +3,7 @@
 #include "framework/effects/rules.h"
 
 #include "framework/screen_registry.h"
+#include "framework/feature_hooks.h"
 #include "harness.h"
 #include "network/codes.h"
 
@@ -106,12 +107,9 @@ TEST_F(RulesTest, AShortPushKeepsTheLastRuleAndTheServiceDialogGetsTheText) {
   EXPECT_EQ(h.client.get<Rules>().GameRule.title, "锁妖塔");
   EXPECT_TRUE(h.logged("rule text: the push ended early"));
 
+  // The customer service takes the text through its hook.
   std::string filtered;
-  h.client.ops().define("KefuDs", [](const List&) -> Value { return Value(true); });
-  h.client.ops().define("filtIllegalitys", [&](const List& a) -> Value {
-    filtered = a[0].as_text();
-    return {};
-  });
+  h.client.get<FeatureHooks>().filtIllegalitys = [&](const std::string& text) { filtered = text; };
   rulePush("客服", "你好**");
   EXPECT_EQ(filtered, "你好**");
   EXPECT_EQ(h.client.get<Rules>().GameRule.title, "客服");

@@ -145,6 +145,13 @@ const std::map<std::string_view, std::string_view>& table() {
       {"jineng", "the skills: members, their skills, a skill's detail, upgrade and one-key upgrade"},
       {"jinengliebiao", "a skill row: one skill with its level or learn level"},
       {"yuanshen", "the spirit: nine levels, eight lotuses, the totals, the level-up press"},
+      // mounts
+      {"zuoqi", "the mounts: the ridden mount with its level-up and follow switch, the shapes"},
+      {"zuoqiLeft1", "the ridden mount's panel: figure, follow switch, list button"},
+      {"zuoqiRight1", "the mount's level-up panel: level, values, fruit cost, level-up buttons"},
+      {"zuoqiLeft2", "the mount shapes: six cells a page, the page dots"},
+      {"zuoqiRight2", "a mount shape's detail: unlock lines, values, unlock or ride"},
+      {"zuoqi2", "a mount shape cell: picture, name, ridden mark, lock"},
       // system menu and world map
       {"xitongcaidan", "the system menu: settings, switch account, leave"},
       {"gamesetting", "the settings: music, sounds, what the world shows"},

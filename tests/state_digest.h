@@ -40,6 +40,7 @@
 #include "skills/skill_handle.h"
 #include "skills/spirit_handle.h"
 #include "treasure/fabao_handle.h"
+#include "treasure/weapon_handle.h"
 #include "strengthen/strengthen_handle.h"
 #include "tasks/task_handle.h"
 #include "tasks/tip_popup.h"
@@ -462,6 +463,21 @@ inline void describe(testing::digest::Out& o, const TreasureEntry& r) {
       .field("mark", r.mark).field("desc", r.desc).field("fore", r.fore).field("left", r.left)
       .field("stars", r.starnum);
 }
+inline void describe(testing::digest::Out& o, const WeaponStat& r) {
+  o.field("type", r.statstype).field("value", r.statsvalue).field("name", r.statsname)
+      .field("next", r.nextvalue);
+}
+inline void describe(testing::digest::Out& o, const WeaponMaterial& r) {
+  o.field("id", r.id).field("countOnly", r.countOnly)
+      .field("reward", static_cast<const rewards::RewardRecord&>(r));
+}
+inline void describe(testing::digest::Out& o, const WeaponRecord& r) {
+  o.field("id", r.id).field("iconid", r.iconid).field("name", r.name).field("jie", r.jie)
+      .field("stats", r.shuxing).field("grade", r.equipgrade).field("star", r.star)
+      .field("skeleton", r.bigskeleton).field("power", r.zhandouli).field("isMAX", r.isMAX)
+      .field("refinedesc", r.refinedesc).field("refinedesc2", r.refinedesc2)
+      .field("refinesize", r.refinesize).field("refine", r.refine).field("forge", r.forge);
+}
 inline void describe(testing::digest::Out& o, const RidePicture& r) {
   o.field("sheet", r.actorname).field("action", r.actionId);
 }
@@ -617,6 +633,10 @@ inline std::string stateDigest(Client& client) {
         .field("deris", m.deris).field("fabao_canUp", m.ISNMAX).field("curdesc", m.curdesc)
         .field("fabao_active", m.active).field("fabao_desc", f.descData())
         .field("fabao_current", f.currentData());
+    const auto& sb = client.get<treasure::SbHandle>();
+    o.field("sb_power", sb.sbMagical().zongzhanli).field("sbMagical", sb.sbMagical().weapons)
+        .field("sbMaterials", sb.sbMaterials());
+    for (int p = 1; p <= treasure::kWeaponSlots; ++p) o.field("sbIsMark", sb.mark(p));
   }
   {
     auto& r = client.get<treasure::RideHandle>();

@@ -152,6 +152,8 @@ const std::map<std::string_view, std::string_view>& table() {
       {"zuoqiLeft2", "the mount shapes: six cells a page, the page dots"},
       {"zuoqiRight2", "a mount shape's detail: unlock lines, values, unlock or ride"},
       {"zuoqi2", "a mount shape cell: picture, name, ridden mark, lock"},
+      // divine weapons
+      {"sb_01", "the divine weapons: eight slots with stages, stars and stats, the hero's figure"},
       // system menu and world map
       {"xitongcaidan", "the system menu: settings, switch account, leave"},
       {"gamesetting", "the settings: music, sounds, what the world shows"},

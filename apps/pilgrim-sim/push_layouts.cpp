@@ -240,6 +240,8 @@ constexpr Row kRows[] = {
      "b flag1(-1..2) [flag1 -1: | else: s need1], b flag2(-1..2) [flag2 -1: | else: s need2], "
      "i sum, h piece, b mark"},
     {"UI_TYPE_VIEW_MERTRAINGODHOOD_VALS", "4 × {b value}"},
+    // The owned counts of divine weapon materials, by item id.
+    {"UI_TYPE_VIEW_METERIAL_SUM", "b materials × {i item, i owned}"},
     {"UI_TYPE_VIEW_MY_TITLES",
      "b titles × {h id, b icon, b type, b unlock(0..2), s name, b lines × {b stat, i value}, "
      "w need}"},
@@ -249,6 +251,21 @@ constexpr Row kRows[] = {
      "h left, h most, b vipcap, h cost, i yield, h batchcost, i batchyield, h nextfree"},
     // The operator posts: each with its picture's file name, what its button does and its
     // rewards.
+    // The divine weapons: the total combat power, then each weapon with its stat lines.
+    {"UI_TYPE_VIEW_SHENBING",
+     "i power, b weapons × {b id, h icon, s name, b stage, b stats × {b type, i value}}"},
+    // Their details. The stat count comes before a forged weapon's top flag, which decides
+    // whether the lines carry next values; a forged weapon then has its refine materials, the
+    // extra one after them (in full, or form 2: only the needed counts), an unforged one its
+    // forge materials.
+    {"UI_TYPE_VIEW_SHENBING_DETAIL",
+     "i power, b weapons × {b id, s skeleton, i power, b stage(0..20), b stats(0..3) "
+     "[stage 0: [stats 0: | 1: 1 × {b type, i value} | 2: 2 × {b type, i value} | 3: 3 × {b type, i value}], b forges × {i item, <reward>} "
+     "| else: b top(0..1), [stats 0: | 1: 1 × {b type, i value, [top 0: i next | else: ]} | 2: 2 × {b type, i value, [top 0: i next | else: ]} | 3: 3 × {b type, i value, [top 0: i next | else: ]}], b form(1..2), s desc, s desc2, "
+     "[form 2: b refines × {b need}, b need "
+     "| else: b refines × {i item, <reward>}, i item, <reward>]]}"},
+    // The hint flags of the eight weapon positions.
+    {"UI_TYPE_VIEW_SHENBING_HINT", "8 × {b flag}"},
     {"UI_TYPE_VIEW_SYS_POSTS",
      "b posts × {i id, s name, s picture(file), b entry, w desc, b rewards × {<reward>}}"},
     {"UI_TYPE_VIEW_STONES",

@@ -71,6 +71,8 @@ inline constexpr OpenerName<> Skill_Open{"Skill_Open"};
 inline constexpr OpenerName<> Spirit_Open{"Spirit_Open"};
 // The mount screen: asks for the ridden mount and opens when it comes.
 inline constexpr OpenerName<> Ride_Open{"Ride_Open"};
+// The divine weapons: a new visit, the overview opening when the list comes.
+inline constexpr OpenerName<> sb_01_Open{"sb_01_Open"};
 }  // namespace openers
 
 class Openers {

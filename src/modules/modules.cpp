@@ -101,6 +101,7 @@ constexpr ModuleDef kModules[] = {
     {"MailHandle", &mail::installMailHandle},
     {"SkillHandle", &skills::installSkillHandle},
     {"SpiritHandle", &skills::installSpiritHandle},
+    {"sbHandle", &treasure::installWeapons},
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},
     {"loginhandle", &login::installLoginHandle},

@@ -14,5 +14,7 @@ void installAccountReset(Client& client);
 // The mounts: their records and pushes, the requests, the opener `Ride_Open` and the mount
 // screen.
 void installRideHandle(Client& client);
+// The divine weapons (weapon_module.cpp).
+void installWeapons(Client& client);
 
 }  // namespace pilgrim::treasure

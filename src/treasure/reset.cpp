@@ -6,6 +6,7 @@
 #include "treasure/fabao_handle.h"
 #include "treasure/install.h"
 #include "treasure/ride_handle.h"
+#include "treasure/weapon_handle.h"
 
 namespace pilgrim::treasure {
 
@@ -14,6 +15,7 @@ namespace {
 void forgetAccount(Client& client) {
   client.get<FabaoHandle>().resetAccount();
   client.get<RideHandle>().resetAccount();
+  client.get<SbHandle>().resetAccount();
 }
 
 }  // namespace

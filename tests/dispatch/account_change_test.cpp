@@ -30,6 +30,7 @@
 #include "tasks/tip_popup.h"
 #include "treasure/fabao_handle.h"
 #include "treasure/ride_handle.h"
+#include "treasure/weapon_handle.h"
 
 namespace pilgrim::testing {
 namespace {
@@ -370,6 +371,21 @@ const std::vector<Record>& records() {
          const auto& f = g.h.client.get<treasure::FabaoHandle>();
          return f.magic_data().num > 0 || f.magic_data().cindex || f.magic_data().deris != 0 ||
                 f.descData() || f.currentData();
+       }},
+      {"the divine weapons, their details, material counts and hints",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_SHENBING,
+                  sim::PushWriter().i(900).b(1).b(1).h(301).s("金箍棒").b(0).b(0));
+         g.h.push(modcode::UI_TYPE_VIEW_SHENBING_DETAIL,
+                  sim::PushWriter().i(950).b(1).b(1).s("jingubang").i(0).b(0).b(0).b(0));
+         g.h.push(modcode::UI_TYPE_VIEW_METERIAL_SUM, sim::PushWriter().b(1).i(5001).i(3));
+         g.h.push(modcode::UI_TYPE_VIEW_SHENBING_HINT,
+                  sim::PushWriter().b(1).b(0).b(0).b(0).b(0).b(0).b(0).b(0));
+       },
+       [](Game& g) {
+         const auto& sb = g.h.client.get<treasure::SbHandle>();
+         return !sb.sbMagical().weapons.empty() || sb.sbMagical().zongzhanli != 0 ||
+                !sb.sbMaterials().empty() || sb.mark(1).has_value();
        }},
       {"the chat's channels and the messages still waiting",
        [](Game& g) {

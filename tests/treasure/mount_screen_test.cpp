@@ -352,3 +352,54 @@ TEST_F(MountScreenTest, AFollowAnswerAfterTheScreenClosedDrawsNothingAndTheNextO
 
 }  // namespace
 }  // namespace pilgrim::testing
+
+namespace pilgrim::testing {
+namespace {
+
+// The mount's follow switch is the role screen's gesture: a press on the knob's grip holds it
+// (and sounds), a release past the middle asks for that side, a release on the side it holds
+// slides back without a request.
+TEST_F(MountScreenTest, AKnobDraggedPastTheMiddleAsksToFollowAndOneLetGoOnItsSideSnapsBack) {
+  open(2, {{3, 2, 0}});
+  auto track = h.widget("zuoqi", "zuoqiLeft1/KXWidget259");
+  auto knob = h.widget("zuoqi", "zuoqiLeft1/KXWidget261");
+  ASSERT_TRUE(track && knob);
+  const host::Point origin = track->convertToWorldSpace({0, 0});
+  auto touch = [&](int id, float x) {
+    host::WidgetEvent ev;
+    ev.x = origin.x + x;
+    ev.y = origin.y + 10;
+    track->fire(host::EventKind::Touch, id, ev);
+  };
+  // A press past the grip takes nothing and sounds nothing.
+  h.mark();
+  touch(0, 70);
+  touch(1, 90);
+  touch(3, 90);
+  EXPECT_TRUE(h.sounds().empty());
+  EXPECT_FLOAT_EQ(knob->getPosition().x, 0);
+  EXPECT_TRUE(h.sent(messagecode::C_UI_CHANG_HORSE_STAUS).empty());
+  // Held, dragged, let go left of the middle: back to the left, nothing sent.
+  h.mark();
+  touch(0, 10);
+  EXPECT_EQ(h.sounds().size(), 1u);
+  touch(1, 35);
+  EXPECT_FLOAT_EQ(knob->getPosition().x, 15);
+  touch(3, 35);
+  h.wait(0.3);
+  EXPECT_FLOAT_EQ(knob->getPosition().x, 0);
+  EXPECT_TRUE(h.sent(messagecode::C_UI_CHANG_HORSE_STAUS).empty());
+  // Held and let go past the middle: the request; the answer puts the knob at the right end.
+  touch(0, 10);
+  touch(1, 500);
+  EXPECT_FLOAT_EQ(knob->getPosition().x, 60);
+  touch(4, 500);
+  EXPECT_EQ(h.sent(messagecode::C_UI_CHANG_HORSE_STAUS).size(), 1u);
+  h.complete(messagecode::C_UI_CHANG_HORSE_STAUS);
+  h.wait(0.3);
+  EXPECT_FLOAT_EQ(knob->getPosition().x, 60);
+  EXPECT_EQ(picture("zuoqiLeft1/KXWidget261"), 155);
+}
+
+}  // namespace
+}  // namespace pilgrim::testing

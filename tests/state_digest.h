@@ -31,6 +31,7 @@
 #include "lineup/formation_handle.h"
 #include "login/notice_handle.h"
 #include "mail/mail_handle.h"
+#include "playerinfo/friends.h"
 #include "mainface/mainface.h"
 #include "map/world_map.h"
 #include "messages/msgbox_handle.h"
@@ -440,6 +441,18 @@ inline void describe(testing::digest::Out& o, const OutboxMail& r) {
 }
 }  // namespace mail
 
+namespace playerinfo {
+inline void describe(testing::digest::Out& o, const FriendRecord& r) {
+  o.field("id", r.id).field("actor", r.actor).field("name", r.name).field("lv", r.lv)
+      .field("home", r.home).field("online", r.online).field("flag", r.flag)
+      .field("finish", r.finish).field("vip", r.vip).field("married", r.ifMarry);
+}
+inline void describe(testing::digest::Out& o, const FriendRequestRecord& r) {
+  o.field("id", r.id).field("actor", r.actor).field("name", r.name).field("lv", r.lv)
+      .field("home", r.home).field("flag", r.flag).field("faction", r.faction).field("vip", r.vip);
+}
+}  // namespace playerinfo
+
 namespace treasure {
 inline void describe(testing::digest::Out& o, const TreasureDetail& r) {
   o.field("attributes", r.attributes).field("desc", r.description).field("kind", r.kind)
@@ -613,6 +626,11 @@ inline std::string stateDigest(Client& client) {
   {
     const auto& mail = client.get<mail::MailHandle>().Mail_data();
     o.field("inbox", mail.Inbox).field("outbox", mail.Outbox).field("receivers", mail.Addressee);
+  }
+  {
+    const auto& f = client.get<playerinfo::GoodFriendHandle>().goodfriend_data();
+    o.field("friends", f.friend_data.rows).field("friendsNew", f.friend_data.New)
+        .field("friendCount", f.friend_data.num).field("friendRequests", f.apply);
   }
   {
     auto& sk = client.get<skills::SkillHandle>();

@@ -85,6 +85,17 @@ const std::map<std::string_view, std::string_view>& table() {
       {"huodong_suoyaota", "the lock-demon tower: four floors by the hero's level, attempts, money"},
       {"huodong_yaoqianshu", "the money tree: its uses, a shake's or a batch's cost and yield, shake"},
       {"jjhd_01", "the upcoming reward: its title, text and picture"},
+      // the guild's people and the own guild
+      {"bangpai_yaoq", "the guild invitation toast: the inviter, the guild and its level, accept or decline"},
+      {"bangpai_wdbp", "the my-guild page: the guild's figures, the notice, the six events, upgrade and leave"},
+      {"bangpai_liebiao3", "a guild event row: one event with its picture and name"},
+      {"bangpai_shengji", "the guild upgrade popup: the construction needed, the description, upgrade"},
+      {"bangpai_xiugaigonggao", "the guild notice editor: the notice, its character count, save"},
+      {"bangpai_chengyuan", "the guild members page: the members and the applications button"},
+      {"bangpai_liebiao1", "a guild member row: name, school, level, two numbers, position"},
+      {"bangpai_zhiwei", "the set-position popup: four exclusive positions and OK"},
+      {"bangpai_shenqing", "the guild applications view: the players who asked to join"},
+      {"bangpai_shenqingliebiao", "an applicant row: name, school, level, refuse and accept"},
       // dungeons and the become-stronger screen
       {"fuben_02", "the stage list: a chapter's stages, stars, boxes, stamina, enter and sweep"},
 
@@ -128,6 +139,13 @@ const std::map<std::string_view, std::string_view>& table() {
                            "the formation in use"},
       {"huanzhen", "the change-formation tab: the formations, activate or use"},
       {"huanzhenliebiao", "a formation row: bonuses, eye cells, in-use and lock marks"},
+      // friends
+      {"haoyou_main", "the friends screen: the friend and request tabs, their marks, close"},
+      {"haoyou_haoyouliebiao", "the friends' friend page: the friends, their count, add a friend"},
+      {"haoyou_haoyoushenqing", "the friends' request page: the requests, the friend count, add"},
+      {"haoyou_liebiao1", "a friend row: head, name, level, online state, VIP, stamina, menu"},
+      {"haoyou_liebiao2", "a request row: head, name, level, school, guild, VIP, refuse, accept"},
+      {"haoyou_tianjia", "the add-friend popup: the name field and confirm"},
       // pets
       {"cw_bz", "the pet embattle: six seats of fighters and pets to drag pets between, the fields"},
       {"cw_bzliebiao", "a pet embattle field row: its icon (the active one in colour) and name"},

@@ -219,6 +219,14 @@ constexpr Row kRows[] = {
     {"UI_TYPE_VIEW_FABAOPATTERNLIST",
      "b treasures × {b state(0..2), b uid, s name, s actor(file), b mark(0..1)}, i fragments"},
     // The lock-demon tower: its floors (name and number) and the attempts left.
+    // A friend: the stamina progress comes only while the stamina is in progress (flag 0).
+    {"UI_TYPE_VIEW_FRIENDS",
+     "b new, i friends × {i id, s head(file), s name, h level, s home, b online, "
+     "b flag(0..2) [flag 0: h progress | else: ], b vip, b married}"},
+    // A friend request: the guild's name comes only for a requester in a guild (1).
+    {"UI_TYPE_VIEW_FRIENDSASK",
+     "i requests × {i id, s head(file), s name, h level, b school(0..3), "
+     "b guild(0..1) [guild 1: s guild_name | else: ], b vip}"},
     {"UI_TYPE_VIEW_LOCK_DEMON_TOWER", "b floors × {s name, h number}, b attempts, s text"},
     // The ridden mount: its identity only in a full record (type 0); at the highest level (full
     // 0) the eight values alone, else each value with the next level's and the two costs.

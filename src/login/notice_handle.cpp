@@ -31,7 +31,6 @@ constexpr int kTop = 0, kCentre = 1;
 using Top = layouts::zhujiemiantishi;
 using Centre = layouts::zhujiemiantishi2;
 constexpr int kHoldTag = -1001;
-constexpr double kInviteWait = 15;
 constexpr double kSlide = 0.2;
 constexpr int kInviteSound = 19;
 constexpr float kTextWidthLimit = 5000;
@@ -90,7 +89,11 @@ void NoticeHandle::getmsgData() {
       qiecuoyaoqing_Open(rec);
       break;
     case 1:
-      client_.ops().call("bangpai_yaoqing_Open", {inviteValue(*rec)});
+      if (guildInviteOpener_) {
+        guildInviteOpener_(rec);
+      } else {
+        client_.log().line("guild invitation not shown: no guild toast is installed");
+      }
       break;
     default:
       client_.ops().call("jh_06_Open", {inviteValue(*rec)});
@@ -182,82 +185,40 @@ void InvitePopup::bind(Binder<InvitePopup, Layout>& b) {
           &InvitePopup::onDecline);
 }
 
-// The answer, with a closer of this popup.
-void InvitePopup::answer(int choice) {
-  if (!yaoq) return;
-  auto& c = client();
-  std::weak_ptr<InvitePopup> weak = self();
-  auto closer = [weak] {
-    if (auto s = weak.lock()) s->slideOut();
-  };
-  c.get<NoticeHandle>().manageinvite(closer, yaoq->name, 0, choice);
-}
-
 void InvitePopup::onOpen(const InvitePtr& record) {
-  auto& c = client();
-  xmlName = std::string(Layout::name);
-  if (auto layer = c.host().windows().getUiRoot()) layer->addChild(form);
-  size = form->getContentSize();
-  const float x = (1280 - size.width) / 2;
-  ccp1 = {x, 720};
-  ccp2 = {x, 720 - size.height + 2};
-  yaoq = record;
-  c.get<Screens>().formToTop();
+  place(record);
   WidgetRef name = w(Layout::KXLabel43);
   name->setString(record->name);
   name->setColor(formats::ConvertRGB(record->namecolor));
   w(Layout::KXLabel54)->setString("邀请您切磋");
-  std::weak_ptr<InvitePopup> weak = self();
-  form->runAction(actions::sequence({actions::delay(kInviteWait), actions::call(c.guard(), [weak] {
-                                       if (auto s = weak.lock()) s->slideOut();
-                                     })}));
-  c.get<NoticeHandle>().FormMoveAction(form, ccp1, ccp2);
+  slideIn();
 }
 
 InvitePopupPtr NoticeHandle::qiecuoyaoqing_Open(const InvitePtr& record) {
-  // Made and bound as a screen is, but not registered as one, with no sound or effect.
-  const ScreenBinding* binding = client_.get<ScreenCatalogue>().find(InvitePopup::Layout::name);
+  return openToast<InvitePopup>(record);
+}
+
+ProxyPtr NoticeHandle::openToastForm(std::string_view layout,
+                                     const std::function<ProxyPtr()>& make,
+                                     const std::function<bool(const host::Widget&)>& complete) {
+  const ScreenBinding* binding = client_.get<ScreenCatalogue>().find(layout);
   Client* c = &client_;
   auto proxy = client_.system().openForm(
-      "xml/qiecuoyaoqing.xml",
-      [c]() -> ProxyPtr { return c->treller().create_proxy_as<InvitePopup>(*c); },
-      [c, binding](Proxy& p) {
+      "xml/" + std::string(layout) + ".xml", make, [c, binding](Proxy& p) {
         if (binding && binding->registerScript) binding->registerScript(*c, p.form, p.shared_from_this());
       });
-  auto popup = std::dynamic_pointer_cast<InvitePopup>(proxy);
-  if (!popup || !popup->form) return nullptr;
+  if (!proxy || !proxy->form) return nullptr;
   // Checked once for every widget of its layout, so `w(X)` finds each one.
-  if (!formHasAll(client_, InvitePopup::Layout::name, *popup->form, InvitePopup::Layout::widgets,
-                  "the invitation is not shown")) {
-    popup->form->removeFromParent();
+  if (!complete(*proxy->form)) {
+    proxy->form->removeFromParent();
     return nullptr;
   }
-  inviteroll_f_.push_back(popup);
-  popup->onOpen(record);
-  return popup;
+  return proxy;
 }
 
-void NoticeHandle::forget(const InvitePopupPtr& popup) {
-  std::erase(inviteroll_data_, popup->invitation());
-  std::erase(inviteroll_f_, popup);
-}
-
-void InvitePopup::slideOut() {
-  if (closing || !alive()) return;
-  closing = true;
-  Client* c = &client();
-  std::weak_ptr<InvitePopup> weak = self();
-  auto done = [c, weak] {
-    auto p = weak.lock();
-    if (!p) return;
-    c->get<NoticeHandle>().forget(p);
-    c->system().closeForm(p.get());
-    c->treller().forget(*p);
-    p->wipe();
-  };
-  // The popup's own 15 s sequence must not run again after the slide out.
-  form->stopAllActions();
-  c->get<NoticeHandle>().FormMoveAction(form, ccp2, ccp1, done);
+void NoticeHandle::forget(const Proxy& toast, const InvitePtr& invitation) {
+  std::erase(inviteroll_data_, invitation);
+  std::erase_if(inviteroll_f_, [&](const ProxyPtr& p) { return p.get() == &toast; });
 }
 
 void NoticeHandle::clear() {
@@ -558,9 +519,7 @@ void installNotices(Client& client) {
     const auto& banners = c->get<NoticeHandle>().noticeroll_widget();
     return banners.empty() || !banners.front() ? nullptr : banners.front()->form;
   };
-  for (const char* name : {"bangpai_yaoqing_Open", "jh_06_Open"}) {
-    ops.refer("noticeHandle", name);
-  }
+  ops.refer("noticeHandle", "jh_06_Open");
 }
 
 }  // namespace pilgrim::login

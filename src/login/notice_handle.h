@@ -13,8 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "core/client.h"
 #include "core/proxy.h"
+#include "core/system.h"
+#include "core/treller.h"
 #include "framework/screen_base.h"
+#include "framework/screens.h"
+#include "framework/widgets/actions.h"
 #include "layouts/qiecuoyaoqing.h"
 #include "host/value.h"
 #include "host/widget.h"
@@ -45,31 +50,51 @@ struct NoticeRecord {
   List canshu;       // the link's values
 };
 
-// The duel invitation popup (`qiecuoyaoqing`); the guild and marriage popups have the same
-// fields in their own subsystems. It is not a screen of the open-screen registry: it slides in
-// over whatever is open and leaves on its own.
-class InvitePopup : public ScreenOf<InvitePopup, layouts::qiecuoyaoqing> {
+class NoticeHandle;
+
+// The base of an invitation toast `Self` of layout `L` (the duel's here, the guild's in its own
+// feature). A toast is not a screen of the open-screen registry: it slides in from the top edge
+// over whatever is open, waits 15 s for an answer and leaves on its own. The class fills its own
+// labels between `place` and `slideIn`, and its accept and decline buttons call `answer`.
+template <class Self, class L>
+class InviteToastOf : public ScreenOf<Self, L> {
  public:
-  using ScreenOf::ScreenOf;
+  using ScreenOf<Self, L>::ScreenOf;
 
-  static void bind(Binder<InvitePopup, Layout>& b);
-
-  // Fills a new popup with its invitation.
-  void onOpen(const InvitePtr& record);
   // Slides back above the top edge and closes, once: the 15 s mark, an answer's completion and a
-  // second answer all ask for it. The handler then forgets the popup and its invitation.
+  // second answer all ask for it. The notice handler then forgets the toast and its invitation.
   void slideOut();
   const InvitePtr& invitation() const { return yaoq; }
+
+ protected:
+  // Puts the toast on the UI root at its start point above the screen, keeps its invitation and
+  // raises the top banners above it.
+  void place(const InvitePtr& record);
+  // Starts the 15 s wait and the slide in.
+  void slideIn();
+  // Answers the invitation (`manageinvite` with the toast's kind); the completion closes it.
+  void answer(int choice);
 
  private:
   host::Size size;
   host::Point ccp1, ccp2;  // hidden (above the top edge) and shown positions
   InvitePtr yaoq;
   bool closing = false;
+};
 
+// The duel invitation popup (`qiecuoyaoqing`).
+class InvitePopup : public InviteToastOf<InvitePopup, layouts::qiecuoyaoqing> {
+ public:
+  using InviteToastOf::InviteToastOf;
+
+  static void bind(Binder<InvitePopup, Layout>& b);
+
+  // Fills a new popup with its invitation.
+  void onOpen(const InvitePtr& record);
+
+ private:
   void onAccept(host::WidgetEvent) { answer(0); }
   void onDecline(host::WidgetEvent) { answer(1); }
-  void answer(int choice);
 };
 using InvitePopupPtr = std::shared_ptr<InvitePopup>;
 
@@ -108,8 +133,17 @@ class NoticeHandle {
 
   // ----- invitations
   InvitePopupPtr qiecuoyaoqing_Open(const InvitePtr& record);
-  // A popup that slid out: it and its invitation are dropped.
-  void forget(const InvitePopupPtr& popup);
+  // Opens toast T (an `InviteToastOf`) for an invitation: made and bound as a screen is, but not
+  // registered as one, with no sound or effect; `onOpen(record)` fills it. Null when its layout
+  // cannot be made or lacks a widget.
+  template <class T>
+  std::shared_ptr<T> openToast(const InvitePtr& record);
+  // The guild's toast, which the guild installs; an invitation to a guild opens it.
+  void setGuildInviteOpener(std::function<void(const InvitePtr&)> opener) {
+    guildInviteOpener_ = std::move(opener);
+  }
+  // A toast that slid out: it and its invitation are dropped.
+  void forget(const Proxy& toast, const InvitePtr& invitation);
   void FormMoveAction(const host::WidgetPtr& form, host::Point from, host::Point to,
                       std::function<void()> done = {});
   void clear();
@@ -122,7 +156,8 @@ class NoticeHandle {
   void sendmsg(int route);
 
   const std::vector<InvitePtr>& inviteroll_data() const { return inviteroll_data_; }
-  const std::vector<InvitePopupPtr>& inviteroll_f() const { return inviteroll_f_; }
+  // The toasts on screen, which take the touches that fall inside them.
+  const std::vector<ProxyPtr>& inviteroll_f() const { return inviteroll_f_; }
   const std::deque<NoticeRecord>& noticeroll_data() const { return queue_[0]; }
   const std::deque<NoticeRecord>& noticeroll_data2() const { return queue_[1]; }
   const std::vector<BannerPtr>& noticeroll_widget() const { return shown_[0]; }
@@ -137,16 +172,92 @@ class NoticeHandle {
   void hold(const BannerPtr& banner);
   void removeBanner(int q, const BannerPtr& banner);
   void endPump(int q);
+  ProxyPtr openToastForm(std::string_view layout, const std::function<ProxyPtr()>& make,
+                         const std::function<bool(const host::Widget&)>& complete);
   bool scripted() const;
   int gameState() const;
 
   Client& client_;
   std::vector<InvitePtr> inviteroll_data_;
-  std::vector<InvitePopupPtr> inviteroll_f_;
+  std::vector<ProxyPtr> inviteroll_f_;
+  std::function<void(const InvitePtr&)> guildInviteOpener_;
   std::deque<NoticeRecord> queue_[2];   // 0 top, 1 centre
   std::vector<BannerPtr> shown_[2];
   std::optional<int> pump_[2];
 };
+
+// ---------------------------------------------------------------- toasts
+
+inline constexpr double kInviteWait = 15;  // an unanswered toast leaves after this
+
+template <class T>
+std::shared_ptr<T> NoticeHandle::openToast(const InvitePtr& record) {
+  using L = typename T::Layout;
+  Client* c = &client_;
+  ProxyPtr proxy = openToastForm(
+      L::name, [c]() -> ProxyPtr { return c->treller().template create_proxy_as<T>(*c); },
+      [c](const host::Widget& form) {
+        return formHasAll(*c, L::name, form, L::widgets, "the invitation is not shown");
+      });
+  auto toast = std::dynamic_pointer_cast<T>(proxy);
+  if (!toast) return nullptr;
+  inviteroll_f_.push_back(toast);
+  toast->onOpen(record);
+  return toast;
+}
+
+template <class Self, class L>
+void InviteToastOf<Self, L>::place(const InvitePtr& record) {
+  Client& c = this->client();
+  auto& form = this->form;
+  this->xmlName = std::string(L::name);
+  if (auto layer = c.host().windows().getUiRoot()) layer->addChild(form);
+  size = form->getContentSize();
+  const float x = (1280 - size.width) / 2;
+  ccp1 = {x, 720};
+  ccp2 = {x, 720 - size.height + 2};
+  yaoq = record;
+  c.template get<Screens>().formToTop();
+}
+
+template <class Self, class L>
+void InviteToastOf<Self, L>::slideIn() {
+  Client& c = this->client();
+  std::weak_ptr<Self> weak = this->self();
+  this->form->runAction(actions::sequence({actions::delay(kInviteWait), actions::call(c.guard(), [weak] {
+                                             if (auto s = weak.lock()) s->slideOut();
+                                           })}));
+  c.template get<NoticeHandle>().FormMoveAction(this->form, ccp1, ccp2);
+}
+
+template <class Self, class L>
+void InviteToastOf<Self, L>::answer(int choice) {
+  if (!yaoq) return;
+  std::weak_ptr<Self> weak = this->self();
+  auto closer = [weak] {
+    if (auto s = weak.lock()) s->slideOut();
+  };
+  this->client().template get<NoticeHandle>().manageinvite(closer, yaoq->name, yaoq->types, choice);
+}
+
+template <class Self, class L>
+void InviteToastOf<Self, L>::slideOut() {
+  if (closing || !this->alive()) return;
+  closing = true;
+  Client* c = &this->client();
+  std::weak_ptr<Self> weak = this->self();
+  auto done = [c, weak] {
+    auto p = weak.lock();
+    if (!p) return;
+    c->get<NoticeHandle>().forget(*p, p->invitation());
+    c->system().closeForm(p.get());
+    c->treller().forget(*p);
+    p->wipe();
+  };
+  // The toast's own 15 s sequence must not run again after the slide out.
+  this->form->stopAllActions();
+  c->get<NoticeHandle>().FormMoveAction(this->form, ccp2, ccp1, done);
+}
 
 }  // namespace login
 }  // namespace pilgrim

@@ -13,6 +13,7 @@
 #include "forge/install.h"
 #include "lineup/install.h"
 #include "pet/install.h"
+#include "playerinfo/install.h"
 #include "framework/install.h"
 #include "login/install.h"
 #include "mail/install.h"
@@ -27,6 +28,8 @@
 #include "sysmenu/install.h"
 #include "tasks/install.h"
 #include "treasure/install.h"
+// The guild invitation toast installs with the notices it belongs to.
+#include "guild/invitation.h"
 
 namespace pilgrim {
 
@@ -71,6 +74,7 @@ constexpr ModuleDef kModules[] = {
     {"zhuangbeichakan_data", &rolescreen::installItemTooltips},
     {"noticeHandle", &login::installNotices},
     {"denglu_xuanjiang_data", &login::installRoleCreation},
+    {"bangpai_yaoq_data", &guild::installGuildInvitation},
     // The floating messages' layout loads their handler.
     {"fudongtishi_data", &installRollMessages},
     {"jiuiguan_tanchu_data", &installChestRewards},
@@ -99,6 +103,7 @@ constexpr ModuleDef kModules[] = {
     {"petHandle", &pet::installPetDialogs},
     {"chatHandle", &chat::installChatHandle},
     {"MailHandle", &mail::installMailHandle},
+    {"GoodFriendHandle", &playerinfo::installFriends},
     {"SkillHandle", &skills::installSkillHandle},
     {"SpiritHandle", &skills::installSpiritHandle},
     {"sbHandle", &treasure::installWeapons},

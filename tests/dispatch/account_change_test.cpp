@@ -19,6 +19,7 @@
 #include "lineup/formation_handle.h"
 #include "framework/screen_registry.h"
 #include "mail/mail_handle.h"
+#include "playerinfo/friends.h"
 #include "mainface/mainface.h"
 #include "map/world_map.h"
 #include "messages/msgbox_handle.h"
@@ -418,6 +419,18 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto& mail = g.h.client.get<mail::MailHandle>().Mail_data();
          return !mail.Inbox.empty() || !mail.Outbox.empty() || mail.Addressee.has_value();
+       }},
+      {"the friends and the friend requests",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_FRIENDS,
+                  sim::PushWriter().b(1).i(1).i(7).s("h.png").s("孙七").h(40).s("长安").b(1).b(1)
+                      .b(0).b(0));
+         g.h.push(modcode::UI_TYPE_VIEW_FRIENDSASK,
+                  sim::PushWriter().i(1).i(8).s("h.png").s("猪八").h(30).b(2).b(0).b(3));
+       },
+       [](Game& g) {
+         const auto& f = g.h.client.get<playerinfo::GoodFriendHandle>().goodfriend_data();
+         return !f.friend_data.rows.empty() || f.friend_data.num != 0 || !f.apply.empty();
        }},
       // The ridden mount is one record the game never empties while it runs: the change of
       // account must, or the next account's mount screen opens on the last one's mount.

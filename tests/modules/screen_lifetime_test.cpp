@@ -196,6 +196,30 @@ tap renwu_02 Task_close
 wait 0.5
 expect closed renwu_02
 )"},
+    {"haoyou_main haoyou_tianjia: the friends screen", "", R"(
+call GoodFriend_Open
+push UI_TYPE_VIEW_FRIENDS b:1 i:1 {i:7 s:"head_1" s:"孙七" h:40 s:"花果山" b:1 b:1 b:0 b:0}
+complete C_UI_VIEW_ALLFRIEND
+expect open haoyou_main
+tap haoyou_main ListScroll323[0]/KXWidget68
+expect showing chakan_main
+tap chakan_main ClickOutSide_CloseForm
+wait 1
+select haoyou_main KXTablepage6 1
+push UI_TYPE_VIEW_FRIENDSASK i:2 {i:8 s:"head_2" s:"猪八" h:30 b:2 b:0 b:3} {i:9 s:"head_3" s:"沙九" h:31 b:1 b:1 s:"天庭" b:0}
+complete C_UI_VIEW_ALLFRIEND_ASK
+tap haoyou_main ListScroll352[0]/KXWidget409
+complete C_UI_REFUSE_FRIEND_ASK
+wait 1
+tap haoyou_main KXWidget235
+expect showing haoyou_tianjia
+tap haoyou_tianjia KXWidget552
+wait 0.5
+expect gone haoyou_tianjia
+tap haoyou_main GoodFrind_close
+wait 0.5
+expect closed haoyou_main
+)"},
     {"youjian shoujiantankuang xitongyoujian xiexintankuang shoujianren: the mailbox", "", R"(
 call Mail_Open
 push UI_TYPE_MAIL_SHOW_RECEIVEBOX_LIST b:2 {l:5001 b:2 s:"12-27" s:"奖励" b:0} {l:5002 b:1 s:"wk.png" b:3 s:"12-26" s:"问候" b:1}

@@ -1,0 +1,19 @@
+// What the friends, rankings and nearby screens ask of the server (network/request.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "network/request.h"
+
+namespace pilgrim::playerinfo::requests {
+
+PILGRIM_REQUESTS(
+    (ViewFriends, C_UI_VIEW_ALLFRIEND),
+    (ViewFriendRequests, C_UI_VIEW_ALLFRIEND_ASK),
+    (AcceptFriend, C_UI_AGREE_ADD_REIND, (std::int32_t, requesterId)),
+    (RefuseFriend, C_UI_REFUSE_FRIEND_ASK, (std::int32_t, requesterId)),
+    (AddFriend, C_UI_ADD_FRIEND, (std::string, name)),
+    (TakeFriendStamina, C_UI_POSTFRIENDSTAMINA, (std::int32_t, friendId)));
+
+}  // namespace pilgrim::playerinfo::requests

@@ -146,7 +146,14 @@ const std::map<std::string_view, std::string_view>& table() {
       {"haoyou_liebiao1", "a friend row: head, name, level, online state, VIP, stamina, menu"},
       {"haoyou_liebiao2", "a request row: head, name, level, school, guild, VIP, refuse, accept"},
       {"haoyou_tianjia", "the add-friend popup: the name field and confirm"},
-      // pets
+      // the pets
+      {"cw_01", "the pets: the pet list, the selected pet's figure, three tabs, rename and release"},
+      {"cw_02", "a pet row: portrait, quality frame, fight mark and highlight"},
+      {"cw_03", "the pet information tab: exp, texts, fields, embattle, fight and exp items"},
+      {"cw_04", "the pet skill tab: the awakening skill, eight skill slots, awaken and learn"},
+      {"cw_05", "the pet training tab: four aptitudes with bars, eight attributes, wash, evolve"},
+      {"cw_gm", "the pet rename dialog: the new name and its cost"},
+      {"cw_ys", "the pet exp items: the pet's level and exp, three items to tap or hold"},
       {"cw_bz", "the pet embattle: six seats of fighters and pets to drag pets between, the fields"},
       {"cw_bzliebiao", "a pet embattle field row: its icon (the active one in colour) and name"},
       // mail

@@ -75,6 +75,8 @@ inline constexpr OpenerName<> GoodFriend_Open{"GoodFriend_Open"};
 inline constexpr OpenerName<std::int64_t> GoodFriend_Main{"GoodFriend_Main"};
 // The mount screen: asks for the ridden mount and opens when it comes.
 inline constexpr OpenerName<> Ride_Open{"Ride_Open"};
+// The pet screen: a fresh visit asks for the pets and opens when they come.
+inline constexpr OpenerName<> pet_mainface_open{"pet_mainface_open"};
 // The divine weapons: a new visit, the overview opening when the list comes.
 inline constexpr OpenerName<> sb_01_Open{"sb_01_Open"};
 }  // namespace openers

@@ -53,6 +53,22 @@ std::int64_t PetHandle::pushTarget(const std::optional<std::int64_t>& askedFor) 
   return askedFor.value_or(currectPetId_);
 }
 
+bool PetHandle::applyQueuedExp() {
+  if (expQueue_.empty()) return false;
+  expData_ = std::move(expQueue_.front());
+  expQueue_.pop_front();
+  changes.notify(PetChange::ExpItems);
+  return true;
+}
+
+void PetHandle::released(std::int64_t pet) {
+  const auto gone = std::remove_if(list_.begin(), list_.end(),
+                                   [pet](const PetEntry& e) { return e.id == pet; });
+  if (gone == list_.end()) return;
+  list_.erase(gone, list_.end());
+  changes.notify(PetChange::Pets);
+}
+
 void PetHandle::resetAccount() {
   list_.clear();
   currectPetId_ = -1;

@@ -9,6 +9,9 @@
 // the push is on its way cannot put one pet's skills on another. The embattle view and the fight
 // toggle share one request code, whose completion slot holds one callback: neither is sent while
 // the other is out.
+//
+// What the screens' completed requests and the exp-item dialog's ticks change is changed through
+// the members below, which notify `changes`; the open pet screen and exp-item dialog follow it.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/changes.h"
 #include "pet/records.h"
 
 namespace pilgrim {
@@ -25,6 +29,14 @@ namespace pilgrim {
 class Client;
 
 namespace pet {
+
+enum class PetChange {
+  Pets,      // the list: names, looks, fight marks, qualities (the middle area and the rows)
+  Info,      // the selected pet's information record
+  Skill,     // its skill record
+  Train,     // its training record
+  ExpItems,  // the exp-item record shown (and with it the pet's level and exp)
+};
 
 class PetHandle {
  public:
@@ -92,8 +104,18 @@ class PetHandle {
   // `from`: a move drawn at once, before the server's record comes.
   void movePetSeat(std::int64_t from, std::int64_t to);
 
+  // ----- what the screens' completed requests and ticks change (each notifies `changes`)
+  // The front of the exp-item queue becomes the record shown; false when the queue is empty.
+  bool applyQueuedExp();
+  // A release completed: the pet leaves the list when the list push has not dropped it yet.
+  void released(std::int64_t pet);
+  // A dialog's request changed what the pet screen shows of the records it already holds.
+  void shown(PetChange what) { changes.notify(what); }
+
   // The account changes: nothing of one account's pets shows to the next.
   void resetAccount();
+
+  Changes<PetChange> changes;
 
  private:
   PetEntry* find(std::int64_t id);

@@ -386,6 +386,35 @@ tap guanli guanliClose
 wait 0.5
 expect open denglu2
 )"},
+    {"cw_01 cw_gm cw_ys: the pets with their tabs, rename and exp items", "", R"(
+call pet_mainface_open
+push UI_TYPE_VIEW_PET_LIST b:2 {i:11 s:"小白" s:"baihu" b:1 b:2} {i:12 s:"阿黄" s:"hhzdj" b:0 b:1} h:100
+push UI_TYPE_VIEW_PET i:11 s:"baihu" i:5200 h:12 i:350 i:1000 b:2 w:"白虎" b:1 w:"温顺" w:"风" w:"土" w:"水" w:"火"
+complete C_UI_VIEW_ALL_PETS
+expect open cw_01
+tap cw_01 KXWidget713
+push UI_TYPE_PET_SKILLS b:0 b:5 i:900 s:"觉醒技" w:"说明" b:1 {i:901 s:"撕咬" w:"咬"}
+complete C_UI_VIEW_PET_SKILLS
+tap cw_01 cw_04/KXWidget28 TouchDown
+tap cw_01 KXWidget715
+push UI_TYPE_PET_ATTRIBUTES h:1 h:2 h:3 h:4 h:10 i:1 i:2 i:3 i:4 i:5 i:6 i:7 i:8
+complete C_UI_VIEW_PET_ATTRIS
+tap cw_01 KXWidget712
+tap cw_01 petModifyName_TouchUpInside
+expect open cw_gm
+tap cw_gm PetModify_Close_TouchUpInside
+expect closed cw_gm
+tap cw_01 cw_03/petAddExperience_TouchUpInside
+push UI_TYPE_PET_LEVEL_UP {i:7001 i:3 h:40 b:0 w:"小"} {i:7002 i:1 h:41 b:1 w:"中"} {i:7003 i:2 h:42 b:2 w:"大"} i:0
+complete C_UI_VIEW_PET_LEVELUP
+expect open cw_ys
+tap cw_ys KXWidget1198 TouchLongTime
+wait 0.6
+tap cw_ys close_PetAddExperience
+expect closed cw_ys
+tap cw_01 petClose_ClickButton
+expect closed cw_01
+)"},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.screen; }

@@ -69,6 +69,8 @@ inline constexpr OpenerName<std::optional<std::int64_t>> Mail_Open{"Mail_Open"};
 inline constexpr OpenerName<> Skill_Open{"Skill_Open"};
 // The spirit screen: asks for the spirit's state and opens when it comes.
 inline constexpr OpenerName<> Spirit_Open{"Spirit_Open"};
+// The magic treasures: asks for the treasure in use and opens their screen when it comes.
+inline constexpr OpenerName<> MagicKey_Open{"MagicKey_Open"};
 // The friends screen: forgets what was read and opens on the friend list once it comes.
 inline constexpr OpenerName<> GoodFriend_Open{"GoodFriend_Open"};
 // The friends screen on tab 0 (friends) or 1 (requests), once that list comes.

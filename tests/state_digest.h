@@ -1,6 +1,6 @@
 // A text digest of what the layer's feature handlers hold, read through their public queries:
 // the activity state, the role, partner and title records, the bag, the forge's members,
-// previews, materials and gems, the tasks and tips, the mail, the main face, the world map, the
+// previews, materials and gems, the tasks and tips, the mail, the guild, the main face, the world map, the
 // login road's roles and names, the message boxes, notices and invitations, the rule text, the
 // floating queues, the open screens and the countdowns. Two digests are equal when a player
 // could tell no difference between the two states from anything these records feed.
@@ -27,6 +27,7 @@
 #include "framework/countdown.h"
 #include "framework/effects/rules.h"
 #include "framework/screen_registry.h"
+#include "guild/faction_handle.h"
 #include "login/login_handle.h"
 #include "lineup/formation_handle.h"
 #include "login/notice_handle.h"
@@ -443,6 +444,117 @@ inline void describe(testing::digest::Out& o, const OutboxMail& r) {
 }
 }  // namespace mail
 
+namespace guild {
+inline void describe(testing::digest::Out& o, const GuildRow& r) {
+  o.field("id", r.id).field("name", r.name).field("level", r.level).field("leader", r.leader)
+      .field("place", r.place).field("bzid", r.bzid).field("pic", r.pnpath).field("vip", r.VIP)
+      .field("member", r.member).field("summember", r.summember).field("applied", r.yishenqing)
+      .field("cant", r.cantchallenge);
+}
+inline void describe(testing::digest::Out& o, const GuildPage& r) {
+  o.field("size", r.pagesize).field("rows", r.rows);
+}
+inline void describe(testing::digest::Out& o, const GuildList& r) {
+  o.field("creatmoney", r.creatmoney).field("times", r.times).field("cur", r.curpage)
+      .field("sum", r.sumpage).field("pages", r.pages);
+}
+inline void describe(testing::digest::Out& o, const MyGuild& r) {
+  o.field("lv", r.factionlel).field("week", r.benzhoujianshezhi).field("all", r.jianshezhi)
+      .field("member", r.member).field("summember", r.summember).field("notice", r.notice)
+      .field("name", r.unionname).field("contri", r.contri);
+}
+inline void describe(testing::digest::Out& o, const MemberRow& r) {
+  o.field("id", r.id).field("position", r.position).field("career", r.career)
+      .field("name", r.name).field("school", r.schoolName).field("level", r.level)
+      .field("f4", r.figure4).field("f5", r.figure5).field("positionName", r.positionName)
+      .field("pic", r.pnpath).field("vip", r.VIP).field("friend", r.isfriend)
+      .field("online", r.isonline);
+}
+inline void describe(testing::digest::Out& o, const MemberList& r) {
+  o.field("hassq", r.hassq).field("size", r.size).field("rows", r.rows);
+}
+inline void describe(testing::digest::Out& o, const ApplicantRow& r) {
+  o.field("id", r.id).field("name", r.name).field("school", r.schoolName).field("level", r.level)
+      .field("f4", r.figure4).field("pic", r.pnpath).field("vip", r.VIP).field("career", r.career);
+}
+inline void describe(testing::digest::Out& o, const ApplicantList& r) {
+  o.field("size", r.size).field("rows", r.rows);
+}
+inline void describe(testing::digest::Out& o, const GuildUpgrade& r) {
+  o.field("need", r.jianshezhi).field("desc", r.desc);
+}
+inline void describe(testing::digest::Out& o, const BossRow& r) {
+  o.field("id", r.id).field("actor", r.actorName).field("name", r.name).field("desc", r.desc)
+      .field("need", r.needlevel).field("level", r.level).field("grade", r.grade)
+      .field("colour", r.namecolor).field("hp", r.BossHP).field("awards", r.awards);
+}
+inline void describe(testing::digest::Out& o, const BossList& r) {
+  o.field("remain", r.remaintimes).field("sum", r.sumtimes).field("max", r.maxflag)
+      .field("rows", r.rows);
+}
+inline void describe(testing::digest::Out& o, const BossFixed& r) {
+  o.field("actor", r.actorName).field("name", r.name).field("level", r.level)
+      .field("desc", r.desc).field("guild", r.guildName).field("f5", r.figure5)
+      .field("times", r.timesText).field("cd", r.CDtime).field("max", r.BossMAXHP);
+}
+inline void describe(testing::digest::Out& o, const DamageEntry& r) {
+  o.field("name", r.name).field("damage", r.shanghai);
+}
+inline void describe(testing::digest::Out& o, const BossLive& r) {
+  o.field("hp", r.BossHP).field("f3", r.figure3).field("hpText", r.hpText)
+      .field("percent", r.percent).field("ranking", r.zhanji).field("size", r.size)
+      .field("names", r.names).field("damages", r.damages);
+}
+inline void describe(testing::digest::Out& o, const BossFight& r) {
+  o.field("id", r.id).field("fixed", r.gudingdata).field("live", r.refreshdata);
+}
+inline void describe(testing::digest::Out& o, const BattleBefore& r) {
+  o.field("own", r.ownGuild).field("other", r.otherGuild).field("t3", r.text3)
+      .field("f4", r.figure4).field("f5", r.figure5);
+}
+inline void describe(testing::digest::Out& o, const BattleFixed& r) {
+  o.field("own", r.ownGuild).field("other", r.otherGuild).field("max1", r.MAXHP1)
+      .field("max2", r.MAXHP2).field("f3", r.figure3);
+}
+inline void describe(testing::digest::Out& o, const Fighter& r) {
+  o.field("name", r.name).field("win", r.win).field("lose", r.lose);
+}
+inline void describe(testing::digest::Out& o, const BattleLive& r) {
+  o.field("hp1", r.HP1).field("hp2", r.HP2).field("side1", r.zhanji1).field("side2", r.zhanji2)
+      .field("names1", r.names1).field("names2", r.names2).field("rec1", r.records1)
+      .field("rec2", r.records2).field("hpText1", r.hpText1).field("hpText2", r.hpText2)
+      .field("pct1", r.percent1).field("pct2", r.percent2).field("f9", r.figure9)
+      .field("wins", r.winsText);
+}
+inline void describe(testing::digest::Out& o, const BattleRunning& r) {
+  o.field("fixed", r.gudingdata).field("live", r.refreshdata);
+}
+inline void describe(testing::digest::Out& o, const BattleRecord& r) {
+  o.field("cd", r.CDtime).field("before", r.weikaishi).field("running", r.yikaishi);
+}
+inline void describe(testing::digest::Out& o, const PrayerRecord::Censer& r) {
+  o.field("construction", r.construction).field("contribution", r.contribution)
+      .field("cost", r.cost);
+}
+inline void describe(testing::digest::Out& o, const PrayerRecord& r) {
+  o.field("censers", r.censers).field("left", r.prayersLeft).field("construction", r.construction)
+      .field("contribution", r.contribution);
+}
+inline void describe(testing::digest::Out& o, const LibraryBook& r) {
+  o.field("level", r.level).field("max", r.ISMAX).field("value", r.levelValue)
+      .field("cost", r.cost).field("t1", r.levelText).field("t2", r.bonusText)
+      .field("t3", r.costText);
+}
+inline void describe(testing::digest::Out& o, const ShopItem& r) {
+  o.field("slot", r.slotIdx).field("id", r.id).field("icon", r.actionId).field("name", r.name)
+      .field("price", r.price).field("enchant", r.enchantlvl).field("grade", r.equipgrade)
+      .field("desc", r.desc).field("setNum", r.setNum).field("count", r.countText)
+      .field("limit", r.xianliang).field("colour", r.namecolor);
+}
+inline void describe(testing::digest::Out& o, const ShopRecord& r) {
+  o.field("size", r.size).field("items", r.items);
+}
+}  // namespace guild
 namespace playerinfo {
 inline void describe(testing::digest::Out& o, const FriendRecord& r) {
   o.field("id", r.id).field("actor", r.actor).field("name", r.name).field("lv", r.lv)
@@ -653,6 +765,16 @@ inline std::string stateDigest(Client& client) {
     o.field("inbox", mail.Inbox).field("outbox", mail.Outbox).field("receivers", mail.Addressee);
   }
   {
+    const auto& g = client.get<guild::FactionHandle>();
+    const auto& d = g.Faction_data();
+    o.field("myfaction", d.myfaction).field("badge", d.chengyuangantanhao)
+        .field("events", d.eventlist).field("gangslist", d.gangslist)
+        .field("memberlist", d.memberlist).field("shenqinglist", d.shenqinglist)
+        .field("ghsj", d.ghsj).field("bosslist", d.bosslist).field("boss", d.boss)
+        .field("bangzhan", d.bangzhan).field("tiaozhan", d.tiaozhan)
+        .field("tiaozhanlist", d.tiaozhanlist).field("myposition", d.myposition)
+        .field("qifu", g.Faction_qifu()).field("cjg", g.Faction_cjg())
+        .field("shangdian", g.Faction_shangdian());
     const auto& f = client.get<playerinfo::GoodFriendHandle>().goodfriend_data();
     o.field("friends", f.friend_data.rows).field("friendsNew", f.friend_data.New)
         .field("friendCount", f.friend_data.num).field("friendRequests", f.apply);

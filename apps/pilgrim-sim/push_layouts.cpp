@@ -36,6 +36,11 @@ const std::map<std::string_view, std::string_view>& named() {
       // A value of a confirm's request, by its type: 0-5 are b h i l s w.
       {"typed", "b type(0..5) [type 0: b value | 1: h value | 2: i value | 3: l value "
                 "| 4: s value | 5: w value]"},
+      // The live part of a guild war or challenge: HP, the two sides' fighters, the record.
+      {"battle", "i hp1, i hp2, b side1 × {s name, b win, b lose}, "
+                 "b side2 × {s name, b win, b lose}, h figure, b win, b lose"},
+      // The live part of a guild boss fight: HP and the damage ranking.
+      {"bossfight", "i hp, h figure, b ranks × {b rank, s name, i damage}"},
   };
   return records;
 }
@@ -322,6 +327,44 @@ constexpr Row kRows[] = {
      "i id, b kind, b hide, s title, w text, s picture, s action, i icon0, i icon1, b entry, "
      "b rewards × {<reward>}"},
     {"UI_TYPE_WELFARE_HINT", "b lines × {w text}"},
+    // The guild: a page of the guild list (pages from 1), the own guild, members, applications,
+    // the upgrade, prayer, library (-1 all eight books), shop, the live war, boss and challenge
+    // pushes (jump byte first), the matching result, the rules and the reports.
+    {"UI_TYPE_VIEW_ALLY",
+     "i cost, h page(1..50), h pages, b guilds × {i id, s name, b level, i leader, "
+     "s leadername, s picture(file), b vip, i members, i capacity, b applied(0..1)}"},
+    {"UI_TYPE_VIEW_MYALLY_INFO", "b badge(0..1), b level, l week, l all, h members, h capacity, "
+                                 "s notice"},
+    {"UI_TYPE_VIEW_MYALLY",
+     "b badge(0..1), i members × {i id, b position(0..3), b school(0..3), s name, "
+     "s picture(file), b vip, h level, i figure4, i figure5, b friend(0..1), b online(0..1)}"},
+    {"UI_TYPE_VIEW_ALLY_RELATION",
+     "h applicants × {i id, s name, s picture(file), b vip, h level, b school(0..3), i figure}"},
+    {"UI_TYPE_REVIEW_Ally_UP", "l need, w desc"},
+    {"UI_TYPE_Ally_Bless", "3 × {i construction, i contribution, i cost}, b left, l construction"},
+    {"UI_TYPE_Ally_GOLDCLUB",
+     "b book(-1..7) [book -1: 8 × {b level, b max(0..1), h value, i cost} "
+     "| else: b level, b max(0..1), h value, i cost]"},
+    {"UI_TYPE_Ally_STORE",
+     "i items × {b slot, i id, h icon, s name, i price, h enchant, b grade, w desc, h setnum, "
+     "b limit}"},
+    {"UI_TYPE_Ally_BATTLE",
+     "b jump(0..2), b kind(0..3) [kind 0: b countdown, s text, i figure4, i figure5 "
+     "| 1: i countdown, s other, s text, i figure4, i figure5 "
+     "| 2: i countdown, s other, i max1, i max2, b figure, <battle> | else: <battle>]"},
+    {"UI_TYPE_Ally_BOSS",
+     "b jump(0..2), b kind(0..2) [kind 0: b left, b all, b maxflag, b bosses × {i id, "
+     "s actor(file), s name, w desc, b need, h level, b grade, i hp, b rewards × {<reward>}} "
+     "| 1: i id, s actor(file), s name, h level, w desc, i figure, b left, b all, i countdown, "
+     "i max, <bossfight> | else: <bossfight>]"},
+    {"UI_TYPE_Ally_DEKARON",
+     "b jump(0..2), b kind(0..3) [kind 0: b times, h page(1..50), h pages, b guilds × {i id, "
+     "s name, b level, i leader, s leadername, s picture(file), b vip, h members, h capacity, "
+     "b cant(0..1)} | 1: i countdown, s other, s text, i figure4, i figure5 "
+     "| 2: i countdown, s other, i max1, i max2, b figure, <battle> | else: <battle>]"},
+    {"UI_TYPE_ALLY_MATCH", "b kind(1..3), b state(0..1)"},
+    {"UI_TYPE_REVIEW_Ally_RULE", "w text"},
+    {"UI_TYPE_Ally_REPROT", "b reports × {s text}"},
 };
 
 // ---------------------------------------------------------------- reading a description

@@ -969,8 +969,13 @@ class Session {
     if (refused(w, 2, n, *r->root, "not editable")) return;
     touchBegins(w, 1, 2, *r);
     auto field = r->t.node;
+    const bool changed = field->getString() != w[3].text;
     field->setString(w[3].text);
     host::WidgetEvent ev;
+    // A multi-line input tells of its new text before its return.
+    if (changed && field->getClassName() == "MultiLineTextInput") {
+      field->fire(host::EventKind::TextField, 2, ev);
+    }
     field->fire(host::EventKind::TextField, 0, ev);
   }
 

@@ -30,7 +30,8 @@ void installDispatch(Client& client) {
   // The registry is emptied; the screens are not closed one by one.
   resets.add(Reset::GameExit, 4, [c] { auto open = c->get<ScreenRegistry>().forgetAll(*c); });
   resets.addByName(Reset::GameExit, 5, "finaceCar_mind.clear");
-  resets.addByName(Reset::GameExit, 6, "Faction_data.clear");
+  resets.add(Reset::GameExit, 6,
+             [c] { FeatureHooks::run(c->get<FeatureHooks>().clearFactionData); });
   resets.addByName(Reset::GameExit, 7, "stopGuideScript");
   resets.add(Reset::GameExit, 8, [c] { c->get<IconDispatch>().backToLogin(); });
   for (const DispatchRow& row : dispatchRows()) {

@@ -101,8 +101,12 @@ const std::array<FactionActor, 5> FACTION_ACTOR{{
     {"yulin", "yulin_equip"},
 }};
 
-const std::array<std::string_view, 6> FACTION_POSITION{"", "帮众", "精英", "长老", "副帮主",
-                                                       "帮主"};
+const std::array<std::string_view, 4> FACTION_POSITION{"帮主", "副帮主", "长老", "帮众"};
+
+std::string_view factionPositionName(std::int64_t position) {
+  if (position < 0 || position >= static_cast<std::int64_t>(FACTION_POSITION.size())) return {};
+  return FACTION_POSITION[static_cast<std::size_t>(position)];
+}
 
 const std::array<int, 7> CHILD_TAGID{0, 9001, 9002, 9003, 9004, 9005, 9006};
 

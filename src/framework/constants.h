@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -105,7 +106,10 @@ struct FactionActor {
   std::string_view equipLook;
 };
 extern const std::array<FactionActor, 5> FACTION_ACTOR;
-extern const std::array<std::string_view, 6> FACTION_POSITION;  // guild position + 1
+// The guild positions' names by position (0 the leader, 1 the vice leader, 2 and 3 the two
+// further ones); read through `factionPositionName`, which gives "" for any other position.
+extern const std::array<std::string_view, 4> FACTION_POSITION;
+std::string_view factionPositionName(std::int64_t position);
 constexpr int ROLE_STAMINA_MAX = 120;
 
 // The enter and exit effect of a screen.

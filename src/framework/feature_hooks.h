@@ -44,6 +44,8 @@ struct FeatureHooks {
   // server-closed or connection-lost tip).
   Step exitGameLand;
 
+  // `Faction_data` becomes an empty record (a step of the data reset and of the game exit).
+  Step clearFactionData;
   // Empties the shared activity state whole (a step of the data reset and of the game exit).
   Step clearActivityData;
   // Closes the demon-king overlay when there is one (a step of the host's screen reset).

@@ -16,7 +16,7 @@ std::string_view eventSuffix(host::EventKind kind, int id) {
       return id >= 0 && id < static_cast<int>(kTouch.size()) ? kTouch[id] : std::string_view{};
     case host::EventKind::ListIndex: return id == 0 ? "IndexSelected" : "";
     case host::EventKind::TextField:
-      return id == 0 ? "ReturnDetach" : id == 1 ? "DeleteBackward" : "";
+      return id == 0 ? "ReturnDetach" : id == 1 ? "DeleteBackward" : id == 2 ? "TextChanged" : "";
     case host::EventKind::CheckState: return "CheckStateChanged";
     case host::EventKind::TabIndex: return "IndexChanged";
     case host::EventKind::PageExchange: return "PageExchange";

@@ -59,7 +59,7 @@ enum class TouchEvent : int {
   DownUpNoDrag = 5,
   LongTime = 6,
 };
-enum class TextEvent : int { ReturnDetach = 0, DeleteBackward = 1 };
+enum class TextEvent : int { ReturnDetach = 0, DeleteBackward = 1, TextChanged = 2 };
 
 // The event's name as handler names end: "TouchUpInside", "IndexSelected", "ReturnDetach" ...;
 // "" for an id the kind does not have.

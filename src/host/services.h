@@ -410,6 +410,14 @@ class Systemset {
   virtual std::int64_t SaveSysset(const std::array<int, 9>& values) = 0;
 };
 
+// The toolkit's text helpers (`UiTrellUtil`).
+class UiTrellUtil {
+ public:
+  virtual ~UiTrellUtil() = default;
+  // The number of characters of a UTF-8 text (not its bytes).
+  virtual int utf8CharCount(const std::string& text) const = 0;
+};
+
 class Random {
  public:
   virtual ~Random() = default;
@@ -443,6 +451,7 @@ class Host {
   virtual MainfaceLayer& mainface() = 0;
   virtual XHero& xhero() = 0;
   virtual Systemset& getSystemSet() = 0;
+  virtual UiTrellUtil& trellUtil() = 0;
 };
 
 }  // namespace pilgrim::host

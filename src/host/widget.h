@@ -42,7 +42,7 @@ struct Picture {
 enum class EventKind {
   Touch,         // ids 0-6: down, drag inside, drag outside, up inside, up outside, tap, long
   ListIndex,     // id 0: index selected
-  TextField,     // ids 0 return, 1 delete backward
+  TextField,     // ids 0 return, 1 delete backward, 2 the text changed (multi-line inputs)
   CheckState,    // check-state change
   TabIndex,      // tab page change
   PageExchange,  // page view asks for a page

@@ -11,6 +11,7 @@
 #include "dispatch/install.h"
 #include "dungeon/install.h"
 #include "forge/install.h"
+#include "guild/install.h"
 #include "lineup/install.h"
 #include "pet/install.h"
 #include "playerinfo/install.h"
@@ -109,6 +110,9 @@ constexpr ModuleDef kModules[] = {
     {"SkillHandle", &skills::installSkillHandle},
     {"SpiritHandle", &skills::installSpiritHandle},
     {"sbHandle", &treasure::installWeapons},
+    {"factionHandle", &guild::installFactionHandle},
+    {"factionHandle", &guild::installGuildPeople},
+    {"factionHandle", &guild::installMyGuild},
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},
     {"loginhandle", &login::installLoginHandle},

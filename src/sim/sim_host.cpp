@@ -406,6 +406,14 @@ void Extension::setActorLiftBookRun(bool run) {
   host_.journal().host("ExtensionLib.setActorLiftBookRun", {Value(run)});
 }
 
+int TrellUtil::utf8CharCount(const std::string& text) const {
+  int n = 0;
+  for (unsigned char c : text) {
+    if ((c & 0xC0) != 0x80) ++n;
+  }
+  return n;
+}
+
 int Settings::getOneset(int i) const {
   return i >= 1 && i <= static_cast<int>(values.size()) ? values[i - 1] : 0;
 }

@@ -500,6 +500,13 @@ struct HostOptions {
   std::string layoutDir;  // empty: the project's layouts/xml
 };
 
+// The text helpers: characters are counted as UTF-8 sequences (a byte that does not continue a
+// sequence starts a character).
+class TrellUtil : public host::UiTrellUtil {
+ public:
+  int utf8CharCount(const std::string& text) const override;
+};
+
 class Host : public host::Host {
  public:
   explicit Host(HostOptions options = {});
@@ -527,6 +534,7 @@ class Host : public host::Host {
   host::MainfaceLayer& mainface() override { return mainface_; }
   host::XHero& xhero() override { return xhero_; }
   host::Systemset& getSystemSet() override { return settings_; }
+  host::UiTrellUtil& trellUtil() override { return trellUtil_; }
 
   Journal& journal() { return journal_; }
   const Journal& journal() const { return journal_; }
@@ -571,6 +579,7 @@ class Host : public host::Host {
   FaceLayer mainface_{*this};
   MapHero xhero_{*this};
   Settings settings_{*this};
+  TrellUtil trellUtil_;
 };
 
 // The project's layout folder, as built in.

@@ -180,10 +180,10 @@ std::vector<Registration> registrations(Harness& probe) {
       {"a rich text's underlined span",
        [](Harness& h) {
          h.host.gameCore().state = SCRIPT_GAME_STATE_RUN;
-         // Entry 12 leads to the guild's page, which is not built: its stand-in throws.
-         h.client.ops().define("Faction_main_Open", [](const List&) -> Value { boom(); });
+         // Entry 23 leads to the tavern, which is not built: its stand-in throws.
+         h.client.ops().define("Tavern_Open", [](const List&) -> Value { boom(); });
          sim::PushWriter w;
-         w.b(0).w("<P><S s='22' u='1' t='去看看'/></P>").h(0).b(12).s("");
+         w.b(0).w("<P><S s='22' u='1' t='去看看'/></P>").h(0).b(23).s("");
          h.push(modcode::UI_TYPE_DISPLAY_NOTICE, w);
          h.tick(1);
          h.wait(2);

@@ -18,6 +18,7 @@
 #include "dungeon/copy_handle.h"
 #include "lineup/formation_handle.h"
 #include "framework/screen_registry.h"
+#include "guild/faction_handle.h"
 #include "mail/mail_handle.h"
 #include "playerinfo/around.h"
 #include "playerinfo/friends.h"
@@ -421,6 +422,22 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto& mail = g.h.client.get<mail::MailHandle>().Mail_data();
          return !mail.Inbox.empty() || !mail.Outbox.empty() || mail.Addressee.has_value();
+       }},
+      {"the guild: its records, the prayer, the library and the shop",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_MYALLY,
+                  sim::PushWriter().b(1).i(1).i(51).b(0).b(0).s("唐僧").s("").b(0).h(30).i(0).i(0)
+                      .b(0).b(1));
+         g.h.push(modcode::UI_TYPE_Ally_Bless,
+                  sim::PushWriter().i(1).i(1).i(1).i(1).i(1).i(1).i(1).i(1).i(1).b(1).l(9));
+         g.h.push(modcode::UI_TYPE_Ally_GOLDCLUB, sim::PushWriter().b(0).b(1).b(0).h(1).i(1));
+         g.h.push(modcode::UI_TYPE_Ally_STORE,
+                  sim::PushWriter().i(1).b(0).i(3001).h(60).s("蟠桃").i(9).h(0).b(1).w("").h(1).b(1));
+       },
+       [](Game& g) {
+         const auto& f = g.h.client.get<guild::FactionHandle>();
+         return f.Faction_data().memberlist.has_value() || f.Faction_qifu().construction != 0 ||
+                !f.Faction_cjg()[0].levelText.empty() || !f.Faction_shangdian().items.empty();
        }},
       {"the friends and the friend requests",
        [](Game& g) {

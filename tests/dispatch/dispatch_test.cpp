@@ -358,6 +358,7 @@ TEST(ExitGame, LeavesInItsNineStepsWithTheHeroPosition) {
   ASSERT_NE(menu, nullptr);
   h.client.get<activity::HuodongHandle>().onEmptied(
       [&](activity::Emptying) { h.client.log().line("activity data emptied"); });
+  h.client.get<FeatureHooks>().clearFactionData = [&] { h.client.log().line("guild data emptied"); };
   h.mark();
   h.client.get<IconDispatch>().exitGameLand();
 
@@ -372,7 +373,7 @@ TEST(ExitGame, LeavesInItsNineStepsWithTheHeroPosition) {
   EXPECT_EQ(seen, (std::vector<std::string>{"activity data emptied",
                                             "EXIT GAME SEND!", "sent",
                                             "unresolved operation finaceCar_mind.clear",
-                                            "unresolved operation Faction_data.clear",
+                                            "guild data emptied",
                                             "unresolved operation stopGuideScript",
                                             "EXIT GAME OVER", "CGame.ChangeRoleSucc"}));
   auto sent = h.sent(messagecode::C_EXIT_GAME_SERVER);

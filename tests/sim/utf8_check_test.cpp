@@ -81,3 +81,17 @@ TEST(Utf8Check, APushTextThatIsNotUtf8IsReplacedAndTheReadGoesOn) {
 
 }  // namespace
 }  // namespace pilgrim::sim
+
+namespace pilgrim::sim {
+namespace {
+
+// The text helper counts characters, not bytes: what the notice editor shows as "n/50".
+TEST(TrellUtil, CountsTheCharactersOfAText) {
+  TrellUtil util;
+  const std::pair<const char*, int> cases[] = {
+      {"", 0}, {"abc", 3}, {"新公告", 3}, {"a新b", 3}, {"悟空<>&", 5}};
+  for (auto [text, n] : cases) EXPECT_EQ(util.utf8CharCount(text), n) << text;
+}
+
+}  // namespace
+}  // namespace pilgrim::sim

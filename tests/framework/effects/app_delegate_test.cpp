@@ -135,14 +135,15 @@ TEST_F(AppDelegateTest, ScreenResetEndsEveryCountdownAndEmptiesTheRegistryInOrde
 }
 
 TEST_F(AppDelegateTest, DataResetForgetsTheRegistryButLeavesTheForms) {
-  // The role records answer their step themselves, first, then the activity state; the others
-  // are still called by name.
+  // The role records answer their step themselves, first, then the activity state and the
+  // guild's hook; the others are still called by name.
   sim::PushWriter bag;
   bag.b(1).b(0).b(2).h(60).s("蟠桃").b(1).i(20).h(1).h(3).b(1).b(1).w("吃了长生不老");
   h.push(modcode::PACKMOD, bag);
   auto& pack = h.client.get<role::RolePackHandle>();
   ASSERT_TRUE(pack.holdsRecords());
-  record({"finaceCar_mind.clear", "Faction_data.clear", "GiftLoad.clear", "stopGuideScript"});
+  record({"finaceCar_mind.clear", "GiftLoad.clear", "stopGuideScript"});
+  h.client.get<FeatureHooks>().clearFactionData = [this] { calls.push_back("clearFactionData"); };
   h.client.get<FeatureHooks>().initChatQueues = [this] { calls.push_back("initChatQueues"); };
   h.client.get<activity::HuodongHandle>().onEmptied([&](activity::Emptying) {
     calls.push_back(pack.holdsRecords() ? "activity, the bag still held" : "activity data emptied");
@@ -156,7 +157,7 @@ TEST_F(AppDelegateTest, DataResetForgetsTheRegistryButLeavesTheForms) {
   EXPECT_TRUE(h.client.get<ScreenRegistry>().open.empty());
   EXPECT_TRUE(a->alive());
   EXPECT_EQ(calls, (std::vector<std::string>{"activity data emptied", "registry",
-                                             "finaceCar_mind.clear", "Faction_data.clear",
+                                             "finaceCar_mind.clear", "clearFactionData",
                                              "GiftLoad.clear", "stopGuideScript",
                                              "initChatQueues"}));
   auto again = screens.openForm("ceshi_main");

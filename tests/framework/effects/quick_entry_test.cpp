@@ -39,7 +39,7 @@ class QuickEntryTest : public ::testing::Test {
 };
 
 TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
-  record({"marry_joinbwzq", "PepCopy_EnterFromChat", "PK_Main_Open", "KaifuGift_Open", "Faction_main_Open", "Recharge_Main", "tiangong_Main",
+  record({"marry_joinbwzq", "PepCopy_EnterFromChat", "PK_Main_Open", "KaifuGift_Open", "Recharge_Main", "tiangong_Main",
           "CangBao_Main"});
   Value cb(Function([](const List&) -> Value { return {}; }));
   auto screen = h.client.treller().create_proxy();
@@ -54,7 +54,6 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
       {42, {Value(7)}, "PepCopy_EnterFromChat", {Value(7)}},
       {17, {}, "PK_Main_Open", {Value(0)}},
       {19, {Value(4)}, "PK_Main_Open", {Value(2)}},
-      {13, {}, "Faction_main_Open", {Value(3)}},
       {40, {Value(10086)}, "Recharge_Main", {Value(0), Value(10086)}},
       {41, {Value(9)}, "Recharge_Main", {Value(1)}},
       {46, {Value(screen)}, "KaifuGift_Open", {Value(screen)}},
@@ -112,6 +111,17 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
 
 // Row 37 gives the become-stronger screen its page 1 and the caller's resource id: the resource
 // page is asked for, and the source that yields resource 14 is listed first.
+// The guild's rows give their view: 12 asks for the own guild, 13 for the members.
+TEST_F(QuickEntryTest, TheGuildRowsAskForTheirView) {
+  const std::pair<int, std::uint32_t> rows[] = {{12, messagecode::C_UI_VIEW_MYALLY_INFO},
+                                                {13, messagecode::C_UI_VIEW_MYALLY}};
+  for (auto [id, code] : rows) {
+    h.mark();
+    quickEntry(Value(id));
+    EXPECT_EQ(h.sent(code).size(), 1u) << id;
+  }
+}
+
 TEST_F(QuickEntryTest, TheResourceRowGivesItsPageAndTheCallersResource) {
   h.mark();
   quickEntry(Value(37), {Value(14)});

@@ -216,6 +216,13 @@ const std::map<std::string_view, std::string_view>& table() {
       {"fabaomain2", "the treasure grid: pages of six cells and their dots"},
       {"fabaomain3", "a treasure's detail: its values, description and unlock condition"},
       {"fabaoliebiao2", "a treasure cell: its picture, badge and name"},
+      // mounts
+      {"zuoqi", "the mounts: the ridden mount with its level-up and follow switch, the shapes"},
+      {"zuoqiLeft1", "the ridden mount's panel: figure, follow switch, list button"},
+      {"zuoqiRight1", "the mount's level-up panel: level, values, fruit cost, level-up buttons"},
+      {"zuoqiLeft2", "the mount shapes: six cells a page, the page dots"},
+      {"zuoqiRight2", "a mount shape's detail: unlock lines, values, unlock or ride"},
+      {"zuoqi2", "a mount shape cell: picture, name, ridden mark, lock"},
       // divine weapons
       {"sb_01", "the divine weapons: eight slots with stages, stars and stats, the hero's figure"},
       {"sb_02", "the divine weapon forge: the weapons, the chosen one's materials, forge or refine"},

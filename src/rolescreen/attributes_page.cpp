@@ -28,7 +28,6 @@ using A = AttributesPage::Layout;
 using Row = AttributesPage::MemberRowForm;
 
 constexpr int kLineupIcon = 26, kImproveIcon = 43;
-constexpr float kKnobWidth = 40;  // the part of the track that takes hold of the knob
 constexpr host::Color3 kRed{255, 1, 1}, kGreen{1, 255, 1}, kTipTitle{0x78, 0xD4, 0x00};
 
 
@@ -325,14 +324,14 @@ void AttributesPage::showMember(int r) {
     }
     w(A::KXWidget30)->setVisible(true);
     w(A::KXWidget20)->setVisible(false);
-    measureSwitch();
+    followSwitch_.measure(*w(A::KXWidget36), *w(A::KXWidget37));
     if (p.follow_flag == 2) {
       w(A::KXWidget35)->setVisible(false);
     } else {
       w(A::KXWidget35)->setVisible(true);
       auto knob = w(A::KXWidget37);
       lists::setPicture(knob.get(), "ui", p.follow_flag == 1 ? 423 : 424);
-      knob->setPosition({p.follow_flag == 1 ? knobRight_ : knobLeft_, 0});
+      knob->setPosition({followSwitch_.placeOf(p.follow_flag == 1 ? 1 : 0), 0});
     }
     values = &p.shuxing;
   }
@@ -414,47 +413,19 @@ void AttributesPage::onTipReleased(host::WidgetEvent) {
 
 // ---------------------------------------------------------------- the follow switch
 
-void AttributesPage::measureSwitch() {
-  if (switchMeasured_) return;
-  auto knob = w(A::KXWidget37), track = w(A::KXWidget36);
-  const float trackWidth = track->getContentSize().width;
-  knobLeft_ = 0;
-  knobRight_ = trackWidth - knob->getContentSize().width;
-  trackMiddle_ = trackWidth / 2;
-  switchMeasured_ = true;
-}
-
-host::Point AttributesPage::toTrack(const host::WidgetEvent& ev) const {
-  host::Point origin = w(A::KXWidget36)->convertToWorldSpace({0, 0});
-  return {ev.x - origin.x, ev.y - origin.y};
-}
-
 void AttributesPage::onKnobDown(host::WidgetEvent ev) {
-  const float x = toTrack(ev).x;
-  const float kx = w(A::KXWidget37)->getPosition().x;
-  holdingKnob_ = x >= kx && x <= kx + kKnobWidth;
+  followSwitch_.press(*w(A::KXWidget36), *w(A::KXWidget37), ev);
 }
 
 void AttributesPage::onKnobDrag(host::WidgetEvent ev) {
-  if (!holdingKnob_) return;
-  auto knob = w(A::KXWidget37);
-  const float x = std::clamp(toTrack(ev).x, knobLeft_ + 20, knobRight_ + 20);
-  knob->setPosition({x - 20, knob->getPosition().y});
+  followSwitch_.drag(*w(A::KXWidget36), *w(A::KXWidget37), ev);
 }
 
 void AttributesPage::onKnobUp(host::WidgetEvent ev) {
-  if (!holdingKnob_) return;
-  holdingKnob_ = false;
-  settleFollow(toTrack(ev).x >= trackMiddle_ ? 1 : 0);
+  if (auto asked = followSwitch_.release(*w(A::KXWidget36), ev)) settleFollow(*asked);
 }
 
 void AttributesPage::onTrackTap(host::WidgetEvent) { settleFollow(3); }
-
-void AttributesPage::moveKnob(std::int64_t state, double seconds) {
-  auto knob = w(A::KXWidget37);
-  knob->stopAllActions();
-  knob->runAction(actions::moveTo(seconds, {state == 0 ? knobLeft_ : knobRight_, 0}));
-}
 
 void AttributesPage::settleFollow(int asked) {
   auto& c = client();
@@ -462,7 +433,7 @@ void AttributesPage::settleFollow(int asked) {
   auto partner = seatPartner(shownRow_);
   if (!partner) return;
   if (asked == partner->follow_flag) {
-    moveKnob(partner->follow_flag, 0.2);
+    followSwitch_.moveKnob(*w(A::KXWidget37), partner->follow_flag, 0.2);
     return;
   }
   const std::int64_t id = partner->partnerId;
@@ -485,7 +456,7 @@ void AttributesPage::followAnswered(int row, std::int64_t state) {
   if (auto r = w(A::ListScroll50)->getNodeByIndex(row)) {
     lists::setPicture(FormOf<MemberRowForm>(r).w(Row::KXWidget8).get(), "ui", state == 1 ? 22 : 416);
   }
-  moveKnob(state, 0.2);
+  followSwitch_.moveKnob(*w(A::KXWidget37), state, 0.2);
 }
 
 // ---------------------------------------------------------------- the two jumps

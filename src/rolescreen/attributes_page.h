@@ -11,6 +11,7 @@
 #include "layouts/juese_liebiao1.h"
 #include "layouts/jueseshuxing.h"
 #include "role/records.h"
+#include "rolescreen/follow_switch.h"
 #include "rolescreen/role_screen.h"
 
 namespace pilgrim::rolescreen {
@@ -54,11 +55,8 @@ class AttributesPage : public PageOf<RoleScreen, layouts::jueseshuxing> {
   void onFateTip(host::WidgetEvent ev);
   void onTipReleased(host::WidgetEvent ev);
   // the follow switch
-  void measureSwitch();
   void settleFollow(int asked);
   void followAnswered(int row, std::int64_t state);
-  void moveKnob(std::int64_t state, double seconds);
-  host::Point toTrack(const host::WidgetEvent& ev) const;
   void onKnobDown(host::WidgetEvent ev);
   void onKnobDrag(host::WidgetEvent ev);
   void onKnobUp(host::WidgetEvent ev);
@@ -71,10 +69,7 @@ class AttributesPage : public PageOf<RoleScreen, layouts::jueseshuxing> {
   int shownRow_ = -1;          // the row whose member the page shows
   std::map<int, host::WidgetPtr> lockChains_;   // the lock chain's animation by row (the latest shake)
   std::map<int, host::WidgetPtr> qualityRings_;  // the quality ring by row
-  // follow switch
-  bool switchMeasured_ = false;
-  float knobLeft_ = 0, knobRight_ = 0, trackMiddle_ = 0;
-  bool holdingKnob_ = false;
+  FollowSwitch followSwitch_;
 };
 
 }  // namespace pilgrim::rolescreen

@@ -1,7 +1,9 @@
 #include "core/client.h"
 #include "framework/openers.h"
+#include "framework/screens.h"
 #include "network/request_catalogue.h"
 #include "treasure/install.h"
+#include "treasure/mount_screen.h"
 #include "treasure/ride_handle.h"
 #include "treasure/ride_requests.h"
 
@@ -15,7 +17,13 @@ void installRideHandle(Client& client) {
   ops.bind("RideHandle.getListDataLeft", &RideHandle::getListDataLeft);
   ops.bind("RideHandle.getListDataRight", &RideHandle::getListDataRight);
   ops.bind("RideOrMagickey_Gantan_Control", &RideHandle::readFlags);
+  auto& screens = client.get<ScreenCatalogue>();
+  screens.install<MountScreen>();
+  for (const char* form : {"zuoqiLeft1", "zuoqiRight1", "zuoqiLeft2", "zuoqiRight2", "zuoqi2"}) {
+    screens.form(form);
+  }
   Client* c = &client;
+  client.get<RideHandle>().setScreenOpener([c] { MountScreen::Ride_Main(*c); });
   client.get<Openers>().add(openers::Ride_Open, [c] { c->get<RideHandle>().Ride_Open(); });
 }
 

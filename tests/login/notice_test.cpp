@@ -23,7 +23,7 @@ struct Notices : ::testing::Test {
   std::vector<std::string> floats;
 
   void SetUp() override {
-    for (std::string opener : {"EnterMarryCopyForChat", "PK_Main_Open"}) {
+    for (std::string opener : {"EnterMarryCopyForChat", "Tavern_Open"}) {
       h.client.ops().define(opener, [this, opener](const List& a) -> Value {
         jumps.emplace_back(opener, a);
         return {};
@@ -215,7 +215,7 @@ TEST_F(Notices, ANoticeWithoutALinkTakesNoTouchesAndTheHostTextIsEscaped) {
 }
 
 TEST_F(Notices, LinksJumpWithTheirValuesButNotInABattle) {
-  notice(0, "<P>" + span("活动开启，") + "<S s='22' u='1' t='去看看'/></P>", 0, 17, "ib",
+  notice(0, "<P>" + span("活动开启，") + "<S s='22' u='1' t='去看看'/></P>", 0, 23, "ib",
          [](sim::PushWriter& w) { w.i(7).b(2); });
   h.tick(1);
   auto b = notices().noticeroll_widget().at(0);
@@ -227,9 +227,8 @@ TEST_F(Notices, LinksJumpWithTheirValuesButNotInABattle) {
   EXPECT_TRUE(jumps.empty());
   EXPECT_TRUE(text.tapSpan(1));
   ASSERT_EQ(jumps.size(), 1u);
-  // Entry 17 is the arena's challenge page: the opener takes its page and none of the link's
-  // values.
-  EXPECT_EQ(jumps[0], (std::pair<std::string, List>{"PK_Main_Open", {Value(0)}}));
+  // Entry 23 is the tavern: its opener takes none of the link's values.
+  EXPECT_EQ(jumps[0], (std::pair<std::string, List>{"Tavern_Open", {}}));
   h.host.gameCore().state = SCRIPT_GAME_STATE_BATTLE;
   text.tapSpan(1);
   EXPECT_EQ(jumps.size(), 1u);

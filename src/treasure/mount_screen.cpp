@@ -7,6 +7,7 @@
 
 #include "core/client.h"
 #include "framework/audio_player.h"
+#include "framework/batch_tools.h"
 #include "framework/countdown.h"
 #include "framework/effects/globle_manager.h"
 #include "framework/effects/picture_service.h"
@@ -116,7 +117,25 @@ void MountScreen::onOpen() {
   c.get<ZyhqManager>().zyhq_qiehuan(look::kFruitRow);
   view = 1;
   listGate = actionGate = true;
+  batchPictures();
   follow(ride().changes);
+}
+
+// The main form's background pieces and the two right panels' own pictures, each in a batch
+// behind its children.
+void MountScreen::batchPictures() {
+  auto& batches = client().get<BatchTools>();
+  batches.addBatchByTags(batches.obtainNewBatch(this), form,
+                         {M::KXWidget2.desc(), M::KXWidget296.desc()}, w(M::KXWidget2).ptr());
+  using R1 = layouts::zuoqiRight1;
+  using R2 = layouts::zuoqiRight2;
+  batches.addBatchByTags(batches.obtainNewBatch(this), right1_->form,
+                         {R1::KXWidget170.desc(), R1::KXWidget563.desc(), R1::KXWidget191.desc(),
+                          R1::KXWidget196.desc()},
+                         right1_->w(R1::KXWidget170).ptr());
+  batches.addBatchByTags(batches.obtainNewBatch(this), right2_->form,
+                         {R2::KXWidget230.desc(), R2::KXWidget658.desc()},
+                         right2_->w(R2::KXWidget230).ptr());
 }
 
 void MountScreen::redraw(const RideChange& what) {

@@ -178,6 +178,7 @@ class MountScreen : public ScreenOf<MountScreen, layouts::zuoqi> {
 
   void onOpen();
   void redraw(const RideChange& what);
+  void batchPictures();
 
   RideHandle& ride() const;
   // The gold and fruit read anew; mode 1 shows the fruit, mode 2 the fragments.

@@ -401,5 +401,20 @@ TEST_F(MountScreenTest, AKnobDraggedPastTheMiddleAsksToFollowAndOneLetGoOnItsSid
   EXPECT_EQ(picture("zuoqiLeft1/KXWidget261"), 155);
 }
 
+// The main form's background and each right panel's pictures are drawn in batches behind them.
+TEST_F(MountScreenTest, StaticPicturesAreDrawnInBatches) {
+  open(3, {{1, 3, 0}});
+  auto counts = [&](const std::string& target) {
+    std::vector<int> out;
+    for (const auto& child : h.widget("zuoqi", target)->getChildren()) {
+      if (child->getBatchNodeCount() > 0) out.push_back(child->getBatchNodeCount());
+    }
+    return out;
+  };
+  EXPECT_EQ(counts("KXWidget2"), (std::vector<int>{2}));
+  EXPECT_EQ(counts("zuoqiRight1/KXWidget170"), (std::vector<int>{4}));
+  EXPECT_EQ(counts("zuoqiRight2/KXWidget230"), (std::vector<int>{2}));
+}
+
 }  // namespace
 }  // namespace pilgrim::testing

@@ -110,6 +110,30 @@ void AroundScreen::onOpen() {
                           M::KXWidget12.desc(), M::KXWidget9.desc(), M::KXWidget533.desc(),
                           M::KXWidget2.desc(), M::KXWidget4.desc(), M::KXWidget5.desc()},
                          w(M::KXWidget1).ptr());
+  batchRows();
+}
+
+// At opening: each player row's button and mark in the shared batches (24 rows to a batch, four
+// nodes counted a row), and the NPC rows' pictures in one batch, each under its list's rows.
+void AroundScreen::batchRows() {
+  constexpr int kNodesAPlayer = 4;
+  auto& batches = client().get<BatchTools>();
+  auto players = w(M::ListScroll20).ptr();
+  batches.visitList(players, [&](const host::WidgetPtr& row, int i, int) {
+    auto batch = batches.obtainPartBatch(i, kNodesAPlayer, *this, playerBatches_,
+                                         [&](const host::WidgetPtr& b) { players->addChild(b, -1); });
+    FormOf<P> r(row);
+    batches.addBatchByNodes(batch, {r.w(P::KXWidget36).ptr(), r.w(P::KXWidget42).ptr()});
+  });
+  auto npcs = w(M::ListScroll43).ptr();
+  std::vector<host::WidgetPtr> pictures;
+  batches.visitList(npcs, [&](const host::WidgetPtr& row, int, int) {
+    FormOf<N> r(row);
+    pictures.push_back(r.w(N::KXWidget314).ptr());
+    pictures.push_back(r.w(N::KXWidget73).ptr());
+    pictures.push_back(r.w(N::KXWidget32).ptr());
+  });
+  if (!pictures.empty()) batches.addBatchByNodes(batches.obtainNewBatch(this), pictures, npcs);
 }
 
 void AroundScreen::drawPlayer(const FormOf<PlayerRow>& row, int index) {

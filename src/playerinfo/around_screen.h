@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "framework/batch_tools.h"
 #include "framework/screen_base.h"
 #include "layouts/zhouwei_liebiao1.h"
 #include "layouts/zhouwei_liebiao2.h"
@@ -42,6 +43,8 @@ class AroundScreen : public ScreenOf<AroundScreen, layouts::zhouwei_main> {
   void onClose(host::WidgetEvent ev);
 
  private:
+  void batchRows();
+  BatchSet playerBatches_;
   void drawPlayer(const FormOf<PlayerRow>& row, int index);
   void drawNpc(const FormOf<NpcRow>& row, int index);
   void pageArrived(int before);

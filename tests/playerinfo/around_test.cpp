@@ -148,5 +148,21 @@ TEST(Nearby, APageArrivingAfterTheScreenClosedDrawsNothing) {
   EXPECT_EQ(h.widget("zhouwei_main", "ListScroll20")->getListNodeCount(), 1);
 }
 
+// At opening the player rows' buttons and marks go in batches of 24 rows, the NPC rows' pictures
+// in one batch, each under its list's rows.
+TEST(Nearby, TheRowsAreDrawnInBatchesAtOpening) {
+  Harness h;
+  openAround(h, page(std::vector<std::int64_t>(30, 0), 2));
+  auto counts = [&](const char* list) {
+    std::vector<int> out;
+    for (const auto& child : h.widget("zhouwei_main", list)->getChildren()) {
+      if (child->getBatchNodeCount() > 0) out.push_back(child->getBatchNodeCount());
+    }
+    return out;
+  };
+  EXPECT_EQ(counts("ListScroll20"), (std::vector<int>{48, 12}));
+  EXPECT_EQ(counts("ListScroll43"), (std::vector<int>{6}));
+}
+
 }  // namespace
 }  // namespace pilgrim::testing

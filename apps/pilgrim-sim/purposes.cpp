@@ -175,6 +175,13 @@ const std::map<std::string_view, std::string_view>& table() {
       {"jineng", "the skills: members, their skills, a skill's detail, upgrade and one-key upgrade"},
       {"jinengliebiao", "a skill row: one skill with its level or learn level"},
       {"yuanshen", "the spirit: nine levels, eight lotuses, the totals, the level-up press"},
+      {"fabao2", "the magic treasures: the upgrade view and the grid of every treasure, the "
+                 "divine-power bar, unlock and use"},
+      {"fabaomain", "the treasure in use: its picture, caption, stage and the divine-power bar"},
+      {"fabaomain1", "the treasure upgrade: eight values, the qiling needed, five stars"},
+      {"fabaomain2", "the treasure grid: pages of six cells and their dots"},
+      {"fabaomain3", "a treasure's detail: its values, description and unlock condition"},
+      {"fabaoliebiao2", "a treasure cell: its picture, badge and name"},
       // divine weapons
       {"sb_01", "the divine weapons: eight slots with stages, stars and stats, the hero's figure"},
       // system menu and world map

@@ -72,6 +72,8 @@ inline constexpr OpenerName<> Spirit_Open{"Spirit_Open"};
 // The guild window on view 2 (my guild, when left out) or 3 (the members), once the server has
 // answered; a hero without a guild gets the guild list.
 inline constexpr OpenerName<std::optional<std::int64_t>> Faction_main_Open{"Faction_main_Open"};
+// The magic treasures: asks for the treasure in use and opens their screen when it comes.
+inline constexpr OpenerName<> MagicKey_Open{"MagicKey_Open"};
 // The friends screen: forgets what was read and opens on the friend list once it comes.
 inline constexpr OpenerName<> GoodFriend_Open{"GoodFriend_Open"};
 // The friends screen on tab 0 (friends) or 1 (requests), once that list comes.

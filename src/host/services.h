@@ -331,6 +331,8 @@ class AnimationPlayer {
                            bool flag) = 0;
   // Ends the turn `setXYZRoate` started (the card flip's turns).
   virtual void wipeXYZRoate(Widget& player) = 0;
+  // Holds the picture's animation on one frame (`setHoldFrameID`): a flying picture stays still.
+  virtual void setHoldFrameID(Widget& player, int frame) = 0;
 };
 
 // Skeletal players: nodes that play a named animation of a skeleton.

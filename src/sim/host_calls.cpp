@@ -9,6 +9,7 @@ const std::vector<std::string_view>& hostCalls() {
     std::vector<std::string_view> v{
         "AniBridger.resetQuorelAnimate",
         "AniBridger.setRepeatCount",
+        "AnimationPlayer.setHoldFrameID",
         "AnimationPlayer.setStaticBlendFunc",
         "AnimationPlayer.setXYZRoate",
         "AnimationPlayer.wipeXYZRoate",

@@ -648,6 +648,10 @@ void Animations::wipeXYZRoate(host::Widget&) {
   host_.journal().host("AnimationPlayer.wipeXYZRoate");
 }
 
+void Animations::setHoldFrameID(host::Widget&, int frame) {
+  host_.journal().host("AnimationPlayer.setHoldFrameID", {Value(frame)});
+}
+
 host::WidgetPtr Animations::createInUI(const std::string& skeleton, const std::string& animation,
                                        float x, float y, bool loop) {
   host_.journal().host("SkeletonPlayer.createInUI",

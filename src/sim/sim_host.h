@@ -346,6 +346,7 @@ class Animations : public host::AnimationPlayer,
   void setXYZRoate(host::Widget& player, float x, float y, float z, float angle, float depth,
                    bool flag) override;
   void wipeXYZRoate(host::Widget& player) override;
+  void setHoldFrameID(host::Widget& player, int frame) override;
 
   host::WidgetPtr createInUI(const std::string& skeleton, const std::string& animation, float x,
                              float y, bool loop) override;

@@ -1,19 +1,37 @@
 #include "core/client.h"
 #include "core/startup.h"
+#include "framework/openers.h"
+#include "framework/screens.h"
 #include "network/request_catalogue.h"
 #include "treasure/fabao_handle.h"
 #include "treasure/fabao_requests.h"
+#include "treasure/fabao_screen.h"
 #include "treasure/install.h"
 
 namespace pilgrim::treasure {
 
+namespace {
+// What the treasure screen calls of features not built yet: the guide's tab event and the
+// recharge window.
+constexpr const char* kUnbuilt[] = {"Guide.dispatchPauseEvent", "Recharge_Main"};
+}  // namespace
+
 void installFabaoHandle(Client& client) {
   client.install<RequestCatalogue>().add<fabao_requests::All>();
-  client.install<FabaoHandle>();
+  auto& fabao = client.install<FabaoHandle>();
+  auto& screens = client.get<ScreenCatalogue>();
+  screens.install<FabaoScreen>();
+  for (const char* form : {"fabaomain", "fabaomain1", "fabaomain2", "fabaomain3", "fabaoliebiao2"}) {
+    screens.form(form);
+  }
   auto& ops = client.ops();
   ops.bind("fabaoHandle.getallfabao", &FabaoHandle::getallfabao);
   ops.bind("fabaoHandle.getfabaoDesc", &FabaoHandle::getfabaoDesc);
   ops.bind("fabaoHandle.getCurrentData", &FabaoHandle::getCurrentData);
+  for (const char* name : kUnbuilt) ops.refer("fabao2", name);
+  Client* c = &client;
+  fabao.setScreenOpener([c] { FabaoScreen::open(*c); });
+  client.get<Openers>().add(openers::MagicKey_Open, [c] { c->get<FabaoHandle>().MagicKey_Open(); });
 }
 
 }  // namespace pilgrim::treasure

@@ -159,7 +159,7 @@ TEST(ScenarioWords, IconsListWhatATapOpens) {
        {"icon 32 role, bar, while the bar is not moving: the role screen juese on its attributes "
         "page (built)\n",
         "icon 30 skills, bar, while the bar stands open: Skill_Open (built)\n",
-        "icon 28 magic treasures, bar, while the bar stands open: MagicKey_Open (not built yet)\n",
+        "icon 28 magic treasures, bar, while the bar stands open: MagicKey_Open (built)\n",
         "icon 42 bag, bar, always: the role screen juese on its bag page (built)\n",
         "icon 11 the bar's toggle, fixed, while the bar is not moving: folds the bar, or opens it "
         "(built)\n",

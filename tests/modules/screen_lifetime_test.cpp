@@ -288,6 +288,28 @@ tap ditu_main KXWidget11
 wait 3
 expect closed ditu_main
 )"},
+    {"fabao2 fabaomain fabaomain1 fabaomain2 fabaomain3 fabaoliebiao2: the magic treasures",
+     "hero 26 35", R"(
+call MagicKey_Open
+push UI_TYPE_VIEW_FABAOPATTERNLIST b:7 {b:2 b:11 s:"紫金铃" s:"fb_ling" b:1} {b:0 b:12 s:"幌金绳" s:"fb_sheng" b:1} {b:1 b:13 s:"芭蕉扇" s:"fb_shan" b:0} {b:0 b:14 s:"金刚琢" s:"fb_zhuo" b:0} {b:0 b:15 s:"净瓶" s:"fb_ping" b:0} {b:0 b:16 s:"葫芦" s:"fb_hulu" b:0} {b:0 b:17 s:"照妖镜" s:"fb_jing" b:0} i:3
+push UI_TYPE_VIEW_FABAO b:0 b:11 s:"紫金铃" s:"摇之生火" s:"fb_ling" w:"能放烟火" b:3 b:2 i:1 i:2 i:3 i:4 i:5 i:6 i:7 i:8 b:1 i:77 i:500 b:0
+complete C_UI_VIEW_FABAO
+expect open fabao2
+tap fabao2 addShentong_Widget_Event_TouchUpInside
+hero 26 85
+complete C_UI_ADD_WITHGOLD
+tap fabao2 stateChange_Widget_Event_TouchUpInside
+push UI_TYPE_VIEW_FABAOPATTERNLIST b:7 {b:2 b:11 s:"紫金铃" s:"fb_ling" b:1} {b:0 b:12 s:"幌金绳" s:"fb_sheng" b:1} {b:1 b:13 s:"芭蕉扇" s:"fb_shan" b:0} {b:0 b:14 s:"金刚琢" s:"fb_zhuo" b:0} {b:0 b:15 s:"净瓶" s:"fb_ping" b:0} {b:0 b:16 s:"葫芦" s:"fb_hulu" b:0} {b:0 b:17 s:"照妖镜" s:"fb_jing" b:0} i:3
+push UI_TYPE_VIEW_FABAOPATTERN w:"初始" b:0 i:1 i:2 i:3 i:4 i:5 i:6 i:7 i:8
+complete C_UI_VIEW_FABAOPATTERN_LIST
+wait 0.4
+turn fabao2 fabaomain2/KXBackpackNew506 1
+turn fabao2 fabaomain2/KXBackpackNew506 0
+tap fabao2 fabao_Close_Widget_Event_TouchUpInside
+wait 1
+hero 26 35
+expect closed fabao2
+)"},
     {"xitongcaidan gamesetting: the system menu and the settings", "host _initMainface 0 1", R"(
 call systemMenus
 expect open xitongcaidan

@@ -39,8 +39,8 @@ class QuickEntryTest : public ::testing::Test {
 };
 
 TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
-  record({"marry_joinbwzq", "PepCopy_EnterFromChat", "PK_Main_Open", "MagicKey_Open",
-          "KaifuGift_Open", "Recharge_Main", "tiangong_Main",
+  record({"marry_joinbwzq", "PepCopy_EnterFromChat", "PK_Main_Open", "KaifuGift_Open",
+          "Recharge_Main", "tiangong_Main",
           "CangBao_Main"});
   Value cb(Function([](const List&) -> Value { return {}; }));
   auto screen = h.client.treller().create_proxy();
@@ -56,8 +56,6 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
       {17, {}, "PK_Main_Open", {Value(0)}},
       {19, {Value(4)}, "PK_Main_Open", {Value(2)}},
       {40, {Value(10086)}, "Recharge_Main", {Value(0), Value(10086)}},
-      // rows whose opener takes no values get none
-      {9, {Value(9)}, "MagicKey_Open", {}},
       {41, {Value(9)}, "Recharge_Main", {Value(1)}},
       {46, {Value(screen)}, "KaifuGift_Open", {Value(screen)}},
   };
@@ -69,6 +67,13 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
     EXPECT_EQ(calls[0].opener, c.opener);
     EXPECT_EQ(calls[0].args, c.args);
   }
+  // A row whose opener takes no values gives it none: the treasures' opener asks the server
+  // with an empty body.
+  h.mark();
+  quickEntry(Value(9), {Value(9)});
+  const auto asked = h.sent(messagecode::C_UI_VIEW_FABAO);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0]->values.empty());
   // The join rows reach the activity join with the row's activity id, the caller's mode and
   // callback: the join goes out, and its completion runs the callback and opens the activity
   // with the mode.

@@ -184,6 +184,8 @@ const std::map<std::string_view, std::string_view>& table() {
       {"fabaoliebiao2", "a treasure cell: its picture, badge and name"},
       // divine weapons
       {"sb_01", "the divine weapons: eight slots with stages, stars and stats, the hero's figure"},
+      {"sb_02", "the divine weapon forge: the weapons, the chosen one's materials, forge or refine"},
+      {"sb_03", "a divine weapon row: icon, name, stage, stars and hint mark"},
       // system menu and world map
       {"xitongcaidan", "the system menu: settings, switch account, leave"},
       {"gamesetting", "the settings: music, sounds, what the world shows"},

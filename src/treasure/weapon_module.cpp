@@ -3,6 +3,7 @@
 #include "framework/screens.h"
 #include "network/request_catalogue.h"
 #include "treasure/install.h"
+#include "treasure/weapon_forge.h"
 #include "treasure/weapon_handle.h"
 #include "treasure/weapon_overview.h"
 #include "treasure/weapon_requests.h"
@@ -12,13 +13,15 @@ namespace pilgrim::treasure {
 void installWeapons(Client& client) {
   client.install<RequestCatalogue>().add<weapon_requests::All>();
   client.install<SbHandle>();
-  client.get<ScreenCatalogue>().install<WeaponOverview>();
+  auto& screens = client.get<ScreenCatalogue>();
+  screens.install<WeaponOverview>();
+  screens.install<WeaponForge>();
+  screens.form("sb_03");
   auto& ops = client.ops();
   ops.bind("sbHandle.getSbInitData", &SbHandle::getSbInitData);
   ops.bind("sbHandle.getEverySbData", &SbHandle::getEverySbData);
   ops.bind("sbHandle.getSbMaterial", &SbHandle::getSbMaterial);
   ops.bind("sbHandle.getSbIsMark", &SbHandle::getSbIsMark);
-  ops.refer("sb_01", "sb_02_Main");
   Client* c = &client;
   client.get<Openers>().add(openers::sb_01_Open, [c] { WeaponOverview::sb_01_Open(*c); });
 }

@@ -9,6 +9,7 @@
 #include "framework/effects/rules.h"
 #include "framework/widgets/lists.h"
 #include "role/role_handle.h"
+#include "treasure/weapon_forge.h"
 
 namespace pilgrim::treasure {
 
@@ -18,8 +19,6 @@ using L = layouts::sb_01;
 namespace look = weapon_look;
 
 constexpr int kWhite = 0xFFFFFF;
-// The forge and refine screen, not built yet.
-constexpr std::string_view kForgeScreen = "sb_02_Main";
 
 // The thirteen widgets of a slot and its forge button.
 struct Slot {
@@ -221,7 +220,7 @@ void WeaponOverview::fetched(int position) {
 }
 
 void WeaponOverview::detailsCame(int position) {
-  client().ops().call(std::string(kForgeScreen), {Value(), Value(position)});
+  WeaponForge::open(client(), position);
 }
 
 }  // namespace pilgrim::treasure

@@ -45,8 +45,8 @@ class WeaponOverview : public ScreenOf<WeaponOverview, layouts::sb_01> {
   void onFigureChoice(host::WidgetEvent ev);
   void onRules(host::WidgetEvent ev);
 
-  // The forge screen on weapon position `position` (1-8): the details are asked for once an
-  // opening (`sb_02_Open`), later entries use what is held.
+  // `sb_02_Open`: the forge screen on weapon position `position` (1-8); the details are asked
+  // for once an opening, later entries use what is held.
   void openForge(int position);
 
  private:

@@ -258,6 +258,23 @@ tap xiexintankuang KXWidget70
 tap youjian KXWidget2
 expect closed youjian
 )"},
+    {"sb_01 sb_02 sb_03: the divine weapons", "", R"(
+call sb_01_Open
+push UI_TYPE_VIEW_SHENBING i:900 b:2 {b:1 h:301 s:"金箍棒" b:5 b:1 {b:0 i:12}} {b:2 h:302 s:"钉耙" b:0 b:0}
+complete C_UI_VIEW_SHENBING
+expect open sb_01
+tap sb_01 KXWidget355
+push UI_TYPE_VIEW_SHENBING_DETAIL i:900 b:1 {b:1 s:"jingubang" i:560 b:5 b:1 b:0 {b:0 i:12 i:14} b:1 s:"一" s:"二" b:1 {i:5001 h:401 s:"玄铁" b:2 i:5 s:"铁"} {i:5003 h:403 s:"补天石" b:4 i:1 s:"石"}}
+complete C_UI_VIEW_SHENBING_DETAIL
+expect open sb_02
+tap sb_02 KXWidget1714 TouchDown
+tap sb_02 KXWidget1714 TouchUpInside
+tap sb_02 KXWidget1197
+expect closed sb_02
+tap sb_01 KXWidget127
+wait 0.5
+expect closed sb_01
+)"},
     {"renwu_01: the task dialog", "", R"(
 push UI_TYPE_TOUCH_NPC s:"yx_01" b:1 b:0 i:5001 s:"土地的请托" w:"<C><P><S t='山下有妖' s='20' /></P></C>" b:3 s:"前往" i:655999 s:"ib" i:12345 b:7 s:"npc_obj_1" s:"土地公" b:2 {h:12 s:"金疮药" b:1 i:1 s:"回血"} {h:13 s:"铜钱" b:2 i:100000 s:"钱"}
 expect open renwu_01

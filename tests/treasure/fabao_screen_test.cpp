@@ -319,3 +319,41 @@ TEST(TreasureScreen, PushesWhileOpenOnlyStoreUntilACompletionMerges) {
 
 }  // namespace
 }  // namespace pilgrim::testing
+
+namespace pilgrim::testing {
+namespace {
+
+TEST(TreasureScreen, TurningAPageSelectsItsFirstCellAndTurningBackTheOneInUse) {
+  // the treasure in use is the third of the first page; the second page starts at the seventh
+  Screen s(treasures(8, 3));
+  s.toGrid(treasures(8, 3));
+  EXPECT_EQ(s.picture("fabaomain2/KXBackpackNew506[2]/KXWidget221").value_or(host::Picture{}).id,
+            139);
+  s.h.mark();
+  s.w("fabaomain2/KXBackpackNew506")->resetPageIndex(2);
+  EXPECT_EQ(s.sentValues(messagecode::C_UI_VIEW_FABAOPATTERN_LIST), values(17));
+  s.h.push(modcode::UI_TYPE_VIEW_FABAOPATTERN, detailPush(1));
+  s.h.complete(messagecode::C_UI_VIEW_FABAOPATTERN_LIST);
+  EXPECT_EQ(s.text("fabaomain3/KXLabel270"), "宝7");
+  EXPECT_EQ(s.picture("fabaomain2/KXBackpackNew506[0]/KXWidget221").value_or(host::Picture{}).id,
+            139);
+  // back on its page the treasure in use is selected again, its detail still held
+  s.h.mark();
+  s.w("fabaomain2/KXBackpackNew506")->resetPageIndex(1);
+  EXPECT_TRUE(s.h.sent(messagecode::C_UI_VIEW_FABAOPATTERN_LIST).empty());
+  EXPECT_EQ(s.text("fabaomain3/KXLabel270"), "宝3");
+  EXPECT_EQ(s.text("fabaomain3/KXLabel193"), "已经解锁");
+}
+
+TEST(TreasureScreen, TheCountdownAloneJumpsTheBarWithoutSteps) {
+  Screen s(treasures(2), 35);
+  s.h.host.gameCore().hero.props[treasure::treasure_prop::DivinePower] = 80;
+  s.h.wait(0.5);
+  EXPECT_EQ(s.text("fabaomain/KXLabel297"), "35/100");
+  s.h.wait(0.6);
+  EXPECT_EQ(s.text("fabaomain/KXLabel297"), "80/100");
+  EXPECT_EQ(s.fabao().magic_data().shentong, 80);
+}
+
+}  // namespace
+}  // namespace pilgrim::testing

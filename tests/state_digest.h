@@ -32,7 +32,9 @@
 #include "lineup/formation_handle.h"
 #include "login/notice_handle.h"
 #include "mail/mail_handle.h"
+#include "playerinfo/around.h"
 #include "playerinfo/friends.h"
+#include "playerinfo/rank.h"
 #include "mainface/mainface.h"
 #include "map/world_map.h"
 #include "messages/msgbox_handle.h"
@@ -563,6 +565,29 @@ inline void describe(testing::digest::Out& o, const FriendRequestRecord& r) {
   o.field("id", r.id).field("actor", r.actor).field("name", r.name).field("lv", r.lv)
       .field("home", r.home).field("flag", r.flag).field("faction", r.faction).field("vip", r.vip);
 }
+inline void describe(testing::digest::Out& o, const RankClassRecord& r) {
+  o.field("uid", r.uid).field("name", r.name)
+      .field("detail", r.detail ? std::optional<RankDetail>(*r.detail) : std::nullopt);
+}
+inline void describe(testing::digest::Out& o, const RankRowRecord& r) {
+  o.field("id", r.id).field("level", r.level).field("head", r.head).field("vip", r.vip)
+      .field("friend", r.friendFlag).field("union", r.unionFlag).field("bzid", r.bzid)
+      .field("apply", r.apply).field("guildLevel", r.guildLevel).field("own", r.own);
+  for (const auto& c : r.columns) o.field("column", c);
+}
+inline void describe(testing::digest::Out& o, const RankDetail& r) {
+  o.field("type", r.rankType).field("rows", r.rows).field("myId", r.myId)
+      .field("place", r.mine_rank);
+  for (auto h : r.headers) o.field("header", h);
+}
+inline void describe(testing::digest::Out& o, const NearbyPlayerRecord& r) {
+  o.field("id", r.id).field("head", r.head).field("name", r.name).field("level", r.level)
+      .field("school", r.school).field("vip", r.vip).field("flag", r.flag);
+}
+inline void describe(testing::digest::Out& o, const NearbyNpcRecord& r) {
+  o.field("actor", r.actor).field("name", r.name).field("type", r.type).field("x", r.x)
+      .field("y", r.y).field("desc", r.desc);
+}
 }  // namespace playerinfo
 
 namespace treasure {
@@ -753,6 +778,10 @@ inline std::string stateDigest(Client& client) {
     const auto& f = client.get<playerinfo::GoodFriendHandle>().goodfriend_data();
     o.field("friends", f.friend_data.rows).field("friendsNew", f.friend_data.New)
         .field("friendCount", f.friend_data.num).field("friendRequests", f.apply);
+    const auto& r = client.get<playerinfo::RankHandle>();
+    o.field("rankClasses", r.rank_data()).field("ranking", r.detail_data());
+    const auto& a = client.get<playerinfo::AroundHandle>().around_data();
+    o.field("nearby", a.player).field("nearbySize", a.size).field("npcs", a.npc);
   }
   {
     auto& sk = client.get<skills::SkillHandle>();

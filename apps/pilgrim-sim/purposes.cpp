@@ -146,6 +146,14 @@ const std::map<std::string_view, std::string_view>& table() {
       {"haoyou_liebiao1", "a friend row: head, name, level, online state, VIP, stamina, menu"},
       {"haoyou_liebiao2", "a request row: head, name, level, school, guild, VIP, refuse, accept"},
       {"haoyou_tianjia", "the add-friend popup: the name field and confirm"},
+      // rankings
+      {"paihang_main", "the rankings: the classes, the chosen class's ranking, the own place"},
+      {"paihangbang_liebiao1", "a ranking class row: its button and name"},
+      {"paihangbang_liebiao2", "a ranking row: place, medal, head, four columns, VIP, application"},
+      // nearby
+      {"zhouwei_main", "the nearby screen: the scene badge, the nearby players and the NPCs"},
+      {"zhouwei_liebiao1", "a nearby player row: head, name, level, school, VIP, mark, menu"},
+      {"zhouwei_liebiao2", "a nearby NPC row: figure, name, description, kind's badge; walk there"},
       // the pets
       {"cw_01", "the pets: the pet list, the selected pet's figure, three tabs, rename and release"},
       {"cw_02", "a pet row: portrait, quality frame, fight mark and highlight"},

@@ -81,6 +81,10 @@ constexpr Row kRows[] = {
     {"UI_TYPE_ADD_STONES",
      "b gems × {b id, b form(0..1) [form 0: b icon, s name, b grade, i count, s desc "
      "| else: i count]}"},
+    // A page of nearby players; with flag 1 the scene's NPCs follow.
+    {"UI_TYPE_AROUND_VIEW",
+     "b npcs(0..1), b players × {i id, s head(file), b vip, h level, s name, b school(0..3), "
+     "b mark}, [npcs 1: b count × {s object, s name, b kind(0..2), i x, i y, s desc} | else: ]"},
     {"UI_TYPE_ALL_STAR_DATA",
      "b materials × {b id, b form(0..1) [form 0: b icon, s name, b grade, i count, s desc "
      "| else: i count]}"},
@@ -232,6 +236,14 @@ constexpr Row kRows[] = {
     {"UI_TYPE_VIEW_FRIENDSASK",
      "i requests × {i id, s head(file), s name, h level, b school(0..3), "
      "b guild(0..1) [guild 1: s guild_name | else: ], b vip}"},
+    // The ranking classes.
+    {"UI_TYPE_VIEW_RANK", "b classes × {b uid, s name}"},
+    // One ranking: a player ranking (0) or a guild ranking (any other).
+    {"UI_TYPE_VIEW_RANK_TYPES",
+     "b kind(0..1), h header1, h header2, h header3, h header4, "
+     "[kind 0: b rows × {i id, h level, s head(file), b vip, b friend, b union, s name, s col3, "
+     "s col4, s col5} | else: b rows × {i id, i leader, b apply, s name, s col3, s col4, s col5}], "
+     "i place"},
     {"UI_TYPE_VIEW_LOCK_DEMON_TOWER", "b floors × {s name, h number}, b attempts, s text"},
     // The ridden mount: its identity only in a full record (type 0); at the highest level (full
     // 0) the eight values alone, else each value with the next level's and the two costs.

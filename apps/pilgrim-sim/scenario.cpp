@@ -414,14 +414,14 @@ class Session {
         {"hero", &Session::hero},         {"partner", &Session::partner},
         {"state", &Session::state},       {"platform", &Session::platform},
         {"scripted", &Session::scripted}, {"music", &Session::music},
-        {"random", &Session::random},
+        {"random", &Session::random},     {"scene", &Session::scene},
         {"push", &Session::push},         {"complete", &Session::complete},
         {"rawpush", &Session::rawpush},   {"tap", &Session::tap},
         {"select", &Session::select},     {"check", &Session::check},
         {"input", &Session::input},       {"drag", &Session::drag},
         {"call", &Session::call},         {"tick", &Session::tick},
         {"wait", &Session::wait},         {"turn", &Session::turn},
-        {"link", &Session::link},
+        {"link", &Session::link},         {"pull", &Session::pull},
     };
     auto it = commands.find(cmd);
     if (it == commands.end()) {
@@ -625,6 +625,14 @@ class Session {
     arity(w, 2, 2, "scripted on|off");
     bool on = onOff(w, 1);
     if (!checking_) host_.ext().scripted = on;
+  }
+
+  // `scene "NAME"`: the name the main face gives for the current scene from now on.
+  void scene(const Words& w) {
+    arity(w, 2, 2, "scene \"NAME\"");
+    if (!w[1].quoted) throw ScriptError("a scene name is a quoted text, not " + shown(w[1].text));
+    if (checking_) return;
+    if (sim::Face* face = host_.face()) face->sceneName = w[1].text;
   }
 
   void music(const Words& w) {
@@ -1009,6 +1017,31 @@ class Session {
     at(inside ? 1 : 2, b);
     at(inside ? 3 : 4, b);
   }
+
+  // `pull SCREEN LIST`: the player drags the list's content up past its last row and lets go.
+  void pull(const Words& w) {
+    arity(w, 3, 3, "pull SCREEN LIST");
+    auto r = reach(w, 1, 2);
+    if (!r) return;
+    sim::Node& n = *r->t.node;
+    auto keep = r->t.node;
+    if (n.getClassName() != "KXListViewScroll")
+      throw ScriptError(w[2].text + " is a " + n.getClassName() + ", not a list: it cannot be pulled");
+    if (refused(w, 2, n, *r->root, "not touchable")) return;
+    const host::Point p = inspect::center(n);
+    n.setContentOffset({0, kPullPast});
+    auto at = [&](int id, float y) {
+      host::WidgetEvent ev;
+      ev.x = p.x;
+      ev.y = y;
+      n.fire(host::EventKind::Touch, id, ev);
+    };
+    at(0, p.y);
+    at(1, p.y - kPullPast);
+    at(3, p.y - kPullPast);
+    n.setContentOffset({0, 0});
+  }
+  static constexpr float kPullPast = 30;
 
   void call(const Words& w) {
     arity(w, 2, SIZE_MAX, "call OPERATION [VALUE...]");

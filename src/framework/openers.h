@@ -78,6 +78,10 @@ inline constexpr OpenerName<> MagicKey_Open{"MagicKey_Open"};
 inline constexpr OpenerName<> GoodFriend_Open{"GoodFriend_Open"};
 // The friends screen on tab 0 (friends) or 1 (requests), once that list comes.
 inline constexpr OpenerName<std::int64_t> GoodFriend_Main{"GoodFriend_Main"};
+// The rankings: the classes and the first class asked anew; the screen opens when they come.
+inline constexpr OpenerName<> Rank_Open{"Rank_Open"};
+// The nearby players: page 1 asked for; the screen opens when it comes.
+inline constexpr OpenerName<> Around_Open{"Around_Open"};
 // The mount screen: asks for the ridden mount and opens when it comes.
 inline constexpr OpenerName<> Ride_Open{"Ride_Open"};
 // The pet screen: a fresh visit asks for the pets and opens when they come.

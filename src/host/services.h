@@ -213,6 +213,8 @@ class ExtensionLib {
   // The hero's position in the world scene.
   virtual std::int64_t getGameHeroPosX() const = 0;
   virtual std::int64_t getGameHeroPosY() const = 0;
+  // The hero starts walking to that point of the current scene.
+  virtual void setHeroToMove(std::int64_t x, std::int64_t y) = 0;
   // The actor a scene object (an NPC of the world scene, by its object name) is drawn with.
   virtual std::string getSceneObjActorName(const std::string& objectName) = 0;
   // Tells the host whether the story cut-in's book runs (false: it has closed).

@@ -105,6 +105,8 @@ constexpr ModuleDef kModules[] = {
     {"chatHandle", &chat::installChatHandle},
     {"MailHandle", &mail::installMailHandle},
     {"GoodFriendHandle", &playerinfo::installFriends},
+    {"RankHandle", &playerinfo::installRank},
+    {"AroundHandle", &playerinfo::installAround},
     {"SkillHandle", &skills::installSkillHandle},
     {"SpiritHandle", &skills::installSpiritHandle},
     {"sbHandle", &treasure::installWeapons},

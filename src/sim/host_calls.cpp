@@ -22,6 +22,7 @@ const std::vector<std::string_view>& hostCalls() {
         "ExtensionLib.openExitDialog",
         "ExtensionLib.setHeroPathStop",
         "ExtensionLib.getSceneObjActorName",
+        "ExtensionLib.setHeroToMove",
         "ExtensionLib.openUiNotDraw",
         "ExtensionLib.setActorLiftBookRun",
         "ExtensionLib.scriptBattleAccount",

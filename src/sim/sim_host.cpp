@@ -398,6 +398,10 @@ std::string Extension::getSceneObjActorName(const std::string& objectName) {
   return it == sceneActors.end() ? "actor_" + objectName : it->second;
 }
 
+void Extension::setHeroToMove(std::int64_t x, std::int64_t y) {
+  host_.journal().host("ExtensionLib.setHeroToMove", {Value(x), Value(y)});
+}
+
 void Extension::setActorLiftBookRun(bool run) {
   host_.journal().host("ExtensionLib.setActorLiftBookRun", {Value(run)});
 }

@@ -202,6 +202,7 @@ class Extension : public host::ExtensionLib {
   std::int64_t getGameHeroPosY() const override { return heroY; }
   // The actor of `sceneActors`, else "actor_<object>".
   std::string getSceneObjActorName(const std::string& objectName) override;
+  void setHeroToMove(std::int64_t x, std::int64_t y) override;
   void setActorLiftBookRun(bool run) override;
   void scriptBattleAccount(std::int64_t victory) override;
   void startRec(const std::string& fileName) override;

@@ -77,13 +77,13 @@ TEST(OperatorPosts, TakePartByTheEntryOfThePost) {
   const Case cases[] = {
       {51, true, true, "fuli_01_Open 901"},       // the welfare window on the post
       {52, true, true, "choujiang_01_Open 901"},  // the lucky wheel on the post
-      {16, true, true, "Rank_Open"},              // any other entry without a value
+      {23, true, true, "Tavern_Open"},            // any other entry without a value
       {0, false, false, ""},
   };
   for (const auto& c : cases) {
     Harness h;
     std::string called;
-    for (const char* name : {"fuli_01_Open", "choujiang_01_Open", "Rank_Open"}) {
+    for (const char* name : {"fuli_01_Open", "choujiang_01_Open", "Tavern_Open"}) {
       h.client.ops().define(name, [&called, name](const List& v) -> Value {
         called = name;
         if (!v.empty() && v[0].is_number()) called += " " + std::to_string(v[0].as_int());

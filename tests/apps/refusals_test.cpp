@@ -44,6 +44,8 @@ TEST(Refusals, EveryRefusalNamesItsLineAndPlaysNothing) {
       {"", Outcome::Error, "t.scn:0:", "the file has no commands"},
       {"# a comment only\n\n", Outcome::Error, "t.scn:0:", "the file has no commands"},
       {"frobnicate", Outcome::Error, "t.scn:1:", "unknown command frobnicate"},
+      {"scene 长安", Outcome::Error, "t.scn:1:", "a scene name is a quoted text"},
+      {"pull zhouwei_main", Outcome::Error, "t.scn:1:", "too few words; usage: pull SCREEN LIST"},
       {"tick\nexpect open denglu2 extra\n", Outcome::Error, "t.scn:2:",
        "extra words after the command: extra"},
       {"serverlist now", Outcome::Error, "t.scn:1:", "extra words after the command: now"},

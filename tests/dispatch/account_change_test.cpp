@@ -20,7 +20,9 @@
 #include "framework/screen_registry.h"
 #include "guild/faction_handle.h"
 #include "mail/mail_handle.h"
+#include "playerinfo/around.h"
 #include "playerinfo/friends.h"
+#include "playerinfo/rank.h"
 #include "mainface/mainface.h"
 #include "map/world_map.h"
 #include "messages/msgbox_handle.h"
@@ -448,6 +450,28 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto& f = g.h.client.get<playerinfo::GoodFriendHandle>().goodfriend_data();
          return !f.friend_data.rows.empty() || f.friend_data.num != 0 || !f.apply.empty();
+       }},
+      {"the ranking classes and the ranking read last",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_RANK, sim::PushWriter().b(1).b(1).s("等级榜"));
+         g.h.push(modcode::UI_TYPE_VIEW_RANK_TYPES,
+                  sim::PushWriter().b(0).h(1).h(2).h(3).h(4).b(1).i(7).h(40).s("h.png").b(0).b(0)
+                      .b(0).s("孙七").s("40").s("长安").s("100").i(3));
+       },
+       [](Game& g) {
+         const auto& r = g.h.client.get<playerinfo::RankHandle>();
+         return !r.rank_data().empty() || !r.detail_data().rows.empty() ||
+                r.detail_data().mine_rank != 0;
+       }},
+      {"the nearby players and NPCs",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_AROUND_VIEW,
+                  sim::PushWriter().b(1).b(1).i(9).s("h.png").b(0).h(30).s("孙七").b(0).b(0).b(1)
+                      .s("npc_tang").s("唐僧").b(0).i(1).i(2).s(""));
+       },
+       [](Game& g) {
+         const auto& a = g.h.client.get<playerinfo::AroundHandle>().around_data();
+         return !a.player.empty() || !a.npc.empty() || a.size != 0;
        }},
       // The ridden mount is one record the game never empties while it runs: the change of
       // account must, or the next account's mount screen opens on the last one's mount.

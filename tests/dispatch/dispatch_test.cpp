@@ -81,7 +81,7 @@ TEST(IconDispatch, EachRowOpensUnderItsBarConditionAndStopsTheWalkAsItSays) {
   const Case cases[] = {
       {23, BarAt::Folded, "", {}, false},
       {23, BarAt::Opening, "", {}, false},
-      {23, BarAt::Open, "Rank_Open", {}, true},
+      {23, BarAt::Open, "", {}, true, messagecode::C_UI_VIEW_RANK_TYPES},
       {31, BarAt::Folded, "", {}, false},
       {31, BarAt::Open, "", {}, true, messagecode::C_UI_QUEST_GET_LIST},
       {32, BarAt::Folded, "Role_main", {Value(0)}, true},

@@ -220,6 +220,39 @@ tap haoyou_main GoodFrind_close
 wait 0.5
 expect closed haoyou_main
 )"},
+    {"paihang_main: the rankings", "", R"(
+call Rank_Open
+push UI_TYPE_VIEW_RANK b:2 {b:1 s:"等级榜"} {b:2 s:"帮派榜"}
+push UI_TYPE_VIEW_RANK_TYPES b:0 h:11 h:12 h:13 h:14 b:1 {i:2002 h:60 s:"head_2" b:3 b:1 b:0 s:"李四" s:"60" s:"长安" s:"9000"} i:0
+complete C_UI_VIEW_RANK_TYPES
+expect open paihang_main
+tap paihang_main ListScroll70[0]/KXWidget72
+expect showing chakan_main
+tap chakan_main ClickOutSide_CloseForm
+wait 1
+tap paihang_main ListScroll49[1]/KXWidget52
+push UI_TYPE_VIEW_RANK_TYPES b:1 h:21 h:22 h:23 h:24 b:1 {i:301 i:2002 b:1 s:"天宫" s:"5" s:"30" s:"李四"} i:3
+complete C_UI_RANK_VIEW
+tap paihang_main closeRank_Widget_Event_TouchUpInside
+wait 0.5
+expect closed paihang_main
+)"},
+    {"zhouwei_main: the nearby players", "", R"(
+call Around_Open
+push UI_TYPE_AROUND_VIEW b:1 b:1 {i:501 s:"head_1" b:0 h:45 s:"张三" b:0 b:1} b:1 {s:"npc_tang" s:"唐僧" b:0 i:100 i:200 s:"取经人"}
+complete C_UI_VIEW_AROUND
+expect open zhouwei_main
+pull zhouwei_main ListScroll20
+push UI_TYPE_AROUND_VIEW b:0 b:1 {i:502 s:"head_2" b:2 h:47 s:"李四" b:3 b:3}
+complete C_UI_VIEW_AROUND
+tap zhouwei_main ListScroll20[1]/KXWidget36
+expect showing chakan_main
+tap chakan_main ClickOutSide_CloseForm
+wait 1
+tap zhouwei_main Around_Close
+wait 0.5
+expect closed zhouwei_main
+)"},
     {"youjian shoujiantankuang xitongyoujian xiexintankuang shoujianren: the mailbox", "", R"(
 call Mail_Open
 push UI_TYPE_MAIL_SHOW_RECEIVEBOX_LIST b:2 {l:5001 b:2 s:"12-27" s:"奖励" b:0} {l:5002 b:1 s:"wk.png" b:3 s:"12-26" s:"问候" b:1}

@@ -189,7 +189,7 @@ TEST_F(QuickEntryTest, EveryRowNamesItsOpenerForTheUnresolvedList) {
     return std::any_of(unresolved.begin(), unresolved.end(),
                        [&](const auto& p) { return p.first == "quickEntry" && p.second == name; });
   };
-  EXPECT_TRUE(listed("Rank_Open"));
+  EXPECT_TRUE(listed("Tavern_Open"));
   EXPECT_TRUE(listed("choujiang_01_Open"));
   int rows = 0;
   for (std::size_t id = 1; id < kQuickEntries.size(); ++id)

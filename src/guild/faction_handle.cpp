@@ -714,8 +714,13 @@ void FactionHandle::exitFaction(Done done) {
 }
 
 void FactionHandle::editFactionNotice(Done done, const std::string& text) {
+  Client* c = &client_;
+  // The guild keeps the notice the server took.
   client_.get<ResponseService>().send(requests::EditNotice{.notice = LongText{text}},
-                                      std::move(done));
+                                      [c, text, done = std::move(done)] {
+                                        c->get<FactionHandle>().data_.myfaction.notice = text;
+                                        if (done) done();
+                                      });
 }
 
 void FactionHandle::viewFactionEvent(Done done, std::int64_t event) {

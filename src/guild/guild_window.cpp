@@ -8,6 +8,7 @@
 #include "framework/effects/quick_entry.h"
 #include "guild/battle_views.h"
 #include "guild/guild_list.h"
+#include "guild/members.h"
 #include "guild/my_guild.h"
 
 namespace pilgrim::guild {
@@ -66,6 +67,11 @@ void GuildWindow::onOpen() {
   batches.addBatchByTags(batches.obtainNewBatch(this), form,
                          {M::KXWidget1.desc(), M::KXWidget1575.desc(), M::KXWidget2.desc()},
                          w(M::KXWidget1).ptr());
+  // The two tab pages, each with its background batches.
+  myGuild_ = tabPage<MyGuildPage>(M::KXTablepage460, 0);
+  members_ = tabPage<MembersPage>(M::KXTablepage460, 1);
+  if (myGuild_) myGuild_->addMyFacBGBatch();
+  if (members_) members_->addChengyuanBGBatch();
   follow(faction(client()).changes);
 }
 
@@ -145,10 +151,16 @@ std::shared_ptr<V> GuildWindow::makeView(int view) {
 }
 
 void GuildWindow::openView(int view, bool refresh) {
+  if (view == kMyGuild || view == kMembers) {
+    if (view == kMyGuild && myGuild_) myGuild_->Faction_wdbp_init();
+    if (view == kMembers && members_) members_->Faction_memberlist_init();
+    return;
+  }
   auto& slot = views_[static_cast<std::size_t>(view)];
   if (!slot) {
     switch (view) {
       case 1: slot = makeView<GuildListView>(view); break;
+      case kApplications: slot = makeView<ApplicationsView>(view); break;
       case 8:
       case 13: slot = makeView<BattleBeforeView>(view); break;
       default:

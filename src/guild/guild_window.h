@@ -17,6 +17,9 @@
 
 namespace pilgrim::guild {
 
+class MyGuildPage;
+class MembersPage;
+
 // The views of the window, by view id (1 to 14): a short key and the open function that draws
 // it. Views 8 and 13, and 9 and 14, share their open function and layout, each with a form of
 // its own.
@@ -49,7 +52,7 @@ class GuildWindow : public ScreenOf<GuildWindow, layouts::bangpai_main> {
   static void Faction_mainface_Open(Client& client, int view);
   // Whether the window draws the view with a class of the guild's own (else by its open
   // function's name).
-  static bool builtView(int view) { return view == 1 || view == 8 || view == 13; }
+  static bool builtView(int view) { return (view >= 1 && view <= 4) || view == 8 || view == 13; }
 
   void onOpen();
   void redraw(const FactionChange& what);
@@ -75,6 +78,11 @@ class GuildWindow : public ScreenOf<GuildWindow, layouts::bangpai_main> {
   // guild's data forget the marks of views 2 and 3 so that they are asked for again.
   bool entered(int view) const;
   void forgetEntered(int view);
+  // Whether the window holds the form of that child view (made at its first entry).
+  bool holdsView(int view) const { return inRange(view) && forms_[static_cast<std::size_t>(view)] != nullptr; }
+  // The two tab pages, my guild and the members.
+  MyGuildPage* myGuildPage() const { return myGuild_.get(); }
+  MembersPage* membersPage() const { return members_.get(); }
   // Whether the hero waits for a match in view 9 or 14.
   bool matching(int view) const;
 
@@ -107,6 +115,8 @@ class GuildWindow : public ScreenOf<GuildWindow, layouts::bangpai_main> {
   std::array<bool, kViews + 1> matching_{};  // `pipeiing`
   std::array<std::shared_ptr<GuildView>, kViews + 1> views_{};
   std::array<host::WidgetPtr, kViews + 1> forms_{};  // `event_form` of the child views
+  std::shared_ptr<MyGuildPage> myGuild_;  // `pagesForm` 1
+  std::shared_ptr<MembersPage> members_;  // `pagesForm` 2
 };
 
 }  // namespace pilgrim::guild

@@ -8,5 +8,9 @@ class Client;
 namespace pilgrim::guild {
 
 void installFactionHandle(Client& client);
+// The members page, the set-position popup, the applications view and their rows.
+void installGuildPeople(Client& client);
+// The my-guild page and its event rows.
+void installMyGuild(Client& client);
 
 }  // namespace pilgrim::guild

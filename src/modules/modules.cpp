@@ -111,6 +111,8 @@ constexpr ModuleDef kModules[] = {
     {"SpiritHandle", &skills::installSpiritHandle},
     {"sbHandle", &treasure::installWeapons},
     {"factionHandle", &guild::installFactionHandle},
+    {"factionHandle", &guild::installGuildPeople},
+    {"factionHandle", &guild::installMyGuild},
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},
     {"loginhandle", &login::installLoginHandle},

@@ -96,19 +96,20 @@ TEST(GuildWindow, BackEndsTheLiveUpdatesOnlyFromTheFightViews) {
   }
 }
 
-TEST(GuildWindow, BackFromTheApplicationsAsksForTheMembersUnlessTheyWereShown) {
+// Entering the applications forgets the members' mark, so Back from them asks for the members
+// again whether or not they were shown before.
+TEST(GuildWindow, BackFromTheApplicationsAsksForTheMembersAgain) {
   for (bool shown : {true, false}) {
     Harness h;
     openOn(h, 3);
     if (!shown) window(h)->forgetEntered(3);
     window(h)->entryForm(4);
+    EXPECT_FALSE(window(h)->entered(3));
     h.mark();
     h.tap("bangpai_main", "KXWidget182");
-    EXPECT_EQ(h.sent(messagecode::C_UI_VIEW_MYALLY).size(), shown ? 0u : 1u);
-    if (!shown) {
-      EXPECT_EQ(view(h), 4);
-      h.complete(messagecode::C_UI_VIEW_MYALLY);
-    }
+    EXPECT_EQ(h.sent(messagecode::C_UI_VIEW_MYALLY).size(), 1u);
+    EXPECT_EQ(view(h), 4);
+    h.complete(messagecode::C_UI_VIEW_MYALLY);
     EXPECT_EQ(view(h), 3);
     EXPECT_EQ(window(h)->shownTab(), 1);
   }

@@ -39,8 +39,7 @@ class QuickEntryTest : public ::testing::Test {
 };
 
 TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
-  record({"marry_joinbwzq", "PepCopy_EnterFromChat", "PK_Main_Open", "KaifuGift_Open",
-          "Recharge_Main", "tiangong_Main",
+  record({"marry_joinbwzq", "PepCopy_EnterFromChat", "PK_Main_Open", "KaifuGift_Open", "Recharge_Main", "tiangong_Main",
           "CangBao_Main"});
   Value cb(Function([](const List&) -> Value { return {}; }));
   auto screen = h.client.treller().create_proxy();

@@ -164,6 +164,10 @@ const std::map<std::string_view, std::string_view>& table() {
       {"cw_ys", "the pet exp items: the pet's level and exp, three items to tap or hold"},
       {"cw_bz", "the pet embattle: six seats of fighters and pets to drag pets between, the fields"},
       {"cw_bzliebiao", "a pet embattle field row: its icon (the active one in colour) and name"},
+      {"cw_jinhua", "pet evolution: this grade's frame and the next, four aptitude bars, evolve"},
+      {"cw_xisui", "pet marrow wash: four aptitude bars, the wash and its counts"},
+      {"cw_py", "pet awakening: the look now and awakened, eight attribute gains, awaken"},
+      {"cw_jnxz", "pet skill learning: two ways to learn, their counts, learn"},
       // mail
       {"youjian", "the mailbox: the inbox and the outbox, clear and write"},
       {"bangpai_main", "the guild window: the my-guild and members tabs, the other views, Back and close"},

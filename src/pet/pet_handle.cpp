@@ -99,6 +99,13 @@ void PetHandle::movePetSeat(std::int64_t from, std::int64_t to) {
   mover->seat = to;
 }
 
+void PetHandle::takeAwakenedLook(std::int64_t pet) {
+  PetEntry* e = find(pet);
+  if (!e) return;
+  e->actorName = awake_.actorname;
+  if (e->info) e->info->actorname = awake_.actorname;
+}
+
 // ---------------------------------------------------------------- pushes
 
 void PetHandle::getLeftListData() {

@@ -103,6 +103,9 @@ class PetHandle {
   // The embattle's pet on seat `from` (1-6) now stands on `to`, and the one there, if any, on
   // `from`: a move drawn at once, before the server's record comes.
   void movePetSeat(std::int64_t from, std::int64_t to);
+  // An awakening completed: the pet's list entry and its cached information take the look after
+  // awakening at once, before any push, so the pet screen's next redraw shows it.
+  void takeAwakenedLook(std::int64_t pet);
 
   // ----- what the screens' completed requests and ticks change (each notifies `changes`)
   // The front of the exp-item queue becomes the record shown; false when the queue is empty.

@@ -372,12 +372,12 @@ void PetScreen::openEmbattle() { client().get<PetDialogs>().openEmbattle(); }
 
 void PetScreen::openGrowth(int which) {
   if (petId_ == -1) return;
-  // The growth dialogs open on these requests' completions once they are built.
+  auto& dialogs = client().get<PetDialogs>();
   switch (which) {
-    case kEvolve: handle().sendPetEvolve(petId_, {}); break;
-    case kWash: handle().sendPetWahPropertyForm(petId_, {}); break;
-    case kAwaken: handle().sendpetSkillWakeForm(petId_, {}); break;
-    case kLearn: handle().sendpetSkillStudyForm(petId_, {}); break;
+    case kEvolve: dialogs.openEvolution(petId_); break;
+    case kWash: dialogs.openWash(petId_); break;
+    case kAwaken: dialogs.openAwakening(petId_); break;
+    case kLearn: dialogs.openSkillLearning(petId_); break;
   }
 }
 

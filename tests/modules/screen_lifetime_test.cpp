@@ -487,6 +487,51 @@ expect closed cw_ys
 tap cw_01 petClose_ClickButton
 expect closed cw_01
 )"},
+    {"cw_bz cw_jinhua cw_xisui cw_py cw_jnxz: the embattle and the growth dialogs", "", R"(
+call pet_mainface_open
+push UI_TYPE_VIEW_PET_LIST b:1 {i:11 s:"小白" s:"baihu" b:1 b:2} h:100
+push UI_TYPE_VIEW_PET i:11 s:"baihu" i:5200 h:12 i:350 i:1000 b:2 w:"白虎" b:1 w:"温顺" w:"风" w:"土" w:"水" w:"火"
+complete C_UI_VIEW_ALL_PETS
+tap cw_01 cw_03/KXWidget348
+push UI_TYPE_PET_ZHENXING {b:1 s:"xuanzang" b:1 b:1 b:1 s:"baihu" s:"小白" b:2} {b:0 b:0} {b:0 b:0} {b:0 b:0} {b:0 b:0} {b:0 b:0} s:"阵" b:0 s:"风域" b:0 b:2 {b:0 h:60 h:70 s:"风域" s:"吹"} {b:1 h:61 h:75 s:"火域" s:"烧"}
+complete C_UI_VIEW_PET_ZHENXING
+expect open cw_bz
+tap cw_bz ListScroll110[0]/KXWidget147 TouchDown
+tap cw_bz KXWidget566 TouchDown
+tap cw_bz PetFormationClose_TouchUpInside
+expect closed cw_bz
+tap cw_01 KXWidget715
+push UI_TYPE_PET_ATTRIBUTES h:1 h:2 h:3 h:4 h:10 i:1 i:2 i:3 i:4 i:5 i:6 i:7 i:8
+complete C_UI_VIEW_PET_ATTRIS
+tap cw_01 cw_05/KXWidget579
+push UI_TYPE_PET_EVOLUTION b:0 w:"1/5" w:"5/5"
+complete C_UI_VIEW_PET_EVOLUTION
+tap cw_jinhua petEvolveSure_TouchUpInside
+push UI_TYPE_PET_ATTRIBUTES h:9 h:2 h:3 h:4 h:10 i:1 i:2 i:3 i:4 i:5 i:6 i:7 i:8
+complete C_UI_PET_EVOLUTION
+tap cw_jinhua petEvolveClose_TouchUpInside
+expect closed cw_jinhua
+tap cw_01 cw_05/KXWidget194
+push UI_TYPE_PET_UPGODHOOD w:"1" w:"10"
+complete C_UI_VIEW_PET_GODHOOD
+tap cw_xisui PetWahProperty_Close
+expect closed cw_xisui
+tap cw_01 KXWidget713
+push UI_TYPE_PET_SKILLS b:0 b:5 i:900 s:"觉醒技" w:"说明" b:1 {i:901 s:"撕咬" w:"咬"}
+complete C_UI_VIEW_PET_SKILLS
+tap cw_01 cw_04/KXWidget293
+push UI_TYPE_PET_AWAKEN s:"baihu" i:1 i:1 i:2 i:2 i:3 i:3 i:4 i:4 i:5 i:5 i:6 i:6 i:7 i:7 i:8 i:8 w:"1" w:"1"
+complete C_UI_VIEW_PET_AWEKEN
+tap cw_py PetSkillAwakeClose_TouchUpInside
+expect closed cw_py
+tap cw_01 cw_04/KXWidget36
+push UI_TYPE_PET_LEARN_SKILLS i:3 w:"残页" i:1 w:"宝典" w:"随机"
+complete C_UI_VIEW_PET_LEARN_SKILL
+tap cw_jnxz petSkillClose_TouchUpInside
+expect closed cw_jnxz
+tap cw_01 petClose_ClickButton
+expect closed cw_01
+)"},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.screen; }

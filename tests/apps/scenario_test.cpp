@@ -5,6 +5,8 @@
 #include "apps/fixture_screens.h"
 #include "fixtures/screens/fixture_screens.h"
 #include "pilgrim-sim/scenario.h"
+#include "sim/sim_host.h"
+#include "../sim/test_guard.h"
 
 namespace pilgrim::scenario {
 namespace {
@@ -156,6 +158,37 @@ TEST(Scenario, AFailedExpectTextOnAPasswordFieldShowsStarsOnly) {
     EXPECT_EQ(err.str().find(secret), std::string::npos) << err.str();
   }
   EXPECT_NE(out.str().find("> input guanli ChatInput55 ***"), std::string::npos) << out.str();
+}
+
+}  // namespace
+}  // namespace pilgrim::scenario
+
+namespace pilgrim::scenario {
+namespace {
+
+// A multi-line input tells of its new text before its return; a text it holds already changes
+// nothing, so only the return comes.
+TEST(Scenario, TypingIntoAMultiLineInputFiresItsChangeBeforeItsReturn) {
+  std::vector<std::string> heard;
+  std::ostringstream out;
+  RunOptions opt;
+  opt.modules = fixtures::testModules();
+  opt.setup = [&heard](sim::Host& h, Client& c) {
+    auto screens = testing::openFixtureScreens(h, c);
+    auto input = h.factory().createMultiLineTextInput("", "Arial", 26);
+    input->setTag(99);
+    screens.opener->form->addChild(input);
+    screens.opener->form->updateTagMap(99, input);
+    for (int id : {2, 0}) {
+      input->registerEventHandler(host::EventKind::TextField, id, "typed",
+                                  sim::guarded([&heard, id, raw = input.get()](const host::WidgetEvent&) {
+                                    heard.push_back((id == 2 ? "change " : "return ") + raw->getString());
+                                  }));
+    }
+  };
+  Outcome o = play("input ceshi_opener #99 \"新公告\"\ninput ceshi_opener #99 \"新公告\"\n", "t.scn", out, opt);
+  EXPECT_EQ(o, Outcome::Passed) << out.str();
+  EXPECT_EQ(heard, (std::vector<std::string>{"change 新公告", "return 新公告", "return 新公告"}));
 }
 
 }  // namespace

@@ -351,18 +351,20 @@ void BracketScreen::onButton(host::WidgetEvent ev) {
     t.xiazhuBattle2({}, button - 1, kNobody);
     return;
   }
-  t.xiazhuBattle2(whileOpen(&BracketScreen::betDone, button), button - 1, *uid_);
+  t.xiazhuBattle2(whileOpen(&BracketScreen::betDone, button, lastform_), button - 1, *uid_);
 }
 
-void BracketScreen::betDone(int button) {
+void BracketScreen::betDone(int button, int cell) {
   buyPlay_ = false;
   uid_.reset();
   w(kButtonWidgets[button - 1])->setVisible(false);
-  if (lastform_ >= 1 && lastform_ <= kCells) {
-    if (auto form = cells_[static_cast<std::size_t>(lastform_)]) {
+  // The mark goes on the cell the bet named, whatever was touched while it was out.
+  if (cell >= 1 && cell <= kCells) {
+    if (auto form = cells_[static_cast<std::size_t>(cell)]) {
       lists::showPicture(*form.w(JC::KXWidget458), kSheet, kBetMarkPicture);
     }
   }
+  highlight(lastform_, false);
   clearMatchCells();
   lastform_ = 0;
 }

@@ -7,6 +7,7 @@
 
 #include "activity/install.h"
 #include "arena/install.h"
+#include "recharge/install.h"
 #include "playerinfo/install.h"
 #include "activity/small_activities.h"
 #include "chat/install.h"
@@ -99,6 +100,7 @@ constexpr ModuleDef kModules[] = {
     {"huodongHandle", &activity::installTournaments},
     {"huodongHandle", &arena::installTournamentScreens},
     {"PKHandle", &arena::installArena},
+    {"RechargeHandle", &recharge::installRecharge},
     {"ChakanHandle", &playerinfo::installPlayerView},
     {"fx_01_data", &playerinfo::installShare},
     {"ActivityHandle", &activity::installVitality},

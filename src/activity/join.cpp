@@ -24,9 +24,13 @@ constexpr NamedOpener kNamedOpeners[] = {
 }  // namespace
 
 const char* const JoinDispatch::kByName[] = {
-    "finaceCar_Mian", "decisBattle2Main",
-    "tiangong_Main",  "callMusterMain",               "jh_01_Main",
-    "CangBao_Main",   nullptr};
+    "finaceCar_Mian",
+    "tiangong_Main",
+    "callMusterMain",
+    "jh_01_Main",
+    "CangBao_Main",
+    nullptr,
+};
 
 void JoinDispatch::Joinactivitys(std::int64_t id, std::optional<std::int64_t> mode,
                                  std::function<void()> callback) {

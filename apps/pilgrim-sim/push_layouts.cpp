@@ -274,6 +274,7 @@ constexpr Row kRows[] = {
     // The dungeons a team can be made for, with their rewards.
     {"UI_TYPE_WANNA_CREATE_TEAMING_DUNGEON",
      "b dungeons × {b id, s name, b quality, h image, h level, b open, b rewards × {<reward>}}"},
+    {"UI_TYPE_VIEW_CANGBAOGE", "4 × {h minl, h maxl, b canJoin}, b pro, b oppt"},
     // Another player's view: the player, then his partners.
     {"UI_TYPE_VIEW_PLAYER_MERGODHOOD",
      "i id, s actor, s name, s avatar(file), b vip, h level, i power, i info2, b school, "

@@ -19,7 +19,7 @@ struct NamedOpener {
   const char* name;
 };
 constexpr NamedOpener kNamedOpeners[] = {
-    {5, "tiangong_Main"}, {7, "callMusterMain"}, {11, "CangBao_Main"},
+    {5, "tiangong_Main"}, {7, "callMusterMain"},
 };
 }  // namespace
 
@@ -28,7 +28,6 @@ const char* const JoinDispatch::kByName[] = {
     "tiangong_Main",
     "callMusterMain",
     "jh_01_Main",
-    "CangBao_Main",
     nullptr,
 };
 

@@ -38,6 +38,9 @@ void installFactionHandle(Client& client) {
   screens.form("bangpai_bangzhan1");
   screens.form("bangpai_bangzhan2");
   screens.form("bangpai_tiaozhan");
+  screens.form("bangpai_boss1");
+  screens.form("bangpai_bossliebiao1");
+  screens.form("bangpai_boss2");
   // The views not built yet are drawn by their open functions, by name.
   for (int view = 1; view <= kViews; ++view) {
     if (!GuildWindow::builtView(view)) {

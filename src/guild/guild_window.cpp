@@ -7,6 +7,7 @@
 #include "framework/effects/globle_manager.h"
 #include "framework/effects/quick_entry.h"
 #include "guild/battle_views.h"
+#include "guild/boss.h"
 #include "guild/challenge_list.h"
 #include "guild/guild_list.h"
 #include "guild/members.h"
@@ -166,6 +167,8 @@ void GuildWindow::openView(int view, bool refresh) {
       case 13: slot = makeView<BattleBeforeView>(view); break;
       case 9:
       case 14: slot = makeView<BattleRunningView>(view); break;
+      case 10: slot = makeView<BossListView>(view); break;
+      case 11: slot = makeView<BossFightView>(view); break;
       case 12: slot = makeView<ChallengeListView>(view); break;
       default:
         // A view not built yet: its open function, by name, with the window and the view.

@@ -205,6 +205,8 @@ const std::map<std::string_view, std::string_view>& table() {
       {"bangpai_boss1", "the guild bosses: the bosses with their rewards, the chosen one's panel, summon"},
       {"bangpai_bossliebiao1", "a guild boss row: its model, the level needed and five reward slots"},
       {"bangpai_boss2", "a guild boss fight: the boss, the damage ranking, HP, the countdown, join"},
+      {"bangpai_qifu", "the guild's prayer: three censers with their gains and costs, the prayers left, money"},
+      {"bangpai_cjg", "the guild's library: eight attribute books, their levels, bonuses and costs, upgrade"},
       {"youjianliebiao", "the mailbox's inbox page: the mails sent to the player"},
       {"youjianliebiao2", "the mailbox's outbox page: the mails the player sent, and write"},
       {"youjianliebiao1", "a mail row: the title, time, sender and read mark"},

@@ -9,10 +9,13 @@
 #include "arena/install.h"
 #include "recharge/install.h"
 #include "playerinfo/install.h"
+#include "playermenu/install.h"
 #include "activity/small_activities.h"
 #include "chat/install.h"
 #include "dispatch/install.h"
 #include "dungeon/install.h"
+#include "teamdungeon/install.h"
+#include "escort/install.h"
 #include "forge/install.h"
 #include "guild/install.h"
 #include "lineup/install.h"
@@ -99,6 +102,7 @@ constexpr ModuleDef kModules[] = {
     {"huodongHandle", &activity::installTowerAndTree},
     {"huodongHandle", &activity::installTournaments},
     {"huodongHandle", &arena::installTournamentScreens},
+    {"huodongHandle", &escort::installPavilion},
     {"PKHandle", &arena::installArena},
     {"RechargeHandle", &recharge::installRecharge},
     {"ChakanHandle", &playerinfo::installPlayerView},
@@ -108,6 +112,7 @@ constexpr ModuleDef kModules[] = {
     {"jjhd_01_data", &activity::installUpcomingReward},
     {"RideHandle", &treasure::installRideHandle},
     {"FormationHandle", &lineup::installLineup},
+    {"huodongHandle", &teamdungeon::installTeamDungeon},
     {"petHandle", &pet::installPets},
     {"petHandle", &pet::installPetDialogs},
     {"chatHandle", &chat::installChatHandle},
@@ -121,6 +126,8 @@ constexpr ModuleDef kModules[] = {
     {"factionHandle", &guild::installFactionHandle},
     {"factionHandle", &guild::installGuildPeople},
     {"factionHandle", &guild::installMyGuild},
+    // The player action menu's actions lead into the chat, mail, guild and player-info features.
+    {"ChakanHandle", &playermenu::installPlayerMenu},
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},
     {"loginhandle", &login::installLoginHandle},

@@ -52,9 +52,8 @@ class QuickEntryTest : public ::testing::Test {
 };
 
 TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
-  record({"marry_joinbwzq", "PepCopy_EnterFromChat", "KaifuGift_Open", "Recharge_Main",
-          "tiangong_Main",
-          "CangBao_Main"});
+  record({"marry_joinbwzq", "KaifuGift_Open", "Recharge_Main",
+          "tiangong_Main"});
   Value cb(Function([](const List&) -> Value { return {}; }));
   auto screen = h.client.treller().create_proxy();
   struct Case {
@@ -65,7 +64,6 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
   };
   std::vector<Case> cases{
       {45, {Value(1), Value(2)}, "marry_joinbwzq", {Value(1), Value(2)}},
-      {42, {Value(7)}, "PepCopy_EnterFromChat", {Value(7)}},
       {40, {Value(10086)}, "Recharge_Main", {Value(0), Value(10086)}},
       {41, {Value(9)}, "Recharge_Main", {Value(1)}},
       {46, {Value(screen)}, "KaifuGift_Open", {Value(screen)}},
@@ -88,6 +86,13 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
     EXPECT_EQ(asked[0]->values, pilgrim::testing::values(page));
     h.complete(messagecode::C_UI_VIEW_ARENA, 1);
   }
+  // Row 42 gives the chat link's team to the team dungeon's typed opener: the join from a chat
+  // link (source 1) goes out.
+  h.mark();
+  quickEntry(Value(42), {Value(7)});
+  auto joined = h.sent(messagecode::C_UI_ENTER_TEAMING_DUNGEON);
+  ASSERT_EQ(joined.size(), 1u);
+  EXPECT_EQ(joined[0]->values, pilgrim::testing::values(1, 7));
   // A row whose opener takes no values gives it none: the treasures' opener asks the server
   // with an empty body.
   h.mark();
@@ -97,13 +102,14 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
   EXPECT_TRUE(asked[0]->values.empty());
   // The join rows reach the activity join with the row's activity id, the caller's mode and
   // callback: the join goes out, and its completion runs the callback and opens the activity
-  // with the mode.
+  // with the mode (by name while it is not built, else its screen opens).
   struct Join {
     int id;
     List values;
     std::int64_t activity;
     const char* opener;
     List args;
+    const char* screen = nullptr;
   };
   int ran = 0;
   Value counted(Function([&ran](const List&) -> Value {
@@ -112,7 +118,7 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
   }));
   const Join joins[] = {
       {33, {Value(1), counted}, 5, "tiangong_Main", {Value(5), Value(1)}},
-      {50, {Value(2)}, 11, "CangBao_Main", {Value(11), Value(2)}},
+      {50, {Value(2)}, 11, nullptr, {}, "huodong_cangbaoge"},
   };
   for (const auto& j : joins) {
     SCOPED_TRACE(j.id);
@@ -125,6 +131,11 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
     EXPECT_EQ(sent[0]->values, (List{Value(j.activity)}));
     h.complete(messagecode::C_UI_ATTEND_ACTIVITY);
     EXPECT_EQ(ran, j.values.size() > 1 ? 1 : 0);
+    if (j.screen) {
+      EXPECT_TRUE(calls.empty());
+      EXPECT_TRUE(h.screen(j.screen));
+      continue;
+    }
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].opener, j.opener);
     EXPECT_EQ(calls[0].args, j.args);

@@ -26,9 +26,7 @@ void installTournaments(Client& client) {
   HuodongHandle::bindReader(client, "CrossSeverGuessChampion", &T::CrossSeverGuessChampion);
   // The tournament screens, called by name until they are built.
   for (const char* name : {"decisBattle2_init", "refreshMyPrices",
-                           "refreshCxRenqi", "BatteleCrossSeversMain", "initCrossSeverBattle",
-                           "QualificationMain", "initQualificationData", "deciseBattle_setTime",
-                           "RefreshMyBattlePeople", "WeedoutMain", "WeedoutInit",
+                           "refreshCxRenqi", "WeedoutMain", "WeedoutInit",
                            "ViewButtonVisible", "Weedout_RefreshZhankuang", "refreshKuafuCxRenqi"}) {
     client.ops().refer("huodongHandle", name);
   }

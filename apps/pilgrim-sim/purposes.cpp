@@ -84,6 +84,7 @@ const std::map<std::string_view, std::string_view>& table() {
       {"huodong_liebiao2", "a demon-subduing boss: its figure and name"},
       {"huodong_suoyaota", "the lock-demon tower: four floors by the hero's level, attempts, money"},
       {"huodong_yaoqianshu", "the money tree: its uses, a shake's or a batch's cost and yield, shake"},
+      {"huodong_cangbaoge", "the Treasure Pavilion: four tiers by the hero's level, their marks, money"},
       {"jjhd_01", "the upcoming reward: its title, text and picture"},
       // the guild's people and the own guild
       {"bangpai_yaoq", "the guild invitation toast: the inviter, the guild and its level, accept or decline"},
@@ -206,6 +207,8 @@ const std::map<std::string_view, std::string_view>& table() {
       {"bangpai_liebiao", "a guild row: name, level, leader, members, place, avatar, medal and marks"},
       {"bangpai_chuangjian", "the create-guild popup: the name, the cost, and the scroll of the two names"},
       {"bangpai_bangzhan1", "a guild fight before it starts: the two guilds, a text, two figures"},
+      {"bangpai_qifu", "the guild's prayer: three censers with their gains and costs, the prayers left, money"},
+      {"bangpai_cjg", "the guild's library: eight attribute books, their levels, bonuses and costs, upgrade"},
       {"youjianliebiao", "the mailbox's inbox page: the mails sent to the player"},
       {"youjianliebiao2", "the mailbox's outbox page: the mails the player sent, and write"},
       {"youjianliebiao1", "a mail row: the title, time, sender and read mark"},

@@ -8,10 +8,12 @@
 #include "activity/install.h"
 #include "arena/install.h"
 #include "playerinfo/install.h"
+#include "playermenu/install.h"
 #include "activity/small_activities.h"
 #include "chat/install.h"
 #include "dispatch/install.h"
 #include "dungeon/install.h"
+#include "escort/install.h"
 #include "forge/install.h"
 #include "guild/install.h"
 #include "lineup/install.h"
@@ -98,6 +100,7 @@ constexpr ModuleDef kModules[] = {
     {"huodongHandle", &activity::installTowerAndTree},
     {"huodongHandle", &activity::installTournaments},
     {"huodongHandle", &arena::installTournamentScreens},
+    {"huodongHandle", &escort::installPavilion},
     {"PKHandle", &arena::installArena},
     {"ChakanHandle", &playerinfo::installPlayerView},
     {"fx_01_data", &playerinfo::installShare},
@@ -119,6 +122,8 @@ constexpr ModuleDef kModules[] = {
     {"factionHandle", &guild::installFactionHandle},
     {"factionHandle", &guild::installGuildPeople},
     {"factionHandle", &guild::installMyGuild},
+    // The player action menu's actions lead into the chat, mail, guild and player-info features.
+    {"ChakanHandle", &playermenu::installPlayerMenu},
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},
     {"loginhandle", &login::installLoginHandle},

@@ -28,8 +28,7 @@ void installTournaments(Client& client) {
   for (const char* name : {"decisBattle2_init", "refreshMyPrices",
                            "refreshCxRenqi", "BatteleCrossSeversMain", "initCrossSeverBattle",
                            "QualificationMain", "initQualificationData", "deciseBattle_setTime",
-                           "RefreshMyBattlePeople", "WeedoutMain", "WeedoutInit",
-                           "ViewButtonVisible", "Weedout_RefreshZhankuang", "refreshKuafuCxRenqi"}) {
+                           "RefreshMyBattlePeople"}) {
     client.ops().refer("huodongHandle", name);
   }
   Client* c = &client;

@@ -2,6 +2,7 @@
 #include "activity/join.h"
 #include "activity/tournament.h"
 #include "arena/arena_screen.h"
+#include "arena/kuafu_knockout_screen.h"
 #include "arena/qualifier_screen.h"
 #include "arena/install.h"
 #include "arena/pk_handle.h"
@@ -54,6 +55,29 @@ void installTournamentScreens(Client& client) {
   };
   hooks.decisBattle_init = [c](std::int64_t, std::int64_t mode) {
     if (auto screen = QualifierScreen::find(*c)) screen->draw(mode);
+  };
+  // The cross-server knockout, its replay picker and its champion guess.
+  screens.install<KnockoutScreen>();
+  screens.install<ReplayPicker>();
+  screens.install<CrossGuessPopup>();
+  screens.form("huodong_kuafu05");
+  screens.form("huodong_kuafuliebiao4");
+  hooks.WeedoutMain = [c](bool fromHub) {
+    ProxyPtr hub = fromHub ? c->get<Screens>().getselfByxml(activity::TournamentHandle::kCrossHub)
+                           : nullptr;
+    KnockoutScreen::WeedoutMain(*c, hub);
+  };
+  hooks.WeedoutInit = [c] {
+    if (auto screen = KnockoutScreen::find(*c)) screen->draw();
+  };
+  hooks.ViewButtonVisible = [c] {
+    if (auto screen = KnockoutScreen::find(*c)) screen->viewButtons();
+  };
+  hooks.Weedout_RefreshZhankuang = [c] {
+    if (auto screen = KnockoutScreen::find(*c)) screen->progress();
+  };
+  hooks.refreshKuafuCxRenqi = [c] {
+    if (auto popup = CrossGuessPopup::find(*c)) popup->popularity();
   };
   // The join of the decisive battle: the qualifier, or the bracket once the pushes chose it.
   client.get<activity::JoinDispatch>().setScreenOpener(

@@ -205,6 +205,8 @@ const std::map<std::string_view, std::string_view>& table() {
       {"bangpai_liebiao", "a guild row: name, level, leader, members, place, avatar, medal and marks"},
       {"bangpai_chuangjian", "the create-guild popup: the name, the cost, and the scroll of the two names"},
       {"bangpai_bangzhan1", "a guild fight before it starts: the two guilds, a text, two figures"},
+      {"bangpai_qifu", "the guild's prayer: three censers with their gains and costs, the prayers left, money"},
+      {"bangpai_cjg", "the guild's library: eight attribute books, their levels, bonuses and costs, upgrade"},
       {"youjianliebiao", "the mailbox's inbox page: the mails sent to the player"},
       {"youjianliebiao2", "the mailbox's outbox page: the mails the player sent, and write"},
       {"youjianliebiao1", "a mail row: the title, time, sender and read mark"},

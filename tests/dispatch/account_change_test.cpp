@@ -19,6 +19,7 @@
 #include "chat/chat_handle.h"
 #include "chat/mini_chat.h"
 #include "dungeon/copy_handle.h"
+#include "escort/pavilion.h"
 #include "lineup/formation_handle.h"
 #include "framework/screen_registry.h"
 #include "guild/faction_handle.h"
@@ -359,6 +360,13 @@ const std::vector<Record>& records() {
          const auto& t = g.h.client.get<activity::TournamentHandle>();
          return t.battle_Data() || t.insprie() || t.kuafu_Data() || t.kuafu_gjcx().champid != -1;
        }},
+      {"the Treasure Pavilion's tiers",
+       [](Game& g) {
+         sim::PushWriter w;
+         for (int k = 0; k < 4; ++k) w.h(k * 20 + 1).h(k * 20 + 20).b(1);
+         g.h.push(modcode::UI_TYPE_VIEW_CANGBAOGE, w.b(1).b(2));
+       },
+       [](Game& g) { return g.h.client.get<escort::PavilionHandle>().Cangbao_data().has_value(); }},
       {"the arena",
        [](Game& g) {
          g.h.push(modcode::UI_TYPE_VIEW_ARENA_RANKS,
@@ -475,6 +483,21 @@ const std::vector<Record>& records() {
          const auto& f = g.h.client.get<guild::FactionHandle>();
          return f.Faction_data().memberlist.has_value() || f.Faction_qifu().construction != 0 ||
                 !f.Faction_cjg()[0].levelText.empty() || !f.Faction_shangdian().items.empty();
+       }},
+      {"the guild's fights: the war, the challenge list, the bosses and the boss fight",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_Ally_BATTLE,
+                  sim::PushWriter().b(1).b(1).i(30).s("水帘洞").s("t").i(1).i(2));
+         g.h.push(modcode::UI_TYPE_Ally_DEKARON, sim::PushWriter().b(1).b(0).b(2).h(1).h(1).b(0));
+         g.h.push(modcode::UI_TYPE_Ally_BOSS, sim::PushWriter().b(1).b(0).b(1).b(3).b(0).b(0));
+         g.h.push(modcode::UI_TYPE_Ally_BOSS,
+                  sim::PushWriter().b(1).b(1).i(5).s("a").s("牛魔王").h(3).w("").i(0).b(1).b(3)
+                      .i(60).i(100).i(100).h(0).b(0));
+       },
+       [](Game& g) {
+         const auto& d = g.h.client.get<guild::FactionHandle>().Faction_data();
+         return d.bangzhan.has_value() || d.tiaozhanlist.has_value() || d.bosslist.has_value() ||
+                d.boss.has_value();
        }},
       {"the friends and the friend requests",
        [](Game& g) {

@@ -82,7 +82,17 @@ const std::map<std::string_view, std::string_view>& table() {
       {"yy_liebiao1", "an operator post in the list"},
       {"huodong_xiangmolu", "the demon-subduing record: the bosses, the one shown, challenge and buy"},
       {"huodong_liebiao2", "a demon-subduing boss: its figure and name"},
+      {"huodong_liebiao12", "a partner of the picker: the figure, the power, the lineup mark"},
+      {"huodong_liebiao10", "a row of the team lobby: two teams with their join buttons"},
+      {"huodong_liebiao14", "a dungeon of the create screen: image, level, name, three rewards"},
       {"huodong_suoyaota", "the lock-demon tower: four floors by the hero's level, attempts, money"},
+      {"huodong_drfb2", "the team room: three seats, six cells the captain drags figures between, "
+                        "ready or start, kick or summon, change partner, exit"},
+      {"huodong_drfb3", "the partner picker of a dungeon room: the hero's partners, one a row"},
+      {"huodong_drfb", "the team lobby: the open teams two to a row in pages, search, quick join, "
+                       "create"},
+      {"huodong_chuangjianfuben", "the team create screen: the dungeons a team can be made for, "
+                                  "their rewards, the locked ones chained"},
       {"huodong_yaoqianshu", "the money tree: its uses, a shake's or a batch's cost and yield, shake"},
       {"huodong_cangbaoge", "the Treasure Pavilion: four tiers by the hero's level, their marks, money"},
       {"jjhd_01", "the upcoming reward: its title, text and picture"},

@@ -3,6 +3,7 @@
 #include "activity/tournament.h"
 #include "arena/arena_screen.h"
 #include "arena/bracket_screen.h"
+#include "arena/kuafu_knockout_screen.h"
 #include "arena/qualifier_screen.h"
 #include "arena/install.h"
 #include "arena/kuafu_hub_screen.h"
@@ -70,6 +71,29 @@ void installTournamentScreens(Client& client) {
   };
   hooks.refreshCxRenqi = [c] {
     if (auto popup = ChampionGuessPopup::find(*c)) popup->refreshCxRenqi();
+  };
+  // The cross-server knockout, its replay picker and its champion guess.
+  screens.install<KnockoutScreen>();
+  screens.install<ReplayPicker>();
+  screens.install<CrossGuessPopup>();
+  screens.form("huodong_kuafu05");
+  screens.form("huodong_kuafuliebiao4");
+  hooks.WeedoutMain = [c](bool fromHub) {
+    ProxyPtr hub = fromHub ? c->get<Screens>().getselfByxml(activity::TournamentHandle::kCrossHub)
+                           : nullptr;
+    KnockoutScreen::WeedoutMain(*c, hub);
+  };
+  hooks.WeedoutInit = [c] {
+    if (auto screen = KnockoutScreen::find(*c)) screen->draw();
+  };
+  hooks.ViewButtonVisible = [c] {
+    if (auto screen = KnockoutScreen::find(*c)) screen->viewButtons();
+  };
+  hooks.Weedout_RefreshZhankuang = [c] {
+    if (auto screen = KnockoutScreen::find(*c)) screen->progress();
+  };
+  hooks.refreshKuafuCxRenqi = [c] {
+    if (auto popup = CrossGuessPopup::find(*c)) popup->popularity();
   };
   // The cross-server hub, its server list and the qualification.
   screens.install<KuafuHubScreen>();

@@ -297,7 +297,7 @@ TEST(TournamentReaders, TheKnockoutItsResultsAndTheScreenTheyOpen) {
   EXPECT_EQ(g.t().taotai()->jieduan->num, 5);
   EXPECT_EQ(g.t().taotai()->jieduan->_time, 30);
   // Kind 1 with no knockout or hub open opens the knockout alone; the kind is then spent.
-  EXPECT_TRUE(g.h.logged("unresolved operation WeedoutMain"));
+  EXPECT_TRUE(g.h.screen(TournamentHandle::kKnockoutScreen));
   EXPECT_FALSE(g.t().taotai()->_type);
 }
 
@@ -346,7 +346,7 @@ TEST(TournamentReaders, TheCrossServerOverviewServersAndQualification) {
   g.h.push(modcode::UI_TYPE_VIEW_KUAFU_PLAYERS,
            sim::PushWriter().b(1).i(60).i(102).h(0).h(-1).i(3).h(0).h(0).h(0));
   EXPECT_FALSE(g.t().zige()->zhenrong);
-  EXPECT_TRUE(g.h.logged("unresolved operation QualificationMain"));
+  EXPECT_TRUE(g.h.screen("huodong_kuafu03")) << "a kind-1 record opens the qualification";
 }
 
 TEST(TournamentRequests, EachSenderSendsItsFields) {
@@ -369,9 +369,9 @@ TEST(TournamentRequests, EachSenderSendsItsFields) {
   // The main face's cross-server icon: the stages asked, the hub opened on their answer.
   g.h.client.ops().call("CrossSeverBattleOpen", {});
   EXPECT_EQ(g.h.sent(messagecode::C_UI_VIEW_KUAFU_ROUND).size(), 1u);
-  EXPECT_FALSE(g.h.logged("unresolved operation BatteleCrossSeversMain"));
+  EXPECT_FALSE(g.h.screen("huodong_kuafumain"));
   g.h.complete(messagecode::C_UI_VIEW_KUAFU_ROUND);
-  EXPECT_TRUE(g.h.logged("unresolved operation BatteleCrossSeversMain"));
+  EXPECT_TRUE(g.h.screen("huodong_kuafumain"));
 }
 
 TEST(TournamentRecords, AnActivityEmptyingKeepsTheInspireTheAccountChangeDoesNot) {

@@ -235,7 +235,7 @@ Bracket buildBracket(BracketKind kind, const std::vector<SeedIn>& seeds, std::in
 // ---------------------------------------------------------------- the handler
 
 TournamentHandle::TournamentHandle(Client& client) : client_(client) {
-  // Until the tournament screens are built, their openers are named operations.
+  // Without the arena's tournament screens, their openers are named operations.
   Client* c = &client;
   auto byName = [c](const char* name, List args = {}) { c->ops().call(name, std::move(args)); };
   screens_.decisBattleMain = [byName](std::int64_t a, std::int64_t m) {

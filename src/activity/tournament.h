@@ -8,8 +8,9 @@
 // and changes nothing. The records live beside `activity_Data` and go with each of its emptyings,
 // all but the gold-inspire record, which only the change of account empties.
 //
-// The tournament screens are reached through `TournamentScreens`, whose hooks call the screens'
-// openers by name until the screens are built and set them.
+// The tournament screens are reached through `TournamentScreens`, whose hooks the arena's
+// tournament screens set typed; without them (a build that leaves the arena out) the hooks call
+// the screens' openers by name.
 #pragma once
 
 #include <array>
@@ -259,8 +260,8 @@ struct GuessRecord {
 
 enum class TournamentChange { Qualifier, Inspire, Bracket, Guess, Overview, Qualification, Knockout };
 
-// The screens of the tournaments, as the readers reach them. Each hook calls the screen's opener
-// by its name until the screen's feature sets it.
+// The screens of the tournaments, as the readers reach them. The arena's tournament screens set
+// every hook; until then each calls the screen's opener by its name.
 struct TournamentScreens {
   std::function<void(std::int64_t activity, std::int64_t mode)> decisBattleMain;
   std::function<void(std::int64_t activity, std::int64_t mode)> decisBattle_init;

@@ -26,6 +26,7 @@
 #include "activity/xiangmolu.h"
 #include "activity/vitality.h"
 #include "core/client.h"
+#include "escort/pavilion.h"
 #include "framework/countdown.h"
 #include "framework/effects/rules.h"
 #include "framework/screen_registry.h"
@@ -756,6 +757,15 @@ inline void describe(testing::digest::Out& o, const RideList& r) {
 }
 }  // namespace treasure
 
+namespace escort {
+inline void describe(testing::digest::Out& o, const PavilionTier& r) {
+  o.field("minl", r.minl).field("maxl", r.maxl).field("canJoin", r.canJoin);
+}
+inline void describe(testing::digest::Out& o, const PavilionRecord& r) {
+  o.field("tiers", r.tiers).field("pro", r.pro).field("oppt", r.oppt);
+}
+}  // namespace escort
+
 }  // namespace pilgrim
 
 namespace pilgrim::activity {
@@ -845,6 +855,7 @@ inline std::string stateDigest(Client& client) {
         .field("opentype", x.xiangmolu_Data().Opentype).field("pendingBoss", x.pendingDesc());
     const auto& t = client.get<activity::TowerHandle>();
     o.field("tower", t.suoyaota_Data()).field("tree", t.MoneyTree_Data());
+    o.field("pavilion", client.get<escort::PavilionHandle>().Cangbao_data());
     const auto& tm = client.get<activity::TournamentHandle>();
     o.field("qualifier", tm.battle_Data()).field("inspire", tm.insprie())
         .field("bracket", tm.battle_Data2()).field("guess", tm.gjcxPriceData())

@@ -84,6 +84,7 @@ const std::map<std::string_view, std::string_view>& table() {
       {"huodong_liebiao2", "a demon-subduing boss: its figure and name"},
       {"huodong_suoyaota", "the lock-demon tower: four floors by the hero's level, attempts, money"},
       {"huodong_yaoqianshu", "the money tree: its uses, a shake's or a batch's cost and yield, shake"},
+      {"huodong_cangbaoge", "the Treasure Pavilion: four tiers by the hero's level, their marks, money"},
       {"jjhd_01", "the upcoming reward: its title, text and picture"},
       // the guild's people and the own guild
       {"bangpai_yaoq", "the guild invitation toast: the inviter, the guild and its level, accept or decline"},

@@ -254,6 +254,7 @@ constexpr Row kRows[] = {
      "s col4, s col5} | else: b rows × {i id, i leader, b apply, s name, s col3, s col4, s col5}], "
      "i place"},
     {"UI_TYPE_VIEW_LOCK_DEMON_TOWER", "b floors × {s name, h number}, b attempts, s text"},
+    {"UI_TYPE_VIEW_CANGBAOGE", "4 × {h minl, h maxl, b canJoin}, b pro, b oppt"},
     // Another player's view: the player, then his partners.
     {"UI_TYPE_VIEW_PLAYER_MERGODHOOD",
      "i id, s actor, s name, s avatar(file), b vip, h level, i power, i info2, b school, "

@@ -20,7 +20,7 @@ struct NamedOpener {
   const char* name;
 };
 constexpr NamedOpener kNamedOpeners[] = {
-    {5, "tiangong_Main"}, {7, "callMusterMain"}, {8, "PepsCopy_Main"}, {11, "CangBao_Main"},
+    {5, "tiangong_Main"}, {7, "callMusterMain"}, {8, "PepsCopy_Main"},
 };
 }  // namespace
 
@@ -31,7 +31,6 @@ const char* const JoinDispatch::kByName[] = {
     "callMusterMain",
     "PepsCopy_Main",
     "jh_01_Main",
-    "CangBao_Main",
     nullptr,
 };
 

@@ -13,6 +13,7 @@
 #include "chat/install.h"
 #include "dispatch/install.h"
 #include "dungeon/install.h"
+#include "escort/install.h"
 #include "forge/install.h"
 #include "guild/install.h"
 #include "lineup/install.h"
@@ -99,6 +100,7 @@ constexpr ModuleDef kModules[] = {
     {"huodongHandle", &activity::installTowerAndTree},
     {"huodongHandle", &activity::installTournaments},
     {"huodongHandle", &arena::installTournamentScreens},
+    {"huodongHandle", &escort::installPavilion},
     {"PKHandle", &arena::installArena},
     {"ChakanHandle", &playerinfo::installPlayerView},
     {"fx_01_data", &playerinfo::installShare},

@@ -170,7 +170,7 @@ TEST_F(HubTest, TheJoinsCompletionOpensTheActivityByIdAndHidesTheHub) {
   // The activities whose screens are built open through their typed openers (their own
   // tests); these still open by name.
   record({"decisBattle2Main", "tiangong_Main", "callMusterMain", "PepsCopy_Main",
-          "jh_01_Main", "CangBao_Main", "huodongHandle.InitAllPepData", "finaceCar_Mian"});
+          "jh_01_Main", "huodongHandle.InitAllPepData", "finaceCar_Mian"});
   struct Case {
     std::int64_t id;
     std::vector<std::pair<std::string, List>> opened;
@@ -181,7 +181,6 @@ TEST_F(HubTest, TheJoinsCompletionOpensTheActivityByIdAndHidesTheHub) {
       {7, {{"callMusterMain", values(7, 1)}}},
       {8, {{"PepsCopy_Main", values(8, 1)}}},
       {9, {{"jh_01_Main", {}}}},
-      {11, {{"CangBao_Main", values(11, 1)}}},
       {2, {}}, {4, {}}, {10, {}}, {12, {}},
   };
   auto& join = h.client.get<JoinDispatch>();

@@ -19,6 +19,7 @@
 #include "chat/chat_handle.h"
 #include "chat/mini_chat.h"
 #include "dungeon/copy_handle.h"
+#include "escort/pavilion.h"
 #include "lineup/formation_handle.h"
 #include "framework/screen_registry.h"
 #include "guild/faction_handle.h"
@@ -359,6 +360,13 @@ const std::vector<Record>& records() {
          const auto& t = g.h.client.get<activity::TournamentHandle>();
          return t.battle_Data() || t.insprie() || t.kuafu_Data() || t.kuafu_gjcx().champid != -1;
        }},
+      {"the Treasure Pavilion's tiers",
+       [](Game& g) {
+         sim::PushWriter w;
+         for (int k = 0; k < 4; ++k) w.h(k * 20 + 1).h(k * 20 + 20).b(1);
+         g.h.push(modcode::UI_TYPE_VIEW_CANGBAOGE, w.b(1).b(2));
+       },
+       [](Game& g) { return g.h.client.get<escort::PavilionHandle>().Cangbao_data().has_value(); }},
       {"the arena",
        [](Game& g) {
          g.h.push(modcode::UI_TYPE_VIEW_ARENA_RANKS,

@@ -114,6 +114,10 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           // a qualifier record drawn again puts each portrait on the same widget again (traced)
           {"UI_TYPE_VIEW_JUEZHAN_PLAYER", "clearSameWidget"},
           {"UI_TYPE_VIEW_JUEZHAN_FINAL", "clearSameWidget"},
+          // a challenge-list page that opens the guild window draws its rows' batches (traced)
+          {"UI_TYPE_Ally_DEKARON", "obtainPartBatch: "},
+          // and so does a boss list
+          {"UI_TYPE_Ally_BOSS", "obtainPartBatch: "},
       };
       if (auto w = waiting.find(layout.module); w != waiting.end()) {
         std::erase_if(said, [&](const std::string& line) { return line.rfind(w->second, 0) == 0; });

@@ -82,7 +82,17 @@ const std::map<std::string_view, std::string_view>& table() {
       {"yy_liebiao1", "an operator post in the list"},
       {"huodong_xiangmolu", "the demon-subduing record: the bosses, the one shown, challenge and buy"},
       {"huodong_liebiao2", "a demon-subduing boss: its figure and name"},
+      {"huodong_liebiao12", "a partner of the picker: the figure, the power, the lineup mark"},
+      {"huodong_liebiao10", "a row of the team lobby: two teams with their join buttons"},
+      {"huodong_liebiao14", "a dungeon of the create screen: image, level, name, three rewards"},
       {"huodong_suoyaota", "the lock-demon tower: four floors by the hero's level, attempts, money"},
+      {"huodong_drfb2", "the team room: three seats, six cells the captain drags figures between, "
+                        "ready or start, kick or summon, change partner, exit"},
+      {"huodong_drfb3", "the partner picker of a dungeon room: the hero's partners, one a row"},
+      {"huodong_drfb", "the team lobby: the open teams two to a row in pages, search, quick join, "
+                       "create"},
+      {"huodong_chuangjianfuben", "the team create screen: the dungeons a team can be made for, "
+                                  "their rewards, the locked ones chained"},
       {"huodong_yaoqianshu", "the money tree: its uses, a shake's or a batch's cost and yield, shake"},
       {"huodong_cangbaoge", "the Treasure Pavilion: four tiers by the hero's level, their marks, money"},
       {"jjhd_01", "the upcoming reward: its title, text and picture"},
@@ -121,6 +131,11 @@ const std::map<std::string_view, std::string_view>& table() {
       // arena
       {"huodong_juezhan", "the decisive battle's qualifier: ranking, own score, join, inspire"},
       {"huodong_liebiao7", "a qualifier ranking row: rank, medal, portrait, name, score, VIP"},
+      {"huodong_kuafu04", "the cross-server knockout: a group's bracket, lines, dots, progress, guess"},
+      {"huodong_kuafu05", "a knockout player cell: portrait, name, VIP, loser mark, server, game dots"},
+      {"huodong_kuafuliebiao4", "a knockout progress row: state, round, game, time"},
+      {"huodong_gzxz", "the replay picker: the first, second or third game of a match"},
+      {"huodong_kuafucx", "the cross-server champion guess: eight players, popularity, the pick"},
       {"huodong_liebiao9", "a line of the qualifier's message log"},
       {"huodong_juezhan2", "the decisive battle's bracket: fifteen cells, lines, bets and views"},
       {"huodong_juezhan3", "a bracket cell: portrait, name, loser and bet marks, VIP"},

@@ -532,6 +532,26 @@ expect closed cw_jnxz
 tap cw_01 petClose_ClickButton
 expect closed cw_01
 )"},
+    {"huodong_kuafu04 huodong_kuafu05 huodong_kuafuliebiao4 huodong_gzxz huodong_kuafucx: the "
+     "cross-server knockout, its replay picker and its champion guess", "", R"(
+push UI_TYPE_VIEW_KUAFU_FINAL b:1 b:1 b:2 i:5003 {b:1 i:5001 s:"p1" s:"甲" s:"一服" b:2} {b:2 i:5002 s:"p2" s:"乙" s:"二服" b:0} b:0 b:0 b:-1 s:"淘汰赛"
+push UI_TYPE_VIEW_KUAFU_STATE b:2 b:1 b:0 b:0 b:0 b:4 b:0 i:65
+expect open huodong_kuafu04
+tap huodong_kuafu04 KXWidget61
+expect open huodong_gzxz
+tap huodong_gzxz KXWidget4
+complete C_UI_SERVER_BATTLE_REPLAY
+expect closed huodong_gzxz
+push UI_TYPE_VIEW_KUAFU_STATE b:2 b:0 b:0 b:0 b:0 b:4 b:0 i:65
+tap huodong_kuafu04 KXWidget70
+push UI_TYPE_VIEW_KUAFU_GUESS b:-1 b:2 i:7 i:8
+complete C_UI_ATTEND_KUAFU_GUESS
+expect open huodong_kuafucx
+tap huodong_kuafucx CrossSever_Gjcx_Close_Event_TouchUpInside
+expect closed huodong_kuafucx
+tap huodong_kuafu04 Weedout_Close_Event_TouchUpInside
+expect closed huodong_kuafu04
+)"},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.screen; }

@@ -317,9 +317,9 @@ constexpr Row kRows[] = {
     {"UI_TYPE_VIEW_KUAFU_SERVERS", "s area, b servers × {s name}"},
     // The cross-server qualification, or its time alone.
     {"UI_TYPE_VIEW_KUAFU_PLAYERS",
-     "b kind(0..2) [kind 2: i seconds | else: i seconds, i own, h rows × {s actor, s name, "
+     "b kind(0..2) [kind 2: i seconds | else: i seconds, i own, h rows × {s actor(file), s name, "
      "i score, i id, b vip, s server}, h rank, i score, h messages × {w text}, h left, h all]"},
-    {"UI_TYPE_VIEW_KUAFU_MERICON", "s head, b units × {h icon}, i power"},
+    {"UI_TYPE_VIEW_KUAFU_MERICON", "s head(file), b units × {h icon}, i power"},
     // One knockout group's bracket (group 8 the final).
     {"UI_TYPE_VIEW_KUAFU_FINAL",
      "b kind(0..1), b group(0..8), b seeds(0..8) [seeds 0: i own | 1: i own, 1 × {<xseed>} | 2: i own, 2 × {<xseed>} | 3: i own, 3 × {<xseed>} | 4: i own, 4 × {<xseed>} | 5: i own, 5 × {<xseed>} | 6: i own, 6 × {<xseed>} | 7: i own, 7 × {<xseed>} | 8: i own, 8 × {<xseed>}], "

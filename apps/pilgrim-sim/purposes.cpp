@@ -139,6 +139,12 @@ const std::map<std::string_view, std::string_view>& table() {
       {"huodong_liebiao9", "a line of the qualifier's message log"},
       {"huodong_juezhan2", "the decisive battle's bracket: fifteen cells, lines, bets and views"},
       {"huodong_juezhan3", "a bracket cell: portrait, name, loser and bet marks, VIP"},
+      // recharge
+      {"cz_01", "the recharge centre: the VIP progress and its pages, here the recharge list"},
+      {"cz_02", "a product of the recharge list: name, days, picture, ingots, price, badge"},
+      {"cz_03", "the recharge list page: the products on sale"},
+      {"czb_01", "today's recharge ranking: the first three with their figures, the list"},
+      {"czb_02", "a row of today's recharge ranking: position, name, amount"},
       {"huodong_gjcx", "the decisive battle's champion guess: eight finalists and one bet"},
       {"huodong_kuafumain", "the cross-server tournament's hub: the three stages, the own state"},
       {"huodong_kuafu02", "the cross-server area's servers, three a row"},

@@ -7,6 +7,7 @@
 
 #include "activity/install.h"
 #include "arena/install.h"
+#include "recharge/install.h"
 #include "playerinfo/install.h"
 #include "playermenu/install.h"
 #include "activity/small_activities.h"
@@ -103,6 +104,7 @@ constexpr ModuleDef kModules[] = {
     {"huodongHandle", &arena::installTournamentScreens},
     {"huodongHandle", &escort::installPavilion},
     {"PKHandle", &arena::installArena},
+    {"RechargeHandle", &recharge::installRecharge},
     {"ChakanHandle", &playerinfo::installPlayerView},
     {"fx_01_data", &playerinfo::installShare},
     {"ActivityHandle", &activity::installVitality},

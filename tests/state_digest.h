@@ -26,6 +26,7 @@
 #include "activity/xiangmolu.h"
 #include "activity/vitality.h"
 #include "core/client.h"
+#include "events/general_stage.h"
 #include "framework/countdown.h"
 #include "framework/effects/rules.h"
 #include "framework/screen_registry.h"
@@ -755,6 +756,17 @@ inline void describe(testing::digest::Out& o, const RideList& r) {
   o.field("num", r.num).field("entries", r.entries);
 }
 }  // namespace treasure
+namespace events {
+inline void describe(testing::digest::Out& o, const StageReward& r) {
+  o.field("icon", r.iconid).field("name", r.name).field("grade", r.equipgrade).field("num", r.num)
+      .field("desc", r.desc);
+}
+inline void describe(testing::digest::Out& o, const StageArena& r) {
+  o.field("id", r.id).field("actor", r.actor).field("school", r.school).field("glow", r.weapen)
+      .field("wing", r.wing).field("name", r.name).field("timer", r.timer).field("fight", r.fight)
+      .field("cost", r.cost).field("awards", r.awards);
+}
+}  // namespace events
 
 }  // namespace pilgrim
 
@@ -845,6 +857,8 @@ inline std::string stateDigest(Client& client) {
         .field("opentype", x.xiangmolu_Data().Opentype).field("pendingBoss", x.pendingDesc());
     const auto& t = client.get<activity::TowerHandle>();
     o.field("tower", t.suoyaota_Data()).field("tree", t.MoneyTree_Data());
+    const auto& stage = client.get<events::GeneralStageHandle>();
+    o.field("stage", stage.MusterData()).field("stage_answers_rejoin", stage.answersRejoin());
     const auto& tm = client.get<activity::TournamentHandle>();
     o.field("qualifier", tm.battle_Data()).field("inspire", tm.insprie())
         .field("bracket", tm.battle_Data2()).field("guess", tm.gjcxPriceData())

@@ -83,6 +83,7 @@ const std::map<std::string_view, std::string_view>& table() {
       {"huodong_xiangmolu", "the demon-subduing record: the bosses, the one shown, challenge and buy"},
       {"huodong_liebiao2", "a demon-subduing boss: its figure and name"},
       {"huodong_suoyaota", "the lock-demon tower: four floors by the hero's level, attempts, money"},
+      {"huodong_dianjiangtai", "the General's Stage: three arenas with their holders, hold countdowns, challenges"},
       {"huodong_yaoqianshu", "the money tree: its uses, a shake's or a batch's cost and yield, shake"},
       {"jjhd_01", "the upcoming reward: its title, text and picture"},
       // the guild's people and the own guild

@@ -286,6 +286,10 @@ constexpr Row kRows[] = {
      "b kind(0..3), h rows × {s actor(file), s name, i score, i id, b vip}, i seconds, h rank, "
      "i score, h messages × {w text}, i unused"},
     {"UI_TYPE_VIEW_GOLDENCOURAGE", "h first, h second, i cost"},
+    // The General's Stage: the held arenas, each with its holder and rewards.
+    {"UI_TYPE_VIEW_GENERAL_ARENA",
+     "b arenas × {b id(0..2), s actor(file), b school, b glow, b wing, s name, i hold, i power, "
+     "i cost, b rewards × {h icon, s name, b grade, i count, w desc}}"},
     // The decisive bracket, or the own value alone.
     {"UI_TYPE_VIEW_JUEZHAN_FINAL",
      "b kind(0..2) [kind 2: i value | else: b seeds(0..8) [seeds 0: b own | 1: b own, 1 × {<dseed>} | 2: b own, 2 × {<dseed>} | 3: b own, 3 × {<dseed>} | 4: b own, 4 × {<dseed>} | 5: b own, 5 × {<dseed>} | 6: b own, 6 × {<dseed>} | 7: b own, 7 × {<dseed>} | 8: b own, 8 × {<dseed>}], "

@@ -20,13 +20,13 @@ struct NamedOpener {
   const char* name;
 };
 constexpr NamedOpener kNamedOpeners[] = {
-    {5, "tiangong_Main"}, {7, "callMusterMain"}, {8, "PepsCopy_Main"}, {11, "CangBao_Main"},
+    {5, "tiangong_Main"}, {8, "PepsCopy_Main"}, {11, "CangBao_Main"},
 };
 }  // namespace
 
 const char* const JoinDispatch::kByName[] = {
     "finaceCar_Mian", "huodongHandle.InitAllPepData", "decisBattle2Main",
-    "tiangong_Main",  "callMusterMain",               "PepsCopy_Main",   "jh_01_Main",
+    "tiangong_Main",  "PepsCopy_Main",                "jh_01_Main",
     "CangBao_Main",   nullptr};
 
 void JoinDispatch::Joinactivitys(std::int64_t id, std::optional<std::int64_t> mode,

@@ -12,6 +12,7 @@
 #include "chat/install.h"
 #include "dispatch/install.h"
 #include "dungeon/install.h"
+#include "events/install.h"
 #include "forge/install.h"
 #include "guild/install.h"
 #include "lineup/install.h"
@@ -98,6 +99,7 @@ constexpr ModuleDef kModules[] = {
     {"huodongHandle", &activity::installTowerAndTree},
     {"huodongHandle", &activity::installTournaments},
     {"huodongHandle", &arena::installTournamentScreens},
+    {"huodongHandle", &events::installGeneralStage},
     {"PKHandle", &arena::installArena},
     {"ChakanHandle", &playerinfo::installPlayerView},
     {"fx_01_data", &playerinfo::installShare},

@@ -168,7 +168,7 @@ TEST_F(HubTest, AnOpenHubWhoseListWasEmptiedIgnoresTouches) {
 TEST_F(HubTest, TheJoinsCompletionOpensTheActivityByIdAndHidesTheHub) {
   // The activities whose screens are built open through their typed openers (their own
   // tests); these still open by name.
-  record({"decisBattle2Main", "tiangong_Main", "callMusterMain", "PepsCopy_Main",
+  record({"decisBattle2Main", "tiangong_Main", "PepsCopy_Main",
           "jh_01_Main", "CangBao_Main", "huodongHandle.InitAllPepData", "finaceCar_Mian"});
   struct Case {
     std::int64_t id;
@@ -177,7 +177,7 @@ TEST_F(HubTest, TheJoinsCompletionOpensTheActivityByIdAndHidesTheHub) {
   const Case cases[] = {
       {1, {{"decisBattle2Main", values(1, 1)}}},
       {5, {{"tiangong_Main", values(5, 1)}}},
-      {7, {{"callMusterMain", values(7, 1)}}},
+      {7, {}},  // the General's Stage, built: below
       {8, {{"PepsCopy_Main", values(8, 1)}}},
       {9, {{"jh_01_Main", {}}}},
       {11, {{"CangBao_Main", values(11, 1)}}},
@@ -201,6 +201,9 @@ TEST_F(HubTest, TheJoinsCompletionOpensTheActivityByIdAndHidesTheHub) {
     EXPECT_EQ(calls, c.opened);
     calls.clear();
   }
+  // The General's Stage opened with the join's mode: mode 1 hides its Back button.
+  ASSERT_TRUE(h.screen("huodong_dianjiangtai"));
+  EXPECT_FALSE(h.widget("huodong_dianjiangtai", "KXWidget289")->isVisible());
   // The decisive battle opens its qualifier after a qualifier push, its bracket after a bracket
   // push (by name until the bracket is built).
   handle().setBateselected(0);

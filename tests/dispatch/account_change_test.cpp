@@ -19,6 +19,7 @@
 #include "chat/chat_handle.h"
 #include "chat/mini_chat.h"
 #include "dungeon/copy_handle.h"
+#include "events/general_stage.h"
 #include "lineup/formation_handle.h"
 #include "framework/screen_registry.h"
 #include "guild/faction_handle.h"
@@ -346,6 +347,13 @@ const std::vector<Record>& records() {
          const auto& t = g.h.client.get<activity::TowerHandle>();
          return t.suoyaota_Data().has_value() || t.MoneyTree_Data().has_value();
        }},
+      {"the General's Stage arenas",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_GENERAL_ARENA,
+                  sim::PushWriter().b(1).b(0).s("wukong").b(1).b(0).b(0).s("悟空").i(60).i(900)
+                      .i(500).b(0));
+       },
+       [](Game& g) { return !g.h.client.get<events::GeneralStageHandle>().MusterData().empty(); }},
       {"the tournaments' records, the gold inspire and the champion guesses",
        [](Game& g) {
          g.h.push(modcode::UI_TYPE_VIEW_GOLDENCOURAGE, sim::PushWriter().h(10).h(20).i(50));

@@ -29,7 +29,7 @@ const std::map<std::string_view, std::string_view>& named() {
       {"arenaheader", "b left, i cooldown, h price, b added, b mark"},
       {"rival", "i id, b school, b glow, b wing, h level, b realm, s name, i power, i rank, "
                 "b enemy, h gold, s actor"},
-      {"dseed", "b id, i uid, s actor, s name, b vip, i price"},
+      {"dseed", "b id, i uid, s actor(file), s name, b vip, i price"},
       {"xseed", "b id, i uid, s actor, s name, s server, b vip"},
       {"socket", "b state(-3..-1) [state -1: h icon, b level, b stat, i value | else: ]"},
       // A reward of a task, a tip or a chest: the item's look and count.

@@ -25,9 +25,14 @@ constexpr NamedOpener kNamedOpeners[] = {
 }  // namespace
 
 const char* const JoinDispatch::kByName[] = {
-    "finaceCar_Mian", "huodongHandle.InitAllPepData", "decisBattle2Main",
-    "tiangong_Main",  "PepsCopy_Main",                "jh_01_Main",
-    "CangBao_Main",   nullptr};
+    "finaceCar_Mian",
+    "huodongHandle.InitAllPepData",
+    "tiangong_Main",
+    "PepsCopy_Main",
+    "jh_01_Main",
+    "CangBao_Main",
+    nullptr,
+};
 
 void JoinDispatch::Joinactivitys(std::int64_t id, std::optional<std::int64_t> mode,
                                  std::function<void()> callback) {

@@ -343,6 +343,12 @@ class TournamentHandle {
   void emptyQualifier() { battle_.reset(); }
   void emptyBracket() { bracket_.reset(); }
   void emptyKnockout() { taotai_.reset(); }
+  // The decisive guess popup's Close: its popularity record goes with it.
+  void emptyGuess() { gjcx_ = GuessRecord{}; }
+  // A champion bet the server took: the bracket record names it from now on.
+  void setChampionGuess(std::int64_t seedId) {
+    if (bracket_) bracket_->champid = seedId;
+  }
   // Every emptying of activity_Data: all but the gold inspire and the guess popups' records.
   void forgetWithActivityData();
   // The change of account: everything.

@@ -25,11 +25,19 @@ void installTournaments(Client& client) {
   HuodongHandle::bindReader(client, "whichMatch", &T::whichMatch);
   HuodongHandle::bindReader(client, "CrossSeverGuessChampion", &T::CrossSeverGuessChampion);
   // The tournament screens, called by name until they are built.
-  for (const char* name : {"decisBattle2_init", "refreshMyPrices",
-                           "refreshCxRenqi", "BatteleCrossSeversMain", "initCrossSeverBattle",
-                           "QualificationMain", "initQualificationData", "deciseBattle_setTime",
-                           "RefreshMyBattlePeople", "WeedoutMain", "WeedoutInit",
-                           "ViewButtonVisible", "Weedout_RefreshZhankuang", "refreshKuafuCxRenqi"}) {
+  for (const char* name : {
+           "BatteleCrossSeversMain",
+           "initCrossSeverBattle",
+           "QualificationMain",
+           "initQualificationData",
+           "deciseBattle_setTime",
+           "RefreshMyBattlePeople",
+           "WeedoutMain",
+           "WeedoutInit",
+           "ViewButtonVisible",
+           "Weedout_RefreshZhankuang",
+           "refreshKuafuCxRenqi",
+       }) {
     client.ops().refer("huodongHandle", name);
   }
   Client* c = &client;

@@ -2,6 +2,7 @@
 #include "activity/join.h"
 #include "activity/tournament.h"
 #include "arena/arena_screen.h"
+#include "arena/bracket_screen.h"
 #include "arena/qualifier_screen.h"
 #include "arena/install.h"
 #include "arena/pk_handle.h"
@@ -47,6 +48,9 @@ void installTournamentScreens(Client& client) {
   screens.install<QualifierScreen>();
   screens.form("huodong_liebiao7");
   screens.form("huodong_liebiao9");
+  screens.install<BracketScreen>();
+  screens.install<ChampionGuessPopup>();
+  screens.form("huodong_juezhan3");
   // The tournament's readers reach the qualifier typed.
   auto& hooks = client.get<activity::TournamentHandle>().screens();
   hooks.decisBattleMain = [c](std::int64_t activity, std::int64_t mode) {
@@ -54,6 +58,16 @@ void installTournamentScreens(Client& client) {
   };
   hooks.decisBattle_init = [c](std::int64_t, std::int64_t mode) {
     if (auto screen = QualifierScreen::find(*c)) screen->draw(mode);
+  };
+  hooks.decisBattle2Main = [c](std::int64_t) { BracketScreen::decisBattle2Main(*c); };
+  hooks.decisBattle2_init = [c](std::int64_t) {
+    if (auto screen = BracketScreen::find(*c)) screen->draw();
+  };
+  hooks.refreshMyPrices = [c](std::int64_t value) {
+    if (auto screen = BracketScreen::find(*c)) screen->refreshMyPrices(value);
+  };
+  hooks.refreshCxRenqi = [c] {
+    if (auto popup = ChampionGuessPopup::find(*c)) popup->refreshCxRenqi();
   };
   // The join of the decisive battle: the qualifier, or the bracket once the pushes chose it.
   client.get<activity::JoinDispatch>().setScreenOpener(
@@ -63,8 +77,7 @@ void installTournamentScreens(Client& client) {
           QualifierScreen::decisBattleMain(*c, activity::TournamentHandle::kDecisiveId, mode);
           return;
         }
-        c->ops().call("decisBattle2Main", {Value(activity::TournamentHandle::kDecisiveId),
-                                           mode ? Value(*mode) : Value()});
+        BracketScreen::decisBattle2Main(*c);
       });
 }
 

@@ -104,6 +104,7 @@ void GuildListView::enter(int) {
     built_ = true;
     lists::boundSrollToList(client(), *form, L::ListScroll240.desc(), L::KXScrollBar243.desc());
     owner().gangslistSelected = 0;
+    follow(faction(client()).changes, &GuildListView::redraw);
     drawMoney();
     drawPage(std::nullopt);
     client().get<Effects>().ListStepwiseAppear(w(L::ListScroll240).ptr());
@@ -150,13 +151,26 @@ void GuildListView::drawPage(std::optional<std::int64_t> asked) {
     } else {
       medal->setVisible(false);
     }
-    if (g.yishenqing == 1) {
-      lists::showPicture(*row.w(R::KXWidget39), "ui", kApplied);
-    } else {
-      lists::showPicture(*row.w(R::KXWidget39), std::nullopt);
-    }
+    drawApplied(row, g.yishenqing == 1);
     lists::showPicture(*row.w(R::KXWidget33), std::nullopt);
   });
+}
+
+void GuildListView::drawApplied(const FormOf<Row>& row, bool applied) {
+  if (applied) {
+    lists::showPicture(*row.w(R::KXWidget39), "ui", kApplied);
+  } else {
+    lists::showPicture(*row.w(R::KXWidget39), std::nullopt);
+  }
+}
+
+void GuildListView::redraw(const FactionChange& what) {
+  // An application or its withdrawal marks its row, while the list shows that row's page.
+  if (what.kind != FactionChange::Kind::Applied || what.page != owner().curpage) return;
+  const auto& list = faction(client()).Faction_data().gangslist;
+  const GuildRow* g = list ? list->row(what.page, what.row) : nullptr;
+  auto node = lists::getNodeByIndex(*w(L::ListScroll240), what.row);
+  if (g && node) drawApplied(FormOf<Row>(node), g->yishenqing == 1);
 }
 
 void GuildListView::toFirstRow() { w(L::ListScroll240)->setContentOffset({0, 0}); }

@@ -59,6 +59,8 @@ class GuildListView : public PageOf<GuildWindow, layouts::bangpai_chushi>, publi
 
  private:
   void drawMoney();
+  void drawApplied(const FormOf<Row>& row, bool applied);
+  void redraw(const FactionChange& what);
   void toFirstRow();
   void pageArrived(std::int64_t page);
   bool built_ = false;

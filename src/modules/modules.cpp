@@ -8,6 +8,7 @@
 #include "activity/install.h"
 #include "arena/install.h"
 #include "playerinfo/install.h"
+#include "playermenu/install.h"
 #include "activity/small_activities.h"
 #include "chat/install.h"
 #include "dispatch/install.h"
@@ -121,6 +122,8 @@ constexpr ModuleDef kModules[] = {
     {"factionHandle", &guild::installFactionHandle},
     {"factionHandle", &guild::installGuildPeople},
     {"factionHandle", &guild::installMyGuild},
+    // The player action menu's actions lead into the chat, mail, guild and player-info features.
+    {"ChakanHandle", &playermenu::installPlayerMenu},
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},
     {"loginhandle", &login::installLoginHandle},

@@ -106,6 +106,21 @@ void GoodFriendHandle::getStrength(std::function<void()> done, std::int64_t id) 
       requests::TakeFriendStamina{.friendId = static_cast<std::int32_t>(id)}, std::move(done));
 }
 
+void GoodFriendHandle::deleteFriend(std::function<void()> done, std::int64_t id) {
+  client_.get<ResponseService>().send(
+      requests::DeleteFriend{.friendId = static_cast<std::int32_t>(id)}, std::move(done));
+}
+
+void GoodFriendHandle::friendDeleted(std::int64_t id) {
+  auto& rows = data_.friend_data.rows;
+  auto it = std::find_if(rows.begin(), rows.end(), [id](const FriendRecord& f) { return f.id == id; });
+  if (it == rows.end()) return;
+  const int row = static_cast<int>(it - rows.begin());
+  rows.erase(it);
+  data_.friend_data.num = std::max<std::int64_t>(0, data_.friend_data.num - 1);
+  changes.notify(FriendChange{FriendChange::Kind::Deleted, row});
+}
+
 void GoodFriendHandle::answered(std::int64_t id, bool accepted) {
   auto it = std::find_if(data_.apply.begin(), data_.apply.end(),
                          [id](const FriendRequestRecord& r) { return r.id == id; });

@@ -1,5 +1,6 @@
 // The friends (`GoodFriendHandle`): the friend list and the friend requests the server pushed
-// (`goodfriend_data`), and the six requests of the friends screen.
+// (`goodfriend_data`), the six requests of the friends screen and the delete the player action
+// menu asks for.
 //
 // The server pushes a list before it completes the request that asked for it, so the readers
 // only store: each reads its whole push first and drops one that ends early (logged, nothing
@@ -67,6 +68,7 @@ struct FriendChange {
   enum class Kind {
     Accepted,  // request `row` was accepted: it left `apply`, the friend count grew by one
     Refused,   // request `row` was refused: it left `apply`
+    Deleted,   // friend `row` was deleted: he left the friend list, the friend count fell by one
   };
   Kind kind = Kind::Accepted;
   int row = -1;
@@ -89,6 +91,12 @@ class GoodFriendHandle {
   // The name goes out as it was typed, empty too.
   void addGoodFriend(std::function<void()> done, const std::string& name);
   void getStrength(std::function<void()> done, std::int64_t id);
+  // Deletes the friend; `done` runs on completion. The list itself changes only through
+  // `friendDeleted`, which the caller asks for when the list was what it acted on.
+  void deleteFriend(std::function<void()> done, std::int64_t id);
+  // The deleted friend leaves the list and the count (when the list holds him), and the screens
+  // are told.
+  void friendDeleted(std::int64_t id);
 
   // `GoodFriend_Open`: forgets what was read and opens the friend tab.
   void GoodFriend_Open();

@@ -131,6 +131,15 @@ void FriendsScreen::showFriendMark(bool shown) { w(M::KXWidget183)->setVisible(s
 
 void FriendsScreen::redraw(const FriendChange& what) {
   if (!requests_) return;
+  if (what.kind == FriendChange::Kind::Deleted) {
+    // Both tabs count the friends.
+    if (friends_) {
+      friends_->showCount(friends(client()).friendCount());
+      if (what.row >= 0) friends_->removeRow(what.row);
+    }
+    requests_->showCount();
+    return;
+  }
   const bool accepted = what.kind == FriendChange::Kind::Accepted;
   if (accepted) {
     refresh_ = true;
@@ -281,6 +290,17 @@ void FriendPage::staminaTaken(int row) {
   button->setScale(2);
   button->runAction(actions::scaleTo(kStaminaPop, 1));
 }
+
+void FriendPage::removeRow(int row) {
+  auto rows = w(FP::ListScroll323);
+  if (row >= rows->getListNodeCount()) return;
+  rows->setTouchEnabled(false);
+  shown_ = std::max(0, shown_ - 1);
+  client().get<Effects>().list_remove_effects(
+      0, rows.ptr(), row, [done = whileOpen(&FriendPage::rowRemoved)](int) { done(); });
+}
+
+void FriendPage::rowRemoved() { w(FP::ListScroll323)->setTouchEnabled(true); }
 
 void FriendPage::onMenu(host::WidgetEvent ev) {
   if (owner().ltindex_ != FriendsScreen::kTabFriends) return;

@@ -43,11 +43,15 @@ class FriendPage : public PageOf<FriendsScreen, layouts::haoyou_haoyouliebiao> {
   void onMenu(host::WidgetEvent ev);
 
   int selectedRow() const { return flistindex_; }
+  // The deleted friend's row slides out to the left; the list takes no touches until it has
+  // gone.
+  void removeRow(int row);
 
  private:
   void moreRows(const ProxyPtr&, int);
   void drawRow(const FormOf<Row>& row, int index);
   void staminaTaken(int row);
+  void rowRemoved();
 
   int flistindex_ = 0;
   int shown_ = 0;
@@ -108,6 +112,8 @@ class FriendsScreen : public ScreenOf<FriendsScreen, layouts::haoyou_main> {
   void redraw(const FriendChange& what);
 
   int shownTab() const { return ltindex_; }
+  // Whether the friend requests were loaded since the screen opened.
+  bool requestsLoaded() const { return first_time_; }
   // The add-friend popup.
   void openAddPopup();
   void showFriendMark(bool shown);

@@ -119,6 +119,16 @@ void RankHandle::arrived(int index) {
   }
 }
 
+void RankHandle::markApplied(int index, int row, bool applied) {
+  RankDetailPtr held = detailOf(index);
+  if (!held || held->players() || row < 0 || row >= static_cast<int>(held->rows.size())) return;
+  // The cached ranking is shared with whoever reads it: a new one takes its place.
+  auto changed = std::make_shared<RankDetail>(*held);
+  changed->rows[static_cast<std::size_t>(row)].apply = applied ? 1 : 0;
+  classes_[static_cast<std::size_t>(index)].detail = std::move(changed);
+  changes.notify(RankChange{RankChange::Kind::Applied, index, row});
+}
+
 // ---------------------------------------------------------------- state
 
 RankDetailPtr RankHandle::detailOf(int index) const {

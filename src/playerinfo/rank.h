@@ -63,9 +63,11 @@ struct RankClassRecord {
 struct RankChange {
   enum class Kind {
     ClassArrived,  // the ranking of class `index` came and is cached
+    Applied,       // the applied mark of guild row `row` of class `index` changed
   };
   Kind kind = Kind::ClassArrived;
   int index = -1;
+  int row = -1;
 };
 
 class RankHandle {
@@ -83,6 +85,10 @@ class RankHandle {
   // The ranking of class `index` (from 0): asked for now, or once the ranking on its way has
   // come; cached for the class on completion, then told to the screens.
   void getRankDetailByindex(int index);
+
+  // An application to (or its withdrawal from) the guild of row `row` of class `index` was
+  // taken: the cached ranking's `apply` follows it and the screens are told.
+  void markApplied(int index, int row, bool applied);
 
   // ----- state
   const std::vector<RankClassRecord>& rank_data() const { return classes_; }

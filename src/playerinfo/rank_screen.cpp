@@ -177,6 +177,12 @@ void RankScreen::drawRow(const FormOf<Row>& row, int index) {
 }
 
 void RankScreen::redraw(const RankChange& what) {
+  if (what.kind == RankChange::Kind::Applied) {
+    if (what.index != last_selected_) return;
+    auto node = lists::getNodeByIndex(*w(M::ListScroll70), what.row);
+    if (node) drawRow(FormOf<Row>(node), what.row);
+    return;
+  }
   // Only the class chosen last is shown; another's ranking stays cached for its choice.
   if (what.index == current_selected_ && what.index != last_selected_) show(what.index);
 }

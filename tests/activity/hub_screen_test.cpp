@@ -10,6 +10,7 @@
 
 #include "activity/huodong_handle.h"
 #include "activity/join.h"
+#include "framework/screens.h"
 #include "harness.h"
 #include "network/codes.h"
 #include "sim/node.h"
@@ -175,7 +176,7 @@ TEST_F(HubTest, TheJoinsCompletionOpensTheActivityByIdAndHidesTheHub) {
     std::vector<std::pair<std::string, List>> opened;
   };
   const Case cases[] = {
-      {1, {{"decisBattle2Main", values(1, 1)}}},
+      {1, {}},
       {5, {{"tiangong_Main", values(5, 1)}}},
       {7, {}},  // the General's Stage, built: below
       {8, {{"PepsCopy_Main", values(8, 1)}}},
@@ -205,7 +206,8 @@ TEST_F(HubTest, TheJoinsCompletionOpensTheActivityByIdAndHidesTheHub) {
   ASSERT_TRUE(h.screen("huodong_dianjiangtai"));
   EXPECT_FALSE(h.widget("huodong_dianjiangtai", "KXWidget289")->isVisible());
   // The decisive battle opens its qualifier after a qualifier push, its bracket after a bracket
-  // push (by name until the bracket is built).
+  // push.
+  h.client.get<Screens>().APPCloseForm(h.client.get<Screens>().getselfByxml("huodong_juezhan2"), true);
   handle().setBateselected(0);
   join.Joinactivitys(1, std::nullopt, {});
   h.complete(messagecode::C_UI_ATTEND_ACTIVITY);
@@ -214,8 +216,8 @@ TEST_F(HubTest, TheJoinsCompletionOpensTheActivityByIdAndHidesTheHub) {
   handle().setBateselected(1);
   join.Joinactivitys(1, std::nullopt, {});
   h.complete(messagecode::C_UI_ATTEND_ACTIVITY);
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].first, "decisBattle2Main");
+  EXPECT_TRUE(h.screen("huodong_juezhan2"));
+  EXPECT_TRUE(calls.empty());
   // A failed join opens nothing and runs no callback.
   calls.clear();
   bool ran = false;

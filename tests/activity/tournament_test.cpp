@@ -9,6 +9,7 @@
 #include "activity/huodong_handle.h"
 #include "activity/tournament.h"
 #include "framework/feature_hooks.h"
+#include "framework/screens.h"
 #include "harness.h"
 #include "network/codes.h"
 
@@ -224,8 +225,9 @@ TEST(TournamentReaders, TheDecisiveBracketItsBetsAndItsValue) {
   EXPECT_EQ(rec.header.text(2), "00:01:05");
   EXPECT_EQ(rec.openType, 1);
   EXPECT_EQ(g.h.client.get<activity::HuodongHandle>().activity_Data().Bateselected, 1);
-  EXPECT_TRUE(g.h.logged("unresolved operation decisBattle2Main"));
+  ASSERT_TRUE(g.h.screen("huodong_juezhan2")) << "a kind-1 bracket opens its screen";
   // The own value alone is dropped while the bracket screen is closed.
+  g.h.client.get<Screens>().APPCloseForm(g.h.client.get<Screens>().getselfByxml("huodong_juezhan2"), true);
   g.h.push(modcode::UI_TYPE_VIEW_JUEZHAN_FINAL, sim::PushWriter().b(2).i(500));
   EXPECT_EQ(g.t().battle_Data2()->myprice, 77);
   // The guess's popularity replaces the seeds' texts by plain numbers; past eight it has no seat.

@@ -113,6 +113,7 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           {"UI_TYPE_VIEW_KUAFU_STATE", "cross-server results: no bracket to put them on"},
           // a qualifier record drawn again puts each portrait on the same widget again (traced)
           {"UI_TYPE_VIEW_JUEZHAN_PLAYER", "clearSameWidget"},
+          {"UI_TYPE_VIEW_JUEZHAN_FINAL", "clearSameWidget"},
           // random arenas name one arena twice, whose column shows the first
           {"UI_TYPE_VIEW_GENERAL_ARENA", "general's stage: arena "},
       };

@@ -349,8 +349,12 @@ std::shared_ptr<ChakanMenuScreen> Dialogs::popMenuForm(const ProxyPtr& parent, c
     bindForm<ChakanMenuScreen>(c, kMenuRow, row, menu, [cp](Binder<ChakanMenuScreen>& b) {
       b.touch(MenuRow::KXWidget37, TouchEvent::UpInside, "whichTips_Beseleced_Event_TouchUpInside",
               [cp](ChakanMenuScreen& m, host::WidgetEvent) {
-                // The actions belong to the player-info screens.
-                cp->ops().call("whichTips_Beseleced_Event_TouchUpInside", {Value(m.self())});
+                auto& dialogs = cp->get<Dialogs>();
+                if (!dialogs.menuDispatcher_) {
+                  cp->log().line("player action menu: no feature carries out its actions");
+                  return;
+                }
+                dialogs.menuDispatcher_(m);
               });
     });
     list->insertNodeByIndex(row, list->getListNodeCount());
@@ -403,13 +407,10 @@ void installDialogs(Client& client) {
   auto& ops = client.ops();
   client.get<HostEntries>().bind("logintip_main", &Dialogs::localMsgTipsMakeSure);
   client.get<HostEntries>().bind("downLoadFollowUpRes", &Dialogs::downLoadFollowUpRes);
-  // What the dialogs call in features built elsewhere: the guide's stop and the actions of the
-  // player menu.
+  // What the dialogs call in a feature built elsewhere: the guide's stop.
   for (const char* name : {"stopGuideScriptAnycase"}) {
     ops.refer("tools", name);
   }
-  // The menu's actions belong to the player-info screens.
-  ops.refer("player-info", "whichTips_Beseleced_Event_TouchUpInside");
 }
 
 }  // namespace pilgrim

@@ -97,6 +97,10 @@ class Dialogs {
                                                 std::optional<lists::StatePair> states = {});
   // The menu's layout step, (x, y) in design coordinates.
   void popCheckViewForm(host::Widget& list, ChakanMenuScreen& menu, float x, float y);
+  // What a tapped menu row runs: the feature that carries out the actions installs it. The
+  // row's index was stored on the menu by the list before the row's button hears the tap.
+  using MenuDispatcher = std::function<void(ChakanMenuScreen&)>;
+  void setMenuDispatcher(MenuDispatcher dispatcher) { menuDispatcher_ = std::move(dispatcher); }
 
  private:
   Client& client_;
@@ -106,6 +110,7 @@ class Dialogs {
   // One tips popup per screen that shows one.
   std::vector<TipsShown> tips_;
   TipsShown* shownOn(const Proxy& proxy);
+  MenuDispatcher menuDispatcher_;
 };
 
 }  // namespace pilgrim

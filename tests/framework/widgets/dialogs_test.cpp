@@ -217,19 +217,17 @@ TEST(ActionMenu, RowsInTheCallersOrderAndThePanelInsideTheScreen) {
   auto panel = menu->form->getNodeByTag(2);
   EXPECT_EQ(panel->getPosition(), (host::Point{1080, 5}));
   EXPECT_EQ(d.popMenuForm(caller, player, {1}, 0, 0), nullptr) << "one menu at a time";
-  // A row: the list records the index, the row's button hands the menu to the dispatcher.
-  Value got;
-  h.client.ops().define("whichTips_Beseleced_Event_TouchUpInside", [&](const List& a) -> Value {
-    got = a.empty() ? Value() : a[0];
-    return {};
-  });
+  // A row: the list records the index, the row's button hands the menu to the dispatcher, which
+  // runs the action of that row: the third, the mail to the player.
   host::WidgetEvent ev;
   ev.index = 2;
   node(list).fire(host::EventKind::ListIndex, 0, ev);
-  h.tap(node(list->getNodeByIndex(2)->getNodeByTag(2)));
-  EXPECT_EQ(got.object<ChakanMenuScreen>(), menu);
   EXPECT_EQ(menu->index, 2);
-  EXPECT_EQ(menu->_MENU[static_cast<std::size_t>(menu->index)].id, 10);
+  h.tap(node(list->getNodeByIndex(2)->getNodeByTag(2)));
+  h.wait(1);
+  EXPECT_FALSE(h.screen("chakan_main"));
+  ASSERT_TRUE(h.screen("xiexintankuang"));
+  EXPECT_EQ(h.widget("xiexintankuang", "KXLabel343")->getString(), "悟空");
 }
 
 }  // namespace

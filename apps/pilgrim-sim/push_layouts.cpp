@@ -30,6 +30,12 @@ const std::map<std::string_view, std::string_view>& named() {
       {"rival", "i id, b school, b glow, b wing, h level, b realm, s name, i power, i rank, "
                 "b enemy, h gold, s actor"},
       {"dseed", "b id, i uid, s actor(file), s name, b vip, i price"},
+      // A floor of the secret area: a reached floor carries its details.
+      {"secretfloor", "i id, b state(0..2) [state 0: | else: b rounds, b rewards × {h icon, s name, "
+                      "b grade, i count, s desc}, b monsters × {b grade, s name, s figure(file)}, w desc]"},
+      // A card of Havoc in Heaven's buff offer: the paid card (3) carries three values and a
+      // price, the others one value.
+      {"buffcard", "b id(0..3) [id 3: b pro1, b pro2, b pro3, b gold | else: b pro]"},
       {"xseed", "b id, i uid, s actor, s name, s server, b vip"},
       {"socket", "b state(-3..-1) [state -1: h icon, b level, b stat, i value | else: ]"},
       // A reward of a task, a tip or a chest: the item's look and count.
@@ -254,6 +260,7 @@ constexpr Row kRows[] = {
      "s col4, s col5} | else: b rows × {i id, i leader, b apply, s name, s col3, s col4, s col5}], "
      "i place"},
     {"UI_TYPE_VIEW_LOCK_DEMON_TOWER", "b floors × {s name, h number}, b attempts, s text"},
+    {"UI_TYPE_VIEW_CANGBAOGE", "4 × {h minl, h maxl, b canJoin}, b pro, b oppt"},
     // Another player's view: the player, then his partners.
     {"UI_TYPE_VIEW_PLAYER_MERGODHOOD",
      "i id, s actor, s name, s avatar(file), b vip, h level, i power, i info2, b school, "
@@ -286,6 +293,23 @@ constexpr Row kRows[] = {
      "b kind(0..3), h rows × {s actor(file), s name, i score, i id, b vip}, i seconds, h rank, "
      "i score, h messages × {w text}, i unused"},
     {"UI_TYPE_VIEW_GOLDENCOURAGE", "h first, h second, i cost"},
+    // Havoc in Heaven: the ranking, the player's details, the buff offer (cards 1 and 2 by
+    // their kind, the paid card's values).
+    {"UI_TYPE_VIEW_HAVOC_HEAVEN",
+     "b rows × {i uid, s avatar(file), b vip, s name, h level, h value}"},
+    {"UI_TYPE_VIEW_HEAVEN_PLAYER_INFO",
+     "b number, b left, b most, b rewards × {h icon, s name, b grade, w desc}"},
+    {"UI_TYPE_VIEW_ATTRI_BUFF",
+     "h attack, h defense, 2 × {<buffcard>}, b pro1, b pro2, b pro3, b gold"},
+    // The secret area: the floors (a locked floor carries its id and state alone), the shop
+    // (kind 0 the goods, any other an update) and the ranking.
+    {"UI_TYPE_VIEW_SECRET",
+     "i current, b left, b most, 3 × {<secretfloor>}"},
+    {"UI_TYPE_VIEW_SECRET_SHOP",
+     "b kind(0..1), i refresh, i coins, i cap, [kind 0: b goods × {i id, h icon, s name, b grade, "
+     "i count, s desc, b bought, b costs × {b coin, i amount}} | else: b goods × {b bytes × {b byte}}]"},
+    {"UI_TYPE_VIEW_SECRET_RANK",
+     "i own, b rows × {i id, s name, s portrait(file), b vip, i floor}"},
     // The General's Stage: the held arenas, each with its holder and rewards.
     {"UI_TYPE_VIEW_GENERAL_ARENA",
      "b arenas × {b id(0..2), s actor(file), b school, b glow, b wing, s name, i hold, i power, "

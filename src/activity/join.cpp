@@ -20,17 +20,15 @@ struct NamedOpener {
   const char* name;
 };
 constexpr NamedOpener kNamedOpeners[] = {
-    {5, "tiangong_Main"}, {8, "PepsCopy_Main"}, {11, "CangBao_Main"},
+    {8, "PepsCopy_Main"},
 };
 }  // namespace
 
 const char* const JoinDispatch::kByName[] = {
     "finaceCar_Mian",
     "huodongHandle.InitAllPepData",
-    "tiangong_Main",
     "PepsCopy_Main",
     "jh_01_Main",
-    "CangBao_Main",
     nullptr,
 };
 

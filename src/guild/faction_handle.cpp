@@ -316,6 +316,7 @@ void FactionHandle::getqifuData(std::int64_t) {
   if (dropShort(in, "prayer")) return;
   p.contribution = heroValue(hero_prop::Contribution);
   prayer_ = p;
+  changes.notify({.kind = FactionChange::Kind::Prayer});
 }
 
 void FactionHandle::getcjgData(std::int64_t) {
@@ -344,6 +345,7 @@ void FactionHandle::getcjgData(std::int64_t) {
   }
   if (dropShort(in, "library")) return;
   for (std::size_t k = 0; k < read.size(); ++k) library_[first + k] = std::move(read[k]);
+  changes.notify({.kind = FactionChange::Kind::Library});
 }
 
 void FactionHandle::getshopData(std::int64_t) {
@@ -370,6 +372,7 @@ void FactionHandle::getshopData(std::int64_t) {
   if (dropShort(in, "shop")) return;
   shop.size = static_cast<std::int64_t>(shop.items.size());
   shop_ = std::move(shop);
+  changes.notify({.kind = FactionChange::Kind::Shop});
 }
 
 namespace {
@@ -759,8 +762,13 @@ void FactionHandle::stoprefreshFactionEvent() {
 
 void FactionHandle::Faction_BLESS(Done done, std::int64_t censer) {
   if (censer < 0 || censer > 2) return;
+  auto& responses = client_.get<ResponseService>();
+  if (responses.hasCompletion(requests::Pray::kCode)) {
+    client_.log().line("guild prayer: the last prayer still waits for its answer; this one is not sent");
+    return;
+  }
   Client* c = &client_;
-  client_.get<ResponseService>().send(
+  responses.send(
       requests::Pray{.censer = static_cast<std::uint8_t>(censer)},
       [c, censer, done = std::move(done)] {
         auto& h = c->get<FactionHandle>();
@@ -769,6 +777,7 @@ void FactionHandle::Faction_BLESS(Done done, std::int64_t censer) {
         p.prayersLeft = std::max<std::int64_t>(p.prayersLeft - 1, 0);
         p.construction += p.censers[static_cast<std::size_t>(censer)].construction;
         p.contribution += p.censers[static_cast<std::size_t>(censer)].contribution;
+        h.changes.notify({.kind = FactionChange::Kind::Prayer});
         if (done) done();
       });
 }
@@ -782,17 +791,24 @@ void FactionHandle::Faction_cjg_UPGRADE(Done done, std::int64_t book) {
 void FactionHandle::Faction_EXCHANGE(Done done, const ShopItem* item,
                                      std::optional<std::int64_t> count) {
   if (!item || !count || *count < 1 || *count > 0x7FFF) return;
+  auto& responses = client_.get<ResponseService>();
+  if (responses.hasCompletion(requests::Exchange::kCode)) {
+    client_.log().line("guild shop: the last exchange still waits for its answer; this one is not sent");
+    return;
+  }
   const std::int64_t slot = item->slotIdx, id = item->id, n = *count;
   Client* c = &client_;
-  client_.get<ResponseService>().send(
+  responses.send(
       requests::Exchange{.slot = static_cast<std::uint8_t>(slot),
                          .itemId = static_cast<std::int32_t>(id),
                          .count = static_cast<std::int16_t>(n)},
       [c, slot, id, n, done = std::move(done)] {
-        for (ShopItem& it : c->get<FactionHandle>().shop_.items) {
+        auto& h = c->get<FactionHandle>();
+        for (ShopItem& it : h.shop_.items) {
           if (it.slotIdx != slot || it.id != id) continue;
           if (it.xianliang > 0) it.xianliang = std::max<std::int64_t>(it.xianliang - n, 0);
         }
+        h.changes.notify({.kind = FactionChange::Kind::Shop});
         if (done) done();
       });
 }

@@ -50,6 +50,9 @@ struct FactionChange {
     Members,       // the member rows changed: a kick, a position (`row`, `formerLeaderRow`)
     Applications,  // an application was answered: `row` left the list
     Applied,       // the applied mark of guild-list row `row` of page `page` changed
+    Prayer,        // the prayer record: a push, or a prayer that went through
+    Library,       // the library's books: a push
+    Shop,          // the shop: a push, or an exchange that lowered a good's limit
   };
   Kind kind = Kind::Live;
   LivePush push = LivePush::War;
@@ -108,6 +111,8 @@ class FactionHandle {
   void viewFaction(Done done, int view);
   void fanye(Done done, std::int64_t page);
   void stoprefreshFactionEvent();
+  // A prayer or an exchange asked for while the last one still waits for its completion is
+  // not sent: the local counts its completion changes stay true to what the server took.
   void Faction_BLESS(Done done, std::int64_t censer);
   void Faction_cjg_UPGRADE(Done done, std::int64_t book);
   void Faction_EXCHANGE(Done done, const ShopItem* item, std::optional<std::int64_t> count);

@@ -36,6 +36,8 @@ void installFactionHandle(Client& client) {
   screens.form("bangpai_liebiao");
   screens.install<CreateGuildPopup>();
   screens.form("bangpai_bangzhan1");
+  screens.form("bangpai_qifu");
+  screens.form("bangpai_cjg");
   // The views not built yet are drawn by their open functions, by name.
   for (int view = 1; view <= kViews; ++view) {
     if (!GuildWindow::builtView(view)) {

@@ -8,8 +8,10 @@
 #include "framework/effects/quick_entry.h"
 #include "guild/battle_views.h"
 #include "guild/guild_list.h"
+#include "guild/library.h"
 #include "guild/members.h"
 #include "guild/my_guild.h"
+#include "guild/prayer.h"
 
 namespace pilgrim::guild {
 
@@ -161,6 +163,8 @@ void GuildWindow::openView(int view, bool refresh) {
     switch (view) {
       case 1: slot = makeView<GuildListView>(view); break;
       case kApplications: slot = makeView<ApplicationsView>(view); break;
+      case 5: slot = makeView<PrayerView>(view); break;
+      case 6: slot = makeView<LibraryView>(view); break;
       case 8:
       case 13: slot = makeView<BattleBeforeView>(view); break;
       default:

@@ -14,6 +14,7 @@
 #include "dispatch/install.h"
 #include "dungeon/install.h"
 #include "events/install.h"
+#include "escort/install.h"
 #include "forge/install.h"
 #include "guild/install.h"
 #include "lineup/install.h"
@@ -101,6 +102,9 @@ constexpr ModuleDef kModules[] = {
     {"huodongHandle", &activity::installTournaments},
     {"huodongHandle", &arena::installTournamentScreens},
     {"huodongHandle", &events::installGeneralStage},
+    {"huodongHandle", &events::installHavoc},
+    {"huodongHandle", &events::installSecretArea},
+    {"huodongHandle", &escort::installPavilion},
     {"PKHandle", &arena::installArena},
     {"ChakanHandle", &playerinfo::installPlayerView},
     {"fx_01_data", &playerinfo::installShare},

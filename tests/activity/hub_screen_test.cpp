@@ -169,19 +169,18 @@ TEST_F(HubTest, AnOpenHubWhoseListWasEmptiedIgnoresTouches) {
 TEST_F(HubTest, TheJoinsCompletionOpensTheActivityByIdAndHidesTheHub) {
   // The activities whose screens are built open through their typed openers (their own
   // tests); these still open by name.
-  record({"decisBattle2Main", "tiangong_Main", "PepsCopy_Main",
-          "jh_01_Main", "CangBao_Main", "huodongHandle.InitAllPepData", "finaceCar_Mian"});
+  record({"decisBattle2Main", "PepsCopy_Main",
+          "jh_01_Main", "huodongHandle.InitAllPepData", "finaceCar_Mian"});
   struct Case {
     std::int64_t id;
     std::vector<std::pair<std::string, List>> opened;
   };
   const Case cases[] = {
       {1, {}},
-      {5, {{"tiangong_Main", values(5, 1)}}},
+      {5, {}},  // Havoc in Heaven, built: below
       {7, {}},  // the General's Stage, built: below
       {8, {{"PepsCopy_Main", values(8, 1)}}},
       {9, {{"jh_01_Main", {}}}},
-      {11, {{"CangBao_Main", values(11, 1)}}},
       {2, {}}, {4, {}}, {10, {}}, {12, {}},
   };
   auto& join = h.client.get<JoinDispatch>();
@@ -202,7 +201,9 @@ TEST_F(HubTest, TheJoinsCompletionOpensTheActivityByIdAndHidesTheHub) {
     EXPECT_EQ(calls, c.opened);
     calls.clear();
   }
-  // The General's Stage opened with the join's mode: mode 1 hides its Back button.
+  // Havoc in Heaven and the General's Stage opened with the join's mode: mode 1 hides Back.
+  ASSERT_TRUE(h.screen("huodong_danaotiangong"));
+  EXPECT_FALSE(h.widget("huodong_danaotiangong", "KXWidget726")->isVisible());
   ASSERT_TRUE(h.screen("huodong_dianjiangtai"));
   EXPECT_FALSE(h.widget("huodong_dianjiangtai", "KXWidget289")->isVisible());
   // The decisive battle opens its qualifier after a qualifier push, its bracket after a bracket

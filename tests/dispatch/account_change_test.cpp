@@ -20,6 +20,9 @@
 #include "chat/mini_chat.h"
 #include "dungeon/copy_handle.h"
 #include "events/general_stage.h"
+#include "events/havoc.h"
+#include "events/secret_area.h"
+#include "escort/pavilion.h"
 #include "lineup/formation_handle.h"
 #include "framework/screen_registry.h"
 #include "guild/faction_handle.h"
@@ -347,6 +350,29 @@ const std::vector<Record>& records() {
          const auto& t = g.h.client.get<activity::TowerHandle>();
          return t.suoyaota_Data().has_value() || t.MoneyTree_Data().has_value();
        }},
+      {"Havoc in Heaven's ranking, details and buff offer",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_HAVOC_HEAVEN,
+                  sim::PushWriter().b(1).i(9).s("").b(0).s("甲").h(40).h(5));
+         g.h.push(modcode::UI_TYPE_VIEW_HEAVEN_PLAYER_INFO, sim::PushWriter().b(1).b(2).b(3).b(0));
+         g.h.push(modcode::UI_TYPE_VIEW_ATTRI_BUFF,
+                  sim::PushWriter().h(1).h(2).b(0).b(3).b(1).b(4).b(1).b(1).b(1).b(9));
+       },
+       [](Game& g) {
+         const auto& hv = g.h.client.get<events::HavocHandle>();
+         return hv.tigong_Data().has_value() || hv.buffData().has_value();
+       }},
+      {"the secret area's floors, shop and ranking",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_SECRET,
+                  sim::PushWriter().i(1).b(2).b(5).i(1).b(0).i(2).b(0).i(3).b(0));
+         g.h.push(modcode::UI_TYPE_VIEW_SECRET_SHOP, sim::PushWriter().b(0).i(60).i(5).i(9).b(0));
+         g.h.push(modcode::UI_TYPE_VIEW_SECRET_RANK, sim::PushWriter().i(1).b(0));
+       },
+       [](Game& g) {
+         const auto& s = g.h.client.get<events::SecretAreaHandle>();
+         return s.mijing().has_value() || s.exchange().has_value() || s.rank().has_value();
+       }},
       {"the General's Stage arenas",
        [](Game& g) {
          g.h.push(modcode::UI_TYPE_VIEW_GENERAL_ARENA,
@@ -367,6 +393,13 @@ const std::vector<Record>& records() {
          const auto& t = g.h.client.get<activity::TournamentHandle>();
          return t.battle_Data() || t.insprie() || t.kuafu_Data() || t.kuafu_gjcx().champid != -1;
        }},
+      {"the Treasure Pavilion's tiers",
+       [](Game& g) {
+         sim::PushWriter w;
+         for (int k = 0; k < 4; ++k) w.h(k * 20 + 1).h(k * 20 + 20).b(1);
+         g.h.push(modcode::UI_TYPE_VIEW_CANGBAOGE, w.b(1).b(2));
+       },
+       [](Game& g) { return g.h.client.get<escort::PavilionHandle>().Cangbao_data().has_value(); }},
       {"the arena",
        [](Game& g) {
          g.h.push(modcode::UI_TYPE_VIEW_ARENA_RANKS,

@@ -39,9 +39,7 @@ class QuickEntryTest : public ::testing::Test {
 };
 
 TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
-  record({"marry_joinbwzq", "PepCopy_EnterFromChat", "KaifuGift_Open", "Recharge_Main",
-          "tiangong_Main",
-          "CangBao_Main"});
+  record({"marry_joinbwzq", "PepCopy_EnterFromChat", "KaifuGift_Open", "Recharge_Main"});
   Value cb(Function([](const List&) -> Value { return {}; }));
   auto screen = h.client.treller().create_proxy();
   struct Case {
@@ -84,13 +82,14 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
   EXPECT_TRUE(asked[0]->values.empty());
   // The join rows reach the activity join with the row's activity id, the caller's mode and
   // callback: the join goes out, and its completion runs the callback and opens the activity
-  // with the mode.
+  // with the mode (by name while it is not built, else its screen opens).
   struct Join {
     int id;
     List values;
     std::int64_t activity;
     const char* opener;
     List args;
+    const char* screen = nullptr;
   };
   int ran = 0;
   Value counted(Function([&ran](const List&) -> Value {
@@ -98,8 +97,8 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
     return {};
   }));
   const Join joins[] = {
-      {33, {Value(1), counted}, 5, "tiangong_Main", {Value(5), Value(1)}},
-      {50, {Value(2)}, 11, "CangBao_Main", {Value(11), Value(2)}},
+      {33, {Value(1), counted}, 5, nullptr, {}, "huodong_danaotiangong"},
+      {50, {Value(2)}, 11, nullptr, {}, "huodong_cangbaoge"},
   };
   for (const auto& j : joins) {
     SCOPED_TRACE(j.id);
@@ -112,6 +111,11 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
     EXPECT_EQ(sent[0]->values, (List{Value(j.activity)}));
     h.complete(messagecode::C_UI_ATTEND_ACTIVITY);
     EXPECT_EQ(ran, j.values.size() > 1 ? 1 : 0);
+    if (j.screen) {
+      EXPECT_TRUE(calls.empty());
+      EXPECT_TRUE(h.screen(j.screen));
+      continue;
+    }
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].opener, j.opener);
     EXPECT_EQ(calls[0].args, j.args);

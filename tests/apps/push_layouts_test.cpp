@@ -114,6 +114,10 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           // a qualifier record drawn again puts each portrait on the same widget again (traced)
           {"UI_TYPE_VIEW_JUEZHAN_PLAYER", "clearSameWidget"},
           {"UI_TYPE_VIEW_JUEZHAN_FINAL", "clearSameWidget"},
+          // a challenge-list page that opens the guild window draws its rows' batches (traced)
+          {"UI_TYPE_Ally_DEKARON", "obtainPartBatch: "},
+          // and so does a boss list
+          {"UI_TYPE_Ally_BOSS", "obtainPartBatch: "},
           // random arenas name one arena twice, whose column shows the first
           {"UI_TYPE_VIEW_GENERAL_ARENA", "general's stage: arena "},
       };

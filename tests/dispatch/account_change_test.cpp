@@ -517,6 +517,21 @@ const std::vector<Record>& records() {
          return f.Faction_data().memberlist.has_value() || f.Faction_qifu().construction != 0 ||
                 !f.Faction_cjg()[0].levelText.empty() || !f.Faction_shangdian().items.empty();
        }},
+      {"the guild's fights: the war, the challenge list, the bosses and the boss fight",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_Ally_BATTLE,
+                  sim::PushWriter().b(1).b(1).i(30).s("水帘洞").s("t").i(1).i(2));
+         g.h.push(modcode::UI_TYPE_Ally_DEKARON, sim::PushWriter().b(1).b(0).b(2).h(1).h(1).b(0));
+         g.h.push(modcode::UI_TYPE_Ally_BOSS, sim::PushWriter().b(1).b(0).b(1).b(3).b(0).b(0));
+         g.h.push(modcode::UI_TYPE_Ally_BOSS,
+                  sim::PushWriter().b(1).b(1).i(5).s("a").s("牛魔王").h(3).w("").i(0).b(1).b(3)
+                      .i(60).i(100).i(100).h(0).b(0));
+       },
+       [](Game& g) {
+         const auto& d = g.h.client.get<guild::FactionHandle>().Faction_data();
+         return d.bangzhan.has_value() || d.tiaozhanlist.has_value() || d.bosslist.has_value() ||
+                d.boss.has_value();
+       }},
       {"the friends and the friend requests",
        [](Game& g) {
          g.h.push(modcode::UI_TYPE_VIEW_FRIENDS,

@@ -93,6 +93,16 @@ const std::map<std::string_view, std::string_view>& table() {
       {"mj_05", "the secret shop's buy dialog: the goods, its costs and the exchange"},
       {"mj_06", "the secret area's ranking: players by the highest floor reached"},
       {"huodong_buff", "the buff picker between Havoc in Heaven's stations: three cards, give up, next station"},
+      {"huodong_liebiao12", "a partner of the picker: the figure, the power, the lineup mark"},
+      {"huodong_liebiao10", "a row of the team lobby: two teams with their join buttons"},
+      {"huodong_liebiao14", "a dungeon of the create screen: image, level, name, three rewards"},
+      {"huodong_drfb2", "the team room: three seats, six cells the captain drags figures between, "
+                        "ready or start, kick or summon, change partner, exit"},
+      {"huodong_drfb3", "the partner picker of a dungeon room: the hero's partners, one a row"},
+      {"huodong_drfb", "the team lobby: the open teams two to a row in pages, search, quick join, "
+                       "create"},
+      {"huodong_chuangjianfuben", "the team create screen: the dungeons a team can be made for, "
+                                  "their rewards, the locked ones chained"},
       {"huodong_yaoqianshu", "the money tree: its uses, a shake's or a batch's cost and yield, shake"},
       {"huodong_cangbaoge", "the Treasure Pavilion: four tiers by the hero's level, their marks, money"},
       {"jjhd_01", "the upcoming reward: its title, text and picture"},
@@ -131,6 +141,11 @@ const std::map<std::string_view, std::string_view>& table() {
       // arena
       {"huodong_juezhan", "the decisive battle's qualifier: ranking, own score, join, inspire"},
       {"huodong_liebiao7", "a qualifier ranking row: rank, medal, portrait, name, score, VIP"},
+      {"huodong_kuafu04", "the cross-server knockout: a group's bracket, lines, dots, progress, guess"},
+      {"huodong_kuafu05", "a knockout player cell: portrait, name, VIP, loser mark, server, game dots"},
+      {"huodong_kuafuliebiao4", "a knockout progress row: state, round, game, time"},
+      {"huodong_gzxz", "the replay picker: the first, second or third game of a match"},
+      {"huodong_kuafucx", "the cross-server champion guess: eight players, popularity, the pick"},
       {"huodong_liebiao9", "a line of the qualifier's message log"},
       {"huodong_juezhan2", "the decisive battle's bracket: fifteen cells, lines, bets and views"},
       {"huodong_juezhan3", "a bracket cell: portrait, name, loser and bet marks, VIP"},

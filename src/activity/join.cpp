@@ -10,24 +10,13 @@ namespace pilgrim::activity {
 
 namespace {
 constexpr std::int64_t kEscort = 6;
-constexpr std::int64_t kTeamDungeon = 8;
 constexpr std::int64_t kDecisiveBattle = 1;
 constexpr std::int64_t kMarriage = 9;
 
-// The screens a join opens while their activity is not built: (id, opener).
-struct NamedOpener {
-  std::int64_t id;
-  const char* name;
-};
-constexpr NamedOpener kNamedOpeners[] = {
-    {8, "PepsCopy_Main"},
-};
 }  // namespace
 
 const char* const JoinDispatch::kByName[] = {
     "finaceCar_Mian",
-    "huodongHandle.InitAllPepData",
-    "PepsCopy_Main",
     "jh_01_Main",
     nullptr,
 };
@@ -45,8 +34,6 @@ void JoinDispatch::Joinactivitys(std::int64_t id, std::optional<std::int64_t> mo
   }
   if (auto it = before_.find(id); it != before_.end()) {
     if (it->second) it->second();
-  } else if (id == kTeamDungeon) {
-    client_.ops().call("huodongHandle.InitAllPepData");
   }
   Client* c = &client_;
   client_.get<HuodongHandle>().JoinActivitys(
@@ -80,12 +67,6 @@ void JoinDispatch::openByName(std::int64_t id, std::optional<std::int64_t> mode)
   if (id == kMarriage) {
     ops.call("jh_01_Main");
     return;
-  }
-  for (const auto& row : kNamedOpeners) {
-    if (row.id == id) {
-      ops.call(row.name, {Value(id), m});
-      return;
-    }
   }
   // 2, 4, 10 and 12 open nothing here: the server moves the player on.
 }

@@ -38,6 +38,7 @@
 #include "skills/skill_handle.h"
 #include "skills/spirit_handle.h"
 #include "tasks/task_handle.h"
+#include "teamdungeon/team_handle.h"
 #include "tasks/tip_popup.h"
 #include "treasure/fabao_handle.h"
 #include "treasure/ride_handle.h"
@@ -271,6 +272,26 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto* m = g.h.client.get<lineup::FormationHandle>().formation_data();
          return m && !m->f_list.empty();
+       }},
+      {"the team room, the team lists, the search results and the dungeons to create",
+       [](Game& g) {
+         sim::PushWriter room;
+         room.b(0).i(1001).h(30).s("天宫副本").b(0).b(1).b(1).b(0).s("tx").s("张三").b(0).b(0);
+         room.s("hero01").i(5001).b(0).b(0).b(1).i(9000).b(6).b(0).b(0);
+         g.h.push(modcode::UI_TYPE_MY_TEAMING_DUNGEON, room);
+         auto teams = [] {
+           return sim::PushWriter().b(1).s("全天").b(2).b(3).b(0).b(1).i(88).s("天宫").b(1).b(3).h(30).s("来");
+         };
+         g.h.push(modcode::UI_TYPE_TEAMING_DUNGEONS, teams());
+         g.h.client.get<teamdungeon::TeamDungeonHandle>().setSearching(true);
+         g.h.push(modcode::UI_TYPE_TEAMING_DUNGEONS, teams());
+         g.h.push(modcode::UI_TYPE_WANNA_CREATE_TEAMING_DUNGEON,
+                  sim::PushWriter().b(1).b(3).s("天宫").b(2).h(5).h(30).b(1).b(0));
+       },
+       [](Game& g) {
+         const auto& t = g.h.client.get<teamdungeon::TeamDungeonHandle>();
+         return t.PepCopy_RoomData() || !t.PepCopy_ListData().teams.empty() ||
+                t.PepCopy_SearchData() || !t.PepCopy_RoomNameList().empty() || t.searching();
        }},
       {"the pets, their exp items and their embattle",
        [](Game& g) {

@@ -15,7 +15,6 @@
 #include "framework/effects/rules.h"
 #include "framework/formats.h"
 #include "framework/openers.h"
-#include "framework/screens.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/ranking.h"
 #include "framework/widgets/richtext.h"
@@ -193,15 +192,7 @@ void QualifierScreen::backDone() {
   Client& c = client();
   tournament(c).emptyQualifier();
   close();
-  // Whether a push opened the qualifier or the hub's join did: an open hub is shown again (a hub
-  // asked for while it is open would only store its list and stay hidden); without one it is
-  // asked for and the walk stops.
-  if (activity::HubScreen::find(c)) {
-    activity::HubScreen::Activitys_Back1(c, std::nullopt);
-    return;
-  }
-  c.get<activity::HuodongHandle>().huodong_Open();
-  c.host().extension().setHeroPathStop();
+  activity::HubScreen::backToHub(c);
 }
 
 void QualifierScreen::onClose(host::WidgetEvent) {
@@ -211,7 +202,7 @@ void QualifierScreen::onClose(host::WidgetEvent) {
 void QualifierScreen::closeDone() {
   Client& c = client();
   close();
-  if (auto hub = activity::HubScreen::find(c)) c.get<Screens>().APPCloseForm(hub, true);
+  activity::HubScreen::closeHub(c);
 }
 
 void QualifierScreen::onRowSelected(host::WidgetEvent ev) { last_ = ev.index; }

@@ -7,6 +7,7 @@
 
 #include "activity/install.h"
 #include "arena/install.h"
+#include "recharge/install.h"
 #include "playerinfo/install.h"
 #include "playermenu/install.h"
 #include "activity/small_activities.h"
@@ -107,6 +108,7 @@ constexpr ModuleDef kModules[] = {
     {"huodongHandle", &events::installSecretArea},
     {"huodongHandle", &escort::installPavilion},
     {"PKHandle", &arena::installArena},
+    {"RechargeHandle", &recharge::installRecharge},
     {"ChakanHandle", &playerinfo::installPlayerView},
     {"fx_01_data", &playerinfo::installShare},
     {"ActivityHandle", &activity::installVitality},

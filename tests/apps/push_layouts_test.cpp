@@ -116,6 +116,8 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           // a qualifier record drawn again puts each portrait on the same widget again (traced)
           {"UI_TYPE_VIEW_JUEZHAN_PLAYER", "clearSameWidget"},
           {"UI_TYPE_VIEW_JUEZHAN_FINAL", "clearSameWidget"},
+          {"UI_TYPE_VIEW_KUAFU_PLAYERS", "clearSameWidget"},
+          {"UI_TYPE_VIEW_KUAFU_MERICON", "clearSameWidget"},
           // a challenge-list page that opens the guild window draws its rows' batches (traced)
           {"UI_TYPE_Ally_DEKARON", "obtainPartBatch: "},
           // and so does a boss list

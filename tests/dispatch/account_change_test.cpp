@@ -12,6 +12,7 @@
 #include "activity/posts.h"
 #include "activity/tournament.h"
 #include "arena/pk_handle.h"
+#include "recharge/recharge_handle.h"
 #include "playerinfo/chakan_handle.h"
 #include "activity/tower.h"
 #include "activity/xiangmolu.h"
@@ -432,6 +433,18 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto& d = g.h.client.get<arena::PKHandle>().PK_DATA();
          return d.header || !d.exchange.empty() || !d.ranking_list.empty();
+       }},
+      {"the recharge centre's order records and ranking",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_CHARGE_VIP,
+                  sim::PushWriter().i(88).s("").b(1).i(2).s("ico").s("ord").w("d").s("60元宝")
+                      .b(1).s("60").b(4).h(6).b(0).b(1));
+         g.h.push(modcode::UI_TYPE_VIEW_CHARGE,
+                  sim::PushWriter().b(0).b(1).s("a").i(300).i(200).i(500).b(0));
+       },
+       [](Game& g) {
+         const auto& r = g.h.client.get<recharge::RechargeHandle>();
+         return r.CZ_RechargeData() || r.CZ_MyData();
        }},
       {"another player's view",
        [](Game& g) {

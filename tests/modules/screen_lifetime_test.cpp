@@ -578,6 +578,29 @@ expect closed cw_jnxz
 tap cw_01 petClose_ClickButton
 expect closed cw_01
 )"},
+    {"huodong_kuafumain huodong_kuafu02 huodong_kuafu03: the cross-server hub, servers and qualification", "", R"(
+host _touchMainface 55
+push UI_TYPE_VIEW_KUAFU_ROUNDS s:"资格赛" s:"" b:1 s:"淘汰赛" s:"" b:0 s:"决赛" s:"" b:0 s:""
+complete C_UI_VIEW_KUAFU_ROUND
+expect open huodong_kuafumain
+tap huodong_kuafumain KXWidget41
+push UI_TYPE_VIEW_KUAFU_SERVERS s:"区" b:4 s:"一" s:"二" s:"三" s:"四"
+complete C_UI_VIEW_KUAFU_SERVERS
+tap huodong_kuafu02 KXWidget5
+expect closed huodong_kuafu02
+tap huodong_kuafumain KXWidget14
+push UI_TYPE_VIEW_KUAFU_PLAYERS b:0 i:60 i:1 h:12 {s:"a" s:"甲" i:9 i:1 b:0 s:"一"} {s:"a" s:"乙" i:9 i:2 b:1 s:"一"} {s:"a" s:"丙" i:9 i:3 b:0 s:"一"} {s:"a" s:"丁" i:9 i:4 b:0 s:"一"} {s:"a" s:"戊" i:9 i:5 b:0 s:"一"} {s:"a" s:"己" i:9 i:6 b:0 s:"一"} {s:"a" s:"庚" i:9 i:7 b:0 s:"一"} {s:"a" s:"辛" i:9 i:8 b:0 s:"一"} {s:"a" s:"壬" i:9 i:9 b:0 s:"一"} {s:"a" s:"癸" i:9 i:10 b:0 s:"一"} {s:"a" s:"子" i:9 i:11 b:0 s:"一"} {s:"a" s:"丑" i:9 i:12 b:0 s:"一"} h:0 i:0 h:1 w:"胜" h:2 h:5
+push UI_TYPE_VIEW_KUAFU_MERICON s:"head" b:5 h:12 h:13 h:14 h:15 h:16 i:100
+complete C_UI_VIEW_KUAFU_PLAYERS
+expect open huodong_kuafu03
+pull huodong_kuafu03 ListScroll10
+wait 1
+tap huodong_kuafu03 QualificationBack_Widget_Event_TouchUpInside
+complete C_UI_VIEW_KUAFU_ROUND
+expect closed huodong_kuafu03
+tap huodong_kuafumain CrossSeverBattle_Close_Event_TouchUpInside
+expect closed huodong_kuafumain
+)"},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.screen; }

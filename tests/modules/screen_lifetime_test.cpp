@@ -127,6 +127,7 @@ expect closed bangpai_main
 tap bangpai_duihuan KXWidget1155
 wait 0.5
 expect closed bangpai_duihuan
+)"},
     {"huodong_dianjiangtai: the General's Stage", "", R"(
 push UI_TYPE_VIEW_GENERAL_ARENA b:1 {b:1 s:"wukong" b:1 b:2 b:0 s:"悟空" i:3 i:30000 i:800 b:1 {h:312 s:"仙丹" b:2 i:2 w:"丹"}}
 expect open huodong_dianjiangtai

@@ -14,6 +14,7 @@
 #include "chat/install.h"
 #include "dispatch/install.h"
 #include "dungeon/install.h"
+#include "events/install.h"
 #include "teamdungeon/install.h"
 #include "escort/install.h"
 #include "forge/install.h"
@@ -102,6 +103,9 @@ constexpr ModuleDef kModules[] = {
     {"huodongHandle", &activity::installTowerAndTree},
     {"huodongHandle", &activity::installTournaments},
     {"huodongHandle", &arena::installTournamentScreens},
+    {"huodongHandle", &events::installGeneralStage},
+    {"huodongHandle", &events::installHavoc},
+    {"huodongHandle", &events::installSecretArea},
     {"huodongHandle", &escort::installPavilion},
     {"PKHandle", &arena::installArena},
     {"RechargeHandle", &recharge::installRecharge},

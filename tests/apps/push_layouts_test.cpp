@@ -122,6 +122,8 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           {"UI_TYPE_Ally_DEKARON", "obtainPartBatch: "},
           // and so does a boss list
           {"UI_TYPE_Ally_BOSS", "obtainPartBatch: "},
+          // random arenas name one arena twice, whose column shows the first
+          {"UI_TYPE_VIEW_GENERAL_ARENA", "general's stage: arena "},
       };
       if (auto w = waiting.find(layout.module); w != waiting.end()) {
         std::erase_if(said, [&](const std::string& line) { return line.rfind(w->second, 0) == 0; });

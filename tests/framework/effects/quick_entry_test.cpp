@@ -52,8 +52,7 @@ class QuickEntryTest : public ::testing::Test {
 };
 
 TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
-  record({"marry_joinbwzq", "KaifuGift_Open", "Recharge_Main",
-          "tiangong_Main"});
+  record({"marry_joinbwzq", "KaifuGift_Open", "Recharge_Main"});
   Value cb(Function([](const List&) -> Value { return {}; }));
   auto screen = h.client.treller().create_proxy();
   struct Case {
@@ -117,7 +116,7 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
     return {};
   }));
   const Join joins[] = {
-      {33, {Value(1), counted}, 5, "tiangong_Main", {Value(5), Value(1)}},
+      {33, {Value(1), counted}, 5, nullptr, {}, "huodong_danaotiangong"},
       {50, {Value(2)}, 11, nullptr, {}, "huodong_cangbaoge"},
   };
   for (const auto& j : joins) {

@@ -25,7 +25,6 @@ constexpr NamedOpener kNamedOpeners[] = {
 }  // namespace
 
 const char* const JoinDispatch::kByName[] = {
-    "finaceCar_Mian",
     "huodongHandle.InitAllPepData",
     "tiangong_Main",
     "callMusterMain",
@@ -38,11 +37,7 @@ void JoinDispatch::Joinactivitys(std::int64_t id, std::optional<std::int64_t> mo
                                  std::function<void()> callback) {
   if (id == kEscort) {
     // The escort screen hides the hub itself; nothing is sent and the callback does not run.
-    if (auto it = openers_.find(id); it != openers_.end()) {
-      it->second(mode);
-    } else {
-      client_.ops().call("finaceCar_Mian", {Value(id), mode ? Value(*mode) : Value()});
-    }
+    if (auto it = openers_.find(id); it != openers_.end()) it->second(mode);
     return;
   }
   if (auto it = before_.find(id); it != before_.end()) {

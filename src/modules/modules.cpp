@@ -101,6 +101,7 @@ constexpr ModuleDef kModules[] = {
     {"huodongHandle", &activity::installTournaments},
     {"huodongHandle", &arena::installTournamentScreens},
     {"huodongHandle", &escort::installPavilion},
+    {"huodongHandle", &escort::installEscort},
     {"PKHandle", &arena::installArena},
     {"ChakanHandle", &playerinfo::installPlayerView},
     {"fx_01_data", &playerinfo::installShare},

@@ -114,6 +114,8 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           // a qualifier record drawn again puts each portrait on the same widget again (traced)
           {"UI_TYPE_VIEW_JUEZHAN_PLAYER", "clearSameWidget"},
           {"UI_TYPE_VIEW_JUEZHAN_FINAL", "clearSameWidget"},
+          // a roll's answer changes the cart offer pushed before it
+          {"UI_TYPE_VIEW_WANNA_ESCORTS", "escort: a roll came before any offer"},
       };
       if (auto w = waiting.find(layout.module); w != waiting.end()) {
         std::erase_if(said, [&](const std::string& line) { return line.rfind(w->second, 0) == 0; });

@@ -23,6 +23,7 @@
 #include "activity/tournament.h"
 #include "arena/pk_handle.h"
 #include "activity/tower.h"
+#include "teamdungeon/team_handle.h"
 #include "activity/xiangmolu.h"
 #include "activity/vitality.h"
 #include "core/client.h"
@@ -497,6 +498,40 @@ inline void describe(testing::digest::Out& o, const PostRecord& r) {
       .field("entryid", r.entryid).field("desc", r.desc).field("awards", r.awards);
 }
 }  // namespace activity
+namespace teamdungeon {
+inline void describe(testing::digest::Out& o, const HeroLook& r) {
+  o.field("weapon", r.weapon).field("wing", r.wing).field("school", r.school);
+}
+inline void describe(testing::digest::Out& o, const CellUnit& r) {
+  o.field("id", r.id).field("actor", r.actor).field("fight", r.fight).field("marker", r.marker)
+      .field("hero", r.hero);
+}
+inline void describe(testing::digest::Out& o, const Seat& r) {
+  o.field("member", r.member).field("captain", r.captain).field("ready", r.ready)
+      .field("pic", r.pic).field("name", r.name).field("colour", r.nameColor)
+      .field("pet", r.petName).field("petcolour", r.petNameColor);
+}
+inline void describe(testing::digest::Out& o, const RoomRecord& r) {
+  o.field("name", r.name).field("team", r.team).field("lv", r.lv).field("own", r.my_pos)
+      .field("seats", r.seats).field("pos", r.pos).field("captain", r.AMI_CAP);
+}
+inline void describe(testing::digest::Out& o, const TeamEntry& r) {
+  o.field("name", r.name).field("team", r.team).field("members", r.members)
+      .field("level", r.level).field("text", r.text);
+}
+inline void describe(testing::digest::Out& o, const TeamList& r) {
+  o.field("time", r.StartTime).field("left", r.RemainC).field("sum", r.SumC)
+      .field("more", r._IFTHERE).field("num", r.num).field("teams", r.teams);
+}
+inline void describe(testing::digest::Out& o, const DungeonReward& r) {
+  o.field("icon", r.icon).field("name", r.name).field("quality", r.quality).field("num", r.num)
+      .field("desc", r.desc);
+}
+inline void describe(testing::digest::Out& o, const DungeonChoice& r) {
+  o.field("id", r.id).field("name", r.name).field("quality", r.quality).field("image", r.image)
+      .field("level", r.level).field("open", r.open).field("awards", r.awards);
+}
+}  // namespace teamdungeon
 namespace arena {
 inline void describe(testing::digest::Out& o, const ArenaHeader& r) {
   o.field("left", r.remaintimes).field("cd", r.CD).field("cdgold", r.CD_gold)
@@ -877,6 +912,12 @@ inline std::string stateDigest(Client& client) {
         .field("opentype", x.xiangmolu_Data().Opentype).field("pendingBoss", x.pendingDesc());
     const auto& t = client.get<activity::TowerHandle>();
     o.field("tower", t.suoyaota_Data()).field("tree", t.MoneyTree_Data());
+    const auto& team = client.get<teamdungeon::TeamDungeonHandle>();
+    o.field("team_room", team.PepCopy_RoomData()).field("team_list", team.PepCopy_ListData())
+        .field("team_search", team.PepCopy_SearchData())
+        .field("team_dungeons", team.PepCopy_RoomNameList())
+        .field("team_searching", team.searching()).field("team_kind", team.lastListKind())
+        .field("team_cancelled", team.changeFlag());
     o.field("pavilion", client.get<escort::PavilionHandle>().Cangbao_data());
     const auto& e = client.get<escort::EscortHandle>();
     o.field("escort_road", e.finaceCar_Data()).field("escort_log", e.finaceCar_Fighting())

@@ -30,6 +30,12 @@ const std::map<std::string_view, std::string_view>& named() {
       {"rival", "i id, b school, b glow, b wing, h level, b realm, s name, i power, i rank, "
                 "b enemy, h gold, s actor"},
       {"dseed", "b id, i uid, s actor(file), s name, b vip, i price"},
+      // A seat of a dungeon room: an empty seat is its first byte alone.
+      {"teamseat", "b member(0..1) [member 1: b captain, b ready, <teammember> | else: ]"},
+      // A member on his seat: his hero on a cell and, on a cell below 6, his partner.
+      {"teammember", "s avatar(file), s name, b realm, b herocell(0..5), s actor(file), i hero, "
+                     "b weapon, b wing, b school, i power, b partnercell(0..6) "
+                     "[partnercell 6: | else: s partner, b quality, s actor(file), i partner, i power]"},
       {"xseed", "b id, i uid, s actor, s name, s server, b vip"},
       {"socket", "b state(-3..-1) [state -1: h icon, b level, b stat, i value | else: ]"},
       // A reward of a task, a tip or a chest: the item's look and count.
@@ -254,6 +260,20 @@ constexpr Row kRows[] = {
      "s col4, s col5} | else: b rows × {i id, i leader, b apply, s name, s col3, s col4, s col5}], "
      "i place"},
     {"UI_TYPE_VIEW_LOCK_DEMON_TOWER", "b floors × {s name, h number}, b attempts, s text"},
+    // The team room: a snapshot with its three seats, or one change of it.
+    {"UI_TYPE_MY_TEAMING_DUNGEON",
+     "b op(0..6) [op 0: i team, h level, s name, b seat(0..2), 3 × {<teamseat>} "
+     "| 1: b seat(0..2), b herocell(0..5), b partnercell(0..6), b captain(0..2) "
+     "| 2: b first(0..5), b second(0..5) "
+     "| 3: b cell(0..5), b quality, s actor(file), i partner, s name, b seat(0..2), i power "
+     "| 4: b seat(0..2), <teammember> | 5: b seat(0..2), b ready | else: ]"},
+    // A page of the team lobby: the head, then the teams.
+    {"UI_TYPE_TEAMING_DUNGEONS",
+     "b kind, s time, b left, b total, b more, "
+     "b teams × {i team, s name, b members, b capacity, h level, s text}"},
+    // The dungeons a team can be made for, with their rewards.
+    {"UI_TYPE_WANNA_CREATE_TEAMING_DUNGEON",
+     "b dungeons × {b id, s name, b quality, h image, h level, b open, b rewards × {<reward>}}"},
     {"UI_TYPE_VIEW_CANGBAOGE", "4 × {h minl, h maxl, b canJoin}, b pro, b oppt"},
     {"UI_TYPE_RUNNING_ESCORTS_VIEW",
      "b if_on [if_on 1: i remineTime, b berobed, i award | else: ], b times, b robtimes, b total, "

@@ -10,7 +10,6 @@ namespace pilgrim::activity {
 
 namespace {
 constexpr std::int64_t kEscort = 6;
-constexpr std::int64_t kTeamDungeon = 8;
 constexpr std::int64_t kDecisiveBattle = 1;
 constexpr std::int64_t kMarriage = 9;
 
@@ -20,15 +19,13 @@ struct NamedOpener {
   const char* name;
 };
 constexpr NamedOpener kNamedOpeners[] = {
-    {5, "tiangong_Main"}, {7, "callMusterMain"}, {8, "PepsCopy_Main"},
+    {5, "tiangong_Main"}, {7, "callMusterMain"},
 };
 }  // namespace
 
 const char* const JoinDispatch::kByName[] = {
-    "huodongHandle.InitAllPepData",
     "tiangong_Main",
     "callMusterMain",
-    "PepsCopy_Main",
     "jh_01_Main",
     nullptr,
 };
@@ -42,8 +39,6 @@ void JoinDispatch::Joinactivitys(std::int64_t id, std::optional<std::int64_t> mo
   }
   if (auto it = before_.find(id); it != before_.end()) {
     if (it->second) it->second();
-  } else if (id == kTeamDungeon) {
-    client_.ops().call("huodongHandle.InitAllPepData");
   }
   Client* c = &client_;
   client_.get<HuodongHandle>().JoinActivitys(

@@ -36,6 +36,11 @@ void installFactionHandle(Client& client) {
   screens.form("bangpai_liebiao");
   screens.install<CreateGuildPopup>();
   screens.form("bangpai_bangzhan1");
+  screens.form("bangpai_bangzhan2");
+  screens.form("bangpai_tiaozhan");
+  screens.form("bangpai_boss1");
+  screens.form("bangpai_bossliebiao1");
+  screens.form("bangpai_boss2");
   screens.form("bangpai_qifu");
   screens.form("bangpai_cjg");
   // The views not built yet are drawn by their open functions, by name.

@@ -7,6 +7,8 @@
 #include "framework/effects/globle_manager.h"
 #include "framework/effects/quick_entry.h"
 #include "guild/battle_views.h"
+#include "guild/boss.h"
+#include "guild/challenge_list.h"
 #include "guild/guild_list.h"
 #include "guild/library.h"
 #include "guild/members.h"
@@ -96,7 +98,7 @@ void GuildWindow::redraw(const FactionChange& what) {
       break;
     }
     case FactionChange::Kind::Matching:
-      if (what.view == 9 || what.view == 14) matching_[static_cast<std::size_t>(what.view)] = what.waiting;
+      pipeiBack(what.view, what.waiting);
       break;
     default:
       break;
@@ -167,6 +169,11 @@ void GuildWindow::openView(int view, bool refresh) {
       case 6: slot = makeView<LibraryView>(view); break;
       case 8:
       case 13: slot = makeView<BattleBeforeView>(view); break;
+      case 9:
+      case 14: slot = makeView<BattleRunningView>(view); break;
+      case 10: slot = makeView<BossListView>(view); break;
+      case 11: slot = makeView<BossFightView>(view); break;
+      case 12: slot = makeView<ChallengeListView>(view); break;
       default:
         // A view not built yet: its open function, by name, with the window and the view.
         client().ops().call(Faction_currentid[static_cast<std::size_t>(view)].open,
@@ -220,6 +227,14 @@ bool GuildWindow::matching(int view) const {
   return inRange(view) && matching_[static_cast<std::size_t>(view)];
 }
 
+void GuildWindow::pipeiBack(int view, bool waiting) {
+  if (view != 9 && view != 14) return;
+  const auto& shown = views_[static_cast<std::size_t>(view)];
+  if (!shown) return;
+  matching_[static_cast<std::size_t>(view)] = waiting;
+  shown->showMatching(waiting);
+}
+
 // ---------------------------------------------------------------- tabs, Back and close
 
 void GuildWindow::onTab(host::WidgetEvent ev) {
@@ -242,7 +257,8 @@ void GuildWindow::tabAnswered(int page) {
 
 void GuildWindow::onBack(host::WidgetEvent) {
   const int from = current_;
-  if (from == 9 || from == 14) matching_[static_cast<std::size_t>(from)] = false;
+  // Leaving a running fight stops showing the wait for a match; no cancel is sent.
+  if (from == 9 || from == 14) pipeiBack(from, false);
   if (from >= 8 && from <= kViews) faction(client()).stoprefreshFactionEvent();
   if (from == kApplications) {
     if (entered(kMembers)) {

@@ -38,6 +38,8 @@ class GuildView {
   virtual void enter(int view) = 0;
   // Draws again what a live push changed.
   virtual void refresh(int view) { enter(view); }
+  // A running fight's matching display: waiting for a match or not.
+  virtual void showMatching(bool) {}
 };
 
 class GuildWindow : public ScreenOf<GuildWindow, layouts::bangpai_main> {
@@ -52,7 +54,7 @@ class GuildWindow : public ScreenOf<GuildWindow, layouts::bangpai_main> {
   static void Faction_mainface_Open(Client& client, int view);
   // Whether the window draws the view with a class of the guild's own (else by its open
   // function's name).
-  static bool builtView(int view) { return (view >= 1 && view <= 6) || view == 8 || view == 13; }
+  static bool builtView(int view) { return (view >= 1 && view <= 6) || (view >= 8 && view <= 14); }
 
   void onOpen();
   void redraw(const FactionChange& what);
@@ -85,6 +87,9 @@ class GuildWindow : public ScreenOf<GuildWindow, layouts::bangpai_main> {
   MembersPage* membersPage() const { return members_.get(); }
   // Whether the hero waits for a match in view 9 or 14.
   bool matching(int view) const;
+  // `bangpai_bangzhan2_pipei_back`: the hero waits for a match in view 9 or 14 (state 1) or
+  // not (any other); nothing for a view whose form was never made.
+  void pipeiBack(int view, bool waiting);
 
   // What the guild list and the challenge list keep on the window: the page shown, the row the
   // list reported last and the row its last touch took.

@@ -36,7 +36,8 @@ void FormationSlotGrid::setRects(std::vector<HitRect> cells, std::optional<HitRe
 
 std::optional<int> FormationSlotGrid::cellAt(host::Point p) const {
   for (std::size_t k = 0; k < cells_.size(); ++k) {
-    if (cells_[k].holds(p)) return static_cast<int>(k) + 1;
+    const bool in = settings_.strictEdges ? cells_[k].holdsStrictly(p) : cells_[k].holds(p);
+    if (in) return static_cast<int>(k) + 1;
   }
   return std::nullopt;
 }
@@ -48,7 +49,11 @@ GridDrop FormationSlotGrid::dropAt(host::Point p) const {
 }
 
 void FormationSlotGrid::highlightAt(host::Point p, const std::vector<host::WidgetPtr>& holders) {
-  auto cell = cellAt(p);
+  highlightCell(cellAt(p), holders);
+}
+
+void FormationSlotGrid::highlightCell(std::optional<int> cell,
+                                      const std::vector<host::WidgetPtr>& holders) {
   if (!cell) {
     removeHighlight();
     return;

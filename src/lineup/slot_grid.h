@@ -7,7 +7,8 @@
 // Rectangles are measured when the grid is laid out (at opening) and kept while the screen stays
 // open: a cell's rectangle runs from its frame's world origin to the origin plus the frame's size
 // times the screen scale, and `margin` further down (not scaled); the list area has no margin.
-// Every bound is inclusive. Cells are tested in order and the first that holds the point wins; a
+// Every bound is inclusive, unless the grid's settings ask for strict edges (a point on an edge
+// then lies in no cell). Cells are tested in order and the first that holds the point wins; a
 // drop tests the list area before the cells.
 #pragma once
 
@@ -29,6 +30,9 @@ struct HitRect {
   bool holds(host::Point p) const {
     return left <= p.x && p.x <= right && bottom <= p.y && p.y <= top;
   }
+  bool holdsStrictly(host::Point p) const {
+    return left < p.x && p.x < right && bottom < p.y && p.y < top;
+  }
 };
 
 // A rectangle from a frame's world origin and size at the screen scale, `below` further down.
@@ -42,6 +46,7 @@ struct SlotGridSettings {
   std::string skeleton = "zhenxingtexiao";  // the markers' skeleton file
   std::string highlight = "zhenxing";       // the drop highlight's animation
   host::Point highlightAt{74, 45};
+  bool strictEdges = false;        // a point on a rectangle's edge lies in no cell
 };
 
 // Where a release lands.
@@ -72,6 +77,8 @@ class FormationSlotGrid {
   // ----- the drop highlight, on the marker holder of the cell under the finger
   // `holders` are the cells' marker holders in cell order.
   void highlightAt(host::Point p, const std::vector<host::WidgetPtr>& holders);
+  // The highlight on cell `cell` (from 1); none when the cell is none.
+  void highlightCell(std::optional<int> cell, const std::vector<host::WidgetPtr>& holders);
   void removeHighlight();
   std::optional<int> highlighted() const { return highlighted_; }
 

@@ -13,6 +13,7 @@
 #include "chat/install.h"
 #include "dispatch/install.h"
 #include "dungeon/install.h"
+#include "teamdungeon/install.h"
 #include "escort/install.h"
 #include "forge/install.h"
 #include "guild/install.h"
@@ -110,6 +111,7 @@ constexpr ModuleDef kModules[] = {
     {"jjhd_01_data", &activity::installUpcomingReward},
     {"RideHandle", &treasure::installRideHandle},
     {"FormationHandle", &lineup::installLineup},
+    {"huodongHandle", &teamdungeon::installTeamDungeon},
     {"petHandle", &pet::installPets},
     {"petHandle", &pet::installPetDialogs},
     {"chatHandle", &chat::installChatHandle},

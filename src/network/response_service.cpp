@@ -40,8 +40,15 @@ std::unique_ptr<host::UiRequest> ResponseService::produce(std::uint32_t code) {
 }
 
 void ResponseService::flushAndPark(std::uint32_t code, std::unique_ptr<host::UiRequest> request,
-                                   Callback callback, const std::shared_ptr<Proxy>& owner) {
+                                   Callback callback, const std::shared_ptr<Proxy>& owner,
+                                   Callback failed) {
   Callback completion;
+  if (owner && failed) {
+    failed = [owner = std::weak_ptr<Proxy>(owner), failed = std::move(failed)]() {
+      auto p = owner.lock();
+      if (p && p->alive()) failed();
+    };
+  }
   if (owner) {
     completion = [owner = std::weak_ptr<Proxy>(owner), callback = std::move(callback)]() {
       auto p = owner.lock();
@@ -54,11 +61,11 @@ void ResponseService::flushAndPark(std::uint32_t code, std::unique_ptr<host::UiR
     completion = [] {};
   }
   if (request) client_.host().network().script_flush(std::move(request));
-  park(code, std::move(completion));
+  park(code, std::move(completion), std::move(failed));
 }
 
-void ResponseService::park(std::uint32_t code, Callback callback) {
-  slots_[key(code)] = Slot{std::move(callback), session_};
+void ResponseService::park(std::uint32_t code, Callback callback, Callback failed) {
+  slots_[key(code)] = Slot{std::move(callback), session_, std::move(failed)};
 }
 
 void ResponseService::sendFormatted(std::uint32_t code, std::string_view format,
@@ -132,7 +139,16 @@ void ResponseService::handlemessage(std::int64_t reply, std::int64_t code, std::
   if (status == 1) {
     if (reply == kTalkToNpcFailReply) client_.host().extension().call("TalkToNpcFail", {});
     if (reply == kPetUsePropFailReply && petUsePropFail_) petUsePropFail_();
+    Callback failed;
+    if (auto it = slots_.find(key(request)); it != slots_.end()) failed = std::move(it->second.failed);
     takeCompletion(request);
+    if (failed) {
+      try {
+        failed();
+      } catch (const std::exception& e) {
+        client_.log().line("failure step of " + std::to_string(code) + " failed: " + e.what());
+      }
+    }
     return;
   }
   Callback fn = takeCompletion(request);

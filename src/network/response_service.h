@@ -6,8 +6,9 @@
 // the server gives at run time: `sendFormatted` (the NPC dialog's button; parks like `send`) and
 // `sendbytable` (a server-asked message box's request, and callers that go by name; parks its
 // callback only when it has one). When the network service reports the end of a request,
-// `handlemessage` empties that slot and, by status, drops it (1, failed), hands it to the
-// server-asked confirm (2) or runs it once (any other).
+// `handlemessage` empties that slot and, by status, drops it (1, failed: the request's failure
+// step runs instead, when `send` was given one), hands it to the server-asked confirm (2) or runs
+// it once (any other).
 //
 // Every parked completion belongs to the session it was sent in. Leaving the game ends the
 // session (`endSession`): a completion of a request sent before it, arriving later, runs nothing
@@ -41,13 +42,15 @@ class ResponseService {
 
   // The request's fields go out in their declared order. With an `owner` (the screen that asks,
   // held weakly), the callback is skipped when that screen's form is gone by the time the
-  // completion comes.
+  // completion comes. `failed` (optional) runs in its place when the request fails (status 1),
+  // under the same owner and session: a caller that holds something back while its request is
+  // out lets go of it there.
   template <Request R>
   void send(const R& request, Callback callback = {},
-            const std::shared_ptr<Proxy>& owner = nullptr) {
+            const std::shared_ptr<Proxy>& owner = nullptr, Callback failed = {}) {
     auto made = produce(R::kCode);
     if (made) appendFields(*made, request);
-    flushAndPark(R::kCode, std::move(made), std::move(callback), owner);
+    flushAndPark(R::kCode, std::move(made), std::move(callback), owner, std::move(failed));
   }
   // A request whose format the server gives at run time: letters b h i l s w append value k
   // (k = letter position); any other letter uses up its value position. Parks like `send`.
@@ -92,14 +95,15 @@ class ResponseService {
   std::unique_ptr<host::UiRequest> produce(std::uint32_t code);
   // Flushes the request (when the host made one) and parks the completion.
   void flushAndPark(std::uint32_t code, std::unique_ptr<host::UiRequest> request,
-                    Callback callback, const std::shared_ptr<Proxy>& owner);
+                    Callback callback, const std::shared_ptr<Proxy>& owner, Callback failed = {});
 
   struct Slot {
     Callback callback;
     std::uint64_t session = 0;  // the session the request was sent in
+    Callback failed;            // runs instead when the request fails
   };
   // Parks `callback` in the slot of `code` for the running session.
-  void park(std::uint32_t code, Callback callback);
+  void park(std::uint32_t code, Callback callback, Callback failed = {});
   // Logs that the completion of `code` came after its session ended.
   void logDropped(std::int64_t code, std::int64_t reply);
 

@@ -169,8 +169,7 @@ TEST_F(HubTest, AnOpenHubWhoseListWasEmptiedIgnoresTouches) {
 TEST_F(HubTest, TheJoinsCompletionOpensTheActivityByIdAndHidesTheHub) {
   // The activities whose screens are built open through their typed openers (their own
   // tests); these still open by name.
-  record({"decisBattle2Main", "tiangong_Main", "callMusterMain", "PepsCopy_Main",
-          "jh_01_Main", "huodongHandle.InitAllPepData"});
+  record({"decisBattle2Main", "tiangong_Main", "callMusterMain", "jh_01_Main"});
   struct Case {
     std::int64_t id;
     std::vector<std::pair<std::string, List>> opened;
@@ -179,7 +178,6 @@ TEST_F(HubTest, TheJoinsCompletionOpensTheActivityByIdAndHidesTheHub) {
       {1, {}},
       {5, {{"tiangong_Main", values(5, 1)}}},
       {7, {{"callMusterMain", values(7, 1)}}},
-      {8, {{"PepsCopy_Main", values(8, 1)}}},
       {9, {{"jh_01_Main", {}}}},
       {2, {}}, {4, {}}, {10, {}}, {12, {}},
   };
@@ -191,10 +189,6 @@ TEST_F(HubTest, TheJoinsCompletionOpensTheActivityByIdAndHidesTheHub) {
     join.Joinactivitys(c.id, 1, [&] { ran = true; });
     ASSERT_EQ(h.sent(messagecode::C_UI_ATTEND_ACTIVITY).size(), 1u);
     EXPECT_EQ(h.sent(messagecode::C_UI_ATTEND_ACTIVITY)[0]->values, values(c.id));
-    if (c.id == 8) {
-      ASSERT_EQ(calls.size(), 1u) << "the team records go before the join is sent";
-      EXPECT_EQ(calls[0].first, "huodongHandle.InitAllPepData");
-    }
     calls.clear();
     h.complete(messagecode::C_UI_ATTEND_ACTIVITY);
     EXPECT_TRUE(ran);

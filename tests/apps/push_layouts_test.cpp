@@ -111,9 +111,15 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           {"UI_TYPE_MAIL_VIEW", "mail view: mail "},
           // a knockout's results go on the group bracket pushed before them
           {"UI_TYPE_VIEW_KUAFU_STATE", "cross-server results: no bracket to put them on"},
+          // a change of the team room goes on the snapshot pushed before it
+          {"UI_TYPE_MY_TEAMING_DUNGEON", "team room: a change came before the room's snapshot"},
           // a qualifier record drawn again puts each portrait on the same widget again (traced)
           {"UI_TYPE_VIEW_JUEZHAN_PLAYER", "clearSameWidget"},
           {"UI_TYPE_VIEW_JUEZHAN_FINAL", "clearSameWidget"},
+          // a challenge-list page that opens the guild window draws its rows' batches (traced)
+          {"UI_TYPE_Ally_DEKARON", "obtainPartBatch: "},
+          // and so does a boss list
+          {"UI_TYPE_Ally_BOSS", "obtainPartBatch: "},
           // a roll's answer changes the cart offer pushed before it
           {"UI_TYPE_VIEW_WANNA_ESCORTS", "escort: a roll came before any offer"},
       };

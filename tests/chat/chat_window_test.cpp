@@ -7,6 +7,7 @@
 
 #include "chat/chat_window.h"
 #include "chat_fixture.h"
+#include "network/codes.h"
 
 namespace pilgrim::testing {
 namespace {
@@ -173,11 +174,9 @@ TEST(ChatWindow, AnEmoteOfThePanelGoesIntoTheInputAndWhileItShowsHeadsTakeNoTap)
 
 TEST(ChatWindow, ALinkRunsItsQuickEntryWithItsValuesAndOnlyItsOwn) {
   Window g;
-  std::vector<List> jumps;
-  g.h.client.ops().define("PepCopy_EnterFromChat", [&](const List& a) -> Value {
-    jumps.push_back(a);
-    return {};
-  });
+  // Entry 42 joins the team the link names, from the chat (source 1).
+  auto joins = [&] { return g.h.sent(messagecode::C_UI_ENTER_TEAMING_DUNGEON); };
+  g.h.mark();
   const std::string two =
       "<P><S s='20' t='a' r='0' g='0' b='0' u='1' /><S s='20' t='x' r='0' g='0' b='0' />"
       "<S s='20' t='b' r='0' g='0' b='0' u='1' /></P>";
@@ -195,13 +194,13 @@ TEST(ChatWindow, ALinkRunsItsQuickEntryWithItsValuesAndOnlyItsOwn) {
   // The second underlined span is link 2, which the message lacks: nothing runs.
   EXPECT_TRUE(text->tapSpan(2));
   g.h.tick(5);
-  EXPECT_TRUE(jumps.empty());
+  EXPECT_TRUE(joins().empty());
   EXPECT_TRUE(g.shown());
   EXPECT_TRUE(text->tapSpan(0));
   g.h.tick(5);
   EXPECT_FALSE(g.shown()) << "the window closes before the jump";
-  ASSERT_EQ(jumps.size(), 1u);
-  EXPECT_EQ(jumps[0], (List{Value(77)}));
+  ASSERT_EQ(joins().size(), 1u);
+  EXPECT_EQ(joins()[0]->values, (List{Value(1), Value(77)}));
 }
 
 }  // namespace

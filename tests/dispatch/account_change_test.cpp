@@ -37,6 +37,7 @@
 #include "skills/skill_handle.h"
 #include "skills/spirit_handle.h"
 #include "tasks/task_handle.h"
+#include "teamdungeon/team_handle.h"
 #include "tasks/tip_popup.h"
 #include "treasure/fabao_handle.h"
 #include "treasure/ride_handle.h"
@@ -271,6 +272,26 @@ const std::vector<Record>& records() {
          const auto* m = g.h.client.get<lineup::FormationHandle>().formation_data();
          return m && !m->f_list.empty();
        }},
+      {"the team room, the team lists, the search results and the dungeons to create",
+       [](Game& g) {
+         sim::PushWriter room;
+         room.b(0).i(1001).h(30).s("天宫副本").b(0).b(1).b(1).b(0).s("tx").s("张三").b(0).b(0);
+         room.s("hero01").i(5001).b(0).b(0).b(1).i(9000).b(6).b(0).b(0);
+         g.h.push(modcode::UI_TYPE_MY_TEAMING_DUNGEON, room);
+         auto teams = [] {
+           return sim::PushWriter().b(1).s("全天").b(2).b(3).b(0).b(1).i(88).s("天宫").b(1).b(3).h(30).s("来");
+         };
+         g.h.push(modcode::UI_TYPE_TEAMING_DUNGEONS, teams());
+         g.h.client.get<teamdungeon::TeamDungeonHandle>().setSearching(true);
+         g.h.push(modcode::UI_TYPE_TEAMING_DUNGEONS, teams());
+         g.h.push(modcode::UI_TYPE_WANNA_CREATE_TEAMING_DUNGEON,
+                  sim::PushWriter().b(1).b(3).s("天宫").b(2).h(5).h(30).b(1).b(0));
+       },
+       [](Game& g) {
+         const auto& t = g.h.client.get<teamdungeon::TeamDungeonHandle>();
+         return t.PepCopy_RoomData() || !t.PepCopy_ListData().teams.empty() ||
+                t.PepCopy_SearchData() || !t.PepCopy_RoomNameList().empty() || t.searching();
+       }},
       {"the pets, their exp items and their embattle",
        [](Game& g) {
          g.h.push(modcode::UI_TYPE_VIEW_PET_LIST,
@@ -502,6 +523,21 @@ const std::vector<Record>& records() {
          const auto& f = g.h.client.get<guild::FactionHandle>();
          return f.Faction_data().memberlist.has_value() || f.Faction_qifu().construction != 0 ||
                 !f.Faction_cjg()[0].levelText.empty() || !f.Faction_shangdian().items.empty();
+       }},
+      {"the guild's fights: the war, the challenge list, the bosses and the boss fight",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_Ally_BATTLE,
+                  sim::PushWriter().b(1).b(1).i(30).s("水帘洞").s("t").i(1).i(2));
+         g.h.push(modcode::UI_TYPE_Ally_DEKARON, sim::PushWriter().b(1).b(0).b(2).h(1).h(1).b(0));
+         g.h.push(modcode::UI_TYPE_Ally_BOSS, sim::PushWriter().b(1).b(0).b(1).b(3).b(0).b(0));
+         g.h.push(modcode::UI_TYPE_Ally_BOSS,
+                  sim::PushWriter().b(1).b(1).i(5).s("a").s("牛魔王").h(3).w("").i(0).b(1).b(3)
+                      .i(60).i(100).i(100).h(0).b(0));
+       },
+       [](Game& g) {
+         const auto& d = g.h.client.get<guild::FactionHandle>().Faction_data();
+         return d.bangzhan.has_value() || d.tiaozhanlist.has_value() || d.bosslist.has_value() ||
+                d.boss.has_value();
        }},
       {"the friends and the friend requests",
        [](Game& g) {

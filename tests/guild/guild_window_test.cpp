@@ -157,8 +157,8 @@ TEST(GuildWindow, ALivePushWhileOpenEntersOrRedrawsByItsRouteAndWhileClosedOpens
   // A war push before the fight with jump 0 enters view 8, drawn from the push.
   h.push(modcode::UI_TYPE_Ally_BATTLE, sim::PushWriter().b(0).b(1).i(9).s("水帘洞").s("备战").i(3).i(4));
   EXPECT_EQ(view(h), 8);
-  EXPECT_EQ(h.widget("bangpai_main", "bangpai_bangzhan1/KXLabel102")->getString(), "水帘洞");
-  EXPECT_EQ(h.widget("bangpai_main", "bangpai_bangzhan1/KXLabel101")->getString(), "花果山");
+  EXPECT_EQ(h.widget("bangpai_main", "bangpai_bangzhan1/KXLabel92")->getString(), "水帘洞");
+  EXPECT_EQ(h.widget("bangpai_main", "bangpai_bangzhan1/KXLabel98")->getString(), "花果山");
 
   // Closed: a war push with jump 2 opens the window straight on view 8 with Back shown.
   h.tap("bangpai_main", "KXWidget2");

@@ -184,6 +184,22 @@ TEST_F(MyGuildTest, TheEditorTakesFiftyCharactersAndAnEmptiedNoticeIsSaved) {
   EXPECT_EQ(h.client.get<FactionHandle>().Faction_data().myfaction.notice, "");
 }
 
+// The editor holds at most 50 characters: a 51st typed is refused, and what is saved is the 50.
+TEST_F(MyGuildTest, TheEditorRefusesAFiftyFirstCharacter) {
+  ASSERT_TRUE(h.tap("bangpai_wdbp", "KXWidget69"));
+  auto input = h.widget("bangpai_xiugaigonggao", "bangpai_xiugaigonggao_MultiLineTextInput_TextChanged");
+  ASSERT_TRUE(input);
+  std::string fifty;
+  for (int k = 0; k < 50; ++k) fifty += "字";
+  input->setString(fifty + "多");
+  input->fire(host::EventKind::TextField, 2, {});
+  EXPECT_EQ(input->getString(), fifty);
+  EXPECT_EQ(h.widget("bangpai_xiugaigonggao", "KXLabel216")->getString(), "50/50");
+  h.mark();
+  ASSERT_TRUE(h.tap("bangpai_xiugaigonggao", "KXWidget214"));
+  EXPECT_EQ(sent(messagecode::C_UI_EDIT_ALLYNOTE), (std::vector<List>{{Value(fifty)}}));
+}
+
 TEST_F(MyGuildTest, LeavingAsksFirstAndTheWindowClosesWhenTheServerAgrees) {
   ASSERT_TRUE(h.tap("bangpai_wdbp", "KXWidget57"));
   ASSERT_TRUE(h.screen("querenjiemian"));

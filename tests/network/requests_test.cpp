@@ -198,6 +198,37 @@ TEST_F(NetworkTest, CompletionsAreLoggedAndAFailureRunsNothing) {
   EXPECT_TRUE(h.hostCalls("ExtensionLib.TalkToNpcFail").empty());
 }
 
+// A send's failure step runs in place of its callback when the request fails, once, and not at
+// all when it succeeds; it answers to the same owner and session as the callback.
+TEST_F(NetworkTest, AFailureStepRunsOnlyWhenTheRequestFails) {
+  ProxyPtr open = liveProxy(), closed = liveProxy();
+  closed->form->close();
+  struct Case {
+    const char* name;
+    int status;
+    ProxyPtr owner;
+    bool leave;  // the game is left before the answer
+    int done, failed;
+  };
+  const Case cases[] = {
+      {"success", 0, nullptr, false, 1, 0},
+      {"failure", 1, nullptr, false, 0, 1},
+      {"failure, owner open", 1, open, false, 0, 1},
+      {"failure, owner closed", 1, closed, false, 0, 0},
+      {"failure after leaving the game", 1, nullptr, true, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int done = 0, failed = 0;
+    rs().send(requests::ViewSkill{}, [&] { ++done; }, c.owner, [&] { ++failed; });
+    if (c.leave) rs().endSession();
+    h.complete(C_UI_VIEW_SKILL, c.status);
+    h.complete(C_UI_VIEW_SKILL, c.status);
+    EXPECT_EQ(done, c.done);
+    EXPECT_EQ(failed, c.failed);
+  }
+}
+
 TEST_F(NetworkTest, FailuresWithTheTwoFixedRepliesTellTheHostAndThePetScreen) {
   int petFails = 0;
   h.mark();

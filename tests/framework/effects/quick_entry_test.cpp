@@ -39,7 +39,7 @@ class QuickEntryTest : public ::testing::Test {
 };
 
 TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
-  record({"marry_joinbwzq", "PepCopy_EnterFromChat", "KaifuGift_Open", "Recharge_Main",
+  record({"marry_joinbwzq", "KaifuGift_Open", "Recharge_Main",
           "tiangong_Main"});
   Value cb(Function([](const List&) -> Value { return {}; }));
   auto screen = h.client.treller().create_proxy();
@@ -51,7 +51,6 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
   };
   std::vector<Case> cases{
       {45, {Value(1), Value(2)}, "marry_joinbwzq", {Value(1), Value(2)}},
-      {42, {Value(7)}, "PepCopy_EnterFromChat", {Value(7)}},
       {40, {Value(10086)}, "Recharge_Main", {Value(0), Value(10086)}},
       {41, {Value(9)}, "Recharge_Main", {Value(1)}},
       {46, {Value(screen)}, "KaifuGift_Open", {Value(screen)}},
@@ -74,6 +73,13 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
     EXPECT_EQ(asked[0]->values, pilgrim::testing::values(page));
     h.complete(messagecode::C_UI_VIEW_ARENA, 1);
   }
+  // Row 42 gives the chat link's team to the team dungeon's typed opener: the join from a chat
+  // link (source 1) goes out.
+  h.mark();
+  quickEntry(Value(42), {Value(7)});
+  auto joined = h.sent(messagecode::C_UI_ENTER_TEAMING_DUNGEON);
+  ASSERT_EQ(joined.size(), 1u);
+  EXPECT_EQ(joined[0]->values, pilgrim::testing::values(1, 7));
   // A row whose opener takes no values gives it none: the treasures' opener asks the server
   // with an empty body.
   h.mark();

@@ -1,0 +1,92 @@
+// The team dungeon's records: the room the player sits in (`PepCopy_RoomData`), the lobby's team
+// lists (`PepCopy_ListData`, `PepCopy_SearchData`) and the dungeons a team can be made for
+// (`PepCopy_RoomNameList`).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pilgrim::teamdungeon {
+
+// Seats are 0-2 and cells 0-5 on the wire; the records keep them from 0 too.
+inline constexpr int kSeats = 3;
+inline constexpr int kCells = 6;
+// A partner cell of 6 or more on the wire: the member has no partner on a cell.
+inline constexpr std::int64_t kNoPartnerCell = 6;
+
+// The hero's look on a cell: only a hero has one.
+struct HeroLook {
+  std::int64_t weapon = 0, wing = 0, school = 0;
+};
+
+// One unit standing on a cell (`pos`).
+struct CellUnit {
+  std::int64_t id = 0;
+  std::string actor;  // as the server gave it: a name that is not plain draws no figure
+  std::int64_t fight = 0;
+  int marker = 0;  // picture 249-251 of "huodong": the seat the unit belongs to
+  std::optional<HeroLook> hero;
+};
+
+// One seat of the room ([3]).
+struct Seat {
+  bool member = false;  // HAS_MEM
+  bool captain = false;
+  bool ready = false;
+  std::string pic, name;
+  int nameColor = 0xFFFFFF;
+  std::optional<std::string> petName;
+  int petNameColor = 0xFFFFFF;
+};
+
+struct RoomRecord {
+  std::string name;  // [1]
+  std::string team;  // [2], the team number as text
+  std::int64_t lv = 0;
+  int my_pos = 0;
+  std::array<Seat, kSeats> seats;
+  std::array<std::optional<CellUnit>, kCells> pos;
+  bool AMI_CAP = false;
+  const Seat& own() const { return seats[static_cast<std::size_t>(my_pos)]; }
+};
+
+// One team of a lobby list.
+struct TeamEntry {
+  std::string name;     // [1]
+  std::int64_t team = 0;  // [2]
+  std::string members;  // [3] "members/capacity"
+  std::string level;    // [4]
+  std::string text;     // [5]
+};
+
+struct TeamList {
+  std::string StartTime;
+  std::int64_t RemainC = 0, SumC = 0;
+  std::int64_t _IFTHERE = 0;
+  std::int64_t num = 0;  // teams of the last push: the last `num` entries
+  std::vector<TeamEntry> teams;
+};
+
+struct DungeonReward {
+  std::int64_t icon = 0;  // below 300 "icon", 300-499 "icon2", 500 and above "icon3"
+  std::string name;
+  std::int64_t quality = 0;  // 0-based row of EQUIP_QUALITY
+  std::int64_t num = 0;
+  std::string desc;
+};
+
+// One dungeon of the create screen.
+struct DungeonChoice {
+  std::int64_t id = 0;
+  std::string name;
+  std::int64_t quality = 0;  // 0-based row of PET_QUALITY
+  std::int64_t image = 0;    // picture of "huodong"
+  std::string level;         // the level followed by "级"
+  bool open = false;
+  std::vector<DungeonReward> awards;  // at most three
+};
+
+}  // namespace pilgrim::teamdungeon

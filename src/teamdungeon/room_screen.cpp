@@ -1,0 +1,477 @@
+#include "teamdungeon/room_screen.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "activity/hub_screen.h"
+#include "core/client.h"
+#include "framework/audio_player.h"
+#include "framework/effects/effects.h"
+#include "framework/effects/picture_service.h"
+#include "framework/screens.h"
+#include "framework/widgets/dialogs.h"
+#include "framework/widgets/lists.h"
+#include "framework/widgets/richtext.h"
+#include "messages/roll_messages.h"
+#include "role/role_handle.h"
+#include "teamdungeon/lobby_screen.h"
+
+namespace pilgrim::teamdungeon {
+
+namespace {
+
+using L = layouts::huodong_drfb2;
+using P = layouts::huodong_drfb3;
+using PR = layouts::huodong_liebiao12;
+
+constexpr const char* kAtlas = "huodong";
+constexpr int kEmptyCellPicture = 252;
+constexpr int kKick = 199, kKickPressed = 200;
+constexpr int kSummon = 201, kSummonPressed = 202;
+constexpr int kReady = 215, kReadyPressed = 216;
+constexpr int kStart = 217, kStartPressed = 218;
+constexpr int kCancelReady = 220, kCancelReadyPressed = 221;
+constexpr int kFigureAction = 2;
+constexpr const char* kExitText = "是否确认退出该队伍？";
+
+struct CellWidgets {
+  WidgetName<L> marker, figure, power, plate, hit;
+};
+constexpr std::array<CellWidgets, kCells> kCellW{{
+    {L::KXWidget96, L::KXWidget175, L::KXLabel805, L::KXWidget804, L::KXWidget176},
+    {L::KXWidget91, L::KXWidget173, L::KXLabel795, L::KXWidget792, L::KXWidget174},
+    {L::KXWidget90, L::KXWidget135, L::KXLabel801, L::KXWidget800, L::KXWidget136},
+    {L::KXWidget92, L::KXWidget177, L::KXLabel809, L::KXWidget808, L::KXWidget178},
+    {L::KXWidget93, L::KXWidget179, L::KXLabel807, L::KXWidget806, L::KXWidget180},
+    {L::KXWidget94, L::KXWidget181, L::KXLabel803, L::KXWidget802, L::KXWidget182},
+}};
+
+struct SeatWidgets {
+  WidgetName<L> avatar, name, petName, fourth, ready, captain, change, empty1, empty2, button,
+      caption;
+};
+constexpr std::array<SeatWidgets, kSeats> kSeatW{{
+    {L::KXWidget244, L::KXLabel246, L::KXLabel248, L::KXLabel249, L::KXWidget191, L::KXWidget245,
+     L::KXWidget247, L::KXLabel199, L::KXLabel189, L::KXWidget198, L::KXLabel442},
+    {L::KXWidget263, L::KXLabel264, L::KXLabel267, L::KXLabel268, L::KXWidget185, L::KXWidget193,
+     L::KXWidget266, L::KXLabel271, L::KXLabel265, L::KXWidget270, L::KXLabel443},
+    {L::KXWidget284, L::KXLabel285, L::KXLabel288, L::KXLabel389, L::KXWidget187, L::KXWidget195,
+     L::KXWidget287, L::KXLabel291, L::KXLabel286, L::KXWidget290, L::KXLabel407},
+}};
+
+lineup::SlotGridSettings cellGrid() {
+  lineup::SlotGridSettings s;
+  s.margin = 0;
+  s.listArea = false;
+  s.highlightAt = {78, 46};
+  s.strictEdges = true;
+  return s;
+}
+
+TeamDungeonHandle& team(Client& c) { return c.get<TeamDungeonHandle>(); }
+void sound(Client& c) { c.get<AudioPlayer>().playId(RoomScreen::kSound); }
+
+}  // namespace
+
+// ============================================================================ the room
+
+void RoomScreen::bind(Binder<RoomScreen, Layout>& b) {
+  for (const auto& cell : kCellW) {
+    b.touch(cell.marker, TouchEvent::Down, "PepsCopy_touch", &RoomScreen::onCellDown);
+    b.touch(cell.marker, TouchEvent::DragInside, "PepsCopy_draginside",
+            &RoomScreen::onCellDragInside);
+    b.touch(cell.marker, TouchEvent::DragOutside, "PepsCopy_dragoutside",
+            &RoomScreen::onCellDragOutside);
+    b.touch(cell.marker, TouchEvent::UpInside, "PepsCopy_touchuupinside",
+            &RoomScreen::onCellUpInside);
+    b.touch(cell.marker, TouchEvent::UpOutside, "PepsCopy_touchupoutside",
+            &RoomScreen::onCellUpOutside);
+    b.touch(cell.marker, TouchEvent::LongTime, "PepsCopy_longtouch", &RoomScreen::onCellLongPress);
+  }
+  for (const auto& seat : kSeatW) {
+    b.touch(seat.change, TouchEvent::UpInside, "PepsCopy_ChangePet", &RoomScreen::onChangePartner);
+    b.touch(seat.button, TouchEvent::UpInside, "PepsCopy_AskOrKick", &RoomScreen::onSeatButton);
+  }
+  b.touch(L::KXWidget42, TouchEvent::UpInside, "PepsCopy_ReadyAndStart",
+          &RoomScreen::onReadyOrStart);
+  b.touch(L::KXWidget47, TouchEvent::UpInside, "PepsCopy_ExitRoom", &RoomScreen::onExit);
+  b.touch(L::KXWidget397, TouchEvent::UpInside, "PepsCopy_CloseRoom", &RoomScreen::onClose);
+}
+
+void RoomScreen::PepsCopy_OpenRoom(Client& client) {
+  Screens::OpenOptions options;
+  // Whatever closes the room, the server hears it once.
+  Client* c = &client;
+  options.onClose = [c] { team(*c).exitRoom(); };
+  openWith(client, std::move(options));
+}
+
+void RoomScreen::onOpen() {
+  follow(team(client()).changes);
+  grid_ = std::make_unique<lineup::FormationSlotGrid>(client(), cellGrid());
+  std::vector<host::WidgetPtr> hits;
+  for (const auto& cell : kCellW) hits.push_back(w(cell.hit));
+  auto& game = client().host().game();
+  grid_->measure(hits, nullptr, game.getGameScreenScaleX(), game.getGameScreenScaleY());
+  const RoomRecord* r = room();
+  if (!r) return;
+  if (r->AMI_CAP) {
+    lists::setBtnBackground(w(L::KXWidget42).get(), kStart, kStartPressed, kAtlas);
+  }
+  lists::showText(*w(L::KXLabel46), r->name);
+  lists::showText(*w(L::KXLabel49), r->team);
+  lists::showText(*w(L::KXLabel82), std::to_string(r->lv) + "级");
+  for (int k = 0; k < kSeats; ++k) drawSeat(k);
+  for (int k = 0; k < kCells; ++k) drawCell(k);
+}
+
+void RoomScreen::wipe() {
+  if (grid_) grid_->reset();
+  grid_.reset();
+  ScreenOf::wipe();
+}
+
+const RoomRecord* RoomScreen::room() const {
+  const auto& r = team(client()).PepCopy_RoomData();
+  return r ? &*r : nullptr;
+}
+
+bool RoomScreen::captain() const {
+  const RoomRecord* r = room();
+  return r && r->AMI_CAP;
+}
+
+void RoomScreen::redraw(const RoomChange& what) {
+  switch (what.kind) {
+    case RoomChange::Kind::Cancel: cancelDrag(); return;
+    case RoomChange::Kind::Left:
+      client().get<RollMessages>().msgBoxRoll_main("玩家“" + what.name + "” 离开队伍");
+      return;
+    case RoomChange::Kind::Joined:
+      client().get<RollMessages>().msgBoxRoll_main("玩家“" + what.name + "” 加入队伍");
+      return;
+    case RoomChange::Kind::Seat: drawSeat(what.index); return;
+    case RoomChange::Kind::Cell: drawCell(what.index); return;
+    case RoomChange::Kind::OwnReady: drawOwnReady(); return;
+    case RoomChange::Kind::Dissolved: exitRoomAll(); return;
+  }
+}
+
+void RoomScreen::drawSeat(int k) {
+  const RoomRecord* r = room();
+  if (!r || k < 0 || k >= kSeats) return;
+  const Seat& s = r->seats[static_cast<std::size_t>(k)];
+  const SeatWidgets& sw = kSeatW[static_cast<std::size_t>(k)];
+  auto button = w(sw.button);
+  if (!s.member) {
+    for (const auto& name : {sw.name, sw.petName, sw.fourth, sw.ready, sw.captain, sw.change,
+                             sw.avatar, sw.caption}) {
+      w(name)->setVisible(false);
+    }
+    w(sw.empty1)->setVisible(true);
+    w(sw.empty2)->setVisible(true);
+    button->setVisible(true);
+    lists::setBtnBackground(button.get(), kSummon, kSummonPressed, kAtlas);
+    return;
+  }
+  w(sw.empty1)->setVisible(false);
+  w(sw.empty2)->setVisible(false);
+  if (k == r->my_pos) {
+    button->setVisible(false);
+    w(sw.change)->setVisible(true);
+  } else {
+    w(sw.change)->setVisible(false);
+    button->setVisible(r->AMI_CAP);
+    if (r->AMI_CAP) lists::setBtnBackground(button.get(), kKick, kKickPressed, kAtlas);
+  }
+  w(sw.captain)->setVisible(s.captain);
+  w(sw.ready)->setVisible(!s.captain && s.ready);
+  auto avatar = w(sw.avatar);
+  client().get<UpLoadManager>().addNodePic(s.pic, avatar.ptr(), std::string(L::name));
+  avatar->setVisible(true);
+  lists::showText(*w(sw.name), s.name, s.nameColor);
+  w(sw.name)->setVisible(true);
+  // A member's seat shows its fourth label again.
+  w(sw.fourth)->setVisible(true);
+  const bool partner = s.petName.has_value();
+  if (partner) lists::showText(*w(sw.petName), *s.petName, s.petNameColor);
+  w(sw.petName)->setVisible(partner);
+  w(sw.caption)->setVisible(partner);
+  if (r->AMI_CAP) lists::setBtnBackground(w(L::KXWidget42).get(), kStart, kStartPressed, kAtlas);
+}
+
+void RoomScreen::drawCell(int k) {
+  const RoomRecord* r = room();
+  if (!r || k < 0 || k >= kCells) return;
+  const CellWidgets& cw = kCellW[static_cast<std::size_t>(k)];
+  const auto& unit = r->pos[static_cast<std::size_t>(k)];
+  auto figure = w(cw.figure);
+  if (!unit) {
+    figure->setVisible(false);
+    w(cw.plate)->setVisible(false);
+    lists::setPicture(w(cw.marker).get(), kAtlas, kEmptyCellPicture);
+    return;
+  }
+  figure->setAnchorPoint({0, 0.5f});
+  auto& effects = client().get<Effects>();
+  if (!acceptPlainName(client(), "team room figure", unit->actor)) {
+    figure->setVisible(false);
+  } else {
+    if (unit->hero) {
+      effects.changeEquip_effect(figure.ptr(), unit->actor, kFigureAction, unit->hero->school,
+                                 unit->hero->weapon, unit->hero->wing);
+    } else {
+      effects.SetAnimationPicture(figure.ptr(), unit->actor, kFigureAction);
+    }
+    figure->setVisible(true);
+  }
+  w(cw.plate)->setVisible(true);
+  lists::showText(*w(cw.power), std::to_string(unit->fight));
+  lists::setPicture(w(cw.marker).get(), kAtlas, unit->marker);
+}
+
+void RoomScreen::drawOwnReady() {
+  const RoomRecord* r = room();
+  if (!r) return;
+  auto button = w(L::KXWidget42).get();
+  if (r->own().ready) {
+    lists::setBtnBackground(button, kCancelReady, kCancelReadyPressed, kAtlas);
+  } else {
+    lists::setBtnBackground(button, kReady, kReadyPressed, kAtlas);
+  }
+}
+
+// ----------------------------------------------------------------- the captain's drag
+
+std::optional<int> RoomScreen::cellOf(const host::WidgetEvent& ev) const {
+  for (int k = 0; k < kCells; ++k) {
+    if (w(kCellW[static_cast<std::size_t>(k)].marker).get() == ev.widget) return k;
+  }
+  return std::nullopt;
+}
+
+std::vector<host::WidgetPtr> RoomScreen::markers() const {
+  std::vector<host::WidgetPtr> out;
+  for (const auto& cell : kCellW) out.push_back(w(cell.marker).ptr());
+  return out;
+}
+
+void RoomScreen::showSource(bool shown) {
+  const CellWidgets& cw = kCellW[static_cast<std::size_t>(sourceCell_)];
+  if (shown) {
+    drawCell(sourceCell_);
+    return;
+  }
+  w(cw.figure)->setVisible(false);
+  w(cw.plate)->setVisible(false);
+}
+
+void RoomScreen::placeDrag(host::Point p) {
+  auto& game = client().host().game();
+  grid_->placePicture(p, game.getGameScreenScaleX(), game.getGameScreenScaleY());
+  // The mark stays on the source while the finger is over no cell.
+  if (team(client()).changeFlag()) return;
+  grid_->highlightCell(grid_->cellAt(p).value_or(sourceCell_ + 1), markers());
+}
+
+void RoomScreen::onCellDown(host::WidgetEvent ev) {
+  if (!captain()) return;
+  const auto cell = cellOf(ev);
+  if (!cell) return;
+  sound(client());
+  team(client()).clearChangeFlag();
+  sourceCell_ = *cell;
+  const auto& unit = room()->pos[static_cast<std::size_t>(*cell)];
+  ifHave_ = unit && isPlainPictureName(unit->actor);
+  if (!ifHave_) return;
+  if (!grid_->hasPicture()) {
+    std::optional<lineup::FormationSlotGrid::HeroLook> look;
+    if (unit->hero) look = {unit->hero->school, unit->hero->weapon, unit->hero->wing};
+    grid_->createPicture(*form, unit->actor, look);
+  }
+  placeDrag({ev.x, ev.y});
+  showSource(false);
+}
+
+void RoomScreen::onCellDragInside(host::WidgetEvent ev) {
+  if (!captain() || team(client()).changeFlag() || !ifHave_) return;
+  placeDrag({ev.x, ev.y});
+}
+
+void RoomScreen::onCellDragOutside(host::WidgetEvent ev) {
+  if (!captain() || !ifHave_) return;
+  placeDrag({ev.x, ev.y});
+}
+
+void RoomScreen::onCellUpInside(host::WidgetEvent) {
+  if (!captain() || team(client()).changeFlag()) return;
+  sound(client());
+  if (!ifHave_) return;
+  grid_->reset();
+  showSource(true);
+}
+
+void RoomScreen::onCellUpOutside(host::WidgetEvent ev) {
+  if (!captain() || team(client()).changeFlag() || !ifHave_) return;
+  sound(client());
+  const auto target = grid_->cellAt({ev.x, ev.y});
+  if (target && *target - 1 != sourceCell_) {
+    team(client()).moveUnit(whileOpen(&RoomScreen::moved), sourceCell_, *target - 1);
+    return;
+  }
+  grid_->reset();
+  showSource(true);
+}
+
+void RoomScreen::onCellLongPress(host::WidgetEvent) {}
+
+void RoomScreen::moved() {
+  grid_->reset();
+  // Without the server's swap the source cell would stay empty-looking: it is drawn from the
+  // record again.
+  drawCell(sourceCell_);
+}
+
+void RoomScreen::cancelDrag() {
+  grid_->removeHighlight();
+  if (grid_->hasPicture()) {
+    grid_->removePicture();
+    showSource(true);
+  }
+}
+
+// ----------------------------------------------------------------- the buttons
+
+void RoomScreen::onReadyOrStart(host::WidgetEvent) {
+  sound(client());
+  const RoomRecord* r = room();
+  if (!r) return;
+  if (r->AMI_CAP) {
+    team(client()).startDungeon();
+  } else {
+    team(client()).setReady(!r->own().ready);
+  }
+}
+
+void RoomScreen::onSeatButton(host::WidgetEvent ev) {
+  sound(client());
+  const RoomRecord* r = room();
+  if (!r) return;
+  for (int k = 0; k < kSeats; ++k) {
+    if (w(kSeatW[static_cast<std::size_t>(k)].button).get() != ev.widget) continue;
+    if (r->seats[static_cast<std::size_t>(k)].member) {
+      team(client()).kick(k);
+    } else {
+      team(client()).summon();
+    }
+    return;
+  }
+}
+
+void RoomScreen::onChangePartner(host::WidgetEvent) { PartnerPicker::PepsCopy_ChangePet(client()); }
+
+void RoomScreen::onExit(host::WidgetEvent) {
+  client().get<Dialogs>().popMakeSureForm(richtext::paragraph({{kExitText, kConfirmSize}}),
+                                          whileOpen(&RoomScreen::exitRoomAll));
+}
+
+void RoomScreen::onClose(host::WidgetEvent) {
+  client().get<Dialogs>().popMakeSureForm(richtext::paragraph({{kExitText, kConfirmSize}}),
+                                          whileOpen(&RoomScreen::closeAll));
+}
+
+void RoomScreen::closeAll() {
+  Client& c = client();
+  if (auto lobby = LobbyScreen::find(c)) lobby->close();
+  c.get<RollMessages>().Close_RollMsg();
+  close();
+  if (auto hub = activity::HubScreen::find(c)) c.get<Screens>().APPCloseForm(hub, true);
+}
+
+void RoomScreen::exitRoomAll() {
+  Client& c = client();
+  if (auto lobby = LobbyScreen::find(c)) lobby->form->setVisible(true);
+  Client* cp = &c;
+  close([cp] {
+    if (auto lobby = LobbyScreen::find(*cp)) lobby->reloadAfterRoom();
+  });
+  c.get<RollMessages>().Close_RollMsg();
+}
+
+// ============================================================================ the partner picker
+
+void PartnerPicker::bind(Binder<PartnerPicker, Layout>& b) {
+  b.listIndex(P::ListScroll75, "PepChangePetSelected", &PartnerPicker::onSelected);
+  b.touch(P::KXWidget32, TouchEvent::UpInside, "PepCloseChangePet", &PartnerPicker::onClose);
+}
+
+void PartnerPicker::bindRow(Binder<PartnerPicker, Row>& b) {
+  b.touch(PR::KXWidget83, TouchEvent::DownUpNoDrag, "PepsCopy_MakeSureChnagePet",
+          &PartnerPicker::onPartner);
+}
+
+bool PartnerPicker::fitPartners(Client& client) {
+  auto& role = client.get<role::RoleHandle>();
+  role.fitRoleEquip();
+  if (!role.Back_Role_Data().empty()) return true;
+  sound(client);
+  client.get<RollMessages>().msgBoxRoll_main(std::string("当前没有上阵副将"));
+  return false;
+}
+
+void PartnerPicker::PepsCopy_ChangePet(Client& client) {
+  if (fitPartners(client)) open(client, std::function<void()>{});
+}
+
+void PartnerPicker::openForCouple(Client& client, std::function<void()> clearChangeFlag) {
+  if (!fitPartners(client)) return;
+  if (!clearChangeFlag) clearChangeFlag = [] {};
+  open(client, std::move(clearChangeFlag));
+}
+
+void PartnerPicker::onOpen(std::function<void()> coupleClear) {
+  couple_ = static_cast<bool>(coupleClear);
+  coupleClear_ = std::move(coupleClear);
+  index_.reset();
+  const auto& partners = client().get<role::RoleHandle>().Back_Role_Data();
+  auto& effects = client().get<Effects>();
+  auto list = w(P::ListScroll75);
+  lists::fillRows<Row>(client(), *list, static_cast<int>(partners.size()),
+                       [&](const FormOf<Row>& row, int i) {
+                         bindForm(client(), row, self(), &PartnerPicker::bindRow);
+                         const auto& p = partners[static_cast<std::size_t>(i)];
+                         if (acceptPlainName(client(), "team picker figure", p->actorname)) {
+                           effects.SetRoleSkeletonPicture(row.w(PR::KXWidget83).ptr(),
+                                                          p->actorname, 1, 0.73f, 0, -3);
+                         }
+                         lists::showText(*row.w(PR::KXLabel86), std::to_string(p->zhanli));
+                         if (p->isfight == 1) {
+                           lists::showPicture(*row.w(PR::KXWidget82), "ui", 57);
+                         }
+                       });
+  lists::ListSlideControl(*list);
+}
+
+void PartnerPicker::onSelected(host::WidgetEvent ev) { index_ = ev.index; }
+
+void PartnerPicker::onPartner(host::WidgetEvent) {
+  // A touch before the list named a row picks nobody.
+  if (!index_) return;
+  const auto& partners = client().get<role::RoleHandle>().Back_Role_Data();
+  if (*index_ < 0 || static_cast<std::size_t>(*index_) >= partners.size()) return;
+  const std::int64_t id = partners[static_cast<std::size_t>(*index_)]->partnerId;
+  auto& t = team(client());
+  if (couple_) {
+    coupleClear_();
+    t.changeCouplePartner(whileOpen(&PartnerPicker::chosen), id);
+  } else {
+    t.changePartner(whileOpen(&PartnerPicker::chosen), id);
+  }
+}
+
+void PartnerPicker::chosen() { close(); }
+
+void PartnerPicker::onClose(host::WidgetEvent) { close(); }
+
+}  // namespace pilgrim::teamdungeon

@@ -1,0 +1,106 @@
+// The team room "huodong_drfb2" and the partner picker "huodong_drfb3" (rows
+// "huodong_liebiao12"), which the couple room opens too.
+//
+// The room follows the team records (`RoomChange`) and redraws one seat or cell at a time. Every
+// close of it sends the exit request once. The captain drags figures between the six cells on
+// the lineup's drag grid with strict edges: a release on another cell asks the server to move,
+// anywhere else the figure goes back. A member's touches on the cells do nothing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "framework/screen_base.h"
+#include "host/widget.h"
+#include "layouts/huodong_drfb2.h"
+#include "layouts/huodong_drfb3.h"
+#include "layouts/huodong_liebiao12.h"
+#include "lineup/slot_grid.h"
+#include "teamdungeon/team_handle.h"
+
+namespace pilgrim::teamdungeon {
+
+class RoomScreen : public ScreenOf<RoomScreen, layouts::huodong_drfb2> {
+ public:
+  using ScreenOf::ScreenOf;
+  static constexpr int kSound = 3;
+  static constexpr int kConfirmSize = 24;
+
+  static void bind(Binder<RoomScreen, Layout>& b);
+  // `PepsCopy_OpenRoom`: opens and draws the room from the team records.
+  static void PepsCopy_OpenRoom(Client& client);
+  void onOpen();
+  void redraw(const RoomChange& what);
+
+  // `PepCopy_ExitRoomAll`: the room closes and the lobby, when it is open, shows and reloads.
+  void exitRoomAll();
+
+  // The cells' gesture.
+  void onCellDown(host::WidgetEvent ev);
+  void onCellDragInside(host::WidgetEvent ev);
+  void onCellDragOutside(host::WidgetEvent ev);
+  void onCellUpInside(host::WidgetEvent ev);
+  void onCellUpOutside(host::WidgetEvent ev);
+  void onCellLongPress(host::WidgetEvent ev);
+  // The buttons.
+  void onReadyOrStart(host::WidgetEvent ev);
+  void onSeatButton(host::WidgetEvent ev);
+  void onChangePartner(host::WidgetEvent ev);
+  void onExit(host::WidgetEvent ev);
+  void onClose(host::WidgetEvent ev);
+
+  void wipe() override;
+
+ private:
+  const RoomRecord* room() const;
+  bool captain() const;
+  void drawSeat(int seat);
+  void drawCell(int cell);
+  void drawOwnReady();
+  // `ClaerPepCopyAni`: the drag in progress ends and the source figure shows again.
+  void cancelDrag();
+  void moved();
+  void placeDrag(host::Point p);
+  void showSource(bool shown);
+  std::optional<int> cellOf(const host::WidgetEvent& ev) const;
+  std::vector<host::WidgetPtr> markers() const;
+  void closeAll();
+
+  std::unique_ptr<lineup::FormationSlotGrid> grid_;
+  int sourceCell_ = 0;  // `count`, from 0
+  bool ifHave_ = false;
+};
+
+// The partner picker. For the team room a row sends the team's change request; opened for the
+// couple room (`openForCouple`) it sends the couple's and runs the couple room's own clear of
+// its cancelled drag instead.
+class PartnerPicker : public ScreenOf<PartnerPicker, layouts::huodong_drfb3> {
+ public:
+  using ScreenOf::ScreenOf;
+  using Row = layouts::huodong_liebiao12;
+  static constexpr int kSound = 3;
+
+  static void bind(Binder<PartnerPicker, Layout>& b);
+  static void bindRow(Binder<PartnerPicker, Row>& b);
+  // `PepsCopy_ChangePet` for the team room.
+  static void PepsCopy_ChangePet(Client& client);
+  // The couple room's picker: `clearChangeFlag` clears the couple room's `ChangeFlag`.
+  static void openForCouple(Client& client, std::function<void()> clearChangeFlag);
+  void onOpen(std::function<void()> coupleClear);
+
+  void onSelected(host::WidgetEvent ev);
+  void onPartner(host::WidgetEvent ev);
+  void onClose(host::WidgetEvent ev);
+
+ private:
+  static bool fitPartners(Client& client);
+  void chosen();
+
+  std::optional<int> index_;  // the row the list last selected
+  bool couple_ = false;       // `flag`
+  std::function<void()> coupleClear_;
+};
+
+}  // namespace pilgrim::teamdungeon

@@ -136,6 +136,11 @@ const std::map<std::string_view, std::string_view>& table() {
       // arena
       {"huodong_juezhan", "the decisive battle's qualifier: ranking, own score, join, inspire"},
       {"huodong_liebiao7", "a qualifier ranking row: rank, medal, portrait, name, score, VIP"},
+      {"huodong_kuafu04", "the cross-server knockout: a group's bracket, lines, dots, progress, guess"},
+      {"huodong_kuafu05", "a knockout player cell: portrait, name, VIP, loser mark, server, game dots"},
+      {"huodong_kuafuliebiao4", "a knockout progress row: state, round, game, time"},
+      {"huodong_gzxz", "the replay picker: the first, second or third game of a match"},
+      {"huodong_kuafucx", "the cross-server champion guess: eight players, popularity, the pick"},
       {"huodong_liebiao9", "a line of the qualifier's message log"},
       {"huodong_juezhan2", "the decisive battle's bracket: fifteen cells, lines, bets and views"},
       {"huodong_juezhan3", "a bracket cell: portrait, name, loser and bet marks, VIP"},

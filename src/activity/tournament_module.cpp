@@ -32,11 +32,6 @@ void installTournaments(Client& client) {
            "initQualificationData",
            "deciseBattle_setTime",
            "RefreshMyBattlePeople",
-           "WeedoutMain",
-           "WeedoutInit",
-           "ViewButtonVisible",
-           "Weedout_RefreshZhankuang",
-           "refreshKuafuCxRenqi",
        }) {
     client.ops().refer("huodongHandle", name);
   }

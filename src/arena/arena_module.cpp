@@ -3,6 +3,7 @@
 #include "activity/tournament.h"
 #include "arena/arena_screen.h"
 #include "arena/bracket_screen.h"
+#include "arena/kuafu_knockout_screen.h"
 #include "arena/qualifier_screen.h"
 #include "arena/install.h"
 #include "arena/pk_handle.h"
@@ -68,6 +69,29 @@ void installTournamentScreens(Client& client) {
   };
   hooks.refreshCxRenqi = [c] {
     if (auto popup = ChampionGuessPopup::find(*c)) popup->refreshCxRenqi();
+  };
+  // The cross-server knockout, its replay picker and its champion guess.
+  screens.install<KnockoutScreen>();
+  screens.install<ReplayPicker>();
+  screens.install<CrossGuessPopup>();
+  screens.form("huodong_kuafu05");
+  screens.form("huodong_kuafuliebiao4");
+  hooks.WeedoutMain = [c](bool fromHub) {
+    ProxyPtr hub = fromHub ? c->get<Screens>().getselfByxml(activity::TournamentHandle::kCrossHub)
+                           : nullptr;
+    KnockoutScreen::WeedoutMain(*c, hub);
+  };
+  hooks.WeedoutInit = [c] {
+    if (auto screen = KnockoutScreen::find(*c)) screen->draw();
+  };
+  hooks.ViewButtonVisible = [c] {
+    if (auto screen = KnockoutScreen::find(*c)) screen->viewButtons();
+  };
+  hooks.Weedout_RefreshZhankuang = [c] {
+    if (auto screen = KnockoutScreen::find(*c)) screen->progress();
+  };
+  hooks.refreshKuafuCxRenqi = [c] {
+    if (auto popup = CrossGuessPopup::find(*c)) popup->popularity();
   };
   // The join of the decisive battle: the qualifier, or the bracket once the pushes chose it.
   client.get<activity::JoinDispatch>().setScreenOpener(

@@ -145,17 +145,19 @@ bool RoomScreen::captain() const {
 void RoomScreen::redraw(const RoomChange& what) {
   switch (what.kind) {
     case RoomChange::Kind::Cancel: cancelDrag(); return;
-    case RoomChange::Kind::Left:
-      client().get<RollMessages>().msgBoxRoll_main("玩家“" + what.name + "” 离开队伍");
-      return;
-    case RoomChange::Kind::Joined:
-      client().get<RollMessages>().msgBoxRoll_main("玩家“" + what.name + "” 加入队伍");
-      return;
+    case RoomChange::Kind::Left: floatMember(what.name, "离开队伍"); return;
+    case RoomChange::Kind::Joined: floatMember(what.name, "加入队伍"); return;
     case RoomChange::Kind::Seat: drawSeat(what.index); return;
     case RoomChange::Kind::Cell: drawCell(what.index); return;
     case RoomChange::Kind::OwnReady: drawOwnReady(); return;
     case RoomChange::Kind::Dissolved: exitRoomAll(); return;
   }
+}
+
+// A player's name is the player's own text: it floats escaped, never read as markup.
+void RoomScreen::floatMember(const std::string& name, const char* what) {
+  client().get<RollMessages>().msgBoxRoll_main(
+      richtext::plainSpan("玩家“" + name + "” " + what, kFloatSize));
 }
 
 void RoomScreen::drawSeat(int k) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "framework/screen_base.h"
 #include "host/widget.h"
@@ -27,6 +28,7 @@ class RoomScreen : public ScreenOf<RoomScreen, layouts::huodong_drfb2> {
   using ScreenOf::ScreenOf;
   static constexpr int kSound = 3;
   static constexpr int kConfirmSize = 24;
+  static constexpr int kFloatSize = 24;  // the floating messages' own size for plain text
 
   static void bind(Binder<RoomScreen, Layout>& b);
   // `PepsCopy_OpenRoom`: opens and draws the room from the team records.
@@ -59,6 +61,7 @@ class RoomScreen : public ScreenOf<RoomScreen, layouts::huodong_drfb2> {
   void drawSeat(int seat);
   void drawCell(int cell);
   void drawOwnReady();
+  void floatMember(const std::string& name, const char* what);
   // `ClaerPepCopyAni`: the drag in progress ends and the source figure shows again.
   void cancelDrag();
   void moved();

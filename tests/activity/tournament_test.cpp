@@ -297,7 +297,7 @@ TEST(TournamentReaders, TheKnockoutItsResultsAndTheScreenTheyOpen) {
   EXPECT_EQ(g.t().taotai()->jieduan->num, 5);
   EXPECT_EQ(g.t().taotai()->jieduan->_time, 30);
   // Kind 1 with no knockout or hub open opens the knockout alone; the kind is then spent.
-  EXPECT_TRUE(g.h.logged("unresolved operation WeedoutMain"));
+  EXPECT_TRUE(g.h.screen(TournamentHandle::kKnockoutScreen));
   EXPECT_FALSE(g.t().taotai()->_type);
 }
 

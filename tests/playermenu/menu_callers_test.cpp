@@ -81,6 +81,15 @@ push UI_TYPE_VIEW_ALLY i:200000 h:1 h:1 b:2 {i:901 s:"天下" b:5 i:1001 s:"牛�
 complete C_UI_VIEW_MYALLY_INFO
 )";
 
+constexpr const char* kChallengeList = R"(
+hero 31 7
+hero 32 0
+call Faction_main_Open
+push UI_TYPE_VIEW_MYALLY_INFO b:0 b:4 l:1200 l:98765 h:18 h:30 s:"公告"
+complete C_UI_VIEW_MYALLY_INFO
+push UI_TYPE_Ally_DEKARON b:0 b:0 b:3 h:1 h:1 b:2 i:7 s:"花果山" b:5 i:100 s:"悟空" s:"" b:2 h:18 h:30 b:0 i:8 s:"水帘洞" b:4 i:101 s:"牛魔王" s:"" b:0 h:20 h:30 b:1
+)";
+
 std::string then(const char* before, const char* tap) { return std::string(before) + tap + "\n"; }
 
 const std::vector<Caller>& callers() {
@@ -103,6 +112,8 @@ const std::vector<Caller>& callers() {
        {6, 7}},
       {"a listed guild applied to",
        then(kGuildList, "tap bangpai_main bangpai_chushi/ListScroll240[1]/KXWidget248"), {6, 14}},
+      {"a guild to challenge",
+       then(kChallengeList, "tap bangpai_main bangpai_tiaozhan/ListScroll189[1]/KXWidget248"), {6, 9}},
       {"an applicant", then(kMembers, R"(tap bangpai_chengyuan bangpai_chengyuan_KXWidget44_Event_TouchUpInside
 push UI_TYPE_VIEW_ALLY_RELATION h:1 i:55 s:"白龙" s:"" b:0 h:33 b:1 i:77
 complete C_UI_VIEW_ALLY_APPLY

@@ -13,7 +13,9 @@
 #include "framework/widgets/dialogs.h"
 #include "guild/faction_handle.h"
 #include "harness.h"
+#include "pilgrim-sim/inspect.h"
 #include "pilgrim-sim/scenario.h"
+#include "playerinfo/rank.h"
 #include "network/codes.h"
 #include "sim/node.h"
 
@@ -216,6 +218,68 @@ complete C_UI_SEND_FLOWER
                                       "flowers.scn", out, options);
   EXPECT_EQ(outcome, scenario::Outcome::Passed) << out.str();
   EXPECT_EQ(gold, 80);
+}
+
+// The marks an application leaves are drawn by the lists that follow the records: the guild list
+// and the ranking redraw the row while they are open, and a mark set after they closed draws
+// nothing.
+TEST(PlayerMenuMarks, AnOpenListRedrawsTheMarkedRowAndAClosedOneDrawsNothing) {
+  struct Row {
+    const char* name;
+    const char* opens;
+    const char* closes;
+    std::function<void(Client&)> mark;
+    const char* screen;
+    const char* target;
+  };
+  const std::vector<Row> rows{
+      {"the guild list", R"(
+hero 31 -1
+call Faction_main_Open
+push UI_TYPE_VIEW_ALLY i:200000 h:1 h:1 b:1 {i:901 s:"天下" b:5 i:1001 s:"牛魔王" s:"n.png" b:3 i:18 i:30 b:0}
+complete C_UI_VIEW_MYALLY_INFO
+)",
+       "tap bangpai_main bangpai_main_KXWidget2_Event_TouchUpInside\nwait 1\n",
+       [](Client& c) { c.get<guild::FactionHandle>().markApplied(1, 0, true); }, "bangpai_main",
+       "bangpai_chushi/ListScroll240[0]/KXWidget39"},
+      {"the ranking", R"(
+call Rank_Open
+push UI_TYPE_VIEW_RANK b:1 {b:2 s:"帮派榜"}
+push UI_TYPE_VIEW_RANK_TYPES b:1 h:21 h:22 h:23 h:24 b:1 {i:301 i:2003 b:0 s:"天宫" s:"5" s:"30" s:"王五"} i:0
+complete C_UI_VIEW_RANK_TYPES
+)",
+       "tap paihang_main closeRank_Widget_Event_TouchUpInside\nwait 1\n",
+       [](Client& c) { c.get<playerinfo::RankHandle>().markApplied(0, 0, true); }, "paihang_main",
+       "ListScroll70[0]/KXWidget49"},
+  };
+  for (const Row& row : rows) {
+    for (bool open : {true, false}) {
+      SCOPED_TRACE(std::string(row.name) + (open ? " open" : " closed"));
+      bool drawn = false, shown = false;
+      scenario::RunOptions options;
+      options.quiet = true;
+      options.modules = fixtures::testModules();
+      options.finish = [&](sim::Host& host, Client& client) {
+        auto before = host.journal().size();
+        row.mark(client);
+        auto root = scenario::inspect::screenRoot(host, client, row.screen);
+        shown = root != nullptr;
+        if (!root) {
+          drawn = host.journal().size() != before;
+          return;
+        }
+        auto mark = scenario::inspect::findTarget(root, row.target).node;
+        drawn = mark && mark->isVisible() && mark->getWidgetState(0) &&
+                mark->getWidgetState(0)->id != -1;
+      };
+      std::ostringstream out;
+      const std::string text = std::string(row.opens) + (open ? "" : row.closes);
+      EXPECT_EQ(scenario::play(text, "marks.scn", out, options), scenario::Outcome::Passed)
+          << out.str();
+      EXPECT_EQ(shown, open);
+      EXPECT_EQ(drawn, open);
+    }
+  }
 }
 
 }  // namespace

@@ -192,13 +192,26 @@ TEST(TeamRoom, TheRoomFollowsItsPushesOnlyWhileOpen) {
   EXPECT_EQ(room.h.widget("huodong_drfb2", "KXLabel285")->getString(), "李四");
   room.mark();
   room.h.push(modcode::UI_TYPE_MY_TEAMING_DUNGEON, op(1).b(2).b(4).b(6).b(0));
-  EXPECT_EQ(room.floats(), std::vector<std::string>{"玩家“李四” 离开队伍"});
+  ASSERT_EQ(room.floats().size(), 1u);
+  EXPECT_NE(room.floats()[0].find("玩家“李四” 离开队伍"), std::string::npos);
   EXPECT_FALSE(room.h.widget("huodong_drfb2", "KXWidget179")->isVisible());
   EXPECT_FALSE(room.h.widget("huodong_drfb2", "KXLabel285")->isVisible());
   // A snapshot while open changes the record, not the screen.
   room.h.push(modcode::UI_TYPE_MY_TEAMING_DUNGEON,
               snapshot(0, {{.captain = true, .name = "换人", .heroCell = 5}}));
   EXPECT_EQ(room.h.widget("huodong_drfb2", "KXLabel246")->getString(), "张三");
+}
+
+TEST(TeamRoom, AMembersNameFloatsAsItsOwnTextNeverAsMarkup) {
+  Room room;
+  room.open();
+  sim::PushWriter join = op(4).b(2);
+  writeMember(join, {.name = "<S t='x'/>&", .heroCell = 4});
+  room.h.push(modcode::UI_TYPE_MY_TEAMING_DUNGEON, join);
+  ASSERT_EQ(room.floats().size(), 1u);
+  const std::string& floated = room.floats()[0];
+  EXPECT_NE(floated.find("&lt;S t=&apos;x&apos;/&gt;&amp;"), std::string::npos) << floated;
+  EXPECT_EQ(floated.find("<S t='x'/>"), std::string::npos) << floated;
 }
 
 TEST(TeamRoom, EveryCloseSendsTheExitOnceAndCloseAlsoClosesTheHub) {

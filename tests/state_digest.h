@@ -28,6 +28,9 @@
 #include "activity/vitality.h"
 #include "core/client.h"
 #include "escort/escort.h"
+#include "events/general_stage.h"
+#include "events/havoc.h"
+#include "events/secret_area.h"
 #include "escort/pavilion.h"
 #include "framework/countdown.h"
 #include "framework/effects/rules.h"
@@ -792,6 +795,70 @@ inline void describe(testing::digest::Out& o, const RideList& r) {
   o.field("num", r.num).field("entries", r.entries);
 }
 }  // namespace treasure
+namespace events {
+inline void describe(testing::digest::Out& o, const StageReward& r) {
+  o.field("icon", r.iconid).field("name", r.name).field("grade", r.equipgrade).field("num", r.num)
+      .field("desc", r.desc);
+}
+inline void describe(testing::digest::Out& o, const StageArena& r) {
+  o.field("id", r.id).field("actor", r.actor).field("school", r.school).field("glow", r.weapen)
+      .field("wing", r.wing).field("name", r.name).field("timer", r.timer).field("fight", r.fight)
+      .field("cost", r.cost).field("awards", r.awards);
+}
+inline void describe(testing::digest::Out& o, const HavocRankRow& r) {
+  o.field("uid", r.uid).field("avatar", r.avatar).field("vip", r.vip).field("name", r.PlaName)
+      .field("level", r.level).field("value", r.value);
+}
+inline void describe(testing::digest::Out& o, const HavocReward& r) {
+  o.field("icon", r.iconid).field("name", r.name).field("grade", r.equipgrade).field("desc", r.desc);
+}
+inline void describe(testing::digest::Out& o, const HavocDetail& r) {
+  o.field("number", r.number).field("left", r.left).field("most", r.most).field("awards", r.awards);
+}
+inline void describe(testing::digest::Out& o, const HavocRecord& r) {
+  o.field("player", r.player).field("detail", r.detail);
+}
+inline void describe(testing::digest::Out& o, const BuffCard& r) {
+  o.field("id", r.id).field("pro", r.pro).field("pro1", r.pro1).field("pro2", r.pro2)
+      .field("pro3", r.pro3).field("gold", r.gold);
+}
+inline void describe(testing::digest::Out& o, const BuffOffer& r) {
+  o.field("attack", r.attack).field("defense", r.defense).field("cards", r.cards);
+}
+inline void describe(testing::digest::Out& o, const SecretReward& r) {
+  o.field("icon", r.iconid).field("name", r.name).field("grade", r.equipgrade).field("num", r.num)
+      .field("desc", r.desc);
+}
+inline void describe(testing::digest::Out& o, const SecretMonster& r) {
+  o.field("grade", r.equipgrade).field("name", r.name).field("icon", r.icon);
+}
+inline void describe(testing::digest::Out& o, const SecretFloor& r) {
+  o.field("id", r.id).field("state", r.state).field("challenge", r.challenge)
+      .field("awards", r.awards).field("monster", r.monster).field("desc", r.desc);
+}
+inline void describe(testing::digest::Out& o, const SecretFloors& r) {
+  o.field("current", r.currLevel).field("left", r.residueOppr).field("most", r.maxOppr)
+      .field("floors", r.floors);
+}
+inline void describe(testing::digest::Out& o, const SecretCost& r) {
+  o.field("coin", r.coinid).field("num", r.num);
+}
+inline void describe(testing::digest::Out& o, const SecretGoods& r) {
+  o.field("id", r.id).field("icon", r.iconid).field("name", r.name).field("grade", r.equipgrade)
+      .field("num", r.num).field("desc", r.desc).field("bought", r.hasBuy).field("coin", r.coin);
+}
+inline void describe(testing::digest::Out& o, const SecretShop& r) {
+  o.field("refresh", r.refreshTime).field("coins", r.mjcoin).field("cap", r.maxCoin)
+      .field("goods", r.goods);
+}
+inline void describe(testing::digest::Out& o, const SecretRankRow& r) {
+  o.field("id", r.id).field("name", r.name).field("portrait", r.pnpath).field("vip", r.VIP)
+      .field("floor", r.level);
+}
+inline void describe(testing::digest::Out& o, const SecretRank& r) {
+  o.field("own", r.myId).field("rows", r.rows);
+}
+}  // namespace events
 
 namespace escort {
 inline void describe(testing::digest::Out& o, const PavilionTier& r) {
@@ -912,6 +979,14 @@ inline std::string stateDigest(Client& client) {
         .field("opentype", x.xiangmolu_Data().Opentype).field("pendingBoss", x.pendingDesc());
     const auto& t = client.get<activity::TowerHandle>();
     o.field("tower", t.suoyaota_Data()).field("tree", t.MoneyTree_Data());
+    const auto& stage = client.get<events::GeneralStageHandle>();
+    o.field("stage", stage.MusterData()).field("stage_answers_rejoin", stage.answersRejoin());
+    const auto& havoc = client.get<events::HavocHandle>();
+    o.field("havoc", havoc.tigong_Data()).field("buff", havoc.buffData());
+    const auto& secret = client.get<events::SecretAreaHandle>();
+    o.field("secret_floors", secret.mijing()).field("secret_shop", secret.exchange())
+        .field("secret_rank", secret.rank()).field("secret_stale", secret.needRefresh())
+        .field("secret_page", secret.page());
     const auto& team = client.get<teamdungeon::TeamDungeonHandle>();
     o.field("team_room", team.PepCopy_RoomData()).field("team_list", team.PepCopy_ListData())
         .field("team_search", team.PepCopy_SearchData())

@@ -29,7 +29,16 @@ const std::map<std::string_view, std::string_view>& named() {
       {"arenaheader", "b left, i cooldown, h price, b added, b mark"},
       {"rival", "i id, b school, b glow, b wing, h level, b realm, s name, i power, i rank, "
                 "b enemy, h gold, s actor"},
+      // A product of the recharge list: a month card (kind 0) carries its days.
+      {"product", "i id, s icon(file), s order, w desc, s name, b kind(0..1) [kind 0: s gold, "
+                  "b picture, i days, h price, b mark | else: s gold, b picture, h price, b mark]"},
       {"dseed", "b id, i uid, s actor(file), s name, b vip, i price"},
+      // A floor of the secret area: a reached floor carries its details.
+      {"secretfloor", "i id, b state(0..2) [state 0: | else: b rounds, b rewards × {h icon, s name, "
+                      "b grade, i count, s desc}, b monsters × {b grade, s name, s figure(file)}, w desc]"},
+      // A card of Havoc in Heaven's buff offer: the paid card (3) carries three values and a
+      // price, the others one value.
+      {"buffcard", "b id(0..3) [id 3: b pro1, b pro2, b pro3, b gold | else: b pro]"},
       // A seat of a dungeon room: an empty seat is its first byte alone.
       {"teamseat", "b member(0..1) [member 1: b captain, b ready, <teammember> | else: ]"},
       // A member on his seat: his hero on a cell and, on a cell below 6, his partner.
@@ -314,19 +323,49 @@ constexpr Row kRows[] = {
      "b kind(0..3), h rows × {s actor(file), s name, i score, i id, b vip}, i seconds, h rank, "
      "i score, h messages × {w text}, i unused"},
     {"UI_TYPE_VIEW_GOLDENCOURAGE", "h first, h second, i cost"},
+    // Havoc in Heaven: the ranking, the player's details, the buff offer (cards 1 and 2 by
+    // their kind, the paid card's values).
+    {"UI_TYPE_VIEW_HAVOC_HEAVEN",
+     "b rows × {i uid, s avatar(file), b vip, s name, h level, h value}"},
+    {"UI_TYPE_VIEW_HEAVEN_PLAYER_INFO",
+     "b number, b left, b most, b rewards × {h icon, s name, b grade, w desc}"},
+    {"UI_TYPE_VIEW_ATTRI_BUFF",
+     "h attack, h defense, 2 × {<buffcard>}, b pro1, b pro2, b pro3, b gold"},
+    // The secret area: the floors (a locked floor carries its id and state alone), the shop
+    // (kind 0 the goods, any other an update) and the ranking.
+    {"UI_TYPE_VIEW_SECRET",
+     "i current, b left, b most, 3 × {<secretfloor>}"},
+    {"UI_TYPE_VIEW_SECRET_SHOP",
+     "b kind(0..1), i refresh, i coins, i cap, [kind 0: b goods × {i id, h icon, s name, b grade, "
+     "i count, s desc, b bought, b costs × {b coin, i amount}} | else: b goods × {b bytes × {b byte}}]"},
+    {"UI_TYPE_VIEW_SECRET_RANK",
+     "i own, b rows × {i id, s name, s portrait(file), b vip, i floor}"},
+    // The General's Stage: the held arenas, each with its holder and rewards.
+    {"UI_TYPE_VIEW_GENERAL_ARENA",
+     "b arenas × {b id(0..2), s actor(file), b school, b glow, b wing, s name, i hold, i power, "
+     "i cost, b rewards × {h icon, s name, b grade, i count, w desc}}"},
     // The decisive bracket, or the own value alone.
     {"UI_TYPE_VIEW_JUEZHAN_FINAL",
      "b kind(0..2) [kind 2: i value | else: b seeds(0..8) [seeds 0: b own | 1: b own, 1 × {<dseed>} | 2: b own, 2 × {<dseed>} | 3: b own, 3 × {<dseed>} | 4: b own, 4 × {<dseed>} | 5: b own, 5 × {<dseed>} | 6: b own, 6 × {<dseed>} | 7: b own, 7 × {<dseed>} | 8: b own, 8 × {<dseed>}], "
      "b quarters(0..4) × {b winner}, b semis(0..2) × {b winner}, b champion, h phase, "
      "i seconds, b standing, i value, b bets × {b value}]"},
     {"UI_TYPE_VIEW_GUESS_CHAMPION", "b pick, b seeds × {i price}"},
+    // The recharge list, the VIP progress (another player's carries his name) and today's
+    // recharge ranking.
+    {"UI_TYPE_VIEW_CHARGE_VIP",
+     "i app, s text, b products(0..4) [products 0: | 1: 1 × {<product>}, 1 × {b status} | 2: 2 × {<product>}, 2 × {b status} | 3: 3 × {<product>}, 3 × {b status} | 4: 4 × {<product>}, 4 × {b status}]"},
+    {"UI_TYPE_VIEW_CHARGE",
+     "b top, b vip, s actor, i remaining, i made, i needed, b other(0..1) [other 1: s name | else: ]"},
+    {"UI_TYPE_VIEW_TODAY_CHARGE_RANKS",
+     "s time, i today, b top × {i id, b school, s actor(file), s name, b realm, b glow, b wing, "
+     "s title}, b rows × {i id, s name, i amount}"},
     {"UI_TYPE_VIEW_KUAFU_ROUNDS", "3 × {s first, s second, b state}, s own"},
     {"UI_TYPE_VIEW_KUAFU_SERVERS", "s area, b servers × {s name}"},
     // The cross-server qualification, or its time alone.
     {"UI_TYPE_VIEW_KUAFU_PLAYERS",
-     "b kind(0..2) [kind 2: i seconds | else: i seconds, i own, h rows × {s actor, s name, "
+     "b kind(0..2) [kind 2: i seconds | else: i seconds, i own, h rows × {s actor(file), s name, "
      "i score, i id, b vip, s server}, h rank, i score, h messages × {w text}, h left, h all]"},
-    {"UI_TYPE_VIEW_KUAFU_MERICON", "s head, b units × {h icon}, i power"},
+    {"UI_TYPE_VIEW_KUAFU_MERICON", "s head(file), b units × {h icon}, i power"},
     // One knockout group's bracket (group 8 the final).
     {"UI_TYPE_VIEW_KUAFU_FINAL",
      "b kind(0..1), b group(0..8), b seeds(0..8) [seeds 0: i own | 1: i own, 1 × {<xseed>} | 2: i own, 2 × {<xseed>} | 3: i own, 3 × {<xseed>} | 4: i own, 4 × {<xseed>} | 5: i own, 5 × {<xseed>} | 6: i own, 6 × {<xseed>} | 7: i own, 7 × {<xseed>} | 8: i own, 8 × {<xseed>}], "

@@ -4,10 +4,12 @@
 #include <string>
 
 #include "activity/join.h"
+#include "core/client.h"
 #include "framework/audio_player.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/quick_entry.h"
 #include "framework/formats.h"
+#include "framework/screens.h"
 #include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
@@ -257,6 +259,19 @@ void HubScreen::Activitys_Back1(Client& client, std::optional<std::int64_t> flag
     return;
   }
   hub->back(flag);
+}
+
+void HubScreen::backToHub(Client& client) {
+  if (find(client)) {
+    Activitys_Back1(client, std::nullopt);
+    return;
+  }
+  client.get<HuodongHandle>().huodong_Open();
+  client.host().extension().setHeroPathStop();
+}
+
+void HubScreen::closeHub(Client& client) {
+  if (auto hub = find(client)) client.get<Screens>().APPCloseForm(hub, true);
 }
 
 void HubScreen::back(std::optional<std::int64_t> flag) {

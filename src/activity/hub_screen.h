@@ -28,6 +28,12 @@ class HubScreen : public ScreenOf<HubScreen, layouts::huodong_mian> {
   // `Activitys_Back1(flag)`: an activity screen goes back to the hub (flag 0 first hides the
   // can-join mark of the row the player entered from); with no hub open the hub is asked for.
   static void Activitys_Back1(Client& client, std::optional<std::int64_t> flag);
+  // An activity screen that has closed goes back: an open hub (hidden by the join) shows again,
+  // since asking for a hub that is open would only store its list and leave it hidden; with none
+  // the hub is asked for and the hero's walk stops.
+  static void backToHub(Client& client);
+  // An activity screen's Close takes an open hub with it.
+  static void closeHub(Client& client);
 
   void onOpen();
   void redraw(ActivityChange what);

@@ -13,19 +13,9 @@ constexpr std::int64_t kEscort = 6;
 constexpr std::int64_t kDecisiveBattle = 1;
 constexpr std::int64_t kMarriage = 9;
 
-// The screens a join opens while their activity is not built: (id, opener).
-struct NamedOpener {
-  std::int64_t id;
-  const char* name;
-};
-constexpr NamedOpener kNamedOpeners[] = {
-    {5, "tiangong_Main"}, {7, "callMusterMain"},
-};
 }  // namespace
 
 const char* const JoinDispatch::kByName[] = {
-    "tiangong_Main",
-    "callMusterMain",
     "jh_01_Main",
     nullptr,
 };
@@ -72,12 +62,6 @@ void JoinDispatch::openByName(std::int64_t id, std::optional<std::int64_t> mode)
   if (id == kMarriage) {
     ops.call("jh_01_Main");
     return;
-  }
-  for (const auto& row : kNamedOpeners) {
-    if (row.id == id) {
-      ops.call(row.name, {Value(id), m});
-      return;
-    }
   }
   // 2, 4, 10 and 12 open nothing here: the server moves the player on.
 }

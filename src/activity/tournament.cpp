@@ -527,16 +527,26 @@ void TournamentHandle::deciseBattle2() {
   }
 }
 
-void TournamentHandle::guessChampionData() {
-  PushReader in(client_.host().network());
+namespace {
+// A champion guess's popularity, as both tournaments push it: the own pick, then a value a seed.
+std::optional<GuessRecord> readGuess(PushReader& in) {
   GuessRecord g;
   g.champid = in.b();
   const std::int64_t n = PushReader::count(in.b());
   for (std::int64_t k = 0; k < n && !in.exhausted(); ++k) g.price.push_back(in.i());
-  if (in.exhausted()) {
+  if (in.exhausted()) return std::nullopt;
+  return g;
+}
+}  // namespace
+
+void TournamentHandle::guessChampionData() {
+  PushReader in(client_.host().network());
+  auto read = readGuess(in);
+  if (!read) {
     bad("champion guess", "the push ended early");
     return;
   }
+  GuessRecord& g = *read;
   if (bracket_) {
     // Values past the eighth seed have no seat.
     for (std::size_t k = 0; k < g.price.size() && k < bracket_->bracket.seeds.size(); ++k) {
@@ -772,15 +782,12 @@ void TournamentHandle::whichMatch() {
 
 void TournamentHandle::CrossSeverGuessChampion() {
   PushReader in(client_.host().network());
-  GuessRecord g;
-  g.champid = in.b();
-  const std::int64_t n = PushReader::count(in.b());
-  for (std::int64_t k = 0; k < n && !in.exhausted(); ++k) g.price.push_back(in.i());
-  if (in.exhausted()) {
+  auto read = readGuess(in);
+  if (!read) {
     bad("cross-server champion guess", "the push ended early");
     return;
   }
-  kuafuGjcx_ = std::move(g);
+  kuafuGjcx_ = std::move(*read);
   changes.notify(TournamentChange::Guess);
   if (isOpen(kCrossGuessScreen)) screens_.refreshKuafuCxRenqi();
 }

@@ -24,17 +24,6 @@ void installTournaments(Client& client) {
   HuodongHandle::bindReader(client, "weedOutMatch", &T::weedOutMatch);
   HuodongHandle::bindReader(client, "whichMatch", &T::whichMatch);
   HuodongHandle::bindReader(client, "CrossSeverGuessChampion", &T::CrossSeverGuessChampion);
-  // The tournament screens, called by name until they are built.
-  for (const char* name : {
-           "BatteleCrossSeversMain",
-           "initCrossSeverBattle",
-           "QualificationMain",
-           "initQualificationData",
-           "deciseBattle_setTime",
-           "RefreshMyBattlePeople",
-       }) {
-    client.ops().refer("huodongHandle", name);
-  }
   Client* c = &client;
   client.get<Openers>().add(openers::CrossSeverBattleOpen,
                             [c] { c->get<TournamentHandle>().CrossSeverBattleOpen(); });

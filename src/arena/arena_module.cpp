@@ -6,6 +6,8 @@
 #include "arena/kuafu_knockout_screen.h"
 #include "arena/qualifier_screen.h"
 #include "arena/install.h"
+#include "arena/kuafu_hub_screen.h"
+#include "arena/kuafu_qualification_screen.h"
 #include "arena/pk_handle.h"
 #include "arena/requests.h"
 #include "core/client.h"
@@ -92,6 +94,27 @@ void installTournamentScreens(Client& client) {
   };
   hooks.refreshKuafuCxRenqi = [c] {
     if (auto popup = CrossGuessPopup::find(*c)) popup->popularity();
+  };
+  // The cross-server hub, its server list and the qualification.
+  screens.install<KuafuHubScreen>();
+  screens.install<AreaScreen>();
+  screens.install<QualificationScreen>();
+  for (const char* form : {"huodong_kuafuliebiao1", "huodong_kuafuliebiao2", "huodong_kuafuliebiao3"}) {
+    screens.form(form);
+  }
+  hooks.BatteleCrossSeversMain = [c] { KuafuHubScreen::BatteleCrossSeversMain(*c); };
+  hooks.initCrossSeverBattle = [c] {
+    if (auto screen = KuafuHubScreen::find(*c)) screen->fill();
+  };
+  hooks.QualificationMain = [c] { QualificationScreen::QualificationMain(*c); };
+  hooks.initQualificationData = [c] {
+    if (auto screen = QualificationScreen::find(*c)) screen->initQualificationData();
+  };
+  hooks.deciseBattle_setTime = [c] {
+    if (auto screen = QualificationScreen::find(*c)) screen->deciseBattle_setTime();
+  };
+  hooks.RefreshMyBattlePeople = [c] {
+    if (auto screen = QualificationScreen::find(*c)) screen->RefreshMyBattlePeople();
   };
   // The join of the decisive battle: the qualifier, or the bracket once the pushes chose it.
   client.get<activity::JoinDispatch>().setScreenOpener(

@@ -16,6 +16,7 @@
 #include "framework/widgets/actions.h"
 #include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
+#include "framework/widgets/ranking.h"
 #include "framework/widgets/richtext.h"
 #include "rolescreen/item_tooltips.h"
 
@@ -608,9 +609,7 @@ void RankingPopup::onOpen() {
     row.w(KR::KXLabel866)->setString(r.name);
     row.w(KR::KXLabel867)->setString(r.levelText());
     row.w(KR::KXLabel863)->setString(std::to_string(i + 1));
-    auto medal = row.w(KR::KXWidget864);
-    medal->setVisible(i < 3);
-    if (i < 3) lists::setPicture(medal.get(), "ui", 79 + i);
+    lists::showMedal(*row.w(KR::KXWidget864), i);
     c.get<UpLoadManager>().addNodePic(r.pnpath, row.w(KR::KXWidget357).ptr(), "jingji_08");
     lists::setPicture(row.w(KR::KXWidget865).get(), "ui", r.VIP > 0 ? 433 : 434);
     row.w(KR::KXBMPLabel270)->setString(r.VIP > 0 ? std::to_string(r.VIP) : "");

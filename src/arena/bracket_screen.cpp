@@ -4,7 +4,6 @@
 #include <utility>
 #include <variant>
 
-#include "activity/huodong_handle.h"
 #include "activity/hub_screen.h"
 #include "activity/tournament.h"
 #include "core/client.h"
@@ -13,7 +12,6 @@
 #include "framework/effects/rules.h"
 #include "framework/formats.h"
 #include "framework/openers.h"
-#include "framework/screens.h"
 #include "framework/widgets/lists.h"
 
 namespace pilgrim::arena {
@@ -353,18 +351,20 @@ void BracketScreen::onButton(host::WidgetEvent ev) {
     t.xiazhuBattle2({}, button - 1, kNobody);
     return;
   }
-  t.xiazhuBattle2(whileOpen(&BracketScreen::betDone, button), button - 1, *uid_);
+  t.xiazhuBattle2(whileOpen(&BracketScreen::betDone, button, lastform_), button - 1, *uid_);
 }
 
-void BracketScreen::betDone(int button) {
+void BracketScreen::betDone(int button, int cell) {
   buyPlay_ = false;
   uid_.reset();
   w(kButtonWidgets[button - 1])->setVisible(false);
-  if (lastform_ >= 1 && lastform_ <= kCells) {
-    if (auto form = cells_[static_cast<std::size_t>(lastform_)]) {
+  // The mark goes on the cell the bet named, whatever was touched while it was out.
+  if (cell >= 1 && cell <= kCells) {
+    if (auto form = cells_[static_cast<std::size_t>(cell)]) {
       lists::showPicture(*form.w(JC::KXWidget458), kSheet, kBetMarkPicture);
     }
   }
+  highlight(lastform_, false);
   clearMatchCells();
   lastform_ = 0;
 }
@@ -384,12 +384,7 @@ void BracketScreen::onBack(host::WidgetEvent) {
     // A push opened it: nothing to tell the server.
     tournament(c).emptyBracket();
     close();
-    if (activity::HubScreen::find(c)) {
-      activity::HubScreen::Activitys_Back1(c, std::nullopt);
-      return;
-    }
-    c.get<activity::HuodongHandle>().huodong_Open();
-    c.host().extension().setHeroPathStop();
+    activity::HubScreen::backToHub(c);
     return;
   }
   tournament(c).closeBattle(whileOpen(&BracketScreen::backDone));
@@ -399,13 +394,7 @@ void BracketScreen::backDone() {
   Client& c = client();
   close();
   tournament(c).emptyBracket();
-  // An open hub is shown again (asking for it while it is open would leave it hidden).
-  if (activity::HubScreen::find(c)) {
-    activity::HubScreen::Activitys_Back1(c, std::nullopt);
-    return;
-  }
-  c.get<activity::HuodongHandle>().huodong_Open();
-  c.host().extension().setHeroPathStop();
+  activity::HubScreen::backToHub(c);
 }
 
 void BracketScreen::onClose(host::WidgetEvent) {
@@ -416,7 +405,7 @@ void BracketScreen::closeDone() {
   Client& c = client();
   tournament(c).emptyBracket();
   close();
-  if (auto hub = activity::HubScreen::find(c)) c.get<Screens>().APPCloseForm(hub, true);
+  activity::HubScreen::closeHub(c);
 }
 
 // ---------------------------------------------------------------- the champion guess

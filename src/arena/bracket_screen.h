@@ -66,7 +66,7 @@ class BracketScreen : public ScreenOf<BracketScreen, layouts::huodong_juezhan2> 
   void buttons();
   void lines();
   void tick(std::int64_t elapsed);
-  void betDone(int button);
+  void betDone(int button, int cell);
   void guessReady();
   void backDone();
   void closeDone();

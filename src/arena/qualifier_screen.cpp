@@ -15,8 +15,8 @@
 #include "framework/effects/rules.h"
 #include "framework/formats.h"
 #include "framework/openers.h"
-#include "framework/screens.h"
 #include "framework/widgets/lists.h"
+#include "framework/widgets/ranking.h"
 #include "framework/widgets/richtext.h"
 
 namespace pilgrim::arena {
@@ -104,11 +104,11 @@ void QualifierScreen::rankRows(bool append) {
   Client& c = client();
   const auto& rec = tournament(c).battle_Data();
   const int total = rec ? static_cast<int>(rec->entries.size()) : 0;
-  shownRows_ = std::min(total, append ? shownRows_ + kRowsAPull : kRowsAPull);
+  const int shown = pages_.show(total, append);
   auto list = w(J::ListScroll672);
   auto me = self();
   lists::refillRows<Row>(
-      c, *list, shownRows_, [&](const FormOf<Row>& row) { bindForm(c, row, me, &QualifierScreen::bindRow); },
+      c, *list, shown, [&](const FormOf<Row>& row) { bindForm(c, row, me, &QualifierScreen::bindRow); },
       [&](const FormOf<Row>& row, int i) {
         const auto& e = rec->entries[static_cast<std::size_t>(i)];
         row.w(JR::KXLabel37)->setString(e.slots.text(1));
@@ -119,9 +119,7 @@ void QualifierScreen::rankRows(bool append) {
           lists::setPicture(row.w(JR::KXWidget564).get(), badge->atlas, badge->id);
         }
         row.w(JR::KXBMPLabel565)->setString(e.slots.text(5));
-        auto medal = row.w(JR::KXWidget38);
-        medal->setVisible(i < 3);
-        if (i < 3) lists::setPicture(medal.get(), "ui", 79 + i);
+        lists::showMedal(*row.w(JR::KXWidget38), i);
         c.get<UpLoadManager>().addNodePic(e.actor, row.w(JR::KXWidget39).ptr(), std::string(J::name));
       });
 }
@@ -194,15 +192,7 @@ void QualifierScreen::backDone() {
   Client& c = client();
   tournament(c).emptyQualifier();
   close();
-  // Whether a push opened the qualifier or the hub's join did: an open hub is shown again (a hub
-  // asked for while it is open would only store its list and stay hidden); without one it is
-  // asked for and the walk stops.
-  if (activity::HubScreen::find(c)) {
-    activity::HubScreen::Activitys_Back1(c, std::nullopt);
-    return;
-  }
-  c.get<activity::HuodongHandle>().huodong_Open();
-  c.host().extension().setHeroPathStop();
+  activity::HubScreen::backToHub(c);
 }
 
 void QualifierScreen::onClose(host::WidgetEvent) {
@@ -212,7 +202,7 @@ void QualifierScreen::onClose(host::WidgetEvent) {
 void QualifierScreen::closeDone() {
   Client& c = client();
   close();
-  if (auto hub = activity::HubScreen::find(c)) c.get<Screens>().APPCloseForm(hub, true);
+  activity::HubScreen::closeHub(c);
 }
 
 void QualifierScreen::onRowSelected(host::WidgetEvent ev) { last_ = ev.index; }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "framework/screen_base.h"
+#include "framework/widgets/ranking.h"
 #include "layouts/huodong_juezhan.h"
 #include "layouts/huodong_liebiao7.h"
 #include "layouts/huodong_liebiao9.h"
@@ -20,7 +21,6 @@ class QualifierScreen : public ScreenOf<QualifierScreen, layouts::huodong_juezha
   using Row = layouts::huodong_liebiao7;
   using Line = layouts::huodong_liebiao9;
   static constexpr bool kFillOpenInstance = true;
-  static constexpr int kRowsAPull = 10;
   static constexpr const char* kCountdown = "battleCD";
 
   static void bind(Binder<QualifierScreen, Layout>& b);
@@ -54,7 +54,7 @@ class QualifierScreen : public ScreenOf<QualifierScreen, layouts::huodong_juezha
   void closeDone();
   bool matching_ = false;  // `matchIng`
   int last_ = 0;
-  int shownRows_ = 0;
+  lists::RankingPages pages_;
   bool pullBound_ = false;
   std::int64_t countFrom_ = 0;
 };

@@ -21,7 +21,6 @@ using F = layouts::fuben_10;
 using FR = layouts::fuben_11;
 using G = layouts::guanzhan;
 
-constexpr const char* kNextBattle = "huodongHandle.everyBatteleGoon";
 constexpr float kRewardScale = 0.6f;
 constexpr host::Color3 kWhite{255, 255, 255};
 constexpr host::Color3 kShort{255, 1, 1};
@@ -195,11 +194,7 @@ void BattleResultScreen::leave() {
   }
   // The next battle of the run; the screen closes when the server has answered. A tap while
   // the answer is out asks again.
-  auto gone = whileOpen(&BattleResultScreen::goneOn);
-  client().ops().call(kNextBattle, {Value(Function([gone](const List&) {
-                        gone();
-                        return Value();
-                      }))});
+  client().get<CopyHandle>().nextBattle(whileOpen(&BattleResultScreen::goneOn));
 }
 
 void BattleResultScreen::goneOn() { close(); }

@@ -556,4 +556,12 @@ void CopyHandle::resetAccount() {
   ways_.clear();
 }
 
+void CopyHandle::nextBattle(std::function<void()> done) {
+  if (!nextBattle_) {
+    client_.log().line("battle result: no activity runs battles in a row; nothing is asked");
+    return;
+  }
+  nextBattle_(std::move(done));
+}
+
 }  // namespace pilgrim::dungeon

@@ -110,6 +110,12 @@ class CopyHandle {
   // The account changes: nothing of one account shows to the next.
   void resetAccount();
 
+  // The next battle of an activity's run, which the battle result screen asks for: the activity
+  // that runs battles in a row sets it (Havoc in Heaven); `done` runs when the server answered.
+  using NextBattle = std::function<void(std::function<void()> done)>;
+  void setNextBattle(NextBattle next) { nextBattle_ = std::move(next); }
+  void nextBattle(std::function<void()> done);
+
   Changes<CopyChange> changes;
 
  private:
@@ -124,6 +130,7 @@ class CopyHandle {
   std::optional<BattleResultRecord> result_;
   BeStrongerData bq_;
   std::vector<WayRow> ways_;
+  NextBattle nextBattle_;
 };
 
 }  // namespace dungeon

@@ -15,11 +15,6 @@
 
 namespace pilgrim::dungeon {
 
-namespace {
-// What the dungeon calls of features not built yet: the next battle of a run.
-constexpr const char* kUnbuilt[] = {"huodongHandle.everyBatteleGoon"};
-}  // namespace
-
 void installCopyHandle(Client& client) {
   client.install<RequestCatalogue>().add<requests::All>();
   client.install<CopyHandle>();
@@ -51,7 +46,6 @@ void installCopyHandle(Client& client) {
   ops.bind("CopyHandle.getbqFormZDLData", &CopyHandle::getbqFormZDLData);
   ops.bind("CopyHandle.getbqFormZYData", &CopyHandle::getbqFormZYData);
   ops.bind("CopyHandle.getbqFormZY2Data", &CopyHandle::getbqFormZY2Data);
-  for (const char* name : kUnbuilt) ops.refer("CopyHandle", name);
   client.get<HostEntries>().bind("openBattlePlay", &BattleOverlay::guanzhang_Battle_Ui_Show);
   Client* c = &client;
   auto& openers = client.get<Openers>();

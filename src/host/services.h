@@ -229,7 +229,12 @@ class ExtensionLib {
   // Shares to the messenger the four texts and the number the server gave, as given.
   virtual void shareToWX(const std::string& text1, const std::string& text2,
                          const std::string& text3, const std::string& text4, std::int64_t n) = 0;
-  // Every other call of the library (TalkToNpcFail, payment, clipboard ...).
+  // Hands a product to the platform's payment: the application id, the order string, the product
+  // id, its name, icon name and description, and the amount in fen. Nothing comes back.
+  virtual void pay(std::int64_t appId, const std::string& otherStr, std::int64_t id,
+                   const std::string& name, const std::string& goodIcon, const std::string& desc,
+                   std::int64_t fen) = 0;
+  // Every other call of the library (TalkToNpcFail, clipboard ...).
   virtual Value call(const std::string& method, const List& args) = 0;
 };
 

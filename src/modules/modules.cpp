@@ -7,12 +7,14 @@
 
 #include "activity/install.h"
 #include "arena/install.h"
+#include "recharge/install.h"
 #include "playerinfo/install.h"
 #include "playermenu/install.h"
 #include "activity/small_activities.h"
 #include "chat/install.h"
 #include "dispatch/install.h"
 #include "dungeon/install.h"
+#include "events/install.h"
 #include "teamdungeon/install.h"
 #include "escort/install.h"
 #include "forge/install.h"
@@ -101,9 +103,13 @@ constexpr ModuleDef kModules[] = {
     {"huodongHandle", &activity::installTowerAndTree},
     {"huodongHandle", &activity::installTournaments},
     {"huodongHandle", &arena::installTournamentScreens},
+    {"huodongHandle", &events::installGeneralStage},
+    {"huodongHandle", &events::installHavoc},
+    {"huodongHandle", &events::installSecretArea},
     {"huodongHandle", &escort::installPavilion},
     {"huodongHandle", &escort::installEscort},
     {"PKHandle", &arena::installArena},
+    {"RechargeHandle", &recharge::installRecharge},
     {"ChakanHandle", &playerinfo::installPlayerView},
     {"fx_01_data", &playerinfo::installShare},
     {"ActivityHandle", &activity::installVitality},

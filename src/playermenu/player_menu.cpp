@@ -5,6 +5,7 @@
 
 #include "chat/chat_window.h"
 #include "core/client.h"
+#include "framework/openers.h"
 #include "framework/screens.h"
 #include "framework/widgets/dialogs.h"
 #include "framework/widgets/richtext.h"
@@ -26,7 +27,6 @@ namespace pilgrim::playermenu {
 
 namespace {
 
-constexpr const char* kRecharge = "Recharge_Main";
 constexpr const char* kChallengeQuestion = "确认发起挑战？";
 // The confirms ask at this size; the recharge's at the confirm's own size.
 constexpr int kConfirmSize = 25, kRechargeSize = 22;
@@ -230,7 +230,8 @@ void PlayerMenu::rechargeFor(const MenuPtr& menu, const Target& t) {
   Client* c = &client_;
   const std::int64_t id = t.id;
   confirm("您是否为" + t.name + "充值?", kRechargeSize, [c, id] {
-    c->ops().call(kRecharge, {Value(kRechargeListPage), Value(id)});
+    c->get<Openers>().open(openers::Recharge_Main, std::optional<std::int64_t>(kRechargeListPage),
+                           std::optional<std::int64_t>(id));
   });
 }
 
@@ -242,8 +243,6 @@ void installPlayerMenu(Client& client) {
   client.get<Dialogs>().setMenuDispatcher([c](ChakanMenuScreen& menu) {
     c->get<PlayerMenu>().whichTips_Beseleced_Event_TouchUpInside(menu);
   });
-  // Recharge is not built yet.
-  client.ops().refer("player-menu", kRecharge);
 }
 
 }  // namespace pilgrim::playermenu

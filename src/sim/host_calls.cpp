@@ -23,6 +23,7 @@ const std::vector<std::string_view>& hostCalls() {
         "ExtensionLib.setHeroPathStop",
         "ExtensionLib.OpenImgFileDialog",
         "ExtensionLib.shareToWX",
+        "ExtensionLib.pay",
         "FaceHeadModify.getInstance",
         "FaceHeadModify.openFileDialog",
         "FaceHeadModify.saveCurSelRect",

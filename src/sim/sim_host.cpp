@@ -391,6 +391,13 @@ void Game::gameBattleLeave() { host_.journal().host("CGame.gameBattleLeave"); }
 void Extension::setHeroPathStop() { host_.journal().host("ExtensionLib.setHeroPathStop"); }
 void Extension::OpenImgFileDialog() { host_.journal().host("ExtensionLib.OpenImgFileDialog"); }
 
+void Extension::pay(std::int64_t appId, const std::string& otherStr, std::int64_t id,
+                    const std::string& name, const std::string& goodIcon, const std::string& desc,
+                    std::int64_t fen) {
+  host_.journal().host("ExtensionLib.pay", {Value(appId), Value(otherStr), Value(id), Value(name),
+                                            Value(goodIcon), Value(desc), Value(fen)});
+}
+
 void Extension::shareToWX(const std::string& text1, const std::string& text2,
                           const std::string& text3, const std::string& text4, std::int64_t n) {
   host_.journal().host("ExtensionLib.shareToWX",

@@ -215,6 +215,8 @@ class Extension : public host::ExtensionLib {
   void OpenImgFileDialog() override;
   void shareToWX(const std::string& text1, const std::string& text2, const std::string& text3,
                  const std::string& text4, std::int64_t n) override;
+  void pay(std::int64_t appId, const std::string& otherStr, std::int64_t id, const std::string& name,
+           const std::string& goodIcon, const std::string& desc, std::int64_t fen) override;
   Value call(const std::string& method, const List& args) override;
 
   int platform = 5;  // Linux

@@ -11,9 +11,8 @@
 namespace pilgrim::treasure {
 
 namespace {
-// What the treasure screen calls of features not built yet: the guide's tab event and the
-// recharge window.
-constexpr const char* kUnbuilt[] = {"Guide.dispatchPauseEvent", "Recharge_Main"};
+// What the treasure screen calls of features not built yet: the guide's tab event.
+constexpr const char* kUnbuilt[] = {"Guide.dispatchPauseEvent"};
 }  // namespace
 
 void installFabaoHandle(Client& client) {

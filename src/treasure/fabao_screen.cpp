@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/client.h"
+#include "framework/openers.h"
 #include "framework/audio_player.h"
 #include "framework/constants.h"
 #include "framework/batch_tools.h"
@@ -716,7 +717,10 @@ void FabaoScreen::changed(std::int64_t position, std::int64_t state,
   }
   if (wasLocked && kind == static_cast<std::int64_t>(UnlockKind::VipLevel)) {
     Client* cp = &c;
-    close([cp] { cp->ops().call("Recharge_Main"); });
+    close([cp] {
+      cp->get<Openers>().open(openers::Recharge_Main, std::optional<std::int64_t>(0),
+                              std::optional<std::int64_t>());
+    });
     return;
   }
   if (wasLocked) return;

@@ -169,15 +169,15 @@ TEST_F(HubTest, AnOpenHubWhoseListWasEmptiedIgnoresTouches) {
 TEST_F(HubTest, TheJoinsCompletionOpensTheActivityByIdAndHidesTheHub) {
   // The activities whose screens are built open through their typed openers (their own
   // tests); these still open by name.
-  record({"decisBattle2Main", "tiangong_Main", "callMusterMain", "jh_01_Main"});
+  record({"decisBattle2Main", "jh_01_Main"});
   struct Case {
     std::int64_t id;
     std::vector<std::pair<std::string, List>> opened;
   };
   const Case cases[] = {
       {1, {}},
-      {5, {{"tiangong_Main", values(5, 1)}}},
-      {7, {{"callMusterMain", values(7, 1)}}},
+      {5, {}},  // Havoc in Heaven, built: below
+      {7, {}},  // the General's Stage, built: below
       {9, {{"jh_01_Main", {}}}},
       {2, {}}, {4, {}}, {10, {}}, {12, {}},
   };
@@ -195,6 +195,11 @@ TEST_F(HubTest, TheJoinsCompletionOpensTheActivityByIdAndHidesTheHub) {
     EXPECT_EQ(calls, c.opened);
     calls.clear();
   }
+  // Havoc in Heaven and the General's Stage opened with the join's mode: mode 1 hides Back.
+  ASSERT_TRUE(h.screen("huodong_danaotiangong"));
+  EXPECT_FALSE(h.widget("huodong_danaotiangong", "KXWidget726")->isVisible());
+  ASSERT_TRUE(h.screen("huodong_dianjiangtai"));
+  EXPECT_FALSE(h.widget("huodong_dianjiangtai", "KXWidget289")->isVisible());
   // The decisive battle opens its qualifier after a qualifier push, its bracket after a bracket
   // push.
   h.client.get<Screens>().APPCloseForm(h.client.get<Screens>().getselfByxml("huodong_juezhan2"), true);

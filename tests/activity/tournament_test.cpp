@@ -346,7 +346,7 @@ TEST(TournamentReaders, TheCrossServerOverviewServersAndQualification) {
   g.h.push(modcode::UI_TYPE_VIEW_KUAFU_PLAYERS,
            sim::PushWriter().b(1).i(60).i(102).h(0).h(-1).i(3).h(0).h(0).h(0));
   EXPECT_FALSE(g.t().zige()->zhenrong);
-  EXPECT_TRUE(g.h.logged("unresolved operation QualificationMain"));
+  EXPECT_TRUE(g.h.screen("huodong_kuafu03")) << "a kind-1 record opens the qualification";
 }
 
 TEST(TournamentRequests, EachSenderSendsItsFields) {
@@ -369,9 +369,9 @@ TEST(TournamentRequests, EachSenderSendsItsFields) {
   // The main face's cross-server icon: the stages asked, the hub opened on their answer.
   g.h.client.ops().call("CrossSeverBattleOpen", {});
   EXPECT_EQ(g.h.sent(messagecode::C_UI_VIEW_KUAFU_ROUND).size(), 1u);
-  EXPECT_FALSE(g.h.logged("unresolved operation BatteleCrossSeversMain"));
+  EXPECT_FALSE(g.h.screen("huodong_kuafumain"));
   g.h.complete(messagecode::C_UI_VIEW_KUAFU_ROUND);
-  EXPECT_TRUE(g.h.logged("unresolved operation BatteleCrossSeversMain"));
+  EXPECT_TRUE(g.h.screen("huodong_kuafumain"));
 }
 
 TEST(TournamentRecords, AnActivityEmptyingKeepsTheInspireTheAccountChangeDoesNot) {

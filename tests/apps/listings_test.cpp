@@ -163,7 +163,7 @@ TEST(ScenarioWords, IconsListWhatATapOpens) {
         "icon 42 bag, bar, always: the role screen juese on its bag page (built)\n",
         "icon 11 the bar's toggle, fixed, while the bar is not moving: folds the bar, or opens it "
         "(built)\n",
-        "icon 8 VIP privileges, fixed, always: Recharge_Main 1 (not built yet)\n"}) {
+        "icon 8 VIP privileges, fixed, always: Recharge_Main 1 (built)\n"}) {
     EXPECT_TRUE(has(out.str(), line)) << line << out.str();
   }
   EXPECT_FALSE(has(out.str(), "(unnamed)")) << out.str();

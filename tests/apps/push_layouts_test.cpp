@@ -116,10 +116,14 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           // a qualifier record drawn again puts each portrait on the same widget again (traced)
           {"UI_TYPE_VIEW_JUEZHAN_PLAYER", "clearSameWidget"},
           {"UI_TYPE_VIEW_JUEZHAN_FINAL", "clearSameWidget"},
+          {"UI_TYPE_VIEW_KUAFU_PLAYERS", "clearSameWidget"},
+          {"UI_TYPE_VIEW_KUAFU_MERICON", "clearSameWidget"},
           // a challenge-list page that opens the guild window draws its rows' batches (traced)
           {"UI_TYPE_Ally_DEKARON", "obtainPartBatch: "},
           // and so does a boss list
           {"UI_TYPE_Ally_BOSS", "obtainPartBatch: "},
+          // random arenas name one arena twice, whose column shows the first
+          {"UI_TYPE_VIEW_GENERAL_ARENA", "general's stage: arena "},
           // a roll's answer changes the cart offer pushed before it
           {"UI_TYPE_VIEW_WANNA_ESCORTS", "escort: a roll came before any offer"},
       };

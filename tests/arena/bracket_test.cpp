@@ -125,6 +125,19 @@ TEST(DecisiveBracket, BetModeFramesTheMatchAndTakesOnlyItsCells) {
   EXPECT_FALSE(g.visible("KXWidget752/KXWidget452"));
 }
 
+TEST(DecisiveBracket, TheBetMarkGoesOnTheCellTheBetNamed) {
+  Bracket g;
+  g.push(1);
+  ASSERT_TRUE(g.h.tap(kBracket, "KXWidget144"));  // quarter-final 3: cells 3 and 7
+  ASSERT_TRUE(g.h.tap(kBracket, "KXWidget746"));
+  ASSERT_TRUE(g.h.tap(kBracket, "KXWidget144"));
+  ASSERT_TRUE(g.h.tap(kBracket, "KXWidget740"));  // cell 3 touched while the bet is out
+  g.h.complete(messagecode::C_UI_CONFIRM_BET);
+  EXPECT_EQ(g.pictureId("KXWidget746/KXWidget458"), 133);
+  EXPECT_NE(g.pictureId("KXWidget740/KXWidget458"), 133);
+  EXPECT_FALSE(g.visible("KXWidget740/KXWidget459")) << "no highlight is left behind";
+}
+
 TEST(DecisiveBracket, OutsideBetModeACellOpensItsPlayerButNotTheOwn) {
   Bracket g;
   g.push(1);

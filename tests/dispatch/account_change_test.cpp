@@ -13,6 +13,7 @@
 #include "activity/posts.h"
 #include "activity/tournament.h"
 #include "arena/pk_handle.h"
+#include "recharge/recharge_handle.h"
 #include "playerinfo/chakan_handle.h"
 #include "activity/tower.h"
 #include "activity/xiangmolu.h"
@@ -21,6 +22,9 @@
 #include "chat/mini_chat.h"
 #include "dungeon/copy_handle.h"
 #include "escort/escort.h"
+#include "events/general_stage.h"
+#include "events/havoc.h"
+#include "events/secret_area.h"
 #include "escort/pavilion.h"
 #include "lineup/formation_handle.h"
 #include "framework/screen_registry.h"
@@ -370,6 +374,36 @@ const std::vector<Record>& records() {
          const auto& t = g.h.client.get<activity::TowerHandle>();
          return t.suoyaota_Data().has_value() || t.MoneyTree_Data().has_value();
        }},
+      {"Havoc in Heaven's ranking, details and buff offer",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_HAVOC_HEAVEN,
+                  sim::PushWriter().b(1).i(9).s("").b(0).s("甲").h(40).h(5));
+         g.h.push(modcode::UI_TYPE_VIEW_HEAVEN_PLAYER_INFO, sim::PushWriter().b(1).b(2).b(3).b(0));
+         g.h.push(modcode::UI_TYPE_VIEW_ATTRI_BUFF,
+                  sim::PushWriter().h(1).h(2).b(0).b(3).b(1).b(4).b(1).b(1).b(1).b(9));
+       },
+       [](Game& g) {
+         const auto& hv = g.h.client.get<events::HavocHandle>();
+         return hv.tigong_Data().has_value() || hv.buffData().has_value();
+       }},
+      {"the secret area's floors, shop and ranking",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_SECRET,
+                  sim::PushWriter().i(1).b(2).b(5).i(1).b(0).i(2).b(0).i(3).b(0));
+         g.h.push(modcode::UI_TYPE_VIEW_SECRET_SHOP, sim::PushWriter().b(0).i(60).i(5).i(9).b(0));
+         g.h.push(modcode::UI_TYPE_VIEW_SECRET_RANK, sim::PushWriter().i(1).b(0));
+       },
+       [](Game& g) {
+         const auto& s = g.h.client.get<events::SecretAreaHandle>();
+         return s.mijing().has_value() || s.exchange().has_value() || s.rank().has_value();
+       }},
+      {"the General's Stage arenas",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_GENERAL_ARENA,
+                  sim::PushWriter().b(1).b(0).s("wukong").b(1).b(0).b(0).s("悟空").i(60).i(900)
+                      .i(500).b(0));
+       },
+       [](Game& g) { return !g.h.client.get<events::GeneralStageHandle>().MusterData().empty(); }},
       {"the tournaments' records, the gold inspire and the champion guesses",
        [](Game& g) {
          g.h.push(modcode::UI_TYPE_VIEW_GOLDENCOURAGE, sim::PushWriter().h(10).h(20).i(50));
@@ -418,6 +452,18 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto& d = g.h.client.get<arena::PKHandle>().PK_DATA();
          return d.header || !d.exchange.empty() || !d.ranking_list.empty();
+       }},
+      {"the recharge centre's order records and ranking",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_CHARGE_VIP,
+                  sim::PushWriter().i(88).s("").b(1).i(2).s("ico").s("ord").w("d").s("60元宝")
+                      .b(1).s("60").b(4).h(6).b(0).b(1));
+         g.h.push(modcode::UI_TYPE_VIEW_CHARGE,
+                  sim::PushWriter().b(0).b(1).s("a").i(300).i(200).i(500).b(0));
+       },
+       [](Game& g) {
+         const auto& r = g.h.client.get<recharge::RechargeHandle>();
+         return r.CZ_RechargeData() || r.CZ_MyData();
        }},
       {"another player's view",
        [](Game& g) {

@@ -49,6 +49,14 @@ struct Touches {
         opened.emplace_back("Role_main", List{Value(page)});
       });
     }
+    // The recharge icons reach the recharge centre's opener with the page they name.
+    openers.add(openers::Recharge_Main,
+                [this](std::optional<std::int64_t> page, std::optional<std::int64_t> player) {
+                  List given;
+                  if (page) given.push_back(Value(*page));
+                  if (player) given.push_back(Value(*player));
+                  opened.emplace_back("Recharge_Main", given);
+                });
     h.entry("_initMainface", values(0, 1));
     h.wait(1);
   }

@@ -252,13 +252,7 @@ TEST(FirstClear, EachStarShakesTheRowsFollowAndTheCountdownDeals) {
 
 struct Result {
   Harness h;
-  std::vector<List> goOn;
   explicit Result(std::int64_t tuichu) {
-    // The next battle of a run belongs to the activities, not built here.
-    h.client.ops().define("huodongHandle.everyBatteleGoon", [this](const List& a) -> Value {
-      goOn.push_back(a);
-      return {};
-    });
     h.host.gameCore().state = 3;
     h.push(modcode::UI_TYPE_VIEW_DUNGEON_PASSED, sim::PushWriter().b(1).b(0).b(tuichu).b(0));
     h.wait(0.5);
@@ -276,12 +270,13 @@ TEST(BattleResult, ATapWhileTheScreenLeavesDoesNothing) {
 
 TEST(BattleResult, WhileTheNextBattleIsAskedATapAsksAgainAndItsAnswerCloses) {
   Result r(0);
+  r.h.mark();
   ASSERT_TRUE(r.h.tap("fuben_06", "fuben_06_close"));
   ASSERT_TRUE(r.h.tap("fuben_06", "fuben_06_close"));
-  ASSERT_EQ(r.goOn.size(), 2u);
+  // The run's next battle (Havoc in Heaven's), asked for at each tap.
+  ASSERT_EQ(r.h.sent(messagecode::C_UI_HAVOC_CONTINUE_BATTLE).size(), 2u);
   EXPECT_TRUE(r.h.screen("fuben_06"));
-  ASSERT_FALSE(r.goOn[1].empty());
-  r.goOn[1][0].call();
+  r.h.complete(messagecode::C_UI_HAVOC_CONTINUE_BATTLE);
   r.h.wait(1);
   EXPECT_FALSE(r.h.client.get<Screens>().getselfByxml("fuben_06"));
   EXPECT_TRUE(r.h.hostCalls("CGame.gameBattleLeave").empty());

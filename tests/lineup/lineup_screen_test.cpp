@@ -296,12 +296,6 @@ TEST(LineupScreen, TheSlidesTouchBlockerGoesWithTheScreen) {
 TEST(LineupScreen, TheFlagOfTheQualificationLeadsTheCloseBack) {
   Lineup g;
   g.partners(1, 0);
-  // The qualification screen is not built yet: it stands in by name.
-  int shown = 0;
-  g.h.client.ops().define("QualificationMain", [&](const List&) {
-    ++shown;
-    return Value();
-  });
   for (std::optional<std::int64_t> flag : {std::optional<std::int64_t>(), std::optional<std::int64_t>(1)}) {
     g.h.mark();
     g.handle().Formation_Open(flag);
@@ -317,9 +311,9 @@ TEST(LineupScreen, TheFlagOfTheQualificationLeadsTheCloseBack) {
     auto asked = g.h.sent(messagecode::C_UI_VIEW_KUAFU_PLAYERS);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0]->values, values(0, 0));
-    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(g.h.screen("huodong_kuafu03"));
     g.h.complete(messagecode::C_UI_VIEW_KUAFU_PLAYERS);
-    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(g.h.screen("huodong_kuafu03")) << "the qualification opens on the answer";
   }
 }
 

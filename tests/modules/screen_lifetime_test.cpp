@@ -85,6 +85,52 @@ push PACKMOD b:2 {b:3 b:2 h:60 s:"蟠桃" b:1 i:20 h:1 h:5 b:1 b:1 w:"吃了长�
 )";
 
 const Case kCases[] = {
+    {"huodong_dianjiangtai: the General's Stage", "", R"(
+push UI_TYPE_VIEW_GENERAL_ARENA b:1 {b:1 s:"wukong" b:1 b:2 b:0 s:"悟空" i:3 i:30000 i:800 b:1 {h:312 s:"仙丹" b:2 i:2 w:"丹"}}
+expect open huodong_dianjiangtai
+wait 1
+tap huodong_dianjiangtai KXWidget290
+complete C_UI_STOP_MOD_HANDLE_WAIT
+expect closed huodong_dianjiangtai
+)"},
+    {"huodong_danaotiangong and huodong_buff: Havoc in Heaven", "", R"(
+push UI_TYPE_VIEW_HAVOC_HEAVEN b:2 {i:101 s:"" b:3 s:"哪吒" h:40 h:12} {i:102 s:"" b:0 s:"悟空" h:45 h:9}
+call Joinactivitys 5
+complete C_UI_ATTEND_ACTIVITY
+expect open huodong_danaotiangong
+tap huodong_danaotiangong KXWidget2358
+expect closed huodong_danaotiangong
+push UI_TYPE_VIEW_ATTRI_BUFF h:10 h:5 b:0 b:8 b:2 b:4 b:6 b:3 b:2 b:50
+wait 1.5
+tap huodong_buff #5
+complete C_UI_DRAW_ATTRIBUTE
+wait 0.7
+tap huodong_buff KXWidget95
+complete C_UI_HAVOC_CONTINUE_BREAK_BATTLE
+expect closed huodong_buff
+)"},
+    {"mj_01, mj_05 and mj_06: the secret area, its shop and ranking", "", R"(
+push UI_TYPE_VIEW_SECRET i:1 b:2 b:5 i:1 b:2 b:0 b:1 {h:310 s:"铜钱" b:1 i:2 s:"钱"} b:1 {b:2 s:"妖" s:"yao"} w:"说明" i:2 b:0 i:3 b:0
+expect open mj_01
+tap mj_01 KXWidget262
+push UI_TYPE_VIEW_SECRET_SHOP b:0 i:60 i:500 i:900 b:1 i:31 h:310 s:"灵丹" b:2 i:1 s:"回血" b:0 b:1 {b:3 i:100}
+complete C_UI_ATTEND_SECRET_SHOP
+wait 2
+select mj_01 ListScroll679 0
+tap mj_01 ListScroll679[0]/KXWidget701
+expect open mj_05
+tap mj_05 KXWidget70
+expect closed mj_05
+tap mj_01 KXWidget260
+tap mj_01 KXWidget120
+push UI_TYPE_VIEW_SECRET_RANK i:1 b:1 {i:1 s:"甲" s:"" b:1 i:3}
+complete C_UI_ATTEND_SECRET_RANK
+expect open mj_06
+tap mj_06 KXWidget277
+expect closed mj_06
+tap mj_01 KXWidget259
+expect closed mj_01
+)"},
     {"juese: attributes and bag", kMembers, R"(
 call Role_main 0
 expect open juese
@@ -553,6 +599,29 @@ push UI_TYPE_VIEW_CANGBAOGE {h:1 h:29 b:1} {h:30 h:49 b:1} {h:40 h:59 b:0} {h:60
 expect open huodong_cangbaoge
 tap huodong_cangbaoge KXWidget54
 expect closed huodong_cangbaoge
+)"},
+    {"huodong_kuafumain huodong_kuafu02 huodong_kuafu03: the cross-server hub, servers and qualification", "", R"(
+host _touchMainface 55
+push UI_TYPE_VIEW_KUAFU_ROUNDS s:"资格赛" s:"" b:1 s:"淘汰赛" s:"" b:0 s:"决赛" s:"" b:0 s:""
+complete C_UI_VIEW_KUAFU_ROUND
+expect open huodong_kuafumain
+tap huodong_kuafumain KXWidget41
+push UI_TYPE_VIEW_KUAFU_SERVERS s:"区" b:4 s:"一" s:"二" s:"三" s:"四"
+complete C_UI_VIEW_KUAFU_SERVERS
+tap huodong_kuafu02 KXWidget5
+expect closed huodong_kuafu02
+tap huodong_kuafumain KXWidget14
+push UI_TYPE_VIEW_KUAFU_PLAYERS b:0 i:60 i:1 h:12 {s:"a" s:"甲" i:9 i:1 b:0 s:"一"} {s:"a" s:"乙" i:9 i:2 b:1 s:"一"} {s:"a" s:"丙" i:9 i:3 b:0 s:"一"} {s:"a" s:"丁" i:9 i:4 b:0 s:"一"} {s:"a" s:"戊" i:9 i:5 b:0 s:"一"} {s:"a" s:"己" i:9 i:6 b:0 s:"一"} {s:"a" s:"庚" i:9 i:7 b:0 s:"一"} {s:"a" s:"辛" i:9 i:8 b:0 s:"一"} {s:"a" s:"壬" i:9 i:9 b:0 s:"一"} {s:"a" s:"癸" i:9 i:10 b:0 s:"一"} {s:"a" s:"子" i:9 i:11 b:0 s:"一"} {s:"a" s:"丑" i:9 i:12 b:0 s:"一"} h:0 i:0 h:1 w:"胜" h:2 h:5
+push UI_TYPE_VIEW_KUAFU_MERICON s:"head" b:5 h:12 h:13 h:14 h:15 h:16 i:100
+complete C_UI_VIEW_KUAFU_PLAYERS
+expect open huodong_kuafu03
+pull huodong_kuafu03 ListScroll10
+wait 1
+tap huodong_kuafu03 QualificationBack_Widget_Event_TouchUpInside
+complete C_UI_VIEW_KUAFU_ROUND
+expect closed huodong_kuafu03
+tap huodong_kuafumain CrossSeverBattle_Close_Event_TouchUpInside
+expect closed huodong_kuafumain
 )"},
 };
 

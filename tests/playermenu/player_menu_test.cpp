@@ -12,6 +12,7 @@
 #include "fixtures/screens/fixture_screens.h"
 #include "framework/widgets/dialogs.h"
 #include "guild/faction_handle.h"
+#include "framework/openers.h"
 #include "harness.h"
 #include "pilgrim-sim/inspect.h"
 #include "pilgrim-sim/scenario.h"
@@ -35,13 +36,14 @@ const sim::Node* richText(const sim::Node& n) {
 
 struct MenuFixture {
   Harness h;
-  std::vector<List> recharges;  // the calls of the recharge centre, which is not built
+  std::vector<List> recharges;  // the calls of the recharge centre's opener
 
   MenuFixture() {
-    h.client.ops().define("Recharge_Main", [this](const List& a) -> Value {
-      recharges.push_back(a);
-      return {};
-    });
+    h.client.get<Openers>().add(
+        openers::Recharge_Main,
+        [this](std::optional<std::int64_t> page, std::optional<std::int64_t> player) {
+          recharges.push_back(List{page ? Value(*page) : Value(), player ? Value(*player) : Value()});
+        });
   }
   std::shared_ptr<ChakanMenuScreen> open(const std::string& name, std::int64_t id,
                                          const std::vector<int>& actions) {

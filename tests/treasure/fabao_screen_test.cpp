@@ -247,7 +247,7 @@ TEST(TreasureScreen, AVipTreasureClosesIntoTheRechargeWindow) {
   s.h.complete(messagecode::C_UI_CHANGE_FABAO_PATTERN);
   s.h.wait(1);
   EXPECT_FALSE(s.h.client.get<Screens>().getselfByxml("fabao2"));
-  EXPECT_TRUE(s.h.logged("unresolved operation Recharge_Main"));
+  EXPECT_EQ(s.h.sent(messagecode::C_UI_VIEW_CHARGE_VIP).size(), 1u) << "the recharge list is asked for";
 }
 
 TEST(TreasureScreen, UsingAnOwnedTreasureFliesItBackAsTheOneInUse) {

@@ -1,3 +1,4 @@
+#include "framework/openers.h"
 #include "framework/widgets/chest_reward.h"
 #include "framework/install.h"
 
@@ -34,7 +35,6 @@ constexpr const char* kTavernData = "tavern_Data";
 constexpr const char* kBoxAwardsData = "box_awards_data";
 constexpr const char* kTavernMoney = "addTavernMoneyAndGold";
 constexpr const char* kCardsMark = "cardsMarkOrnot";
-constexpr const char* kRecharge = "Recharge_Main";
 
 constexpr const char* kAtlas = "jiuguan";
 // Open-again button for one chest (normal, pressed) and for more; the cost icon; the cell glow.
@@ -630,7 +630,8 @@ void ChestRewards::onReopened(const std::weak_ptr<ChestRewardScreen>& weak, std:
   auto& screens = client_.get<Screens>();
   screens.close(p);
   if (auto tavernScreen = tavern.field("f").object<Proxy>()) screens.close(tavernScreen);
-  ops.call(kRecharge, {Value(kRechargeVipPage)});
+  client_.get<Openers>().open(openers::Recharge_Main, std::optional<std::int64_t>(kRechargeVipPage),
+                              std::optional<std::int64_t>());
   client_.host().extension().setHeroPathStop();
 }
 
@@ -783,9 +784,9 @@ void installChestRewards(Client& client) {
   screens.install<ChestRewardScreen>();
   screens.install<HeroRevealScreen>();
   // The guide waits for the reveal; the tavern holds the chest prices, opens chests and keeps the
-  // collection marks; the recharge screen takes the player who lacks the price.
+  // collection marks.
   for (const char* name : {kSetEffectWait, kEndEffectWait, kGuideEvent, kOpenChest, kTavernData,
-                           kBoxAwardsData, kTavernMoney, kCardsMark, kRecharge}) {
+                           kBoxAwardsData, kTavernMoney, kCardsMark}) {
     client.ops().refer("jiuiguan_tanchu", name);
   }
 }

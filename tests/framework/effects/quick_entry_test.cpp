@@ -2,6 +2,7 @@
 
 #include "framework/effects/globle_manager.h"
 #include "framework/effects/zyhq_manager.h"
+#include "framework/openers.h"
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
 #include "harness.h"
@@ -22,6 +23,18 @@ class QuickEntryTest : public ::testing::Test {
   void record(std::initializer_list<const char*> names) {
     for (const char* n : names) {
       std::string name = n;
+      // A built opener is reached through the registry: watch it there.
+      if (name == openers::Recharge_Main.name) {
+        h.client.get<Openers>().add(
+            openers::Recharge_Main,
+            [this](std::optional<std::int64_t> page, std::optional<std::int64_t> player) {
+              List given;
+              if (page) given.push_back(Value(*page));
+              if (player) given.push_back(Value(*player));
+              calls.push_back({std::string(openers::Recharge_Main.name), given});
+            });
+        continue;
+      }
       h.client.ops().define(name, [this, name](const List& a) -> Value {
         calls.push_back({name, a});
         return {};
@@ -39,8 +52,7 @@ class QuickEntryTest : public ::testing::Test {
 };
 
 TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
-  record({"marry_joinbwzq", "KaifuGift_Open", "Recharge_Main",
-          "tiangong_Main"});
+  record({"marry_joinbwzq", "KaifuGift_Open", "Recharge_Main"});
   Value cb(Function([](const List&) -> Value { return {}; }));
   auto screen = h.client.treller().create_proxy();
   struct Case {
@@ -104,7 +116,7 @@ TEST_F(QuickEntryTest, RowsGiveTheFixedParameterFirstAndTheCallersValuesAfter) {
     return {};
   }));
   const Join joins[] = {
-      {33, {Value(1), counted}, 5, "tiangong_Main", {Value(5), Value(1)}},
+      {33, {Value(1), counted}, 5, nullptr, {}, "huodong_danaotiangong"},
       {50, {Value(2)}, 11, nullptr, {}, "huodong_cangbaoge"},
   };
   for (const auto& j : joins) {
@@ -366,10 +378,10 @@ class JumpTest : public ::testing::Test {
       opened.push_back(open());
       return {};
     });
-    h.client.ops().define("Recharge_Main", [this](const List&) -> Value {
-      opened.push_back(open());
-      return {};
-    });
+    h.client.get<Openers>().add(openers::Recharge_Main,
+                                [this](std::optional<std::int64_t>, std::optional<std::int64_t>) {
+                                  opened.push_back(open());
+                                });
   }
   ProxyPtr show(const std::string& name) { return h.client.get<Screens>().openForm(name).proxy; }
   std::vector<std::string> open() {

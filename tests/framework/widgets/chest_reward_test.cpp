@@ -1,3 +1,4 @@
+#include "framework/openers.h"
 #include "framework/widgets/chest_reward.h"
 #include "framework/widgets/dialogs.h"
 
@@ -94,10 +95,10 @@ struct ChestFixture {
       ++markRedraws;
       return {};
     });
-    ops.define("Recharge_Main", [this](const List& a) -> Value {
-      rechargePages.push_back(a.empty() ? -1 : a[0].as_int());
-      return {};
-    });
+    h.client.get<Openers>().add(openers::Recharge_Main,
+                                [this](std::optional<std::int64_t> page, std::optional<std::int64_t>) {
+                                  rechargePages.push_back(page.value_or(-1));
+                                });
   }
   static Value resultOf(List rows, const std::string& desc, std::int64_t gold) {
     return Value::table({{"rows", Value(std::move(rows))}, {"boxDesc", Value(desc)},

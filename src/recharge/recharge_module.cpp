@@ -1,0 +1,42 @@
+#include "core/client.h"
+#include "framework/feature_hooks.h"
+#include "framework/openers.h"
+#include "framework/screens.h"
+#include "network/request_catalogue.h"
+#include "recharge/install.h"
+#include "recharge/recharge_handle.h"
+#include "recharge/recharge_screen.h"
+#include "recharge/requests.h"
+
+namespace pilgrim::recharge {
+
+void installRecharge(Client& client) {
+  client.install<RequestCatalogue>().add<requests::All>();
+  client.install<RechargeHandle>();
+  auto& ops = client.ops();
+  ops.bind("RechargeHandle.getCZData", &RechargeHandle::getCZData);
+  ops.bind("RechargeHandle.getMyCzData", &RechargeHandle::getMyCzData);
+  ops.bind("RechargeHandle.getRechargeRankData", &RechargeHandle::getRechargeRankData);
+  auto& screens = client.get<ScreenCatalogue>();
+  screens.install<RechargeScreen>();
+  screens.install<RankScreen>();
+  screens.form("cz_02");
+  screens.form("cz_03");
+  screens.form("czb_02");
+  // The VIP pages, the VIP shop and the decorations, by name until they are built.
+  for (const char* name : {"Recharge_ShowVipPage", "Recharge_ShowShopPage", "ViewSpecial",
+                           "Recharge_ToVipShop", "To_Decorate"}) {
+    ops.refer("RechargeHandle", name);
+  }
+  Client* c = &client;
+  client.get<Openers>().add(openers::Recharge_Main,
+                            [c](std::optional<std::int64_t> page, std::optional<std::int64_t> player) {
+                              c->get<RechargeHandle>().Recharge_Main(page, player);
+                            });
+  // No earlier account's order data can be paid for from the next one's window.
+  for (Reset reset : {Reset::ScriptTables, Reset::GameExit}) {
+    client.get<Resets>().add(reset, 1, [c] { c->get<RechargeHandle>().forget(); });
+  }
+}
+
+}  // namespace pilgrim::recharge

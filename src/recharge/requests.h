@@ -1,0 +1,12 @@
+// What the recharge centre asks of the server (network/request.h).
+#pragma once
+
+#include <cstdint>
+
+#include "network/request.h"
+
+namespace pilgrim::recharge::requests {
+
+PILGRIM_REQUESTS((ViewRechargeList, C_UI_VIEW_CHARGE_VIP, (std::int32_t, player)));
+
+}  // namespace pilgrim::recharge::requests

@@ -5,6 +5,7 @@
 #include "guild/battle_views.h"
 #include "guild/faction_handle.h"
 #include "guild/guild_list.h"
+#include "guild/guild_shop.h"
 #include "guild/guild_window.h"
 #include "guild/install.h"
 #include "guild/requests.h"
@@ -43,6 +44,9 @@ void installFactionHandle(Client& client) {
   screens.form("bangpai_boss2");
   screens.form("bangpai_qifu");
   screens.form("bangpai_cjg");
+  screens.form("bangpai_shangdian");
+  screens.form("bangpai_liebiao2");
+  screens.install<ExchangePopup>();
   // The views not built yet are drawn by their open functions, by name.
   for (int view = 1; view <= kViews; ++view) {
     if (!GuildWindow::builtView(view)) {

@@ -10,6 +10,7 @@
 #include "guild/boss.h"
 #include "guild/challenge_list.h"
 #include "guild/guild_list.h"
+#include "guild/guild_shop.h"
 #include "guild/library.h"
 #include "guild/members.h"
 #include "guild/my_guild.h"
@@ -167,6 +168,7 @@ void GuildWindow::openView(int view, bool refresh) {
       case kApplications: slot = makeView<ApplicationsView>(view); break;
       case 5: slot = makeView<PrayerView>(view); break;
       case 6: slot = makeView<LibraryView>(view); break;
+      case 7: slot = makeView<GuildShopView>(view); break;
       case 8:
       case 13: slot = makeView<BattleBeforeView>(view); break;
       case 9:

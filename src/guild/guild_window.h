@@ -54,7 +54,7 @@ class GuildWindow : public ScreenOf<GuildWindow, layouts::bangpai_main> {
   static void Faction_mainface_Open(Client& client, int view);
   // Whether the window draws the view with a class of the guild's own (else by its open
   // function's name).
-  static bool builtView(int view) { return (view >= 1 && view <= 6) || (view >= 8 && view <= 14); }
+  static bool builtView(int view) { return view >= 1 && view <= kViews; }
 
   void onOpen();
   void redraw(const FactionChange& what);

@@ -85,6 +85,49 @@ push PACKMOD b:2 {b:3 b:2 h:60 s:"蟠桃" b:1 i:20 h:1 h:5 b:1 b:1 w:"吃了长�
 )";
 
 const Case kCases[] = {
+    {"bangpai_qifu bangpai_cjg bangpai_shangdian bangpai_duihuan: the guild's prayer, library and shop", R"(
+hero 31 7
+hero 33 250
+)", R"(
+call Faction_main_Open 2
+push UI_TYPE_VIEW_MYALLY_INFO b:0 b:4 l:1200 l:98765 h:18 h:0 s:"旧"
+complete C_UI_VIEW_MYALLY_INFO
+tap bangpai_main bangpai_wdbp/ListScroll100[0]/KXWidget97
+push UI_TYPE_Ally_Bless i:10 i:1 i:1000 i:20 i:2 i:2000 i:50 i:5 i:30 b:2 l:4444
+complete C_UI_ALLY_ACTIVITY_EVENT
+tap bangpai_main bangpai_qifu/KXWidget74
+complete C_UI_ALLY_BLESS
+tap bangpai_main KXWidget182
+complete C_UI_VIEW_MYALLY_INFO
+tap bangpai_main bangpai_wdbp/ListScroll100[1]/KXWidget97
+push UI_TYPE_Ally_GOLDCLUB b:5 b:3 b:0 h:12 i:800
+complete C_UI_ALLY_ACTIVITY_EVENT
+tap bangpai_main bangpai_cjg/KXWidget469
+complete C_UI_ALLY_BOOK_UP_LVL
+tap bangpai_main bangpai_cjg/KXWidget510 TouchDown
+expect showing tips
+tap bangpai_main KXWidget182
+complete C_UI_VIEW_MYALLY_INFO
+tap bangpai_main bangpai_wdbp/ListScroll100[2]/KXWidget97
+push UI_TYPE_Ally_STORE i:3 {b:0 i:3001 h:60 s:"蟠桃" i:100 h:0 b:2 w:"仙果" h:1 b:5} {b:1 i:3002 h:61 s:"金丹" i:10 h:0 b:3 w:"丹" h:3 b:-1} {b:2 i:3003 h:62 s:"灵芝" i:20 h:0 b:1 w:"草" h:1 b:0}
+complete C_UI_ALLY_ACTIVITY_EVENT
+wait 1
+tap bangpai_main bangpai_shangdian/ListScroll90[0]/KXWidget158
+expect open bangpai_duihuan
+tap bangpai_duihuan KXWidget57 TouchLongTime
+wait 0.3
+tap bangpai_duihuan KXWidget1166
+complete C_UI_ALLY_STORE_EXCHANGE
+wait 0.5
+tap bangpai_main bangpai_shangdian/ListScroll90[0]/KXWidget173
+expect open bangpai_duihuan
+tap bangpai_main KXWidget2
+wait 1
+expect closed bangpai_main
+tap bangpai_duihuan KXWidget1155
+wait 0.5
+expect closed bangpai_duihuan
+)"},
     {"huodong_dianjiangtai: the General's Stage", "", R"(
 push UI_TYPE_VIEW_GENERAL_ARENA b:1 {b:1 s:"wukong" b:1 b:2 b:0 s:"悟空" i:3 i:30000 i:800 b:1 {h:312 s:"仙丹" b:2 i:2 w:"丹"}}
 expect open huodong_dianjiangtai
@@ -622,6 +665,26 @@ complete C_UI_VIEW_KUAFU_ROUND
 expect closed huodong_kuafu03
 tap huodong_kuafumain CrossSeverBattle_Close_Event_TouchUpInside
 expect closed huodong_kuafumain
+)"},
+    {"huodong_kuafu04 huodong_kuafu05 huodong_kuafuliebiao4 huodong_gzxz huodong_kuafucx: the "
+     "cross-server knockout, its replay picker and its champion guess", "", R"(
+push UI_TYPE_VIEW_KUAFU_FINAL b:1 b:1 b:2 i:5003 {b:1 i:5001 s:"p1" s:"甲" s:"一服" b:2} {b:2 i:5002 s:"p2" s:"乙" s:"二服" b:0} b:0 b:0 b:-1 s:"淘汰赛"
+push UI_TYPE_VIEW_KUAFU_STATE b:2 b:1 b:0 b:0 b:0 b:4 b:0 i:65
+expect open huodong_kuafu04
+tap huodong_kuafu04 KXWidget61
+expect open huodong_gzxz
+tap huodong_gzxz KXWidget4
+complete C_UI_SERVER_BATTLE_REPLAY
+expect closed huodong_gzxz
+push UI_TYPE_VIEW_KUAFU_STATE b:2 b:0 b:0 b:0 b:0 b:4 b:0 i:65
+tap huodong_kuafu04 KXWidget70
+push UI_TYPE_VIEW_KUAFU_GUESS b:-1 b:2 i:7 i:8
+complete C_UI_ATTEND_KUAFU_GUESS
+expect open huodong_kuafucx
+tap huodong_kuafucx CrossSever_Gjcx_Close_Event_TouchUpInside
+expect closed huodong_kuafucx
+tap huodong_kuafu04 Weedout_Close_Event_TouchUpInside
+expect closed huodong_kuafu04
 )"},
 };
 

@@ -27,6 +27,7 @@
 #include "activity/xiangmolu.h"
 #include "activity/vitality.h"
 #include "core/client.h"
+#include "escort/escort.h"
 #include "events/general_stage.h"
 #include "events/havoc.h"
 #include "events/secret_area.h"
@@ -866,6 +867,27 @@ inline void describe(testing::digest::Out& o, const PavilionTier& r) {
 inline void describe(testing::digest::Out& o, const PavilionRecord& r) {
   o.field("tiers", r.tiers).field("pro", r.pro).field("oppt", r.oppt);
 }
+inline void describe(testing::digest::Out& o, const OwnCart& r) {
+  o.field("remineTime", r.remineTime).field("berobed", r.berobed).field("award", r.award);
+}
+inline void describe(testing::digest::Out& o, const EscortCart& r) {
+  o.field("id", r.id).field("name", r.name).field("enemy", r.enemy).field("namecolor", r.namecolor)
+      .field("level", r.level).field("finish", r.finish).field("quality", r.quality);
+}
+inline void describe(testing::digest::Out& o, const EscortOverview& r) {
+  o.field("own", r.own).field("times", r.times).field("robtimes", r.robtimes)
+      .field("total", r.total).field("robtotal", r.robtotal).field("carts", r.carts);
+}
+inline void describe(testing::digest::Out& o, const CartDetail& r) {
+  o.field("zhanli", r.zhanli).field("remain", r.remain).field("robedtimes", r.robedtimes)
+      .field("totaltimes", r.totaltimes).field("award", r.award);
+}
+inline void describe(testing::digest::Out& o, const CartOffer::Grade& r) {
+  o.field("transport", r.transport).field("award", r.award);
+}
+inline void describe(testing::digest::Out& o, const CartOffer& r) {
+  o.field("grades", r.grades).field("refreshcost", r.refreshcost).field("flag", r.flag);
+}
 }  // namespace escort
 
 }  // namespace pilgrim
@@ -972,6 +994,11 @@ inline std::string stateDigest(Client& client) {
         .field("team_searching", team.searching()).field("team_kind", team.lastListKind())
         .field("team_cancelled", team.changeFlag());
     o.field("pavilion", client.get<escort::PavilionHandle>().Cangbao_data());
+    const auto& e = client.get<escort::EscortHandle>();
+    o.field("escort_road", e.finaceCar_Data()).field("escort_log", e.finaceCar_Fighting())
+        .field("escort_cart", e.finaceCar_One()).field("escort_offer", e.newfinaceCar_Data())
+        .field("escort_opened", e.finaceCar_mind().opened)
+        .field("escort_backhidden", e.finaceCar_mind().backHidden);
     const auto& tm = client.get<activity::TournamentHandle>();
     o.field("qualifier", tm.battle_Data()).field("inspire", tm.insprie())
         .field("bracket", tm.battle_Data2()).field("guess", tm.gjcxPriceData())

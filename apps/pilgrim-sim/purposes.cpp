@@ -105,6 +105,11 @@ const std::map<std::string_view, std::string_view>& table() {
                                   "their rewards, the locked ones chained"},
       {"huodong_yaoqianshu", "the money tree: its uses, a shake's or a batch's cost and yield, shake"},
       {"huodong_cangbaoge", "the Treasure Pavilion: four tiers by the hero's level, their marks, money"},
+      {"huodong_biaoche", "the escort carts: the road and its carts, the own cart's time, the counters, the fight log"},
+      {"huodong_xiaobiaoche", "a cart on the escort road: its owner, its grade, the enemy mark and the badge"},
+      {"huodong_liebiao4", "a line of the escort's fight log"},
+      {"huodong_huoqubiaoche", "the cart offer: the three grades, roll, refresh and its price, start"},
+      {"huodong_jiequbiaoche", "a cart looked at on the road: its owner, power, time left, robberies, reward, rob"},
       {"jjhd_01", "the upcoming reward: its title, text and picture"},
       // the guild's people and the own guild
       {"bangpai_yaoq", "the guild invitation toast: the inviter, the guild and its level, accept or decline"},

@@ -284,6 +284,13 @@ constexpr Row kRows[] = {
     {"UI_TYPE_WANNA_CREATE_TEAMING_DUNGEON",
      "b dungeons × {b id, s name, b quality, h image, h level, b open, b rewards × {<reward>}}"},
     {"UI_TYPE_VIEW_CANGBAOGE", "4 × {h minl, h maxl, b canJoin}, b pro, b oppt"},
+    {"UI_TYPE_RUNNING_ESCORTS_VIEW",
+     "b if_on [if_on 1: i remineTime, b berobed, i award | else: ], b times, b robtimes, b total, "
+     "b robtotal, b carts × {i id, s name, b enemy, b realm, h level, b finish, b quality}, "
+     "b lines × {w line}"},
+    {"UI_TYPE_VIEW_THE_ESCORT", "i zhanli, i remain, b robedtimes, b totaltimes, i award"},
+    {"UI_TYPE_VIEW_WANNA_ESCORTS",
+     "b kind, b flag [kind 1: | else: 3 × {i transport, i award}, h refreshcost]"},
     // Another player's view: the player, then his partners.
     {"UI_TYPE_VIEW_PLAYER_MERGODHOOD",
      "i id, s actor, s name, s avatar(file), b vip, h level, i power, i info2, b school, "

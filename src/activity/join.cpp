@@ -16,7 +16,6 @@ constexpr std::int64_t kMarriage = 9;
 }  // namespace
 
 const char* const JoinDispatch::kByName[] = {
-    "finaceCar_Mian",
     "jh_01_Main",
     nullptr,
 };
@@ -25,11 +24,7 @@ void JoinDispatch::Joinactivitys(std::int64_t id, std::optional<std::int64_t> mo
                                  std::function<void()> callback) {
   if (id == kEscort) {
     // The escort screen hides the hub itself; nothing is sent and the callback does not run.
-    if (auto it = openers_.find(id); it != openers_.end()) {
-      it->second(mode);
-    } else {
-      client_.ops().call("finaceCar_Mian", {Value(id), mode ? Value(*mode) : Value()});
-    }
+    if (auto it = openers_.find(id); it != openers_.end()) it->second(mode);
     return;
   }
   if (auto it = before_.find(id); it != before_.end()) {

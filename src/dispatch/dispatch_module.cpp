@@ -29,7 +29,8 @@ void installDispatch(Client& client) {
   resets.add(Reset::GameExit, 3, [c] { c->get<IconDispatch>().tellServerOfExit(); });
   // The registry is emptied; the screens are not closed one by one.
   resets.add(Reset::GameExit, 4, [c] { auto open = c->get<ScreenRegistry>().forgetAll(*c); });
-  resets.addByName(Reset::GameExit, 5, "finaceCar_mind.clear");
+  resets.add(Reset::GameExit, 5,
+             [c] { FeatureHooks::run(c->get<FeatureHooks>().clearEscortData); });
   resets.add(Reset::GameExit, 6,
              [c] { FeatureHooks::run(c->get<FeatureHooks>().clearFactionData); });
   resets.addByName(Reset::GameExit, 7, "stopGuideScript");

@@ -50,6 +50,8 @@ struct FeatureHooks {
 
   // `Faction_data` becomes an empty record (a step of the data reset and of the game exit).
   Step clearFactionData;
+  // The escort's own state starts afresh (a step of the data reset and of the game exit).
+  Step clearEscortData;
   // Empties the shared activity state whole (a step of the data reset and of the game exit).
   Step clearActivityData;
   // Closes the demon-king overlay when there is one (a step of the host's screen reset).

@@ -107,6 +107,7 @@ constexpr ModuleDef kModules[] = {
     {"huodongHandle", &events::installHavoc},
     {"huodongHandle", &events::installSecretArea},
     {"huodongHandle", &escort::installPavilion},
+    {"huodongHandle", &escort::installEscort},
     {"PKHandle", &arena::installArena},
     {"RechargeHandle", &recharge::installRecharge},
     {"ChakanHandle", &playerinfo::installPlayerView},

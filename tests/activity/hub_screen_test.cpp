@@ -169,7 +169,7 @@ TEST_F(HubTest, AnOpenHubWhoseListWasEmptiedIgnoresTouches) {
 TEST_F(HubTest, TheJoinsCompletionOpensTheActivityByIdAndHidesTheHub) {
   // The activities whose screens are built open through their typed openers (their own
   // tests); these still open by name.
-  record({"decisBattle2Main", "jh_01_Main", "finaceCar_Mian"});
+  record({"decisBattle2Main", "jh_01_Main"});
   struct Case {
     std::int64_t id;
     std::vector<std::pair<std::string, List>> opened;
@@ -223,16 +223,16 @@ TEST_F(HubTest, TheJoinsCompletionOpensTheActivityByIdAndHidesTheHub) {
 }
 
 TEST_F(HubTest, TheEscortOpensAtOnceAndAnActivitysOwnOpenerReplacesTheName) {
-  record({"finaceCar_Mian", "callMusterMain"});
+  record({"callMusterMain"});
   auto& join = h.client.get<JoinDispatch>();
   bool ran = false;
   h.mark();
   join.Joinactivitys(6, 1, [&] { ran = true; });
   EXPECT_TRUE(h.sent(messagecode::C_UI_ATTEND_ACTIVITY).empty());
   EXPECT_FALSE(ran);
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0], (std::pair<std::string, List>{"finaceCar_Mian", values(6, 1)}));
-  calls.clear();
+  // The escort asks for its road at once, with no join.
+  ASSERT_EQ(h.sent(messagecode::C_UI_VIEW_ESCORTS).size(), 1u);
+  EXPECT_EQ(h.sent(messagecode::C_UI_VIEW_ESCORTS)[0]->values, values(0));
   std::optional<std::int64_t> modeSeen;
   join.setScreenOpener(7, [&](std::optional<std::int64_t> mode) { modeSeen = mode.value_or(-1); });
   join.Joinactivitys(7, 1, {});

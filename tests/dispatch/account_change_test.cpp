@@ -9,6 +9,7 @@
 
 #include "../role/role_fixture.h"
 #include "activity/huodong_handle.h"
+#include "activity/join.h"
 #include "activity/posts.h"
 #include "activity/tournament.h"
 #include "arena/pk_handle.h"
@@ -20,6 +21,7 @@
 #include "chat/chat_handle.h"
 #include "chat/mini_chat.h"
 #include "dungeon/copy_handle.h"
+#include "escort/escort.h"
 #include "events/general_stage.h"
 #include "events/havoc.h"
 #include "events/secret_area.h"
@@ -422,6 +424,23 @@ const std::vector<Record>& records() {
          g.h.push(modcode::UI_TYPE_VIEW_CANGBAOGE, w.b(1).b(2));
        },
        [](Game& g) { return g.h.client.get<escort::PavilionHandle>().Cangbao_data().has_value(); }},
+      {"the escort's road, its log, the cart looked at, the offer and the escort's own state",
+       [](Game& g) {
+         g.h.client.get<activity::JoinDispatch>().Joinactivitys(6, 1, {});
+         g.h.push(modcode::UI_TYPE_RUNNING_ESCORTS_VIEW,
+                  sim::PushWriter().b(0).b(1).b(0).b(5).b(3).b(1)
+                      .i(9).s("乙").b(0).b(0).h(40).b(30).b(2).b(1).w("劫镖"));
+         g.h.complete(messagecode::C_UI_VIEW_ESCORTS);
+         g.h.push(modcode::UI_TYPE_VIEW_THE_ESCORT, sim::PushWriter().i(1).i(60).b(0).b(3).i(9));
+         g.h.push(modcode::UI_TYPE_VIEW_WANNA_ESCORTS,
+                  sim::PushWriter().b(0).b(1).i(1).i(2).i(3).i(4).i(5).i(6).h(20));
+       },
+       [](Game& g) {
+         const auto& e = g.h.client.get<escort::EscortHandle>();
+         return e.finaceCar_Data() || !e.finaceCar_Fighting().empty() || e.finaceCar_One() ||
+                e.newfinaceCar_Data() || e.finaceCar_mind().opened ||
+                e.finaceCar_mind().backHidden || e.finaceCar_mind().gzuid;
+       }},
       {"the arena",
        [](Game& g) {
          g.h.push(modcode::UI_TYPE_VIEW_ARENA_RANKS,

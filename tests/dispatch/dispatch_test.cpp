@@ -368,6 +368,7 @@ TEST(ExitGame, LeavesInItsNineStepsWithTheHeroPosition) {
   h.client.get<activity::HuodongHandle>().onEmptied(
       [&](activity::Emptying) { h.client.log().line("activity data emptied"); });
   h.client.get<FeatureHooks>().clearFactionData = [&] { h.client.log().line("guild data emptied"); };
+  h.client.get<FeatureHooks>().clearEscortData = [&] { h.client.log().line("escort state emptied"); };
   h.mark();
   h.client.get<IconDispatch>().exitGameLand();
 
@@ -381,7 +382,7 @@ TEST(ExitGame, LeavesInItsNineStepsWithTheHeroPosition) {
   // The steps of features not built yet show as the unresolved calls of their operations.
   EXPECT_EQ(seen, (std::vector<std::string>{"activity data emptied",
                                             "EXIT GAME SEND!", "sent",
-                                            "unresolved operation finaceCar_mind.clear",
+                                            "escort state emptied",
                                             "guild data emptied",
                                             "unresolved operation stopGuideScript",
                                             "EXIT GAME OVER", "CGame.ChangeRoleSucc"}));

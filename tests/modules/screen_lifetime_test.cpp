@@ -621,6 +621,28 @@ expect closed cw_jnxz
 tap cw_01 petClose_ClickButton
 expect closed cw_01
 )"},
+    {"huodong_biaoche huodong_huoqubiaoche huodong_cangbaoge: the escort and the pavilion",
+     "hero 0 1001\nhero 6 40", R"(
+call Joinactivitys 6 1
+push UI_TYPE_RUNNING_ESCORTS_VIEW b:1 i:3600 b:0 i:500 b:1 b:0 b:5 b:3 b:2 {i:1001 s:"悟空" b:0 b:2 h:40 b:50 b:1} {i:9 s:"乙" b:1 b:0 h:40 b:20 b:0} b:1 w:"劫"
+complete C_UI_VIEW_ESCORTS
+push UI_TYPE_RUNNING_ESCORTS_VIEW b:0 b:1 b:0 b:5 b:3 b:1 {i:9 s:"乙" b:1 b:0 h:40 b:20 b:0} b:0
+wait 0.6
+tap huodong_biaoche KXWidget3034
+push UI_TYPE_VIEW_WANNA_ESCORTS b:0 b:-1 i:600 i:1000 i:1200 i:3000 i:1800 i:8000 h:20
+complete C_UI_WANNA_ESCORT
+tap huodong_huoqubiaoche KXWidget57
+push UI_TYPE_VIEW_WANNA_ESCORTS b:1 b:1
+complete C_UI_WANNA_ESCORT
+tap huodong_huoqubiaoche KXWidget332
+expect closed huodong_huoqubiaoche
+tap huodong_biaoche KXWidget2950
+expect closed huodong_biaoche
+push UI_TYPE_VIEW_CANGBAOGE {h:1 h:29 b:1} {h:30 h:49 b:1} {h:40 h:59 b:0} {h:60 h:79 b:0} b:3 b:7
+expect open huodong_cangbaoge
+tap huodong_cangbaoge KXWidget54
+expect closed huodong_cangbaoge
+)"},
     {"huodong_kuafumain huodong_kuafu02 huodong_kuafu03: the cross-server hub, servers and qualification", "", R"(
 host _touchMainface 55
 push UI_TYPE_VIEW_KUAFU_ROUNDS s:"资格赛" s:"" b:1 s:"淘汰赛" s:"" b:0 s:"决赛" s:"" b:0 s:""

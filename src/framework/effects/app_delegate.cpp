@@ -59,7 +59,7 @@ void installAppDelegate(Client& client) {
   client.get<HostEntries>().bind("changeGameAccount", &AppDelegate::changeGameAccount);
   client.get<HostEntries>().bind("getsvrID", &AppDelegate::getSvrID);
   for (const char* name :
-       {"finaceCar_mind.clear", "GiftLoad.clear", "stopGuideScript"}) {
+       {"GiftLoad.clear", "stopGuideScript"}) {
     ops.refer("AppDelegate", name);
   }
 
@@ -89,7 +89,8 @@ void installAppDelegate(Client& client) {
   resets.add(Reset::ScriptTables, 2,
              [c] { FeatureHooks::run(c->get<FeatureHooks>().clearActivityData); });
   resets.add(Reset::ScriptTables, 3, [c] { auto open = c->get<ScreenRegistry>().forgetAll(*c); });
-  resets.addByName(Reset::ScriptTables, 4, "finaceCar_mind.clear");
+  resets.add(Reset::ScriptTables, 4,
+             [c] { FeatureHooks::run(c->get<FeatureHooks>().clearEscortData); });
   resets.add(Reset::ScriptTables, 5,
              [c] { FeatureHooks::run(c->get<FeatureHooks>().clearFactionData); });
   resets.addByName(Reset::ScriptTables, 6, "GiftLoad.clear");

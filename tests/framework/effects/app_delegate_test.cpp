@@ -142,7 +142,8 @@ TEST_F(AppDelegateTest, DataResetForgetsTheRegistryButLeavesTheForms) {
   h.push(modcode::PACKMOD, bag);
   auto& pack = h.client.get<role::RolePackHandle>();
   ASSERT_TRUE(pack.holdsRecords());
-  record({"finaceCar_mind.clear", "GiftLoad.clear", "stopGuideScript"});
+  record({"GiftLoad.clear", "stopGuideScript"});
+  h.client.get<FeatureHooks>().clearEscortData = [this] { calls.push_back("clearEscortData"); };
   h.client.get<FeatureHooks>().clearFactionData = [this] { calls.push_back("clearFactionData"); };
   h.client.get<FeatureHooks>().initChatQueues = [this] { calls.push_back("initChatQueues"); };
   h.client.get<activity::HuodongHandle>().onEmptied([&](activity::Emptying) {
@@ -157,7 +158,7 @@ TEST_F(AppDelegateTest, DataResetForgetsTheRegistryButLeavesTheForms) {
   EXPECT_TRUE(h.client.get<ScreenRegistry>().open.empty());
   EXPECT_TRUE(a->alive());
   EXPECT_EQ(calls, (std::vector<std::string>{"activity data emptied", "registry",
-                                             "finaceCar_mind.clear", "clearFactionData",
+                                             "clearEscortData", "clearFactionData",
                                              "GiftLoad.clear", "stopGuideScript",
                                              "initChatQueues"}));
   auto again = screens.openForm("ceshi_main");

@@ -32,6 +32,7 @@
 #include "events/havoc.h"
 #include "events/secret_area.h"
 #include "escort/pavilion.h"
+#include "marriage/marry_handle.h"
 #include "framework/countdown.h"
 #include "framework/effects/rules.h"
 #include "framework/screen_registry.h"
@@ -890,6 +891,26 @@ inline void describe(testing::digest::Out& o, const CartOffer& r) {
 }
 }  // namespace escort
 
+namespace marriage {
+inline void describe(testing::digest::Out& o, const MarryData& r) {
+  o.field("haspeiou", r.haspeiou).field("peiou", r.peiou).field("jnr", r.jnr)
+      .field("qinmidu", r.qinmidu);
+}
+inline void describe(testing::digest::Out& o, const MarryRow& r) {
+  o.field("id", r.id).field("iszhaoqin", r.iszhaoqin).field("renqi", r.renqi).field("name", r.name)
+      .field("state", r.state).field("cdtime", r.cdtime).field("school", r.school)
+      .field("tickBase", r.tickBase);
+}
+inline void describe(testing::digest::Out& o, const Candidate& r) {
+  o.field("id", r.id).field("name", r.name).field("school", r.school)
+      .field("actorname", r.actorname);
+}
+inline void describe(testing::digest::Out& o, const SpouseRecord& r) {
+  o.field("id", r.id).field("name", r.name).field("pnpath", r.pnpath).field("vip", r.vip)
+      .field("jingjie", r.jingjie).field("namecolor", r.namecolor);
+}
+}  // namespace marriage
+
 }  // namespace pilgrim
 
 namespace pilgrim::activity {
@@ -994,6 +1015,11 @@ inline std::string stateDigest(Client& client) {
         .field("team_searching", team.searching()).field("team_kind", team.lastListKind())
         .field("team_cancelled", team.changeFlag());
     o.field("pavilion", client.get<escort::PavilionHandle>().Cangbao_data());
+    const auto& marry = client.get<marriage::MarryHandle>();
+    o.field("marry_data", marry.marry_data()).field("marry_rows", marry.marry_marrylist())
+        .field("marry_candidates", marry.marry_friendlist())
+        .field("marry_first_spouse", marry.jh_08_xldata())
+        .field("marry_second_spouse", marry.jh_08_xndata());
     const auto& e = client.get<escort::EscortHandle>();
     o.field("escort_road", e.finaceCar_Data()).field("escort_log", e.finaceCar_Fighting())
         .field("escort_cart", e.finaceCar_One()).field("escort_offer", e.newfinaceCar_Data())

@@ -160,6 +160,9 @@ const std::map<std::string_view, std::string_view>& table() {
       {"cz_03", "the recharge list page: the products on sale"},
       {"czb_01", "today's recharge ranking: the first three with their figures, the list"},
       {"czb_02", "a row of today's recharge ranking: position, name, amount"},
+      // marriage
+      {"jh_01", "the marriage hall: the own marriage, the weddings and contests with countdowns"},
+      {"jh_02", "a wedding or contest of the hall: host, popularity, state, countdown, join"},
       {"huodong_gjcx", "the decisive battle's champion guess: eight finalists and one bet"},
       {"huodong_kuafumain", "the cross-server tournament's hub: the three stages, the own state"},
       {"huodong_kuafu02", "the cross-server area's servers, three a row"},

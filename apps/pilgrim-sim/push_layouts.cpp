@@ -284,6 +284,15 @@ constexpr Row kRows[] = {
     {"UI_TYPE_WANNA_CREATE_TEAMING_DUNGEON",
      "b dungeons × {b id, s name, b quality, h image, h level, b open, b rewards × {<reward>}}"},
     {"UI_TYPE_VIEW_CANGBAOGE", "4 × {h minl, h maxl, b canJoin}, b pro, b oppt"},
+    // The marriage hall (the spouse only when married), a row of it (its fields only while it
+    // exists), the proposal candidates and the two spouses of the couple overlay.
+    {"UI_TYPE_MARRYS_VIEW",
+     "b haspeiou [haspeiou 1: s spouse, s anniversary, i intimacy | else: ], "
+     "b rows × {i id, b contest, i popularity, s name, b state, i countdown, b school}"},
+    {"UI_TYPE_REFRESH_MARRY",
+     "i id, b exists [exists 1: b contest, i popularity, b state, i countdown, b school | else: ]"},
+    {"UI_TYPE_WANNA_MARRY_WITH", "b candidates × {i id, s name, b school, s actor(file)}"},
+    {"UI_TYPE_MARRY_COUPLES_INFO", "2 × {i id, s name, s avatar(file), b vip, b realm}"},
     {"UI_TYPE_RUNNING_ESCORTS_VIEW",
      "b if_on [if_on 1: i remineTime, b berobed, i award | else: ], b times, b robtimes, b total, "
      "b robtotal, b carts × {i id, s name, b enemy, b realm, h level, b finish, b quality}, "

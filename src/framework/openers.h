@@ -105,6 +105,13 @@ inline constexpr OpenerName<> pet_mainface_open{"pet_mainface_open"};
 inline constexpr OpenerName<> sb_01_Open{"sb_01_Open"};
 // A chat link's team: joins that team-dungeon team; the room opens when the server answers.
 inline constexpr OpenerName<std::int64_t> PepCopy_EnterFromChat{"PepCopy_EnterFromChat"};
+// A wedding or marriage contest joined from a link: its id and contest flag.
+inline constexpr OpenerName<std::optional<std::int64_t>, std::optional<std::int64_t>>
+    marry_joinbwzq{"marry_joinbwzq"};
+// The couple dungeon room, created (quick entry 47) or the spouse's entered (48); the room opens
+// when the server answers.
+inline constexpr OpenerName<> EnterMarryCopy{"EnterMarryCopy"};
+inline constexpr OpenerName<> EnterMarryCopyForChat{"EnterMarryCopyForChat"};
 }  // namespace openers
 
 class Openers {

@@ -25,6 +25,7 @@
 #include "login/install.h"
 #include "mail/install.h"
 #include "mainface/install.h"
+#include "marriage/install.h"
 #include "map/install.h"
 #include "messages/install.h"
 #include "network/install.h"
@@ -118,6 +119,7 @@ constexpr ModuleDef kModules[] = {
     {"RideHandle", &treasure::installRideHandle},
     {"FormationHandle", &lineup::installLineup},
     {"huodongHandle", &teamdungeon::installTeamDungeon},
+    {"marryHandle", &marriage::installMarriage},
     {"petHandle", &pet::installPets},
     {"petHandle", &pet::installPetDialogs},
     {"chatHandle", &chat::installChatHandle},

@@ -126,6 +126,8 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           {"UI_TYPE_VIEW_GENERAL_ARENA", "general's stage: arena "},
           // a roll's answer changes the cart offer pushed before it
           {"UI_TYPE_VIEW_WANNA_ESCORTS", "escort: a roll came before any offer"},
+          // a marriage row push changes a row of the hall pushed before it
+          {"UI_TYPE_REFRESH_MARRY", "marriage row: no row has id "},
       };
       if (auto w = waiting.find(layout.module); w != waiting.end()) {
         std::erase_if(said, [&](const std::string& line) { return line.rfind(w->second, 0) == 0; });

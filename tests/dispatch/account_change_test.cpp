@@ -14,6 +14,7 @@
 #include "activity/tournament.h"
 #include "arena/pk_handle.h"
 #include "recharge/recharge_handle.h"
+#include "marriage/marry_handle.h"
 #include "playerinfo/chakan_handle.h"
 #include "activity/tower.h"
 #include "activity/xiangmolu.h"
@@ -452,6 +453,23 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto& d = g.h.client.get<arena::PKHandle>().PK_DATA();
          return d.header || !d.exchange.empty() || !d.ranking_list.empty();
+       }},
+      {"the marriage hall, the candidates and the couple's spouses",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_MARRYS_VIEW,
+                  sim::PushWriter().b(1).s("王五").s("2026-01-01").i(99).b(1)
+                      .i(101).b(1).i(5).s("张三").b(2).i(60).b(2));
+         g.h.push(modcode::UI_TYPE_WANNA_MARRY_WITH,
+                  sim::PushWriter().b(1).i(13).s("小红").b(1).s("nvzhu"));
+         g.h.push(modcode::UI_TYPE_MARRY_COUPLES_INFO,
+                  sim::PushWriter().i(1).s("Tom").s("a.png").b(2).b(1)
+                      .i(2).s("王五").s("b.png").b(0).b(2));
+       },
+       [](Game& g) {
+         const auto& m = g.h.client.get<marriage::MarryHandle>();
+         return m.marry_data().married() || !m.marry_data().peiou.empty() ||
+                !m.marry_marrylist().empty() || !m.marry_friendlist().empty() ||
+                m.jh_08_xldata() || m.jh_08_xndata();
        }},
       {"the recharge centre's order records and ranking",
        [](Game& g) {

@@ -35,6 +35,17 @@ class QuickEntryTest : public ::testing::Test {
             });
         continue;
       }
+      if (name == openers::marry_joinbwzq.name) {
+        h.client.get<Openers>().add(
+            openers::marry_joinbwzq,
+            [this](std::optional<std::int64_t> id, std::optional<std::int64_t> contest) {
+              List given;
+              if (id) given.push_back(Value(*id));
+              if (contest) given.push_back(Value(*contest));
+              calls.push_back({std::string(openers::marry_joinbwzq.name), given});
+            });
+        continue;
+      }
       h.client.ops().define(name, [this, name](const List& a) -> Value {
         calls.push_back({name, a});
         return {};

@@ -163,6 +163,10 @@ const std::map<std::string_view, std::string_view>& table() {
       // marriage
       {"jh_01", "the marriage hall: the own marriage, the weddings and contests with countdowns"},
       {"jh_02", "a wedding or contest of the hall: host, popularity, state, countdown, join"},
+      {"jh_tongxin", "the couple room: two seats, six cells the captain drags figures between, "
+                     "the dungeon, ready or start, exit and close"},
+      {"jh_tongxin1", "the couple room's dungeon picker"},
+      {"jh_tongxin2", "a dungeon of the couple room's picker: its name and level"},
       {"huodong_gjcx", "the decisive battle's champion guess: eight finalists and one bet"},
       {"huodong_kuafumain", "the cross-server tournament's hub: the three stages, the own state"},
       {"huodong_kuafu02", "the cross-server area's servers, three a row"},

@@ -283,6 +283,15 @@ constexpr Row kRows[] = {
     // The dungeons a team can be made for, with their rewards.
     {"UI_TYPE_WANNA_CREATE_TEAMING_DUNGEON",
      "b dungeons × {b id, s name, b quality, h image, h level, b open, b rewards × {<reward>}}"},
+    // The couple room: a snapshot with its dungeons and two seats, or one change of it.
+    {"UI_TYPE_MY_COUPLES_DUNGEON",
+     "b op(0..7) [op 0: b dungeons(1..3) × {b id, s name, h level, b grade}, b current(0..0), "
+     "b header, "
+     "b seat(0..1), 2 × {<teamseat>} "
+     "| 1: b seat(0..1), b herocell(0..5), b partnercell(0..6), b captain(0..1) "
+     "| 2: b first(0..5), b second(0..5) "
+     "| 3: b cell(0..5), b quality, s actor(file), i partner, s name, b seat(0..1), i power "
+     "| 4: b seat(0..1), <teammember> | 5: b seat(0..1), b ready | 7: b dungeon | else: ]"},
     {"UI_TYPE_VIEW_CANGBAOGE", "4 × {h minl, h maxl, b canJoin}, b pro, b oppt"},
     // The marriage hall (the spouse only when married), a row of it (its fields only while it
     // exists), the proposal candidates and the two spouses of the couple overlay.

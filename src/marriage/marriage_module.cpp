@@ -3,6 +3,8 @@
 #include "framework/feature_hooks.h"
 #include "framework/openers.h"
 #include "framework/screens.h"
+#include "marriage/couple_room.h"
+#include "marriage/couple_room_screen.h"
 #include "marriage/hall_screen.h"
 #include "marriage/install.h"
 #include "marriage/marry_handle.h"
@@ -19,9 +21,15 @@ void installMarriage(Client& client) {
   ops.bind("marryHandle.refreshData", &MarryHandle::refreshData);
   ops.bind("marryHandle.getFriendData", &MarryHandle::getFriendData);
   ops.bind("marryHandle.getfuqiData", &MarryHandle::getfuqiData);
+  // The couple room's records are its own; its push keeps the handler's table name.
+  client.install<CoupleRoom>();
+  ops.bind("marryHandle.InitMarryCopyRoom", &CoupleRoom::InitMarryCopyRoom);
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<HallScreen>();
   screens.form("jh_02");
+  screens.install<CoupleRoomScreen>();
+  screens.install<CoupleDungeonPicker>();
+  screens.form("jh_tongxin2");
   // The proposal screen, by name until it is built.
   ops.refer("marryHandle", "jh_04_Main");
   Client* c = &client;
@@ -40,9 +48,14 @@ void installMarriage(Client& client) {
     }
     c->get<MarryHandle>().joinbwzq(*id, *contest);
   });
+  // Quick entries 47 and 48 (an accepted couple-dungeon invitation jumps to 48).
+  client.get<Openers>().add(openers::EnterMarryCopy, [c] { CoupleRoomScreen::EnterMarryCopy(*c); });
+  client.get<Openers>().add(openers::EnterMarryCopyForChat,
+                            [c] { CoupleRoomScreen::EnterMarryCopyForChat(*c); });
   // Nothing of one account's marriage, weddings, candidates or spouses shows to the next.
   for (Reset reset : {Reset::ScriptTables, Reset::GameExit}) {
     client.get<Resets>().add(reset, 1, [c] { c->get<MarryHandle>().forgetAccount(); });
+    client.get<Resets>().add(reset, 1, [c] { c->get<CoupleRoom>().forgetAccount(); });
   }
 }
 

@@ -14,6 +14,7 @@
 #include "activity/tournament.h"
 #include "arena/pk_handle.h"
 #include "recharge/recharge_handle.h"
+#include "marriage/couple_room.h"
 #include "marriage/marry_handle.h"
 #include "playerinfo/chakan_handle.h"
 #include "activity/tower.h"
@@ -470,6 +471,17 @@ const std::vector<Record>& records() {
          return m.marry_data().married() || !m.marry_data().peiou.empty() ||
                 !m.marry_marrylist().empty() || !m.marry_friendlist().empty() ||
                 m.jh_08_xldata() || m.jh_08_xndata();
+       }},
+      {"the couple room and its dungeons",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_MY_COUPLES_DUNGEON,
+                  sim::PushWriter().b(0).b(1).b(1).s("同心一").h(50).b(3).b(0).b(7).b(0)
+                      .b(1).b(1).b(0).s("tx").s("张三").b(0).b(0).s("hero01").i(1001).b(0).b(0)
+                      .b(1).i(100).b(6).b(0));
+       },
+       [](Game& g) {
+         const auto& r = g.h.client.get<marriage::CoupleRoom>();
+         return r.MarryCopy_Data() || !r.MarryCopy_List().empty();
        }},
       {"the recharge centre's order records and ranking",
        [](Game& g) {

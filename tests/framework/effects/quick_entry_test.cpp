@@ -385,10 +385,8 @@ namespace {
 class JumpTest : public ::testing::Test {
  protected:
   JumpTest() {
-    h.client.ops().define("EnterMarryCopyForChat", [this](const List&) -> Value {
-      opened.push_back(open());
-      return {};
-    });
+    h.client.get<Openers>().add(openers::EnterMarryCopyForChat,
+                                [this] { opened.push_back(open()); });
     h.client.get<Openers>().add(openers::Recharge_Main,
                                 [this](std::optional<std::int64_t>, std::optional<std::int64_t>) {
                                   opened.push_back(open());

@@ -167,6 +167,8 @@ const std::map<std::string_view, std::string_view>& table() {
                      "the dungeon, ready or start, exit and close"},
       {"jh_tongxin1", "the couple room's dungeon picker"},
       {"jh_tongxin2", "a dungeon of the couple room's picker: its name and level"},
+      {"libao_01", "the gift centre: copper and gold, the gift list"},
+      {"libao_02", "a gift of the gift centre: picture, name, status, award text, days left"},
       {"huodong_gjcx", "the decisive battle's champion guess: eight finalists and one bet"},
       {"huodong_kuafumain", "the cross-server tournament's hub: the three stages, the own state"},
       {"huodong_kuafu02", "the cross-server area's servers, three a row"},

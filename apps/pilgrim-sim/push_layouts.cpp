@@ -388,6 +388,12 @@ constexpr Row kRows[] = {
     {"UI_TYPE_VIEW_TODAY_CHARGE_RANKS",
      "s time, i today, b top × {i id, b school, s actor(file), s name, b realm, b glow, b wing, "
      "s title}, b rows × {i id, s name, i amount}"},
+    // The VIP levels with their gifts, the VIP shop's goods and the decorations.
+    {"UI_TYPE_VIEW_VIPS", "b levels × {w desc, b state, b rewards × {<reward>}}"},
+    {"UI_TYPE_VIEW_VIPSHOP",
+     "b goods × {i id, i price, b vip, b limit(0..1) [limit 1: b left | else: ], h icon, s name, "
+     "b grade, i pieces, s desc}"},
+    {"UI_TYPE_VIP_ROUND_EFFECTS", "b worn, b decorations × {s name, s desc, b id, b state}"},
     {"UI_TYPE_VIEW_KUAFU_ROUNDS", "3 × {s first, s second, b state}, s own"},
     {"UI_TYPE_VIEW_KUAFU_SERVERS", "s area, b servers × {s name}"},
     // The cross-server qualification, or its time alone.

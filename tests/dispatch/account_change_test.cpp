@@ -507,6 +507,17 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto& r = g.h.client.get<gift::GiftHandle>();
          return !r.GiftData().empty() || r.GiftLoad() || r.GiftOtherLoad() || r.shownKind() != 0;
+      {"the VIP levels, the VIP shop and the decorations",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_VIPS, sim::PushWriter().b(1).w("一级").b(1).b(0));
+         g.h.push(modcode::UI_TYPE_VIEW_VIPSHOP,
+                  sim::PushWriter().b(1).i(7).i(300).b(0).b(1).b(2).h(10).s("药").b(1).i(1).s(""));
+         g.h.push(modcode::UI_TYPE_VIP_ROUND_EFFECTS,
+                  sim::PushWriter().b(1).b(1).s("金光").s("").b(1).b(0));
+       },
+       [](Game& g) {
+         const auto& r = g.h.client.get<recharge::RechargeHandle>();
+         return !r.CZ_VipData().empty() || !r.CZ_ShopData().empty() || r.DecorateData().has_value();
        }},
       {"another player's view",
        [](Game& g) {

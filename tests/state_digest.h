@@ -36,6 +36,8 @@
 #include "framework/effects/rules.h"
 #include "framework/screen_registry.h"
 #include "guild/faction_handle.h"
+#include "recharge/first_recharge.h"
+#include "recharge/wheel.h"
 #include "login/login_handle.h"
 #include "lineup/formation_handle.h"
 #include "login/notice_handle.h"
@@ -795,6 +797,19 @@ inline void describe(testing::digest::Out& o, const RideList& r) {
   o.field("num", r.num).field("entries", r.entries);
 }
 }  // namespace treasure
+namespace recharge {
+inline void describe(testing::digest::Out& o, const FirstRechargeReward& r) {
+  o.field("types", r.types).field("changenum", r.changenum).field("actor", r.actorname)
+      .field("reward", r.reward);
+}
+inline void describe(testing::digest::Out& o, const FirstRecharge& r) {
+  o.field("lqflag", r.lqflag).field("rewards", r.rewards);
+}
+inline void describe(testing::digest::Out& o, const WheelRecord& r) {
+  o.field("desc", r.desc).field("times", r.times).field("ishidden", r.ishidden)
+      .field("level", r.level).field("result", r.result);
+}
+}  // namespace recharge
 namespace events {
 inline void describe(testing::digest::Out& o, const StageReward& r) {
   o.field("icon", r.iconid).field("name", r.name).field("grade", r.equipgrade).field("num", r.num)
@@ -1096,6 +1111,11 @@ inline std::string stateDigest(Client& client) {
         .field("f", !d.f.expired()).field("addUid", d.addUid).field("addNum", d.addNum)
         .field("Bateselected", d.Bateselected).field("descData", a.descData())
         .field("Clear", d.Clear).field("devils_Data", d.devils_Data);
+  }
+  {
+    o.field("firstPay", client.get<recharge::FirstRechargeHandle>().firstPay());
+    const auto& wheel = client.get<recharge::WheelHandle>();
+    o.field("choujiangDraw", wheel.choujiangDraw()).field("choujiangHJ", wheel.winners());
   }
   {
     const auto& rule = client.get<Rules>().GameRule;

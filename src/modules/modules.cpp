@@ -110,6 +110,8 @@ constexpr ModuleDef kModules[] = {
     {"huodongHandle", &escort::installEscort},
     {"PKHandle", &arena::installArena},
     {"RechargeHandle", &recharge::installRecharge},
+    {"RechargeHandle", &recharge::installFirstRecharge},
+    {"choujiangHandle", &recharge::installWheel},
     {"ChakanHandle", &playerinfo::installPlayerView},
     {"fx_01_data", &playerinfo::installShare},
     {"ActivityHandle", &activity::installVitality},

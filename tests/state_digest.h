@@ -38,6 +38,8 @@
 #include "framework/screen_registry.h"
 #include "gift/gift_handle.h"
 #include "guild/faction_handle.h"
+#include "recharge/first_recharge.h"
+#include "recharge/wheel.h"
 #include "login/login_handle.h"
 #include "lineup/formation_handle.h"
 #include "login/notice_handle.h"
@@ -797,6 +799,19 @@ inline void describe(testing::digest::Out& o, const RideList& r) {
   o.field("num", r.num).field("entries", r.entries);
 }
 }  // namespace treasure
+namespace recharge {
+inline void describe(testing::digest::Out& o, const FirstRechargeReward& r) {
+  o.field("types", r.types).field("changenum", r.changenum).field("actor", r.actorname)
+      .field("reward", r.reward);
+}
+inline void describe(testing::digest::Out& o, const FirstRecharge& r) {
+  o.field("lqflag", r.lqflag).field("rewards", r.rewards);
+}
+inline void describe(testing::digest::Out& o, const WheelRecord& r) {
+  o.field("desc", r.desc).field("times", r.times).field("ishidden", r.ishidden)
+      .field("level", r.level).field("result", r.result);
+}
+}  // namespace recharge
 namespace events {
 inline void describe(testing::digest::Out& o, const StageReward& r) {
   o.field("icon", r.iconid).field("name", r.name).field("grade", r.equipgrade).field("num", r.num)
@@ -1153,6 +1168,9 @@ inline std::string stateDigest(Client& client) {
     const auto& g = client.get<gift::GiftHandle>();
     o.field("gifts", g.GiftData()).field("login_own", g.GiftLoad())
         .field("login_other", g.GiftOtherLoad()).field("login_shown", g.shownKind());
+    o.field("firstPay", client.get<recharge::FirstRechargeHandle>().firstPay());
+    const auto& wheel = client.get<recharge::WheelHandle>();
+    o.field("choujiangDraw", wheel.choujiangDraw()).field("choujiangHJ", wheel.winners());
   }
   {
     const auto& rule = client.get<Rules>().GameRule;

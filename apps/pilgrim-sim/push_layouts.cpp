@@ -385,6 +385,13 @@ constexpr Row kRows[] = {
      "i app, s text, b products(0..4) [products 0: | 1: 1 × {<product>}, 1 × {b status} | 2: 2 × {<product>}, 2 × {b status} | 3: 3 × {<product>}, 3 × {b status} | 4: 4 × {<product>}, 4 × {b status}]"},
     {"UI_TYPE_VIEW_CHARGE",
      "b top, b vip, s actor, i remaining, i made, i needed, b other(0..1) [other 1: s name | else: ]"},
+    // The first-recharge reward: its flag and four rewards, a partner card with its fragments
+    // and figure; the lucky wheel's opening, more draws or a draw; its winner lines.
+    {"UI_TYPE_VIEW_FIRST_CHARGE",
+     "b flag, 4 × {b type(0..1) [type 1: b fragments, s figure(file), 1 × {<reward>} | else: 1 × {<reward>}]}"},
+    {"UI_TYPE_VIEW_LUCKYDRAW",
+     "b kind(0..2) [kind 0: w desc, h times, b hidden | 1: h times | else: h times, b level, s result]"},
+    {"UI_TYPE_LUCKYDRAW_REPORT", "b lines × {w line}"},
     {"UI_TYPE_VIEW_TODAY_CHARGE_RANKS",
      "s time, i today, b top × {i id, b school, s actor(file), s name, b realm, b glow, b wing, "
      "s title}, b rows × {i id, s name, i amount}"},

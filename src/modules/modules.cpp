@@ -113,6 +113,8 @@ constexpr ModuleDef kModules[] = {
     {"PKHandle", &arena::installArena},
     {"RechargeHandle", &recharge::installRecharge},
     {"GiftHandle", &gift::installGift},
+    {"RechargeHandle", &recharge::installFirstRecharge},
+    {"choujiangHandle", &recharge::installWheel},
     {"ChakanHandle", &playerinfo::installPlayerView},
     {"fx_01_data", &playerinfo::installShare},
     {"ActivityHandle", &activity::installVitality},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "activity/posts.h"
+#include "framework/openers.h"
 #include "harness.h"
 #include "network/codes.h"
 
@@ -83,13 +84,18 @@ TEST(OperatorPosts, TakePartByTheEntryOfThePost) {
   for (const auto& c : cases) {
     Harness h;
     std::string called;
-    for (const char* name : {"fuli_01_Open", "choujiang_01_Open", "Tavern_Open"}) {
+    for (const char* name : {"fuli_01_Open", "Tavern_Open"}) {
       h.client.ops().define(name, [&called, name](const List& v) -> Value {
         called = name;
         if (!v.empty() && v[0].is_number()) called += " " + std::to_string(v[0].as_int());
         return {};
       });
     }
+    // A built opener is reached through the registry: watch it there.
+    h.client.get<Openers>().add(openers::choujiang_01_Open, [&called](std::optional<std::int64_t> id) {
+      called = "choujiang_01_Open";
+      if (id) called += " " + std::to_string(*id);
+    });
     h.push(modcode::UI_TYPE_VIEW_SYS_POSTS, postsPush({{901, "活动", "", c.entryid}}));
     auto button = h.widget("yy_main", "KXWidget264");
     ASSERT_TRUE(button);

@@ -17,6 +17,8 @@
 #include "marriage/couple_room.h"
 #include "marriage/marry_handle.h"
 #include "gift/gift_handle.h"
+#include "recharge/first_recharge.h"
+#include "recharge/wheel.h"
 #include "playerinfo/chakan_handle.h"
 #include "activity/tower.h"
 #include "activity/xiangmolu.h"
@@ -518,6 +520,22 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto& r = g.h.client.get<recharge::RechargeHandle>();
          return !r.CZ_VipData().empty() || !r.CZ_ShopData().empty() || r.DecorateData().has_value();
+      {"the first-recharge reward",
+       [](Game& g) {
+         sim::PushWriter w;
+         w.b(1);
+         for (int k = 0; k < 4; ++k) w.b(0).h(40).s("元宝").b(1).i(100).s("");
+         g.h.push(modcode::UI_TYPE_VIEW_FIRST_CHARGE, w);
+       },
+       [](Game& g) { return g.h.client.get<recharge::FirstRechargeHandle>().firstPay().has_value(); }},
+      {"the lucky wheel's record and winners",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_LUCKYDRAW, sim::PushWriter().b(0).w("说明").h(3).b(0));
+         g.h.push(modcode::UI_TYPE_LUCKYDRAW_REPORT, sim::PushWriter().b(1).w("张三抽中了元宝"));
+       },
+       [](Game& g) {
+         const auto& w = g.h.client.get<recharge::WheelHandle>();
+         return w.choujiangDraw().times != 0 || !w.choujiangDraw().desc.empty() || !w.winners().empty();
        }},
       {"another player's view",
        [](Game& g) {

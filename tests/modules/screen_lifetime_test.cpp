@@ -686,6 +686,33 @@ expect closed huodong_kuafucx
 tap huodong_kuafu04 Weedout_Close_Event_TouchUpInside
 expect closed huodong_kuafu04
 )"},
+    {"sc: the first-recharge reward, its tips and the claim", "", R"(
+push UI_TYPE_VIEW_FIRST_CHARGE b:1 {b:1 b:30 s:"huodewujiang" h:12 s:"孙悟空" b:4 i:1 s:"齐天大圣"} {b:0 h:40 s:"元宝" b:2 i:120000 s:"可用于充值"} {b:0 h:41 s:"铜钱" b:1 i:1 s:"通用货币"} {b:0 h:42 s:"经验丹" b:3 i:5 s:"增加经验"}
+tap sc KXWidget321 TouchDown
+expect showing tips
+tap sc KXWidget321 TouchUpInside
+tap sc KXWidget335
+complete C_GAIN_ACT_CHARGE
+expect closed sc
+wait 6
+expect closed jiuguan_07
+call sc_Open
+push UI_TYPE_VIEW_FIRST_CHARGE b:0 {b:0 h:40 s:"元宝" b:2 i:1 s:""} {b:0 h:40 s:"元宝" b:2 i:1 s:""} {b:0 h:40 s:"元宝" b:2 i:1 s:""} {b:0 h:40 s:"元宝" b:2 i:1 s:""}
+tap sc KXWidget318
+expect closed sc
+)"},
+    {"choujiang_01 choujiang_02: the lucky wheel, a spin and its winners ticker", "", R"(
+call choujiang_01_Open
+push UI_TYPE_VIEW_LUCKYDRAW b:0 w:"说明" h:3 b:0
+complete C_UI_VIEW_LUCKYDRAW
+push UI_TYPE_LUCKYDRAW_REPORT b:4 w:"甲" w:"乙" w:"丙" w:"丁"
+tap choujiang_01 KXWidget251
+push UI_TYPE_VIEW_LUCKYDRAW b:2 h:2 b:3 s:"中了"
+complete C_UI_LUCKY_DRAW
+wait 10
+tap choujiang_01 KXWidget266
+expect closed choujiang_01
+)"},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.screen; }

@@ -232,7 +232,7 @@ TEST_F(QuickEntryTest, EveryRowNamesItsOpenerForTheUnresolvedList) {
                        [&](const auto& p) { return p.first == "quickEntry" && p.second == name; });
   };
   EXPECT_TRUE(listed("Tavern_Open"));
-  EXPECT_TRUE(listed("choujiang_01_Open"));
+  EXPECT_TRUE(listed("pj_01_Open"));
   int rows = 0;
   for (std::size_t id = 1; id < kQuickEntries.size(); ++id)
     rows += !kQuickEntries[id].opener.empty();

@@ -62,6 +62,8 @@ inline constexpr OpenerName<> jjhd_open{"jjhd_open"};
 // shop), for a player (the own by default).
 inline constexpr OpenerName<std::optional<std::int64_t>, std::optional<std::int64_t>> Recharge_Main{
     "Recharge_Main"};
+// The tavern: asks for its box page, whose reply opens the screen on it.
+inline constexpr OpenerName<> Tavern_Open{"Tavern_Open"};
 // The money tree: asks for its view, whose completion opens it.
 inline constexpr OpenerName<> MoneyTreeOpen{"MoneyTreeOpen"};
 // The arena on page 0 (challenge, the default), 1 (report) or 2 (exchange): asks the server,

@@ -34,6 +34,7 @@
 #include "strengthen/install.h"
 #include "sysmenu/install.h"
 #include "tasks/install.h"
+#include "tavern/install.h"
 #include "treasure/install.h"
 // The guild invitation toast installs with the notices it belongs to.
 #include "guild/invitation.h"
@@ -110,6 +111,7 @@ constexpr ModuleDef kModules[] = {
     {"huodongHandle", &escort::installEscort},
     {"PKHandle", &arena::installArena},
     {"RechargeHandle", &recharge::installRecharge},
+    {"tavernHandle", &tavern::installTavern},
     {"ChakanHandle", &playerinfo::installPlayerView},
     {"fx_01_data", &playerinfo::installShare},
     {"ActivityHandle", &activity::installVitality},

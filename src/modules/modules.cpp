@@ -36,6 +36,7 @@
 #include "strengthen/install.h"
 #include "sysmenu/install.h"
 #include "tasks/install.h"
+#include "tavern/install.h"
 #include "treasure/install.h"
 // The guild invitation toast installs with the notices it belongs to.
 #include "guild/invitation.h"
@@ -115,6 +116,7 @@ constexpr ModuleDef kModules[] = {
     {"GiftHandle", &gift::installGift},
     {"RechargeHandle", &recharge::installFirstRecharge},
     {"choujiangHandle", &recharge::installWheel},
+    {"tavernHandle", &tavern::installTavern},
     {"ChakanHandle", &playerinfo::installPlayerView},
     {"fx_01_data", &playerinfo::installShare},
     {"ActivityHandle", &activity::installVitality},

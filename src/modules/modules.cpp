@@ -18,6 +18,7 @@
 #include "teamdungeon/install.h"
 #include "escort/install.h"
 #include "forge/install.h"
+#include "goals/install.h"
 #include "guild/install.h"
 #include "lineup/install.h"
 #include "pet/install.h"
@@ -115,6 +116,7 @@ constexpr ModuleDef kModules[] = {
     {"ActivityHandle", &activity::installVitality},
     {"yyHandle", &activity::installPosts},
     {"jjhd_01_data", &activity::installUpcomingReward},
+    {"fsHandle", &goals::installGoals},
     {"RideHandle", &treasure::installRideHandle},
     {"FormationHandle", &lineup::installLineup},
     {"huodongHandle", &teamdungeon::installTeamDungeon},

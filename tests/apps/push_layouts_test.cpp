@@ -126,6 +126,10 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           {"UI_TYPE_VIEW_GENERAL_ARENA", "general's stage: arena "},
           // a roll's answer changes the cart offer pushed before it
           {"UI_TYPE_VIEW_WANNA_ESCORTS", "escort: a roll came before any offer"},
+          // a multi-day goal push keeps only the days the header pushed before it announced
+          {"UI_TYPE_VIEW_BIGGIFT_DETIAL", "multi-day goals: a day outside the event: "},
+          {"UI_TYPE_VIEW_BIGGIFT_STATE", "multi-day goals: a day outside the event: "},
+          {"UI_TYPE_VIEW_BIGGIFT_BUTTON", "multi-day goals: a day outside the event: "},
       };
       if (auto w = waiting.find(layout.module); w != waiting.end()) {
         std::erase_if(said, [&](const std::string& line) { return line.rfind(w->second, 0) == 0; });

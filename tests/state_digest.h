@@ -34,6 +34,7 @@
 #include "events/secret_area.h"
 #include "escort/pavilion.h"
 #include "marriage/marry_handle.h"
+#include "goals/fs_handle.h"
 #include "framework/countdown.h"
 #include "framework/effects/rules.h"
 #include "framework/screen_registry.h"
@@ -289,6 +290,22 @@ inline void describe(testing::digest::Out& o, const FullItemRecord& r) {
       .field("look", static_cast<const QualityColumns&>(r));
 }
 }  // namespace rewards
+
+namespace goals {
+inline void describe(testing::digest::Out& o, const Goal& r) {
+  o.field("desc", r.desc).field("progress", r.progress).field("rewards", r.rewards);
+}
+inline void describe(testing::digest::Out& o, const GoalGroup& r) {
+  o.field("title", r.title).field("goals", r.goals);
+}
+inline void describe(testing::digest::Out& o, const EventHeader& r) {
+  o.field("final", r.postTarget).field("desc", r.desc).field("time", r.time)
+      .field("days", r.days).field("titles", r.titles);
+}
+inline void describe(testing::digest::Out& o, const FinalReward& r) {
+  o.field("rewards", r.rewards).field("desc", r.desc);
+}
+}  // namespace goals
 
 namespace skills {
 inline void describe(testing::digest::Out& o, const SkillDetail& r) {
@@ -1098,6 +1115,13 @@ inline std::string stateDigest(Client& client) {
     o.field("arena_header", pk.header).field("arena_report", pk.report)
         .field("arena_rivals", pk.challenge).field("arena_goods", pk.exchange)
         .field("arena_ranking", pk.ranking_list);
+  }
+  {
+    const auto& g = client.get<goals::FsHandle>();
+    o.field("goals_header", g.fsExtraData()).field("goals_day", g.curDay())
+        .field("goals_days", g.fsListData()).field("goals_final", g.fsFinalItemData())
+        .field("goals_daymarks", g.dayMarks()).field("goals_groupmarks", g.groupMarks())
+        .field("goals_states", g.fsIsBtnsMark()).field("goals_marks_seen", g.marksSeen());
   }
   {
     const auto& map = client.get<worldmap::WorldmapHandle>().worldMap_data();

@@ -83,6 +83,11 @@ const std::map<std::string_view, std::string_view>& table() {
       {"huoyuedu_liebiao", "a vitality task: its progress, points and enter button"},
       {"yy_main", "the operator posts: the list and the post shown with its rewards"},
       {"yy_liebiao1", "an operator post in the list"},
+      // the multi-day goal event
+      {"fs_01", "the multi-day goal event: time left, the days, a day's goal groups and goals, the final reward"},
+      {"fs_02", "a day of the multi-day goal event: its title and mark"},
+      {"fs_03", "a goal of the multi-day goal event: its progress, rewards and claim"},
+      {"fs_04", "the multi-day goal event's final reward: its rewards and claim"},
       {"huodong_xiangmolu", "the demon-subduing record: the bosses, the one shown, challenge and buy"},
       {"huodong_liebiao2", "a demon-subduing boss: its figure and name"},
       {"huodong_liebiao3", "a Havoc in Heaven ranking row: place, medal, portrait, name, value, VIP"},

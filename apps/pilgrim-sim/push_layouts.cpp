@@ -218,6 +218,15 @@ constexpr Row kRows[] = {
      "s title, b id, w text, s short, h level, b rewards × {b kind, h icon, s name, b grade, "
      "w desc}"},
     {"UI_TYPE_VIEW_ACTIVITY_LIST", "b activities × {b id, h picture, h second, b join}"},
+    // The multi-day goal event: the header with the day titles, a day's groups and goals, the
+    // final reward, the marks (kind 0 brings the day marks) and a day's claim states.
+    {"UI_TYPE_VIEW_BIGGIFT", "b final(0..2), w desc, i time, b days × {s title}"},
+    {"UI_TYPE_VIEW_BIGGIFT_DETIAL",
+     "b day, b groups × {s title, b goals × {s desc, s progress, b rewards × {<reward>}}}"},
+    {"UI_TYPE_VIEW_BIGGIFT_TOTAL", "b rewards × {<reward>}, w desc"},
+    {"UI_TYPE_VIEW_BIGGIFT_STATE",
+     "b kind(0..1) [kind 0: b days × {b flag} | else: ], b day, b groups × {b flag}"},
+    {"UI_TYPE_VIEW_BIGGIFT_BUTTON", "b day, b groups × {b goals × {b state(0..2)}}"},
     {"UI_TYPE_VIEW_ALL_DUNGEONS",
      "b mode(0..2), b elite(0..1), b page(0..1), s chapter, h task, h current, "
      "[mode 0: b stages × {h id, [page 1: b left, b full | else: ], "

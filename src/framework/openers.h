@@ -58,6 +58,8 @@ inline constexpr OpenerName<> Activity_Open{"Activity_Open"};
 inline constexpr OpenerName<> yunying_Open{"yunying_Open"};
 // The upcoming-reward popup over the main face's record.
 inline constexpr OpenerName<> jjhd_open{"jjhd_open"};
+// The multi-day goal event: empties its records and asks the server, whose completion opens it.
+inline constexpr OpenerName<> fangsong_01_Open{"fangsong_01_Open"};
 // The recharge centre on page 0 (the recharge list, the default), 1 (VIP privileges) or 2 (VIP
 // shop), for a player (the own by default).
 inline constexpr OpenerName<std::optional<std::int64_t>, std::optional<std::int64_t>> Recharge_Main{

@@ -19,6 +19,7 @@
 #include "teamdungeon/install.h"
 #include "escort/install.h"
 #include "forge/install.h"
+#include "goals/install.h"
 #include "guild/install.h"
 #include "lineup/install.h"
 #include "pet/install.h"
@@ -122,6 +123,7 @@ constexpr ModuleDef kModules[] = {
     {"ActivityHandle", &activity::installVitality},
     {"yyHandle", &activity::installPosts},
     {"jjhd_01_data", &activity::installUpcomingReward},
+    {"fsHandle", &goals::installGoals},
     {"RideHandle", &treasure::installRideHandle},
     {"FormationHandle", &lineup::installLineup},
     {"huodongHandle", &teamdungeon::installTeamDungeon},

@@ -131,6 +131,10 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           {"UI_TYPE_VIEW_WANNA_ESCORTS", "escort: a roll came before any offer"},
           // a marriage row push changes a row of the hall pushed before it
           {"UI_TYPE_REFRESH_MARRY", "marriage row: no row has id "},
+          // a multi-day goal push keeps only the days the header pushed before it announced
+          {"UI_TYPE_VIEW_BIGGIFT_DETIAL", "multi-day goals: a day outside the event: "},
+          {"UI_TYPE_VIEW_BIGGIFT_STATE", "multi-day goals: a day outside the event: "},
+          {"UI_TYPE_VIEW_BIGGIFT_BUTTON", "multi-day goals: a day outside the event: "},
       };
       for (auto [w, end] = waiting.equal_range(layout.module); w != end; ++w) {
         std::erase_if(said, [&](const std::string& line) { return line.rfind(w->second, 0) == 0; });

@@ -31,6 +31,7 @@
 #include "events/havoc.h"
 #include "events/secret_area.h"
 #include "escort/pavilion.h"
+#include "goals/fs_handle.h"
 #include "lineup/formation_handle.h"
 #include "framework/screen_registry.h"
 #include "guild/faction_handle.h"
@@ -357,6 +358,23 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto& r = g.h.client.get<activity::ActivityHandle>().activity_data();
          return !r.list_data.empty() || r.total_point != 0 || r.gift[2].goal != 0;
+       }},
+      {"the multi-day goals: header, days, final reward, marks and claim states",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_BIGGIFT, sim::PushWriter().b(1).w("七日").i(900).b(1).s("第一天"));
+         g.h.push(modcode::UI_TYPE_VIEW_BIGGIFT_DETIAL,
+                  sim::PushWriter().b(1).b(1).s("登录").b(1).s("登录1次").s("1/1").b(0));
+         g.h.push(modcode::UI_TYPE_VIEW_BIGGIFT_TOTAL,
+                  sim::PushWriter().b(1).h(60).s("铜钱").b(1).i(5000).s("").w("全部"));
+         g.h.push(modcode::UI_TYPE_VIEW_BIGGIFT_STATE,
+                  sim::PushWriter().b(0).b(1).b(1).b(1).b(1).b(1));
+         g.h.push(modcode::UI_TYPE_VIEW_BIGGIFT_BUTTON, sim::PushWriter().b(1).b(1).b(1).b(1));
+       },
+       [](Game& g) {
+         const auto& f = g.h.client.get<goals::FsHandle>();
+         return f.fsExtraData() || f.curDay() != 0 || !f.fsListData().empty() ||
+                f.fsFinalItemData() || !f.dayMarks().empty() || !f.groupMarks().empty() ||
+                !f.fsIsBtnsMark().empty() || f.marksSeen();
        }},
       {"the demon-subduing bosses and the description waiting for one",
        [](Game& g) {

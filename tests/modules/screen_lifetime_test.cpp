@@ -730,6 +730,32 @@ complete C_UI_LUCKY_DRAW
 wait 10
 tap choujiang_01 KXWidget266
 expect closed choujiang_01
+    {"fs_01 fs_04: the multi-day goal event and its final reward", "", R"(
+call fangsong_01_Open
+push UI_TYPE_VIEW_BIGGIFT b:1 w:"七日" i:90000 b:2 s:"第一天" s:"第二天"
+push UI_TYPE_VIEW_BIGGIFT_DETIAL b:1 b:1 {s:"登录" b:1 {s:"登录1次" s:"0/1" b:1 {h:60 s:"铜钱" b:1 i:5000 s:"买东西用"}}}
+push UI_TYPE_VIEW_BIGGIFT_STATE b:0 b:2 b:1 b:0 b:1 b:1 b:1
+complete C_UI_ATTEND_BIGGIFT
+expect open fs_01
+tap fs_01 ListScroll40[0]/KXWidget143 TouchDown
+expect showing tips
+tap fs_01 ListScroll40[0]/KXWidget143 TouchUpInside
+tap fs_01 ListScroll40[0]/KXWidget146
+complete C_UI_POST_BIGGIFT
+tap fs_01 KXWidget8
+push UI_TYPE_VIEW_BIGGIFT_TOTAL b:1 {h:61 s:"灵石" b:3 i:2 s:"炼器用"} w:"全部完成"
+complete C_UI_ATTEND_BIGGIFT_TOTAL
+expect open fs_04
+tap fs_04 KXWidget235 TouchDown
+expect showing tips
+tap fs_04 KXWidget235 TouchUpInside
+tap fs_04 KXWidget264
+complete C_UI_POST_BIGGIFT
+wait 3
+expect closed fs_04
+tap fs_01 KXWidget5
+expect closed fs_01
+wait 1
 )"},
 };
 

@@ -183,6 +183,11 @@ const std::map<std::string_view, std::string_view>& table() {
       {"sc", "the first-recharge reward: four rewards and the claim or recharge button"},
       {"choujiang_01", "the lucky wheel: the pointer, draws left, description and winners ticker"},
       {"choujiang_02", "a line of the lucky wheel's winners ticker"},
+      // welfare
+      {"fuli_01", "the welfare window: the offer list, the shown offer's panel and the gold"},
+      {"fuli_02", "an offer of the welfare list: icon, name, description and mark"},
+      {"fuli_03", "the recharge streak's panel: head picture, time, days reached, the streak reward"},
+      {"fuli_04", "a day of the recharge streak: day, amount, four awards, claim button and mark"},
       {"huodong_gjcx", "the decisive battle's champion guess: eight finalists and one bet"},
       {"huodong_kuafumain", "the cross-server tournament's hub: the three stages, the own state"},
       {"huodong_kuafu02", "the cross-server area's servers, three a row"},

@@ -9,6 +9,7 @@
 #include "arena/install.h"
 #include "recharge/install.h"
 #include "gift/install.h"
+#include "welfare/install.h"
 #include "playerinfo/install.h"
 #include "playermenu/install.h"
 #include "activity/small_activities.h"
@@ -118,6 +119,7 @@ constexpr ModuleDef kModules[] = {
     {"RechargeHandle", &recharge::installFirstRecharge},
     {"choujiangHandle", &recharge::installWheel},
     {"tavernHandle", &tavern::installTavern},
+    {"fuliHandle", &welfare::installWelfare},
     {"ChakanHandle", &playerinfo::installPlayerView},
     {"fx_01_data", &playerinfo::installShare},
     {"ActivityHandle", &activity::installVitality},

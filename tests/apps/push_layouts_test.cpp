@@ -135,6 +135,9 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           {"UI_TYPE_VIEW_BIGGIFT_DETIAL", "multi-day goals: a day outside the event: "},
           {"UI_TYPE_VIEW_BIGGIFT_STATE", "multi-day goals: a day outside the event: "},
           {"UI_TYPE_VIEW_BIGGIFT_BUTTON", "multi-day goals: a day outside the event: "},
+          // welfare contents and marks name offers of the list pushed before them
+          {"UI_TYPE_VIEW_WELFARE_ACT_CONTENT", "welfare: content of offer "},
+          {"UI_TYPE_WELFARE_LIST_FLAG", "welfare: a mark for offer "},
       };
       for (auto [w, end] = waiting.equal_range(layout.module); w != end; ++w) {
         std::erase_if(said, [&](const std::string& line) { return line.rfind(w->second, 0) == 0; });

@@ -19,6 +19,7 @@
 #include "gift/gift_handle.h"
 #include "recharge/first_recharge.h"
 #include "recharge/wheel.h"
+#include "welfare/fuli_handle.h"
 #include "playerinfo/chakan_handle.h"
 #include "activity/tower.h"
 #include "activity/xiangmolu.h"
@@ -568,6 +569,18 @@ const std::vector<Record>& records() {
          const auto& t = g.h.client.get<tavern::TavernHandle>();
          return t.treasureBox() || t.canRecruit() || !t.box_awards_data().rewards.empty() ||
                 t.box_awards_data().InList != 1 || !t.box_awards_data().boxDesc.empty();
+      {"the welfare offers, their contents, marks and the offer read last",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_WELFARE_ACT_LIST,
+                  sim::PushWriter().b(1).b(11).b(2).h(3).s("连续充值").s("一"));
+         g.h.push(modcode::UI_TYPE_VIEW_WELFARE_ACT_CONTENT,
+                  sim::PushWriter().b(11).s("").s("时间").b(1).b(1).b(1).h(310).s("仙桃").b(3)
+                      .i(5).s("回血").b(0));
+         g.h.push(modcode::UI_TYPE_WELFARE_LIST_FLAG, sim::PushWriter().b(1).b(11).b(1));
+       },
+       [](Game& g) {
+         const auto& f = g.h.client.get<welfare::FuliHandle>();
+         return !f.fuliWelfare().empty() || !f.fuliIsMark().empty() || f.curId() != 0;
        }},
       {"another player's view",
        [](Game& g) {

@@ -22,6 +22,7 @@
 #include "activity/posts.h"
 #include "activity/tournament.h"
 #include "arena/pk_handle.h"
+#include "welfare/fuli_handle.h"
 #include "activity/tower.h"
 #include "teamdungeon/team_handle.h"
 #include "activity/xiangmolu.h"
@@ -535,6 +536,15 @@ inline void describe(testing::digest::Out& o, const DungeonChoice& r) {
       .field("level", r.level).field("open", r.open).field("awards", r.awards);
 }
 }  // namespace teamdungeon
+namespace welfare {
+// A type's content by the records the layer's types keep; a type added later adds its record.
+inline void describe(testing::digest::Out&, const OfferContent&) {}
+inline void describe(testing::digest::Out& o, const Offer& r) {
+  o.field("id", r.id).field("types", r.types).field("iconid", r.iconid).field("icon", r.icon)
+      .field("name", r.name).field("desc", r.desc).field("loaded", r.isINITed)
+      .field("content", r.content);
+}
+}  // namespace welfare
 namespace arena {
 inline void describe(testing::digest::Out& o, const ArenaHeader& r) {
   o.field("left", r.remaintimes).field("cd", r.CD).field("cdgold", r.CD_gold)
@@ -1004,6 +1014,10 @@ inline std::string stateDigest(Client& client) {
         .field("bracket", tm.battle_Data2()).field("guess", tm.gjcxPriceData())
         .field("cross", tm.kuafu_Data()).field("zige", tm.zige()).field("knockout", tm.taotai())
         .field("crossguess", tm.kuafu_gjcx());
+    // The offer read last as the window finds it: an id outside the list names none.
+    const auto& fuli = client.get<welfare::FuliHandle>();
+    o.field("welfare", fuli.fuliWelfare()).field("welfare_marks", fuli.fuliIsMark())
+        .field("welfare_shown", fuli.returnIndex(fuli.curId()));
     const auto& pk = client.get<arena::PKHandle>().PK_DATA();
     o.field("arena_header", pk.header).field("arena_report", pk.report)
         .field("arena_rivals", pk.challenge).field("arena_goods", pk.exchange)

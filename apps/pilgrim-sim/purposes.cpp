@@ -160,6 +160,11 @@ const std::map<std::string_view, std::string_view>& table() {
       {"cz_03", "the recharge list page: the products on sale"},
       {"czb_01", "today's recharge ranking: the first three with their figures, the list"},
       {"czb_02", "a row of today's recharge ranking: position, name, amount"},
+      // welfare
+      {"fuli_01", "the welfare window: the offer list, the shown offer's panel and the gold"},
+      {"fuli_02", "an offer of the welfare list: icon, name, description and mark"},
+      {"fuli_03", "the recharge streak's panel: head picture, time, days reached, the streak reward"},
+      {"fuli_04", "a day of the recharge streak: day, amount, four awards, claim button and mark"},
       {"huodong_gjcx", "the decisive battle's champion guess: eight finalists and one bet"},
       {"huodong_kuafumain", "the cross-server tournament's hub: the three stages, the own state"},
       {"huodong_kuafu02", "the cross-server area's servers, three a row"},

@@ -457,6 +457,11 @@ constexpr Row kRows[] = {
      "i id, b kind, b hide, s title, w text, s picture, s action, i icon0, i icon1, b entry, "
      "b rewards × {<reward>}"},
     {"UI_TYPE_WELFARE_HINT", "b lines × {w text}"},
+    // The welfare offers, their marks and an offer's content: the offer id, then the record of
+    // the type the list gave it (nothing is read for an id the list lacks, as here).
+    {"UI_TYPE_VIEW_WELFARE_ACT_LIST", "b offers × {b id, b type, h icon, s name, s desc}"},
+    {"UI_TYPE_WELFARE_LIST_FLAG", "b marks × {b offer, b flag}"},
+    {"UI_TYPE_VIEW_WELFARE_ACT_CONTENT", "b offer"},
     // The guild: a page of the guild list (pages from 1), the own guild, members, applications,
     // the upgrade, prayer, library (-1 all eight books), shop, the live war, boss and challenge
     // pushes (jump byte first), the matching result, the rules and the reports.

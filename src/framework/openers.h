@@ -103,6 +103,9 @@ inline constexpr OpenerName<> Ride_Open{"Ride_Open"};
 inline constexpr OpenerName<> pet_mainface_open{"pet_mainface_open"};
 // The divine weapons: a new visit, the overview opening when the list comes.
 inline constexpr OpenerName<> sb_01_Open{"sb_01_Open"};
+// The welfare window, on the offer of that id when given (else the server's choice), once the
+// server has answered.
+inline constexpr OpenerName<std::optional<std::int64_t>> fuli_01_Open{"fuli_01_Open"};
 // A chat link's team: joins that team-dungeon team; the room opens when the server answers.
 inline constexpr OpenerName<std::int64_t> PepCopy_EnterFromChat{"PepCopy_EnterFromChat"};
 }  // namespace openers

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "activity/posts.h"
+#include "framework/openers.h"
 #include "harness.h"
 #include "network/codes.h"
 
@@ -83,7 +84,12 @@ TEST(OperatorPosts, TakePartByTheEntryOfThePost) {
   for (const auto& c : cases) {
     Harness h;
     std::string called;
-    for (const char* name : {"fuli_01_Open", "choujiang_01_Open", "Tavern_Open"}) {
+    // The welfare window is built: its opener is watched where it is registered.
+    h.client.get<Openers>().add(openers::fuli_01_Open, [&called](std::optional<std::int64_t> id) {
+      called = "fuli_01_Open";
+      if (id) called += " " + std::to_string(*id);
+    });
+    for (const char* name : {"choujiang_01_Open", "Tavern_Open"}) {
       h.client.ops().define(name, [&called, name](const List& v) -> Value {
         called = name;
         if (!v.empty() && v[0].is_number()) called += " " + std::to_string(v[0].as_int());

@@ -126,6 +126,9 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           {"UI_TYPE_VIEW_GENERAL_ARENA", "general's stage: arena "},
           // a roll's answer changes the cart offer pushed before it
           {"UI_TYPE_VIEW_WANNA_ESCORTS", "escort: a roll came before any offer"},
+          // welfare contents and marks name offers of the list pushed before them
+          {"UI_TYPE_VIEW_WELFARE_ACT_CONTENT", "welfare: content of offer "},
+          {"UI_TYPE_WELFARE_LIST_FLAG", "welfare: a mark for offer "},
       };
       if (auto w = waiting.find(layout.module); w != waiting.end()) {
         std::erase_if(said, [&](const std::string& line) { return line.rfind(w->second, 0) == 0; });

@@ -14,6 +14,7 @@
 #include "activity/tournament.h"
 #include "arena/pk_handle.h"
 #include "recharge/recharge_handle.h"
+#include "welfare/fuli_handle.h"
 #include "playerinfo/chakan_handle.h"
 #include "activity/tower.h"
 #include "activity/xiangmolu.h"
@@ -464,6 +465,19 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto& r = g.h.client.get<recharge::RechargeHandle>();
          return r.CZ_RechargeData() || r.CZ_MyData();
+       }},
+      {"the welfare offers, their contents, marks and the offer read last",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_WELFARE_ACT_LIST,
+                  sim::PushWriter().b(1).b(11).b(2).h(3).s("连续充值").s("一"));
+         g.h.push(modcode::UI_TYPE_VIEW_WELFARE_ACT_CONTENT,
+                  sim::PushWriter().b(11).s("").s("时间").b(1).b(1).b(1).h(310).s("仙桃").b(3)
+                      .i(5).s("回血").b(0));
+         g.h.push(modcode::UI_TYPE_WELFARE_LIST_FLAG, sim::PushWriter().b(1).b(11).b(1));
+       },
+       [](Game& g) {
+         const auto& f = g.h.client.get<welfare::FuliHandle>();
+         return !f.fuliWelfare().empty() || !f.fuliIsMark().empty() || f.curId() != 0;
        }},
       {"another player's view",
        [](Game& g) {

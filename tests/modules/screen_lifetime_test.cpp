@@ -686,6 +686,24 @@ expect closed huodong_kuafucx
 tap huodong_kuafu04 Weedout_Close_Event_TouchUpInside
 expect closed huodong_kuafu04
 )"},
+    {"fuli_01 fuli_02 fuli_03 fuli_04: the welfare window with two offers' panels", "", R"(
+call fuli_01_Open
+push UI_TYPE_VIEW_WELFARE_ACT_LIST b:2 {b:11 b:2 h:3 s:"连续充值" s:"一"} {b:12 b:2 h:4 s:"七日" s:"二"}
+push UI_TYPE_VIEW_WELFARE_ACT_CONTENT b:11 s:"" s:"时间" b:1 b:1 b:1 {h:310 s:"仙桃" b:3 i:5 s:"回血"} b:1 {b:1 i:60 i:60 b:1 {h:12 s:"铜钱" b:1 i:5000 s:"钱"}}
+push UI_TYPE_WELFARE_LIST_FLAG b:1 {b:12 b:1}
+complete C_UI_VIEW_WELFARE
+expect open fuli_01
+wait 1
+tap fuli_01 fuli_03/ListScroll353[0]/KXWidget250 TouchDown
+tap fuli_01 fuli_03/ListScroll353[0]/KXWidget250 TouchUpInside
+select fuli_01 ListScroll71 1
+tap fuli_01 ListScroll71[1]/KXWidget35
+push UI_TYPE_VIEW_WELFARE_ACT_CONTENT b:12 s:"" s:"时间" b:1 b:0 b:0 {h:310 s:"仙桃" b:3 i:1 s:"回血"} b:0
+complete C_UI_VIEW_WELFARE
+tap fuli_01 fuli_01_KXWidget98_Event_TouchUpInside
+wait 1
+expect closed fuli_01
+)"},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.screen; }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "network/push_reader.h"
+#include "welfare/offer_types.h"
 #include "welfare/ranking.h"
 
 namespace pilgrim::welfare {
@@ -32,5 +33,8 @@ std::int64_t eliteNameColor(std::int64_t pinzhi);
 // Reads a type 5 body: a mode byte, the header when the mode is 0, then the ranking. Fields the
 // body does not carry keep their values from `before`. Nothing when the push ended early.
 std::optional<EliteDrawContent> readEliteDraw(PushReader& in, const EliteDrawContent& before);
+
+// What an offer of the type holds.
+struct EliteDrawOffer : OfferContent, EliteDrawContent {};
 
 }  // namespace pilgrim::welfare

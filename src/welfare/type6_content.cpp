@@ -7,8 +7,8 @@ namespace pilgrim::welfare {
 const SlotPrize* SlotMachineContent::result(int k) const {
   if (k < 0 || k >= kReels) return nullptr;
   const auto& at = awardsIndex[static_cast<std::size_t>(k)];
-  if (!at || *at < 1 || *at > awards.size()) return nullptr;
-  return &awards[*at - 1];
+  if (!at || *at < 1 || static_cast<std::size_t>(*at) > awards.size()) return nullptr;
+  return &awards[static_cast<std::size_t>(*at - 1)];
 }
 
 std::optional<SlotMachineContent> readSlotMachine(PushReader& in,
@@ -32,7 +32,7 @@ std::optional<SlotMachineContent> readSlotMachine(PushReader& in,
       auto it = std::find_if(c.awards.begin(), c.awards.end(),
                              [id](const SlotPrize& p) { return p.id == id; });
       at = it == c.awards.end() ? std::nullopt
-                                : std::optional<std::size_t>(it - c.awards.begin() + 1);
+                                : std::optional<int>(static_cast<int>(it - c.awards.begin()) + 1);
     }
     c.fanbei = in.b();
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "network/push_reader.h"
+#include "welfare/offer_types.h"
 #include "rewards/rewards.h"
 #include "welfare/ranking.h"
 
@@ -28,7 +29,7 @@ struct SlotMachineContent {
   std::vector<SlotPrize> awards;  // in reel order
   // Positions in `awards` (from 1) of the last spin's prizes on reels 1-3; none where the server's
   // id is not in the list.
-  std::array<std::optional<std::size_t>, kReels> awardsIndex;
+  std::array<std::optional<int>, kReels> awardsIndex;
   std::int64_t fanbei = 0;  // the last spin's multiplier: 2 double, 3 triple, else plain
   Ranking ranking;
 
@@ -41,5 +42,8 @@ struct SlotMachineContent {
 // Fields the body does not carry keep their values from `before`. Nothing when the push ended
 // early.
 std::optional<SlotMachineContent> readSlotMachine(PushReader& in, const SlotMachineContent& before);
+
+// What an offer of the type holds.
+struct SlotMachineOffer : OfferContent, SlotMachineContent {};
 
 }  // namespace pilgrim::welfare

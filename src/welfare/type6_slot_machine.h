@@ -21,8 +21,6 @@
 
 namespace pilgrim::welfare {
 
-struct SlotMachineOffer : OfferContent, SlotMachineContent {};
-
 void readSlotMachineOffer(Client& client, PushReader& in, Offer& offer);
 
 class SlotMachinePanel : public OfferPage<layouts::fuli_11, SlotMachineOffer> {

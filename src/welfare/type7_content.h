@@ -8,6 +8,7 @@
 #include <string>
 
 #include "network/push_reader.h"
+#include "welfare/offer_types.h"
 
 namespace pilgrim::welfare {
 
@@ -37,5 +38,8 @@ std::array<std::optional<int>, MoneyCatContent::kDrums> drumDigits(std::int64_t 
 // won. Fields the body does not carry keep their values from `before`. Nothing when the push
 // ended early.
 std::optional<MoneyCatContent> readMoneyCat(PushReader& in, const MoneyCatContent& before);
+
+// What an offer of the type holds.
+struct MoneyCatOffer : OfferContent, MoneyCatContent {};
 
 }  // namespace pilgrim::welfare

@@ -18,8 +18,6 @@
 
 namespace pilgrim::welfare {
 
-struct MoneyCatOffer : OfferContent, MoneyCatContent {};
-
 // Reads the body; a header's description replaces the offer's own, which its list row shows
 // when the list is next drawn.
 void readMoneyCatOffer(Client& client, PushReader& in, Offer& offer);

@@ -188,7 +188,7 @@ TEST(SlotMachineContent, ASpinFindsEachResultInThePrizeListAsItStands) {
   struct Case {
     std::int64_t ids[3];
     std::int64_t fanbei;
-    std::optional<std::size_t> at[3];  // positions from 1
+    std::optional<int> at[3];  // positions from 1
   } cases[] = {
       {{501, 502, 503}, 3, {1, 2, 3}},
       {{502, 502, 502}, 2, {2, 2, 2}},  // a repeated id is the first entry with it
@@ -218,7 +218,7 @@ TEST(SlotMachineContent, AnotherModeCarriesOnlyTheRanking) {
   auto c = readSlot(w, spun);
   EXPECT_EQ(c.awards.size(), 4u);
   EXPECT_EQ(c.fanbei, 3);
-  EXPECT_EQ(c.awardsIndex[2], std::optional<std::size_t>(3));
+  EXPECT_EQ(c.awardsIndex[2], std::optional<int>(3));
   EXPECT_EQ(c.ranking.jifen, 77);
   EXPECT_TRUE(c.ranking.rows.empty());
 }

@@ -62,7 +62,9 @@ void SlotMachinePanel::build(int index) {
     reel[k]->setTouchEnabled(false);
     cells_[k].clear();
     if (c) {
-      for (const SlotPrize& prize : c->awards) cells_[k].push_back(makeCell(&prize, true));
+      for (const SlotPrize& prize : c->awards) {
+        if (auto cell = makeCell(&prize, true)) cells_[k].push_back(std::move(cell));
+      }
     }
     auto placeholder = makePlaceholder();
     reel[k]->runAction(picker.create(0, cells_[k], placeholder, placeholder));
@@ -77,6 +79,7 @@ host::WidgetPtr SlotMachinePanel::makeCell(const SlotPrize* prize, bool tips) {
   if (tips) bindTo(cell, &SlotMachinePanel::bindCell);
   auto icon = cell.w(C::KXWidget38).ptr();
   if (!prize) {
+    prizes_.erase(icon.get());
     lists::showPicture(*icon, std::nullopt);
     cell.w(C::KXLabel63)->setString("");
     return cell.form();

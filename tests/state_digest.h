@@ -23,6 +23,9 @@
 #include "activity/tournament.h"
 #include "arena/pk_handle.h"
 #include "welfare/fuli_handle.h"
+#include "welfare/type5_content.h"
+#include "welfare/type6_content.h"
+#include "welfare/type7_content.h"
 #include "activity/tower.h"
 #include "teamdungeon/team_handle.h"
 #include "tavern/tavern_handle.h"
@@ -578,8 +581,39 @@ inline void describe(testing::digest::Out& o, const DungeonChoice& r) {
 }
 }  // namespace teamdungeon
 namespace welfare {
+inline void describe(testing::digest::Out& o, const RankingRow& r) {
+  o.field("rank", r.paiming).field("name", r.name).field("score", r.jifen);
+}
+inline void describe(testing::digest::Out& o, const Ranking& r) {
+  o.field("score", r.jifen).field("rank", r.paiming).field("rows", r.rows);
+}
+inline void describe(testing::digest::Out& o, const SlotPrize& r) {
+  o.field("id", r.id).field("reward", r.reward);
+}
+inline void describe(testing::digest::Out& o, const EliteDrawContent& r) {
+  o.field("time", r.huodongTime).field("title", r.title).field("one", r.oneTime)
+      .field("ten", r.tenTime).field("actor", r.jlactorname).field("name", r.jlname)
+      .field("grade", r.pinzhi).field("colour", r.namecolor).field("ranking", r.ranking);
+}
+inline void describe(testing::digest::Out& o, const SlotMachineContent& r) {
+  o.field("time", r.huodongTime).field("price", r.needYuanbao).field("awards", r.awards)
+      .field("at", r.awardsIndex).field("fanbei", r.fanbei).field("ranking", r.ranking);
+}
+inline void describe(testing::digest::Out& o, const MoneyCatContent& r) {
+  o.field("left", r.remainTimes).field("all", r.sumTimes).field("price", r.needYuanbao)
+      .field("time", r.huodongTime).field("desc", r.desc).field("gold", r.awardGold)
+      .field("at", r.awardsIndex);
+}
 // A type's content by the records the layer's types keep; a type added later adds its record.
-inline void describe(testing::digest::Out&, const OfferContent&) {}
+inline void describe(testing::digest::Out& o, const OfferContent& c) {
+  if (const auto* r = dynamic_cast<const EliteDrawOffer*>(&c)) {
+    describe(o, static_cast<const EliteDrawContent&>(*r));
+  } else if (const auto* r = dynamic_cast<const SlotMachineOffer*>(&c)) {
+    describe(o, static_cast<const SlotMachineContent&>(*r));
+  } else if (const auto* r = dynamic_cast<const MoneyCatOffer*>(&c)) {
+    describe(o, static_cast<const MoneyCatContent&>(*r));
+  }
+}
 inline void describe(testing::digest::Out& o, const Offer& r) {
   o.field("id", r.id).field("types", r.types).field("iconid", r.iconid).field("icon", r.icon)
       .field("name", r.name).field("desc", r.desc).field("loaded", r.isINITed)

@@ -311,6 +311,13 @@ const std::map<std::string_view, std::string_view>& table() {
       {"sb_01", "the divine weapons: eight slots with stages, stars and stats, the hero's figure"},
       {"sb_02", "the divine weapon forge: the weapons, the chosen one's materials, forge or refine"},
       {"sb_03", "a divine weapon row: icon, name, stage, stars and hint mark"},
+      // the welfare games
+      {"fuli_14", "the elite draw: the featured reward, one or ten draws, score, rank and ranking"},
+      {"fuli_11", "the slot machine: three reels, the spin, score, rank and ranking"},
+      {"fuli_12", "a slot-machine reel cell: a prize's icon, frame and count"},
+      {"fuli_13", "a welfare ranking row: rank or badge, name, score"},
+      {"fuli_15", "the money cat: six digit drums, the try, tries left and in all, recharge"},
+      {"fuli_16", "a money-cat drum cell: one digit"},
       // system menu and world map
       {"xitongcaidan", "the system menu: settings, switch account, leave"},
       {"gamesetting", "the settings: music, sounds, what the world shows"},

@@ -10,6 +10,7 @@
 #include "recharge/install.h"
 #include "gift/install.h"
 #include "welfare/install.h"
+#include "welfare/games.h"
 #include "playerinfo/install.h"
 #include "playermenu/install.h"
 #include "activity/small_activities.h"
@@ -120,6 +121,7 @@ constexpr ModuleDef kModules[] = {
     {"choujiangHandle", &recharge::installWheel},
     {"tavernHandle", &tavern::installTavern},
     {"fuliHandle", &welfare::installWelfare},
+    {"fuliHandle", &welfare::installWelfareGames},
     {"ChakanHandle", &playerinfo::installPlayerView},
     {"fx_01_data", &playerinfo::installShare},
     {"ActivityHandle", &activity::installVitality},

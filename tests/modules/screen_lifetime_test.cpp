@@ -774,6 +774,31 @@ tap fuli_01 fuli_01_KXWidget98_Event_TouchUpInside
 wait 1
 expect closed fuli_01
 )"},
+    {"fuli_11 fuli_12 fuli_13 fuli_15 fuli_16: the slot machine and the money cat, closed mid-roll", "", R"(
+call fuli_01_Open
+push UI_TYPE_VIEW_WELFARE_ACT_LIST b:2 {b:31 b:6 h:5 s:"老虎机" s:"一"} {b:32 b:7 h:6 s:"招财猫" s:"二"}
+push UI_TYPE_VIEW_WELFARE_ACT_CONTENT b:31 b:0 s:"时间" h:20 b:2 {i:501 h:101 s:"仙桃" b:2 i:1 s:"回血"} {i:502 h:102 s:"铜钱" b:1 i:500 s:"钱"} i:10 h:2 b:1 {b:1 s:"悟空" i:90}
+complete C_UI_VIEW_WELFARE
+expect open fuli_01
+wait 1
+tap fuli_01 fuli_11/KXWidget46
+push UI_TYPE_VIEW_WELFARE_ACT_CONTENT b:31 b:1 i:501 i:502 i:9 b:2 i:20 h:1 b:1 {b:1 s:"悟空" i:90}
+complete C_UI_CRAZY_DRAWBAR
+wait 4.5
+tap fuli_01 fuli_11/KXScrollView68/fuli_12/KXWidget38 TouchDown
+tap fuli_01 fuli_11/KXScrollView68/fuli_12/KXWidget38 TouchUpInside
+select fuli_01 ListScroll71 1
+tap fuli_01 ListScroll71[1]/KXWidget35
+push UI_TYPE_VIEW_WELFARE_ACT_CONTENT b:32 b:0 b:5 h:100 s:"时间" b:10 s:"试试手气"
+complete C_UI_VIEW_WELFARE
+tap fuli_01 fuli_15/KXWidget16
+push UI_TYPE_VIEW_WELFARE_ACT_CONTENT b:32 b:1 b:4 h:100 i:1234
+complete C_UI_MONEY_CAT
+wait 2
+tap fuli_01 fuli_01_KXWidget98_Event_TouchUpInside
+wait 8
+expect closed fuli_01
+)"},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.screen; }

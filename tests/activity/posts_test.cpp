@@ -86,21 +86,11 @@ TEST(OperatorPosts, TakePartByTheEntryOfThePost) {
   for (const auto& c : cases) {
     Harness h;
     std::string called;
-    for (const char* name : {"fuli_01_Open", "Tavern_Open"}) {
-    for (const char* name : {"fuli_01_Open", "choujiang_01_Open"}) {
-    // The welfare window is built: its opener is watched where it is registered.
+    // The openers are built: each is watched where it is registered.
     h.client.get<Openers>().add(openers::fuli_01_Open, [&called](std::optional<std::int64_t> id) {
       called = "fuli_01_Open";
       if (id) called += " " + std::to_string(*id);
     });
-    for (const char* name : {"choujiang_01_Open", "Tavern_Open"}) {
-      h.client.ops().define(name, [&called, name](const List& v) -> Value {
-        called = name;
-        if (!v.empty() && v[0].is_number()) called += " " + std::to_string(v[0].as_int());
-        return {};
-      });
-    }
-    // A built opener is reached through the registry: watch it there.
     h.client.get<Openers>().add(openers::choujiang_01_Open, [&called](std::optional<std::int64_t> id) {
       called = "choujiang_01_Open";
       if (id) called += " " + std::to_string(*id);

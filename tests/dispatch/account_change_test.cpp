@@ -529,6 +529,7 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto& r = g.h.client.get<gift::GiftHandle>();
          return !r.GiftData().empty() || r.GiftLoad() || r.GiftOtherLoad() || r.shownKind() != 0;
+       }},
       {"the VIP levels, the VIP shop and the decorations",
        [](Game& g) {
          g.h.push(modcode::UI_TYPE_VIEW_VIPS, sim::PushWriter().b(1).w("一级").b(1).b(0));
@@ -540,6 +541,7 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto& r = g.h.client.get<recharge::RechargeHandle>();
          return !r.CZ_VipData().empty() || !r.CZ_ShopData().empty() || r.DecorateData().has_value();
+       }},
       {"the first-recharge reward",
        [](Game& g) {
          sim::PushWriter w;
@@ -556,6 +558,7 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto& w = g.h.client.get<recharge::WheelHandle>();
          return w.choujiangDraw().times != 0 || !w.choujiangDraw().desc.empty() || !w.winners().empty();
+       }},
       {"the tavern's box page and its last box result",
        [](Game& g) {
          g.h.push(modcode::UI_TYPE_OPENTAVERN,
@@ -569,6 +572,7 @@ const std::vector<Record>& records() {
          const auto& t = g.h.client.get<tavern::TavernHandle>();
          return t.treasureBox() || t.canRecruit() || !t.box_awards_data().rewards.empty() ||
                 t.box_awards_data().InList != 1 || !t.box_awards_data().boxDesc.empty();
+       }},
       {"the welfare offers, their contents, marks and the offer read last",
        [](Game& g) {
          g.h.push(modcode::UI_TYPE_VIEW_WELFARE_ACT_LIST,

@@ -730,6 +730,7 @@ complete C_UI_LUCKY_DRAW
 wait 10
 tap choujiang_01 KXWidget266
 expect closed choujiang_01
+)"},
     {"fs_01 fs_04: the multi-day goal event and its final reward", "", R"(
 call fangsong_01_Open
 push UI_TYPE_VIEW_BIGGIFT b:1 w:"七日" i:90000 b:2 s:"第一天" s:"第二天"
@@ -756,6 +757,7 @@ expect closed fs_04
 tap fs_01 KXWidget5
 expect closed fs_01
 wait 1
+)"},
     {"fuli_01 fuli_02 fuli_03 fuli_04: the welfare window with two offers' panels", "", R"(
 call fuli_01_Open
 push UI_TYPE_VIEW_WELFARE_ACT_LIST b:2 {b:11 b:2 h:3 s:"连续充值" s:"一"} {b:12 b:2 h:4 s:"七日" s:"二"}

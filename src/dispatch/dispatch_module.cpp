@@ -4,7 +4,6 @@
 #include "core/client.h"
 #include "dispatch/icon_dispatch.h"
 #include "dispatch/install.h"
-#include "dispatch/login_gifts.h"
 #include "dispatch/requests.h"
 #include "framework/feature_hooks.h"
 #include "framework/screen_registry.h"
@@ -15,7 +14,6 @@ namespace pilgrim::dispatch {
 void installDispatch(Client& client) {
   client.install<RequestCatalogue>().add<requests::All>();
   client.install<IconDispatch>();
-  client.install<LoginGifts>();
   auto& ops = client.ops();
   client.get<HostEntries>().bind("_touchMainface", &IconDispatch::mainface_touch_enter);
   client.get<HostEntries>().bind("_ExitGame_PopGift", &IconDispatch::_ExitGame_PopGift);
@@ -37,10 +35,6 @@ void installDispatch(Client& client) {
   resets.add(Reset::GameExit, 8, [c] { c->get<IconDispatch>().backToLogin(); });
   for (const DispatchRow& row : dispatchRows()) {
     if (!row.open) ops.refer("mf_touch_icon_switch", std::string(row.opener));
-  }
-  // The login gifts the back key offers.
-  for (const char* name : {"GiftLoad", "GiftAllLoad", "KaifuGift_Open"}) {
-    ops.refer("_ExitGame_PopGift", name);
   }
 }
 

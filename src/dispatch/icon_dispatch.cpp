@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/client.h"
-#include "dispatch/login_gifts.h"
 #include "dispatch/requests.h"
 #include "framework/constants.h"
 #include "framework/effects/globle_manager.h"
@@ -15,6 +14,7 @@
 #include "framework/screens.h"
 #include "framework/widgets/dialogs.h"
 #include "framework/widgets/richtext.h"
+#include "gift/gift_handle.h"
 #include "mainface/mainface.h"
 #include "network/codes.h"
 #include "network/response_service.h"
@@ -198,19 +198,22 @@ void IconDispatch::_ExitGame_PopGift() {
     return;
   }
   auto& screens = client_.get<Screens>();
-  auto& gifts = client_.get<LoginGifts>();
-  OwnLoginGift own = gifts.own();
+  auto& gifts = client_.get<gift::GiftHandle>();
+  const auto& own = gifts.GiftLoad();
   if (ProxyPtr offer = screens.getselfByxml(kLoginGiftScreen)) {
-    if (own.openedByBackKey()) {
+    if (own && own->_OpenByExit.value_or(false)) {
       screens.close(offer);
-      own.setOpenedByBackKey(false);
+      gifts.setOpenedByExit(false);
     } else {
       ext.openExitDialog();
     }
     return;
   }
-  if (own.due()) {
-    gifts.offerOwn(own);
+  // The own login gift, still running with days to claim, is offered first.
+  if (own && own->runsWithDaysLeft()) {
+    gifts.showOwnRecord();
+    client_.get<Openers>().open(openers::KaifuGift_Open, std::optional<ProxyPtr>());
+    gifts.setOpenedByExit(true);
     return;
   }
   ext.openExitDialog();

@@ -13,6 +13,7 @@
 #include "framework/openers.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
+#include "gift/login_gift.h"
 #include "messages/roll_messages.h"
 
 namespace pilgrim::gift {
@@ -112,8 +113,17 @@ void GiftCentreScreen::redraw(const GiftChange& what) {
     drawRow(what.index);
     return;
   }
-  // A day of the login gift over the centre was claimed.
-  showCurrencies();
+  if (what.kind == GiftChange::Kind::Day) {
+    // A day of the login gift over the centre was claimed.
+    showCurrencies();
+    return;
+  }
+  // The login pack tapped shows that it has nothing more, until the server says otherwise.
+  if (!loginPackRow_) return;
+  auto node = lists::getNodeByIndex(*w(L::ListScroll284), static_cast<int>(*loginPackRow_));
+  if (!node) return;
+  lists::showText(*FormOf<Row>(node).w(R::KXLabel6), "无可领取礼包", kRed);
+  showRing(*loginPackRow_, false);
 }
 
 void GiftCentreScreen::drawRow(std::size_t k) {
@@ -294,7 +304,7 @@ void GiftCentreScreen::levelClaimed(std::size_t k) {
 
 void GiftCentreScreen::loginPackClaimed(std::size_t k) {
   loginPackRow_ = k;
-  client().get<Openers>().open(openers::KaifuGift_Open, std::optional<ProxyPtr>(self()));
+  LoginGiftScreen::KaifuGift_Open(client(), self());
 }
 
 void GiftCentreScreen::cardNotBoughtClaimed() { close(); }

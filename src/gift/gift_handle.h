@@ -99,9 +99,10 @@ struct LoginGiftRecord {
 };
 
 // What changed: a row of the gift list (the client's own changes: an online gift's countdown
-// ran out, a claim went through), or a day of the login gift shown.
+// ran out, a claim went through), a day of the login gift shown, or the login gift closed with
+// no day left to claim (the login pack it was opened from has nothing more).
 struct GiftChange {
-  enum class Kind { Row, Day } kind = Kind::Row;
+  enum class Kind { Row, Day, LoginPackSpent } kind = Kind::Row;
   std::size_t index = 0;
 };
 
@@ -129,6 +130,8 @@ class GiftHandle {
   void markClaimed(std::size_t index, const std::string& status);
   // The day (from 1) of the record shown was claimed: marked so, one day fewer left.
   void markDayClaimed(std::int64_t day);
+  // The login gift closed over the gift centre with no day left to claim.
+  void loginPackSpent() { changes.notify({GiftChange::Kind::LoginPackSpent}); }
 
   // ----- the login gift the screen shows
   // The record `GiftAllLoad` selects: the own one when its kind is 0, else the other one.

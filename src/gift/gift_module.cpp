@@ -5,6 +5,7 @@
 #include "gift/gift_centre.h"
 #include "gift/gift_handle.h"
 #include "gift/install.h"
+#include "gift/login_gift.h"
 #include "gift/requests.h"
 #include "network/request_catalogue.h"
 
@@ -19,8 +20,13 @@ void installGift(Client& client) {
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<GiftCentreScreen>();
   screens.form("libao_02");
+  screens.install<LoginGiftScreen>();
+  screens.form("libao_06");
   Client* c = &client;
   client.get<Openers>().add(openers::Gift_Open, [c] { GiftCentreScreen::Gift_Open(*c); });
+  client.get<Openers>().add(openers::KaifuGift_Open, [c](std::optional<ProxyPtr> parent) {
+    LoginGiftScreen::KaifuGift_Open(*c, std::move(parent));
+  });
   // Nothing of one account's gifts shows to the next: the data reset empties them at the gifts'
   // place, the game exit with the other records of the account.
   client.get<Resets>().add(Reset::ScriptTables, 6, [c] { c->get<GiftHandle>().forget(); });

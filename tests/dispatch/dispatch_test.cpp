@@ -11,6 +11,8 @@
 #include "framework/openers.h"
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
+#include "gift/gift_handle.h"
+#include "gift/login_gift.h"
 #include "harness.h"
 #include "role/role_handle.h"
 #include "mainface/mainface.h"
@@ -258,30 +260,29 @@ TEST(IconDispatch, TheStaminaPlusBuysEnergyAndLeavesTheHeroWalking) {
 
 // ---------------------------------------------------------------- the back key
 
-// The login gifts as the gift feature keeps them, and its login-gift screen.
+// The login gifts the server pushed, and the login-gift screen the back key opens.
 struct Gifts : Touches {
-  std::shared_ptr<Table> own = std::make_shared<Table>();
-  std::shared_ptr<Table> last = std::make_shared<Table>();
   int offers = 0;
 
   Gifts() {
-    own->fields = {{"_ifMax", Value(0)}, {"_leftDays", Value(3)}, {"_OpenByExit", Value(false)}};
-    last->fields = {{"_type", Value(2)}};
-    auto& ops = h.client.ops();
-    ops.define("GiftLoad", [this](const List&) -> Value { return Value(own); });
-    ops.define("GiftAllLoad", [this](const List&) -> Value { return Value(last); });
-    ops.define("KaifuGift_Open", [this](const List&) -> Value {
+    // The own gift runs with three days left; another gift came last, so it is the one shown.
+    pushOwn(0, 3);
+    h.push(modcode::UI_TYPE_VIEW_LOGIN_PACKET, sim::PushWriter().b(2).h(1).h(2).b(0).b(1).b(5).b(1).b(1).b(1).b(0));
+    Client* c = &h.client;
+    h.client.get<Openers>().add(openers::KaifuGift_Open, [this, c](std::optional<ProxyPtr> parent) {
       ++offers;
-      openOffer();
-      return {};
+      gift::LoginGiftScreen::KaifuGift_Open(*c, std::move(parent));
     });
   }
-  void enableGiftCentre() { h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(44).b(1)); }
-  void openOffer() {
-    auto p = h.client.treller().create_proxy();
-    p->xmlName = std::string(kLoginGiftScreen);
-    h.client.get<ScreenRegistry>().open[p->xmlName] = p;
+  void pushOwn(int finished, int left) {
+    sim::PushWriter w;
+    w.b(0).b(finished);
+    if (finished == 0) w.b(left).b(7).b(1).b(2).b(2).b(0).b(1).b(0);
+    h.push(modcode::UI_TYPE_VIEW_LOGIN_PACKET, w);
   }
+  gift::GiftHandle& gifts() { return h.client.get<gift::GiftHandle>(); }
+  void enableGiftCentre() { h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(44).b(1)); }
+  void openOffer() { gift::LoginGiftScreen::KaifuGift_Open(h.client, std::nullopt); }
   bool offerOpen() { return h.client.get<ScreenRegistry>().find(kLoginGiftScreen) != nullptr; }
   bool back() {
     h.mark();
@@ -296,12 +297,12 @@ TEST(BackKey, WithGiftsLeftItOffersClosesAndOffersAgain) {
   EXPECT_FALSE(g.back());
   EXPECT_EQ(g.offers, 1);
   EXPECT_TRUE(g.offerOpen());
-  EXPECT_EQ(g.last->fields["_type"], Value(0)) << "the own record is shown";
-  EXPECT_EQ(g.own->fields["_OpenByExit"], Value(true));
+  EXPECT_EQ(g.gifts().shownKind(), 0) << "the own record is shown";
+  EXPECT_EQ(g.gifts().GiftLoad()->_OpenByExit, true);
 
   EXPECT_FALSE(g.back()) << "the second press closes the offer without the exit dialog";
   EXPECT_FALSE(g.offerOpen());
-  EXPECT_EQ(g.own->fields["_OpenByExit"], Value(false));
+  EXPECT_EQ(g.gifts().GiftLoad()->_OpenByExit, false);
 
   EXPECT_FALSE(g.back());
   EXPECT_EQ(g.offers, 2);
@@ -328,15 +329,15 @@ TEST(BackKey, GoesToTheExitDialogWheneverNoOfferIsDue) {
        }},
       {"the login gift has run out", [](Gifts& g) {
          g.enableGiftCentre();
-         g.own->fields["_ifMax"] = Value(1);
+         g.pushOwn(1, 0);
        }},
       {"no day is left", [](Gifts& g) {
          g.enableGiftCentre();
-         g.own->fields["_leftDays"] = Value(0);
+         g.pushOwn(0, 0);
        }},
       {"no own record", [](Gifts& g) {
          g.enableGiftCentre();
-         g.h.client.ops().define("GiftLoad", [](const List&) -> Value { return {}; });
+         g.h.entry("ClearScriptDataTable");
        }},
   };
   for (const auto& c : cases) {
@@ -351,6 +352,7 @@ TEST(BackKey, AnOfferOpenedElsewhereStaysAndTheExitDialogOpens) {
   Gifts g;
   g.enableGiftCentre();
   g.openOffer();
+  ASSERT_TRUE(g.offerOpen());
   EXPECT_TRUE(g.back());
   EXPECT_TRUE(g.offerOpen());
   EXPECT_EQ(g.offers, 0);

@@ -46,6 +46,14 @@ class QuickEntryTest : public ::testing::Test {
             });
         continue;
       }
+      if (name == openers::KaifuGift_Open.name) {
+        h.client.get<Openers>().add(openers::KaifuGift_Open, [this](std::optional<ProxyPtr> parent) {
+          List given;
+          if (parent) given.push_back(Value(*parent));
+          calls.push_back({std::string(openers::KaifuGift_Open.name), given});
+        });
+        continue;
+      }
       h.client.ops().define(name, [this, name](const List& a) -> Value {
         calls.push_back({name, a});
         return {};

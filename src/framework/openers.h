@@ -62,6 +62,10 @@ inline constexpr OpenerName<> jjhd_open{"jjhd_open"};
 // shop), for a player (the own by default).
 inline constexpr OpenerName<std::optional<std::int64_t>, std::optional<std::int64_t>> Recharge_Main{
     "Recharge_Main"};
+// The gift centre: asks for the gift list, whose completion opens it.
+inline constexpr OpenerName<> Gift_Open{"Gift_Open"};
+// The login gift from the stored records, over the screen given (hidden meanwhile).
+inline constexpr OpenerName<std::optional<ProxyPtr>> KaifuGift_Open{"KaifuGift_Open"};
 // The tavern: asks for its box page, whose reply opens the screen on it.
 inline constexpr OpenerName<> Tavern_Open{"Tavern_Open"};
 // The money tree: asks for its view, whose completion opens it.

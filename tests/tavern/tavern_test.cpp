@@ -11,6 +11,7 @@
 
 #include "framework/openers.h"
 #include "framework/screens.h"
+#include "framework/ui_manager.h"
 #include "framework/widgets/chest_reward.h"
 #include "harness.h"
 #include "network/codes.h"
@@ -462,6 +463,16 @@ TEST(Tavern, TheCardPagesReplyTakesTheMarkAway) {
   tabs->fire(host::EventKind::TabIndex, 0, ev);
   t.h.complete(messagecode::C_UI_OPEN_TAVERN);
   EXPECT_TRUE(t.h.widget(kTavern, kCardMark)->getChildren().empty());
+}
+
+TEST(Tavern, TheScreenStandsOnTheGuidesStackWithItsTwoPages) {
+  Tavern t;
+  t.open();
+  const UiEntry* top = t.h.client.get<UIManager>().getTopUI();
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->m_uiName, kTavern);
+  EXPECT_TRUE(top->form("jiuguan_04"));
+  EXPECT_TRUE(top->form("jiuguan_02"));
 }
 
 TEST(Tavern, TheTopUpButtonLeadsToTheRechargeList) {

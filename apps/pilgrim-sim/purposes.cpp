@@ -165,6 +165,8 @@ const std::map<std::string_view, std::string_view>& table() {
       {"fuli_02", "an offer of the welfare list: icon, name, description and mark"},
       {"fuli_03", "the recharge streak's panel: head picture, time, days reached, the streak reward"},
       {"fuli_04", "a day of the recharge streak: day, amount, four awards, claim button and mark"},
+      {"libao_01", "the gift centre: copper and gold, the gift list"},
+      {"libao_02", "a gift of the gift centre: picture, name, status, award text, days left"},
       {"huodong_gjcx", "the decisive battle's champion guess: eight finalists and one bet"},
       {"huodong_kuafumain", "the cross-server tournament's hub: the three stages, the own state"},
       {"huodong_kuafu02", "the cross-server area's servers, three a row"},

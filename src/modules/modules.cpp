@@ -9,6 +9,7 @@
 #include "arena/install.h"
 #include "recharge/install.h"
 #include "welfare/install.h"
+#include "gift/install.h"
 #include "playerinfo/install.h"
 #include "playermenu/install.h"
 #include "activity/small_activities.h"
@@ -112,6 +113,7 @@ constexpr ModuleDef kModules[] = {
     {"PKHandle", &arena::installArena},
     {"RechargeHandle", &recharge::installRecharge},
     {"fuliHandle", &welfare::installWelfare},
+    {"GiftHandle", &gift::installGift},
     {"ChakanHandle", &playerinfo::installPlayerView},
     {"fx_01_data", &playerinfo::installShare},
     {"ActivityHandle", &activity::installVitality},

@@ -23,6 +23,10 @@
 #include "activity/tournament.h"
 #include "arena/pk_handle.h"
 #include "welfare/fuli_handle.h"
+#include "welfare/type1_cumulative.h"
+#include "welfare/type2_streak.h"
+#include "welfare/type3_growth.h"
+#include "welfare/type4_stage.h"
 #include "activity/tower.h"
 #include "teamdungeon/team_handle.h"
 #include "activity/xiangmolu.h"
@@ -539,7 +543,36 @@ inline void describe(testing::digest::Out& o, const DungeonChoice& r) {
 }  // namespace teamdungeon
 namespace welfare {
 // A type's content by the records the layer's types keep; a type added later adds its record.
-inline void describe(testing::digest::Out&, const OfferContent&) {}
+inline void describe(testing::digest::Out& o, const CumulativeTier& r) {
+  o.field("state", r.isLingQu).field("need", r.needChongzhi).field("awards", r.awards);
+}
+inline void describe(testing::digest::Out& o, const StreakDay& r) {
+  o.field("state", r.isLingQu).field("need", r.needChongzhi).field("mine", r.myChongzhi)
+      .field("today", r.nowDay).field("awards", r.awards);
+}
+inline void describe(testing::digest::Out& o, const GrowthRow& r) {
+  o.field("state", r.isLingQu).field("title", r.title).field("desc", r.desc)
+      .field("iconid", r.iconid).field("icon", r.icon);
+}
+inline void describe(testing::digest::Out& o, const StageRow& r) {
+  o.field("state", r.isLingQu).field("stage", r.leveluid).field("actor", r.actname)
+      .field("title", r.title).field("awards", r.awards);
+}
+inline void describe(testing::digest::Out& o, const OfferContent& c) {
+  if (auto* t = dynamic_cast<const CumulativeContent*>(&c)) {
+    o.field("pic", t->picname).field("time", t->huodongTime).field("leiji", t->leiji)
+        .field("rows", t->rows);
+  } else if (auto* t = dynamic_cast<const StreakContent*>(&c)) {
+    o.field("pic", t->picname).field("time", t->huodongTime).field("today", t->nowDay)
+        .field("days", t->leijiDay).field("state", t->isLingQu).field("streak", t->ewAward)
+        .field("rows", t->rows);
+  } else if (auto* t = dynamic_cast<const GrowthContent*>(&c)) {
+    o.field("pic", t->picname).field("time", t->huodongTime).field("bought", t->isGoumai)
+        .field("price", t->needYuanbao).field("rows", t->rows);
+  } else if (auto* t = dynamic_cast<const StageContent*>(&c)) {
+    o.field("pic", t->picname).field("time", t->huodongTime).field("rows", t->rows);
+  }
+}
 inline void describe(testing::digest::Out& o, const Offer& r) {
   o.field("id", r.id).field("types", r.types).field("iconid", r.iconid).field("icon", r.icon)
       .field("name", r.name).field("desc", r.desc).field("loaded", r.isINITed)

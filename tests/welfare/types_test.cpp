@@ -43,9 +43,10 @@ void awards(sim::PushWriter& w, const std::vector<std::int64_t>& counts) {
 
 // The content bodies of each type (after the offer id), by rows' states.
 sim::PushWriter cumulative(int id, const std::vector<int>& states, int leiji = 300,
-                           const std::vector<std::int64_t>& rewards = {2}) {
+                           const std::vector<std::int64_t>& rewards = {2},
+                           const std::string& picname = "") {
   sim::PushWriter w;
-  w.b(id).s("").s("时间").i(leiji).b(static_cast<int>(states.size()));
+  w.b(id).s(picname).s("时间").i(leiji).b(static_cast<int>(states.size()));
   for (int s : states) {
     w.b(s).i(100);
     awards(w, rewards);
@@ -177,6 +178,39 @@ TEST(WelfareTypes, AContentRecordCutAnywhereLeavesTheOfferAsItWas) {
     g.h.push(modcode::UI_TYPE_VIEW_WELFARE_ACT_CONTENT, c.body);
     EXPECT_TRUE(g.offer(c.type - 1).isINITed);
     EXPECT_TRUE(g.offer(c.type - 1).content);
+  }
+}
+
+TEST(WelfareTypes, AHeadPictureIsReadOnlyByAPlainFileName) {
+  struct Case {
+    std::string name;
+    bool shown;
+    std::string file;  // under the package, when shown
+  };
+  const Case cases[] = {
+      {"tou.png", true, "img/tou.png"},
+      {"../a.png", true, "img/-7.png"},  // the placeholder
+      {"", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Offers g;
+    g.open(1, cumulative(1, {1}, 300, {2}, c.name));
+    auto head = g.at(0, T1::KXWidget442.tag);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->isVisible(), c.shown);
+    if (!c.shown) continue;
+    auto look = head->getWidgetStateNode(0);
+    ASSERT_TRUE(look);
+    EXPECT_EQ(look->getName(), g.h.host.ext().packagePath + c.file);
+  }
+  Offers g;
+  g.h.mark();
+  g.open(1, cumulative(1, {1}, 300, {2}, "../a.png"));
+  EXPECT_TRUE(g.h.logged("welfare head picture refused: ../a.png"));
+  for (const auto* e : g.h.since()) {
+    if (e->kind != sim::JournalEntry::Kind::Host) continue;
+    for (const auto& v : e->values) EXPECT_EQ(v.as_text().find("a.png"), std::string::npos) << e->what;
   }
 }
 

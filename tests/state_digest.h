@@ -23,6 +23,10 @@
 #include "activity/tournament.h"
 #include "arena/pk_handle.h"
 #include "welfare/fuli_handle.h"
+#include "welfare/type1_cumulative.h"
+#include "welfare/type2_streak.h"
+#include "welfare/type3_growth.h"
+#include "welfare/type4_stage.h"
 #include "welfare/type5_content.h"
 #include "welfare/type6_content.h"
 #include "welfare/type7_content.h"
@@ -605,8 +609,35 @@ inline void describe(testing::digest::Out& o, const MoneyCatContent& r) {
       .field("at", r.awardsIndex);
 }
 // A type's content by the records the layer's types keep; a type added later adds its record.
+inline void describe(testing::digest::Out& o, const CumulativeTier& r) {
+  o.field("state", r.isLingQu).field("need", r.needChongzhi).field("awards", r.awards);
+}
+inline void describe(testing::digest::Out& o, const StreakDay& r) {
+  o.field("state", r.isLingQu).field("need", r.needChongzhi).field("mine", r.myChongzhi)
+      .field("today", r.nowDay).field("awards", r.awards);
+}
+inline void describe(testing::digest::Out& o, const GrowthRow& r) {
+  o.field("state", r.isLingQu).field("title", r.title).field("desc", r.desc)
+      .field("iconid", r.iconid).field("icon", r.icon);
+}
+inline void describe(testing::digest::Out& o, const StageRow& r) {
+  o.field("state", r.isLingQu).field("stage", r.leveluid).field("actor", r.actname)
+      .field("title", r.title).field("awards", r.awards);
+}
 inline void describe(testing::digest::Out& o, const OfferContent& c) {
-  if (const auto* r = dynamic_cast<const EliteDrawOffer*>(&c)) {
+  if (auto* t = dynamic_cast<const CumulativeContent*>(&c)) {
+    o.field("pic", t->picname).field("time", t->huodongTime).field("leiji", t->leiji)
+        .field("rows", t->rows);
+  } else if (auto* t = dynamic_cast<const StreakContent*>(&c)) {
+    o.field("pic", t->picname).field("time", t->huodongTime).field("today", t->nowDay)
+        .field("days", t->leijiDay).field("state", t->isLingQu).field("streak", t->ewAward)
+        .field("rows", t->rows);
+  } else if (auto* t = dynamic_cast<const GrowthContent*>(&c)) {
+    o.field("pic", t->picname).field("time", t->huodongTime).field("bought", t->isGoumai)
+        .field("price", t->needYuanbao).field("rows", t->rows);
+  } else if (auto* t = dynamic_cast<const StageContent*>(&c)) {
+    o.field("pic", t->picname).field("time", t->huodongTime).field("rows", t->rows);
+  } else if (const auto* r = dynamic_cast<const EliteDrawOffer*>(&c)) {
     describe(o, static_cast<const EliteDrawContent&>(*r));
   } else if (const auto* r = dynamic_cast<const SlotMachineOffer*>(&c)) {
     describe(o, static_cast<const SlotMachineContent&>(*r));

@@ -8,7 +8,10 @@
 #include "welfare/install.h"
 #include "welfare/offer_types.h"
 #include "welfare/requests.h"
+#include "welfare/type1_cumulative.h"
 #include "welfare/type2_streak.h"
+#include "welfare/type3_growth.h"
+#include "welfare/type4_stage.h"
 #include "welfare/welfare_window.h"
 
 namespace pilgrim::welfare {
@@ -26,8 +29,14 @@ void installWelfare(Client& client) {
   screens.form("fuli_02");
   // The types this module shows; the others add their entries in their own install functions.
   auto& types = client.get<OfferTypes>();
+  types.add(1, {.read = &readCumulative, .makePanel = &WelfareWindow::makePanel<CumulativePanel>});
   types.add(2, {.read = &readStreak, .makePanel = &WelfareWindow::makePanel<StreakPanel>});
-  for (const char* form : {"fuli_03", "fuli_04"}) screens.form(form);
+  types.add(3, {.read = &readGrowth, .makePanel = &WelfareWindow::makePanel<GrowthPanel>});
+  types.add(4, {.read = &readStage, .makePanel = &WelfareWindow::makePanel<StagePanel>});
+  for (const char* form : {"fuli_03", "fuli_04", "fuli_05", "fuli_06", "fuli_07", "fuli_08",
+                           "fuli_09", "fuli_10"}) {
+    screens.form(form);
+  }
   // The window drops in and stands on the screen stack, where the guide finds it.
   client.get<ScreenRows>().addEffect("fuli_01", EffectRow{0, std::nullopt, 150, {2, "Widget"}, 1});
   Client* c = &client;

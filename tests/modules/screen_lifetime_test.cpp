@@ -758,9 +758,10 @@ tap fs_01 KXWidget5
 expect closed fs_01
 wait 1
 )"},
-    {"fuli_01 fuli_02 fuli_03 fuli_04: the welfare window with two offers' panels", "", R"(
+    {"fuli_01 fuli_02 fuli_03 fuli_04 fuli_05 fuli_06 fuli_07 fuli_08 fuli_09 fuli_10: the welfare "
+     "window with the panels of types 1-4", "", R"(
 call fuli_01_Open
-push UI_TYPE_VIEW_WELFARE_ACT_LIST b:2 {b:11 b:2 h:3 s:"连续充值" s:"一"} {b:12 b:2 h:4 s:"七日" s:"二"}
+push UI_TYPE_VIEW_WELFARE_ACT_LIST b:5 {b:11 b:2 h:3 s:"连续充值" s:"一"} {b:12 b:2 h:4 s:"七日" s:"二"} {b:13 b:1 h:5 s:"累计" s:"三"} {b:14 b:3 h:6 s:"成长" s:"四"} {b:15 b:4 h:7 s:"闯关" s:"五"}
 push UI_TYPE_VIEW_WELFARE_ACT_CONTENT b:11 s:"" s:"时间" b:1 b:1 b:1 {h:310 s:"仙桃" b:3 i:5 s:"回血"} b:1 {b:1 i:60 i:60 b:1 {h:12 s:"铜钱" b:1 i:5000 s:"钱"}}
 push UI_TYPE_WELFARE_LIST_FLAG b:1 {b:12 b:1}
 complete C_UI_VIEW_WELFARE
@@ -772,6 +773,23 @@ select fuli_01 ListScroll71 1
 tap fuli_01 ListScroll71[1]/KXWidget35
 push UI_TYPE_VIEW_WELFARE_ACT_CONTENT b:12 s:"" s:"时间" b:1 b:0 b:0 {h:310 s:"仙桃" b:3 i:1 s:"回血"} b:0
 complete C_UI_VIEW_WELFARE
+select fuli_01 ListScroll71 2
+tap fuli_01 ListScroll71[2]/KXWidget35
+push UI_TYPE_VIEW_WELFARE_ACT_CONTENT b:13 s:"a.png" s:"时间" i:300 b:1 {b:1 i:100 b:1 {h:12 s:"铜钱" b:1 i:5000 s:"钱"}}
+complete C_UI_VIEW_WELFARE
+select fuli_01 ListScroll71 3
+tap fuli_01 ListScroll71[3]/KXWidget35
+push UI_TYPE_VIEW_WELFARE_ACT_CONTENT b:14 s:"" s:"时间" b:0 h:1000 b:1 {b:0 s:"等级10" s:"领元宝" h:7}
+complete C_UI_VIEW_WELFARE
+tap fuli_01 fuli_07/KXWidget104
+push UI_TYPE_VIEW_WELFARE_ACT_CONTENT b:14 s:"" s:"时间" b:1 h:1000 b:2 {b:1 s:"等级10" s:"领元宝" h:7} {b:0 s:"等级20" s:"领元宝" h:7}
+complete C_UI_BUY_GROW_PLAN
+select fuli_01 ListScroll71 4
+tap fuli_01 ListScroll71[4]/KXWidget35
+push UI_TYPE_VIEW_WELFARE_ACT_CONTENT b:15 s:"" s:"时间" b:1 {b:1 h:5001 s:"niumowang" s:"火焰山" b:1 {h:12 s:"铜钱" b:1 i:5000 s:"钱"}}
+complete C_UI_VIEW_WELFARE
+tap fuli_01 fuli_09/ListScroll139[0]/KXWidget143 TouchDown
+tap fuli_01 fuli_09/ListScroll139[0]/KXWidget143 TouchUpInside
 tap fuli_01 fuli_01_KXWidget98_Event_TouchUpInside
 wait 1
 expect closed fuli_01

@@ -2,6 +2,7 @@
 #include "framework/screens.h"
 #include "welfare/games.h"
 #include "welfare/offer_types.h"
+#include "welfare/type5_elite_draw.h"
 #include "welfare/type6_slot_machine.h"
 #include "welfare/type7_money_cat.h"
 #include "welfare/welfare_window.h"
@@ -10,6 +11,8 @@ namespace pilgrim::welfare {
 
 void installWelfareGames(Client& client) {
   auto& types = client.get<OfferTypes>();
+  types.add(5, {.read = &readEliteDrawOffer,
+                .makePanel = &WelfareWindow::makePanel<EliteDrawPanel>});
   types.add(6, {.read = &readSlotMachineOffer,
                 .makePanel = &WelfareWindow::makePanel<SlotMachinePanel>});
   types.add(7, {.read = &readMoneyCatOffer,

@@ -794,6 +794,25 @@ tap fuli_01 fuli_01_KXWidget98_Event_TouchUpInside
 wait 1
 expect closed fuli_01
 )"},
+    {"fuli_14 fuli_13 jiuiguan_tanchu: the elite draw and the chest it shows", "", R"(
+call fuli_01_Open
+push UI_TYPE_VIEW_WELFARE_ACT_LIST b:1 {b:41 b:5 h:7 s:"精英抽奖" s:"一"}
+push UI_TYPE_VIEW_WELFARE_ACT_CONTENT b:41 b:0 s:"时间" s:"限时抽奖" h:50 h:450 s:"jl_1001" s:"紫霞" b:3 i:120 h:5 b:2 {b:1 s:"悟空" i:900} {b:2 s:"八戒" i:800}
+complete C_UI_VIEW_WELFARE
+expect open fuli_01
+wait 1
+tap fuli_01 fuli_14/KXWidget44
+push UI_TYPE_OPENTREASUREBOX b:1 b:0 b:0 {b:1 b:0 h:12 s:"铜钱" b:1 i:0 h:0 i:5000 w:"钱"} s:""
+push UI_TYPE_VIEW_WELFARE_ACT_CONTENT b:41 b:1 i:300 h:2 b:1 {b:1 s:"唐僧" i:300}
+complete C_UI_ELITE_DRAW
+expect open jiuiguan_tanchu
+wait 4
+tap jiuiguan_tanchu Openbox_awards_Widget_Event_TouchUpInside
+wait 1
+tap fuli_01 fuli_01_KXWidget98_Event_TouchUpInside
+wait 1
+expect closed fuli_01
+)"},
     {"fuli_11 fuli_12 fuli_13 fuli_15 fuli_16: the slot machine and the money cat, closed mid-roll", "", R"(
 call fuli_01_Open
 push UI_TYPE_VIEW_WELFARE_ACT_LIST b:2 {b:31 b:6 h:5 s:"老虎机" s:"一"} {b:32 b:7 h:6 s:"招财猫" s:"二"}

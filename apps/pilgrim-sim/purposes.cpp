@@ -163,6 +163,8 @@ const std::map<std::string_view, std::string_view>& table() {
       {"cz_08", "the buy-quantity dialog: the goods, the count, the total, buy"},
       {"czb_01", "today's recharge ranking: the first three with their figures, the list"},
       {"czb_02", "a row of today's recharge ranking: position, name, amount"},
+      {"libao_01", "the gift centre: copper and gold, the gift list"},
+      {"libao_02", "a gift of the gift centre: picture, name, status, award text, days left"},
       {"huodong_gjcx", "the decisive battle's champion guess: eight finalists and one bet"},
       {"huodong_kuafumain", "the cross-server tournament's hub: the three stages, the own state"},
       {"huodong_kuafu02", "the cross-server area's servers, three a row"},

@@ -166,9 +166,13 @@ const std::map<std::string_view, std::string_view>& table() {
       {"cz_01", "the recharge centre: the VIP progress and its pages, here the recharge list"},
       {"cz_02", "a product of the recharge list: name, days, picture, ingots, price, badge"},
       {"cz_03", "the recharge list page: the products on sale"},
+      {"cz_04", "the VIP privileges page: the levels, what the one shown grants, its gift"},
+      {"cz_05", "a VIP level row: its name and the mark of a gift to claim"},
       {"cz_06", "the VIP shop page: the goods bought with gold"},
       {"cz_07", "a goods row of the VIP shop: icon, name, pieces, price, VIP needed, limit, sold out"},
       {"cz_08", "the buy-quantity dialog: the goods, the count, the total, buy"},
+      {"zs_01", "the VIP decorations: the list, the hero with the preview, use"},
+      {"zs_02", "a decoration row: its name"},
       {"czb_01", "today's recharge ranking: the first three with their figures, the list"},
       {"czb_02", "a row of today's recharge ranking: position, name, amount"},
       // marriage

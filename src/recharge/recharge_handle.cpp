@@ -207,6 +207,32 @@ void RechargeHandle::vipGoodsBought(std::int64_t id, std::int64_t count) {
   }
 }
 
+void RechargeHandle::askVipLevels(std::function<void()> done) {
+  client_.get<ResponseService>().send(requests::ViewVipLevels{}, std::move(done));
+}
+
+void RechargeHandle::claimVipGift(std::int64_t index, std::function<void()> done,
+                                  std::function<void()> failed) {
+  client_.get<ResponseService>().send(requests::ClaimVipGift{.level = static_cast<std::uint8_t>(index)},
+                                      std::move(done), nullptr, std::move(failed));
+}
+
+void RechargeHandle::vipGiftClaimed(std::size_t index) {
+  if (index >= vip_.size()) return;
+  vip_[index].flag = 2;
+  changes.notify({RechargeChange::Kind::VipGift, index});
+}
+
+void RechargeHandle::askDecorations(std::function<void()> done) {
+  client_.get<ResponseService>().send(requests::VipDecorations{.id = 0}, std::move(done));
+}
+
+void RechargeHandle::useDecoration(std::int64_t id, std::function<void()> done,
+                                   std::function<void()> failed) {
+  client_.get<ResponseService>().send(requests::VipDecorations{.id = static_cast<std::uint8_t>(id)},
+                                      std::move(done), nullptr, std::move(failed));
+}
+
 void RechargeHandle::forgetVip() {
   vip_.clear();
   shop_.clear();
@@ -223,7 +249,7 @@ void RechargeHandle::Recharge_Main(std::optional<std::int64_t> page,
       RechargeScreen::Recharge_ShowListPage(client_, nullptr, player_);
       break;
     case 1:
-      client_.ops().call("Recharge_ShowVipPage");
+      RechargeScreen::Recharge_ShowVipPage(client_, nullptr);
       break;
     default:
       RechargeScreen::Recharge_ShowShopPage(client_, nullptr);

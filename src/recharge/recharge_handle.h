@@ -125,6 +125,16 @@ class RechargeHandle {
                    std::function<void()> failed);
   // A completed purchase of `count` of the goods `id`: what is left goes down, to 0 at most.
   void vipGoodsBought(std::int64_t id, std::int64_t count);
+  // C_VIEW_VIP_UI: the levels are pushed before `done`.
+  void askVipLevels(std::function<void()> done);
+  // C_UI_POST_VIP_REWARD "b": the gift of level index + 1.
+  void claimVipGift(std::int64_t index, std::function<void()> done, std::function<void()> failed);
+  // A completed claim: the level's gift is claimed.
+  void vipGiftClaimed(std::size_t index);
+  // C_VIEW_VIP_EFFECTS "b" 0: the decorations are pushed before `done`.
+  void askDecorations(std::function<void()> done);
+  // C_VIEW_VIP_EFFECTS "b" id: wears the decoration.
+  void useDecoration(std::int64_t id, std::function<void()> done, std::function<void()> failed);
   // The VIP records, at the change of account.
   void forgetVip();
   Changes<RechargeChange> changes;

@@ -3,6 +3,7 @@
 #include "framework/openers.h"
 #include "framework/screens.h"
 #include "network/request_catalogue.h"
+#include "recharge/decorations_screen.h"
 #include "recharge/install.h"
 #include "recharge/quantity_dialog.h"
 #include "recharge/recharge_handle.h"
@@ -30,10 +31,10 @@ void installRecharge(Client& client) {
   screens.install<QuantityDialog>();
   screens.form("cz_06");
   screens.form("cz_07");
-  // The VIP pages and the decorations, by name until they are built.
-  for (const char* name : {"Recharge_ShowVipPage", "ViewSpecial", "To_Decorate"}) {
-    ops.refer("RechargeHandle", name);
-  }
+  screens.install<DecorationsScreen>();
+  screens.form("cz_04");
+  screens.form("cz_05");
+  screens.form("zs_02");
   Client* c = &client;
   client.get<Openers>().add(openers::Recharge_Main,
                             [c](std::optional<std::int64_t> page, std::optional<std::int64_t> player) {

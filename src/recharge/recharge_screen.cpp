@@ -15,6 +15,8 @@
 #include "framework/widgets/lists.h"
 #include "messages/roll_messages.h"
 #include "recharge/recharge_handle.h"
+#include "recharge/decorations_screen.h"
+#include "recharge/vip_page.h"
 #include "recharge/vip_shop_page.h"
 
 namespace pilgrim::recharge {
@@ -34,7 +36,7 @@ constexpr int kStandAction = 1;
 constexpr int kMarkerInset = 9;
 constexpr const char* kSheet = "chongzhi";
 constexpr const char* kButtonSkeleton = "anniu";
-constexpr int kTitleList = 19, kTitleForOther = 85, kTitleShop = 54;
+constexpr int kTitleList = 19, kTitleForOther = 85, kTitleShop = 54, kTitleVip = 71;
 constexpr int kShopSound = 22;
 constexpr int kToggleToVip = 35, kToggleToVipPressed = 36;
 constexpr int kToggleToList = 17, kToggleToListPressed = 18;
@@ -108,7 +110,7 @@ void ListPage::onRow(host::WidgetEvent) {
 void RechargeScreen::bind(Binder<RechargeScreen, Layout>& b) {
   b.touch(W::KXWidget365, TouchEvent::UpInside, "To_RechargeNow", &RechargeScreen::onToggle);
   b.touch(W::KXWidget353, TouchEvent::UpInside, "Recharge_ToVipShop", &RechargeScreen::onToVipShop);
-  b.touchOp(W::KXWidget84, TouchEvent::UpInside, "To_Decorate");
+  b.touch(W::KXWidget84, TouchEvent::UpInside, "To_Decorate", &RechargeScreen::onDecorate);
   b.touch(W::KXWidget269, TouchEvent::UpInside, "Recharge_close", &RechargeScreen::onClose);
 }
 
@@ -244,7 +246,7 @@ void RechargeScreen::onToggle(host::WidgetEvent) {
   Client& c = client();
   c.get<AudioPlayer>().playId(kTapSound);
   if (pageindex_ && *pageindex_ == 0) {
-    c.ops().call("ViewSpecial");
+    ViewSpecial();
     return;
   }
   toRechargeList();
@@ -269,6 +271,54 @@ void RechargeScreen::onClose(host::WidgetEvent) { close(); }
 void RechargeScreen::hidePagesBut(const Proxy* shown) {
   if (list_ && list_.get() != shown) list_->form->setVisible(false);
   if (shop_ && shop_.get() != shown) shop_->form->setVisible(false);
+  if (vip_ && vip_.get() != shown) vip_->form->setVisible(false);
+}
+
+void RechargeScreen::onDecorate(host::WidgetEvent) { DecorationsScreen::To_Decorate(client()); }
+
+// ---------------------------------------------------------------- the VIP page
+
+void RechargeScreen::Recharge_ShowVipPage(Client& client, std::shared_ptr<RechargeScreen> window) {
+  Client* c = &client;
+  std::weak_ptr<RechargeScreen> weak = window;
+  const bool given = window != nullptr;
+  handle(client).askVipLevels([c, weak, given] {
+    auto screen = weak.lock();
+    if (given && (!screen || !screen->isOpen())) return;  // the window went meanwhile
+    if (!screen) screen = Recharge_OpenFrame(*c);
+    if (screen) screen->buildVipPage();
+  });
+}
+
+void RechargeScreen::buildVipPage() {
+  Client& c = client();
+  if (!vip_) vip_ = addPage<VipPage>(w(W::KXWidget67));
+  if (!vip_) return;
+  Recharge_LockButton(*w(W::KXWidget365));
+  Recharge_LockButton(*w(W::KXWidget353));
+  vip_->build();
+  Recharge_ShowVipProgress();
+  hidePagesBut(vip_.get());
+  vip_->form->setVisible(true);
+  c.get<Effects>().fadeInorOut(*vip_->form, {0.f, 1.f}, kFadeSeconds);
+  pageindex_ = 1;
+  lists::showPicture(*w(W::KXWidget270), kSheet, kTitleVip);
+  Recharge_SetTabLook();
+}
+
+void RechargeScreen::ViewSpecial() {
+  client().get<AudioPlayer>().playId(kTapSound);
+  if (!vip_) {
+    Recharge_ShowVipPage(client(), self());
+    return;
+  }
+  hidePagesBut(vip_.get());
+  vip_->form->setVisible(true);
+  client().get<Effects>().fadeInorOut(*vip_->form, {0.f, 1.f}, kFadeSeconds);
+  pageindex_ = 1;
+  lockPageButtons();
+  lists::showPicture(*w(W::KXWidget270), kSheet, kTitleVip);
+  Recharge_SetTabLook();
 }
 
 // ---------------------------------------------------------------- the VIP shop page

@@ -18,6 +18,7 @@ namespace pilgrim::recharge {
 
 class RechargeScreen;
 class VipShopPage;
+class VipPage;
 
 // The recharge list page: made once a window, then shown and hidden.
 class ListPage : public PageOf<RechargeScreen, layouts::cz_03> {
@@ -56,6 +57,12 @@ class RechargeScreen : public ScreenOf<RechargeScreen, layouts::cz_01> {
   // window (opening one, with the shop's sound, when none is given or open).
   static void Recharge_ShowShopPage(Client& client, std::shared_ptr<RechargeScreen> window);
 
+  // `Recharge_ShowVipPage(window)`: asks for the VIP levels; its completion builds page 1 in the
+  // window (opening one when none is given or open).
+  static void Recharge_ShowVipPage(Client& client, std::shared_ptr<RechargeScreen> window);
+  // `ViewSpecial`: page 1 from page 0.
+  void ViewSpecial();
+
   // `Init_Recharge_GoldAndMoney`.
   void Init_Recharge_GoldAndMoney();
   // `Recharge_ShowVipProgress`: the header from the progress record.
@@ -75,6 +82,8 @@ class RechargeScreen : public ScreenOf<RechargeScreen, layouts::cz_01> {
   void onToggle(host::WidgetEvent ev);
   // `Recharge_ToVipShop`: page 2 from page 0 or 1.
   void onToVipShop(host::WidgetEvent ev);
+  // `To_Decorate`: the decorations.
+  void onDecorate(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);
 
  private:
@@ -82,11 +91,13 @@ class RechargeScreen : public ScreenOf<RechargeScreen, layouts::cz_01> {
   void toRechargeList();
   void lockPageButtons();
   void buildShopPage();
+  void buildVipPage();
   // Hides the contents of the pages other than `shown`.
   void hidePagesBut(const Proxy* shown);
 
   std::shared_ptr<ListPage> list_;  // `_RechargeNode`
   std::shared_ptr<VipShopPage> shop_;  // `_ShopNode`
+  std::shared_ptr<VipPage> vip_;       // `_VIPNode`
   std::optional<int> pageindex_;
   bool paid_ = false;
 };

@@ -293,7 +293,7 @@ TEST_F(MountScreenTest, AVipUnlockLeavesForTheVipPageAndRidingTheRiddenShapeSend
   h.complete(656965u);
   h.wait(1);
   EXPECT_FALSE(MountScreen::find(h.client));
-  EXPECT_TRUE(h.logged("unresolved operation Recharge_ShowVipPage")) << "the VIP page is asked for";
+  EXPECT_EQ(h.sent(messagecode::C_VIEW_VIP_UI).size(), 1u) << "the VIP page is asked for";
 }
 
 TEST_F(MountScreenTest, TheWaysOutDropTheShapes) {

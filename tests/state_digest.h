@@ -24,6 +24,7 @@
 #include "arena/pk_handle.h"
 #include "activity/tower.h"
 #include "teamdungeon/team_handle.h"
+#include "tavern/tavern_handle.h"
 #include "activity/xiangmolu.h"
 #include "activity/vitality.h"
 #include "core/client.h"
@@ -400,6 +401,25 @@ inline void describe(testing::digest::Out& o, const NoticeRecord& r) {
       .field("entry", r.entryid).field("values", r.canshu);
 }
 }  // namespace login
+
+namespace tavern {
+inline void describe(testing::digest::Out& o, const TreasureBox& r) {
+  o.field("max1", r.MAXTime1).field("max2", r.MAXTime2).field("max3", r.MAXTime3)
+      .field("cishu", r.cishu).field("time1", r.time1).field("type", r._type)
+      .field("time2", r.time2).field("goldtime", r.goldtime).field("one", r.one_gold)
+      .field("ten", r.tens_gold).field("has", r.hasNum).field("single", r.oneGetDesc)
+      .field("tens", r.tenGetDesc).field("show", r.IsShow).field("positions", r.positions)
+      .field("badge", r.tensActor);
+}
+inline void describe(testing::digest::Out& o, const BoxReward& r) {
+  o.field("item", r.item).field("debris", r.debris).field("figure", r.aniactor)
+      .field("had", r.had).field("hint", r.hint);
+}
+inline void describe(testing::digest::Out& o, const BoxAwards& r) {
+  o.field("num", r.box_awards_num).field("inlist", r.InList).field("rewards", r.rewards)
+      .field("desc", r.boxDesc).field("gold", r.gold);
+}
+}  // namespace tavern
 
 namespace activity {
 inline void describe(testing::digest::Out& o, const VitalityTask& r) {
@@ -1047,6 +1067,9 @@ inline std::string stateDigest(Client& client) {
         .field("bracket", tm.battle_Data2()).field("guess", tm.gjcxPriceData())
         .field("cross", tm.kuafu_Data()).field("zige", tm.zige()).field("knockout", tm.taotai())
         .field("crossguess", tm.kuafu_gjcx());
+    const auto& tv = client.get<tavern::TavernHandle>();
+    o.field("tavern_box", tv.treasureBox()).field("tavern_free", tv.free_openbox())
+        .field("tavern_recruit", tv.canRecruit()).field("tavern_awards", tv.box_awards_data());
     const auto& pk = client.get<arena::PKHandle>().PK_DATA();
     o.field("arena_header", pk.header).field("arena_report", pk.report)
         .field("arena_rivals", pk.challenge).field("arena_goods", pk.exchange)

@@ -68,6 +68,12 @@ const std::map<std::string_view, std::string_view>& named() {
       {"fullitem", "b kind [kind 1: h icon, s name, b grade, i price, h level, i count, w desc "
                    "| -1: h icon, s name, b grade, i price, h level, b quality, w desc "
                    "| else: h icon, s name, b grade, i price, h level, <body>]"},
+      // A reward of a tavern box: goods carry the fragment mark first, a whole hero its figure
+      // and, when it was had already, what it became.
+      {"boxreward", "b kind [kind 1: b debris, h icon, s name, b grade, i price, h level, i count, w desc "
+                    "| -1: h icon, s name, b grade, i price, h level, b quality, w desc, s figure(file), "
+                    "b had [had 1..127: s hint | else: ] "
+                    "| else: h icon, s name, b grade, i price, h level, <body>]"},
       // A value of a confirm's request, by its type: 0-5 are b h i l s w.
       {"typed", "b type(0..5) [type 0: b value | 1: h value | 2: i value | 3: l value "
                 "| 4: s value | 5: w value]"},
@@ -372,6 +378,16 @@ constexpr Row kRows[] = {
     {"UI_TYPE_VIEW_GUESS_CHAMPION", "b pick, b seeds × {i price}"},
     // The recharge list, the VIP progress (another player's carries his name) and today's
     // recharge ranking.
+    // The tavern's box page: the three cooldowns, the free singles left, the timers, the prices
+    // and gold, the recruit flag, the server's two texts and whether the promises show.
+    {"UI_TYPE_OPENTAVERN",
+     "i max1, i max2, i max3, b left, i time1, b type, i time2, i goldtime, i one, i ten, i gold, "
+     "b free, b recruit, s single, s ten, b show"},
+    // A box result: a negative count ends the push after the card flags.
+    {"UI_TYPE_OPENTREASUREBOX",
+     "b rewards(-1..2) [rewards -1: b inlist, b recruit | 0: b inlist, b recruit, s desc "
+     "| 1: b inlist, b recruit, 1 × {<boxreward>}, s desc "
+     "| 2: b inlist, b recruit, 2 × {<boxreward>}, s desc]"},
     {"UI_TYPE_VIEW_CHARGE_VIP",
      "i app, s text, b products(0..4) [products 0: | 1: 1 × {<product>}, 1 × {b status} | 2: 2 × {<product>}, 2 × {b status} | 3: 3 × {<product>}, 3 × {b status} | 4: 4 × {<product>}, 4 × {b status}]"},
     {"UI_TYPE_VIEW_CHARGE",

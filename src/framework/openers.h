@@ -68,6 +68,8 @@ inline constexpr OpenerName<std::optional<std::int64_t>, std::optional<std::int6
 inline constexpr OpenerName<> Gift_Open{"Gift_Open"};
 // The login gift from the stored records, over the screen given (hidden meanwhile).
 inline constexpr OpenerName<std::optional<ProxyPtr>> KaifuGift_Open{"KaifuGift_Open"};
+// The tavern: asks for its box page, whose reply opens the screen on it.
+inline constexpr OpenerName<> Tavern_Open{"Tavern_Open"};
 // The money tree: asks for its view, whose completion opens it.
 inline constexpr OpenerName<> MoneyTreeOpen{"MoneyTreeOpen"};
 // The arena on page 0 (challenge, the default), 1 (report) or 2 (exchange): asks the server,

@@ -36,6 +36,7 @@
 #include "strengthen/install.h"
 #include "sysmenu/install.h"
 #include "tasks/install.h"
+#include "tavern/install.h"
 #include "treasure/install.h"
 // The guild invitation toast installs with the notices it belongs to.
 #include "guild/invitation.h"
@@ -113,6 +114,7 @@ constexpr ModuleDef kModules[] = {
     {"PKHandle", &arena::installArena},
     {"RechargeHandle", &recharge::installRecharge},
     {"GiftHandle", &gift::installGift},
+    {"tavernHandle", &tavern::installTavern},
     {"ChakanHandle", &playerinfo::installPlayerView},
     {"fx_01_data", &playerinfo::installShare},
     {"ActivityHandle", &activity::installVitality},

@@ -45,6 +45,7 @@
 #include "tasks/task_handle.h"
 #include "teamdungeon/team_handle.h"
 #include "tasks/tip_popup.h"
+#include "tavern/tavern_handle.h"
 #include "treasure/fabao_handle.h"
 #include "treasure/ride_handle.h"
 #include "treasure/weapon_handle.h"
@@ -483,6 +484,20 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto& r = g.h.client.get<recharge::RechargeHandle>();
          return r.CZ_RechargeData() || r.CZ_MyData();
+       }},
+      {"the tavern's box page and its last box result",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_OPENTAVERN,
+                  sim::PushWriter().i(600).i(1800).i(3600).b(3).i(0).b(1).i(0).i(0).i(200)
+                      .i(1800).i(100).b(0).b(1).s("").s("").b(1));
+         g.h.push(modcode::UI_TYPE_OPENTREASUREBOX,
+                  sim::PushWriter().b(1).b(0).b(1).b(1).b(0).h(3).s("铜钱").b(1).i(0).h(0)
+                      .i(5000).w("铜钱").s("好运"));
+       },
+       [](Game& g) {
+         const auto& t = g.h.client.get<tavern::TavernHandle>();
+         return t.treasureBox() || t.canRecruit() || !t.box_awards_data().rewards.empty() ||
+                t.box_awards_data().InList != 1 || !t.box_awards_data().boxDesc.empty();
        }},
       {"the gift centre's list and the login gifts",
        [](Game& g) {

@@ -285,6 +285,24 @@ tap renwu_02 Task_close
 wait 0.5
 expect closed renwu_02
 )"},
+    {"jiuguan_01 jiuiguan_tanchu: the tavern and a chest it opens", "", R"(
+call Tavern_Open
+push UI_TYPE_OPENTAVERN i:600 i:1800 i:3600 b:3 i:5 b:0 i:0 i:0 i:200 i:1800 i:5000 b:0 b:1 s:"" s:"" b:1
+complete C_UI_OPEN_TAVERN
+expect open jiuguan_01
+wait 0.5
+tap jiuguan_01 KXWidget113
+push UI_TYPE_OPENTREASUREBOX b:1 b:1 b:0 {b:1 b:20 h:3 s:"碎片" b:1 i:0 h:0 i:5 w:"碎片"} s:""
+complete C_UI_OPENTREASUREBOX
+wait 3
+tap jiuiguan_tanchu Openbox_awards_Widget_Event_TouchUpInside
+select jiuguan_01 KXTablePage5 1
+complete C_UI_OPEN_TAVERN
+select jiuguan_01 KXTablePage5 0
+tap jiuguan_01 tavernClose_Event_TouchUpInside
+wait 1
+expect closed jiuguan_01
+)"},
     {"haoyou_main haoyou_tianjia: the friends screen", "", R"(
 call GoodFriend_Open
 push UI_TYPE_VIEW_FRIENDS b:1 i:1 {i:7 s:"head_1" s:"孙七" h:40 s:"花果山" b:1 b:1 b:0 b:0}

@@ -220,8 +220,8 @@ TEST_F(QuickEntryTest, EveryRowNamesItsOpenerForTheUnresolvedList) {
     return std::any_of(unresolved.begin(), unresolved.end(),
                        [&](const auto& p) { return p.first == "quickEntry" && p.second == name; });
   };
-  EXPECT_TRUE(listed("Tavern_Open"));
   EXPECT_TRUE(listed("choujiang_01_Open"));
+  EXPECT_FALSE(listed("Tavern_Open")) << "the tavern's opener is built";
   int rows = 0;
   for (std::size_t id = 1; id < kQuickEntries.size(); ++id)
     rows += !kQuickEntries[id].opener.empty();

@@ -115,6 +115,7 @@ constexpr ModuleDef kModules[] = {
     {"RechargeHandle", &recharge::installRecharge},
     {"GiftHandle", &gift::installGift},
     {"tavernHandle", &tavern::installTavern},
+    {"tavernHandle", &tavern::installTavernCards},
     {"ChakanHandle", &playerinfo::installPlayerView},
     {"fx_01_data", &playerinfo::installShare},
     {"ActivityHandle", &activity::installVitality},

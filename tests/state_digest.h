@@ -22,6 +22,10 @@
 #include "activity/posts.h"
 #include "activity/tournament.h"
 #include "arena/pk_handle.h"
+#include "welfare/fuli_handle.h"
+#include "welfare/type5_content.h"
+#include "welfare/type6_content.h"
+#include "welfare/type7_content.h"
 #include "activity/tower.h"
 #include "teamdungeon/team_handle.h"
 #include "tavern/cards_handle.h"
@@ -34,12 +38,15 @@
 #include "events/havoc.h"
 #include "events/secret_area.h"
 #include "escort/pavilion.h"
+#include "marriage/marry_handle.h"
 #include "goals/fs_handle.h"
 #include "framework/countdown.h"
 #include "framework/effects/rules.h"
 #include "framework/screen_registry.h"
 #include "gift/gift_handle.h"
 #include "guild/faction_handle.h"
+#include "recharge/first_recharge.h"
+#include "recharge/wheel.h"
 #include "login/login_handle.h"
 #include "lineup/formation_handle.h"
 #include "login/notice_handle.h"
@@ -586,6 +593,46 @@ inline void describe(testing::digest::Out& o, const DungeonChoice& r) {
       .field("level", r.level).field("open", r.open).field("awards", r.awards);
 }
 }  // namespace teamdungeon
+namespace welfare {
+inline void describe(testing::digest::Out& o, const RankingRow& r) {
+  o.field("rank", r.paiming).field("name", r.name).field("score", r.jifen);
+}
+inline void describe(testing::digest::Out& o, const Ranking& r) {
+  o.field("score", r.jifen).field("rank", r.paiming).field("rows", r.rows);
+}
+inline void describe(testing::digest::Out& o, const SlotPrize& r) {
+  o.field("id", r.id).field("reward", r.reward);
+}
+inline void describe(testing::digest::Out& o, const EliteDrawContent& r) {
+  o.field("time", r.huodongTime).field("title", r.title).field("one", r.oneTime)
+      .field("ten", r.tenTime).field("actor", r.jlactorname).field("name", r.jlname)
+      .field("grade", r.pinzhi).field("colour", r.namecolor).field("ranking", r.ranking);
+}
+inline void describe(testing::digest::Out& o, const SlotMachineContent& r) {
+  o.field("time", r.huodongTime).field("price", r.needYuanbao).field("awards", r.awards)
+      .field("at", r.awardsIndex).field("fanbei", r.fanbei).field("ranking", r.ranking);
+}
+inline void describe(testing::digest::Out& o, const MoneyCatContent& r) {
+  o.field("left", r.remainTimes).field("all", r.sumTimes).field("price", r.needYuanbao)
+      .field("time", r.huodongTime).field("desc", r.desc).field("gold", r.awardGold)
+      .field("at", r.awardsIndex);
+}
+// A type's content by the records the layer's types keep; a type added later adds its record.
+inline void describe(testing::digest::Out& o, const OfferContent& c) {
+  if (const auto* r = dynamic_cast<const EliteDrawOffer*>(&c)) {
+    describe(o, static_cast<const EliteDrawContent&>(*r));
+  } else if (const auto* r = dynamic_cast<const SlotMachineOffer*>(&c)) {
+    describe(o, static_cast<const SlotMachineContent&>(*r));
+  } else if (const auto* r = dynamic_cast<const MoneyCatOffer*>(&c)) {
+    describe(o, static_cast<const MoneyCatContent&>(*r));
+  }
+}
+inline void describe(testing::digest::Out& o, const Offer& r) {
+  o.field("id", r.id).field("types", r.types).field("iconid", r.iconid).field("icon", r.icon)
+      .field("name", r.name).field("desc", r.desc).field("loaded", r.isINITed)
+      .field("content", r.content);
+}
+}  // namespace welfare
 namespace arena {
 inline void describe(testing::digest::Out& o, const ArenaHeader& r) {
   o.field("left", r.remaintimes).field("cd", r.CD).field("cdgold", r.CD_gold)
@@ -846,6 +893,19 @@ inline void describe(testing::digest::Out& o, const RideList& r) {
   o.field("num", r.num).field("entries", r.entries);
 }
 }  // namespace treasure
+namespace recharge {
+inline void describe(testing::digest::Out& o, const FirstRechargeReward& r) {
+  o.field("types", r.types).field("changenum", r.changenum).field("actor", r.actorname)
+      .field("reward", r.reward);
+}
+inline void describe(testing::digest::Out& o, const FirstRecharge& r) {
+  o.field("lqflag", r.lqflag).field("rewards", r.rewards);
+}
+inline void describe(testing::digest::Out& o, const WheelRecord& r) {
+  o.field("desc", r.desc).field("times", r.times).field("ishidden", r.ishidden)
+      .field("level", r.level).field("result", r.result);
+}
+}  // namespace recharge
 namespace events {
 inline void describe(testing::digest::Out& o, const StageReward& r) {
   o.field("icon", r.iconid).field("name", r.name).field("grade", r.equipgrade).field("num", r.num)
@@ -940,6 +1000,26 @@ inline void describe(testing::digest::Out& o, const CartOffer& r) {
   o.field("grades", r.grades).field("refreshcost", r.refreshcost).field("flag", r.flag);
 }
 }  // namespace escort
+
+namespace marriage {
+inline void describe(testing::digest::Out& o, const MarryData& r) {
+  o.field("haspeiou", r.haspeiou).field("peiou", r.peiou).field("jnr", r.jnr)
+      .field("qinmidu", r.qinmidu);
+}
+inline void describe(testing::digest::Out& o, const MarryRow& r) {
+  o.field("id", r.id).field("iszhaoqin", r.iszhaoqin).field("renqi", r.renqi).field("name", r.name)
+      .field("state", r.state).field("cdtime", r.cdtime).field("school", r.school)
+      .field("tickBase", r.tickBase);
+}
+inline void describe(testing::digest::Out& o, const Candidate& r) {
+  o.field("id", r.id).field("name", r.name).field("school", r.school)
+      .field("actorname", r.actorname);
+}
+inline void describe(testing::digest::Out& o, const SpouseRecord& r) {
+  o.field("id", r.id).field("name", r.name).field("pnpath", r.pnpath).field("vip", r.vip)
+      .field("jingjie", r.jingjie).field("namecolor", r.namecolor);
+}
+}  // namespace marriage
 
 }  // namespace pilgrim
 
@@ -1070,6 +1150,11 @@ inline std::string stateDigest(Client& client) {
         .field("team_searching", team.searching()).field("team_kind", team.lastListKind())
         .field("team_cancelled", team.changeFlag());
     o.field("pavilion", client.get<escort::PavilionHandle>().Cangbao_data());
+    const auto& marry = client.get<marriage::MarryHandle>();
+    o.field("marry_data", marry.marry_data()).field("marry_rows", marry.marry_marrylist())
+        .field("marry_candidates", marry.marry_friendlist())
+        .field("marry_first_spouse", marry.jh_08_xldata())
+        .field("marry_second_spouse", marry.jh_08_xndata());
     const auto& e = client.get<escort::EscortHandle>();
     o.field("escort_road", e.finaceCar_Data()).field("escort_log", e.finaceCar_Fighting())
         .field("escort_cart", e.finaceCar_One()).field("escort_offer", e.newfinaceCar_Data())
@@ -1086,6 +1171,10 @@ inline std::string stateDigest(Client& client) {
     const auto& tc = client.get<tavern::TavernCards>();
     o.field("tavern_cards", tc.cards()).field("tavern_cell", tc.currentIndex())
         .field("tavern_sources", tc.cards_fuben());
+    // The offer read last as the window finds it: an id outside the list names none.
+    const auto& fuli = client.get<welfare::FuliHandle>();
+    o.field("welfare", fuli.fuliWelfare()).field("welfare_marks", fuli.fuliIsMark())
+        .field("welfare_shown", fuli.returnIndex(fuli.curId()));
     const auto& pk = client.get<arena::PKHandle>().PK_DATA();
     o.field("arena_header", pk.header).field("arena_report", pk.report)
         .field("arena_rivals", pk.challenge).field("arena_goods", pk.exchange)
@@ -1190,6 +1279,9 @@ inline std::string stateDigest(Client& client) {
     const auto& g = client.get<gift::GiftHandle>();
     o.field("gifts", g.GiftData()).field("login_own", g.GiftLoad())
         .field("login_other", g.GiftOtherLoad()).field("login_shown", g.shownKind());
+    o.field("firstPay", client.get<recharge::FirstRechargeHandle>().firstPay());
+    const auto& wheel = client.get<recharge::WheelHandle>();
+    o.field("choujiangDraw", wheel.choujiangDraw()).field("choujiangHJ", wheel.winners());
   }
   {
     const auto& rule = client.get<Rules>().GameRule;

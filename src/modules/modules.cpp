@@ -9,6 +9,8 @@
 #include "arena/install.h"
 #include "recharge/install.h"
 #include "gift/install.h"
+#include "welfare/install.h"
+#include "welfare/games.h"
 #include "playerinfo/install.h"
 #include "playermenu/install.h"
 #include "activity/small_activities.h"
@@ -27,6 +29,7 @@
 #include "login/install.h"
 #include "mail/install.h"
 #include "mainface/install.h"
+#include "marriage/install.h"
 #include "map/install.h"
 #include "messages/install.h"
 #include "network/install.h"
@@ -114,8 +117,12 @@ constexpr ModuleDef kModules[] = {
     {"PKHandle", &arena::installArena},
     {"RechargeHandle", &recharge::installRecharge},
     {"GiftHandle", &gift::installGift},
+    {"RechargeHandle", &recharge::installFirstRecharge},
+    {"choujiangHandle", &recharge::installWheel},
     {"tavernHandle", &tavern::installTavern},
     {"tavernHandle", &tavern::installTavernCards},
+    {"fuliHandle", &welfare::installWelfare},
+    {"fuliHandle", &welfare::installWelfareGames},
     {"ChakanHandle", &playerinfo::installPlayerView},
     {"fx_01_data", &playerinfo::installShare},
     {"ActivityHandle", &activity::installVitality},
@@ -125,6 +132,7 @@ constexpr ModuleDef kModules[] = {
     {"RideHandle", &treasure::installRideHandle},
     {"FormationHandle", &lineup::installLineup},
     {"huodongHandle", &teamdungeon::installTeamDungeon},
+    {"marryHandle", &marriage::installMarriage},
     {"petHandle", &pet::installPets},
     {"petHandle", &pet::installPetDialogs},
     {"chatHandle", &chat::installChatHandle},

@@ -25,12 +25,8 @@ struct Notices : ::testing::Test {
   std::vector<std::string> floats;
 
   void SetUp() override {
-    for (std::string opener : {"EnterMarryCopyForChat"}) {
-      h.client.ops().define(opener, [this, opener](const List& a) -> Value {
-        jumps.emplace_back(opener, a);
-        return {};
-      });
-    }
+    h.client.get<Openers>().add(openers::EnterMarryCopyForChat,
+                                [this] { jumps.emplace_back("EnterMarryCopyForChat", List{}); });
     h.client.get<Openers>().add(openers::Tavern_Open,
                                 [this] { jumps.emplace_back("Tavern_Open", List{}); });
     h.client.setObserver([this](std::string_view what, const List& v) {

@@ -32,6 +32,7 @@
 #include "welfare/type7_content.h"
 #include "activity/tower.h"
 #include "teamdungeon/team_handle.h"
+#include "tavern/cards_handle.h"
 #include "tavern/tavern_handle.h"
 #include "activity/xiangmolu.h"
 #include "activity/vitality.h"
@@ -412,6 +413,18 @@ inline void describe(testing::digest::Out& o, const NoticeRecord& r) {
       .field("entry", r.entryid).field("values", r.canshu);
 }
 }  // namespace login
+
+namespace tavern {
+inline void describe(testing::digest::Out& o, const TavernCard& r) {
+  o.field("uid", r.uid).field("recruit", r.recruit).field("desc", r.desc)
+      .field("skeleton", r.skeletonactor).field("actor", r.actor).field("grade", r.qualitytype)
+      .field("profession", r.professiontype).field("name", r.name).field("maxnum", r.maxnum)
+      .field("num", r.num);
+}
+inline void describe(testing::digest::Out& o, const FragmentSource& r) {
+  o.field("uid", r.uid).field("name", r.name).field("desc", r.desc);
+}
+}  // namespace tavern
 
 namespace tavern {
 inline void describe(testing::digest::Out& o, const TreasureBox& r) {
@@ -1186,6 +1199,9 @@ inline std::string stateDigest(Client& client) {
     const auto& tv = client.get<tavern::TavernHandle>();
     o.field("tavern_box", tv.treasureBox()).field("tavern_free", tv.free_openbox())
         .field("tavern_recruit", tv.canRecruit()).field("tavern_awards", tv.box_awards_data());
+    const auto& tc = client.get<tavern::TavernCards>();
+    o.field("tavern_cards", tc.cards()).field("tavern_cell", tc.currentIndex())
+        .field("tavern_sources", tc.cards_fuben());
     // The offer read last as the window finds it: an id outside the list names none.
     const auto& fuli = client.get<welfare::FuliHandle>();
     o.field("welfare", fuli.fuliWelfare()).field("welfare_marks", fuli.fuliIsMark())

@@ -83,6 +83,10 @@ const std::map<std::string_view, std::string_view>& table() {
       {"huoyuedu_liebiao", "a vitality task: its progress, points and enter button"},
       {"yy_main", "the operator posts: the list and the post shown with its rewards"},
       {"yy_liebiao1", "an operator post in the list"},
+      // the tavern's hero cards
+      {"jiuguan_03", "a cell of the tavern's hero cards: two cards with their figures and fragment progress"},
+      {"jiuguan_05", "the tavern's recruit dialog: the card whose fragments are complete and the confirm"},
+      {"jiuguan_06", "the tavern's fragment sources: its boxes or the demon-subduing record"},
       // the multi-day goal event
       {"fs_01", "the multi-day goal event: time left, the days, a day's goal groups and goals, the final reward"},
       {"fs_02", "a day of the multi-day goal event: its title and mark"},

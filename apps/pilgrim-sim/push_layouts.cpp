@@ -220,6 +220,12 @@ constexpr Row kRows[] = {
     {"UI_TYPE_VIEW_ACTIVITY_LIST", "b activities × {b id, h picture, h second, b join}"},
     // The multi-day goal event: the header with the day titles, a day's groups and goals, the
     // final reward, the marks (kind 0 brings the day marks) and a day's claim states.
+    // The tavern's hero cards (a state above 1 carries the server's text) and a card's fragment
+    // sources.
+    {"UI_TYPE_VIEWALLPETS",
+     "b cards × {b uid, b state(0..4) [state 0..1: | else: w text], s figure(file), s actor(file), "
+     "b grade, b profession, s name, h needed, h owned}"},
+    {"UI_TYPE_HIREMERCENARY", "h sources × {h uid, s name, s desc}"},
     {"UI_TYPE_VIEW_BIGGIFT", "b final(0..2), w desc, i time, b days × {s title}"},
     {"UI_TYPE_VIEW_BIGGIFT_DETIAL",
      "b day, b groups × {s title, b goals × {s desc, s progress, b rewards × {<reward>}}}"},

@@ -120,6 +120,7 @@ constexpr ModuleDef kModules[] = {
     {"RechargeHandle", &recharge::installFirstRecharge},
     {"choujiangHandle", &recharge::installWheel},
     {"tavernHandle", &tavern::installTavern},
+    {"tavernHandle", &tavern::installTavernCards},
     {"fuliHandle", &welfare::installWelfare},
     {"fuliHandle", &welfare::installWelfareGames},
     {"ChakanHandle", &playerinfo::installPlayerView},

@@ -8,5 +8,6 @@ class Client;
 namespace pilgrim::tavern {
 
 void installTavern(Client& client);  // module tavernHandle
+void installTavernCards(Client& client);  // module tavernHandle: the hero cards
 
 }  // namespace pilgrim::tavern

@@ -50,6 +50,7 @@
 #include "tasks/task_handle.h"
 #include "teamdungeon/team_handle.h"
 #include "tasks/tip_popup.h"
+#include "tavern/cards_handle.h"
 #include "tavern/tavern_handle.h"
 #include "treasure/fabao_handle.h"
 #include "treasure/ride_handle.h"
@@ -572,6 +573,16 @@ const std::vector<Record>& records() {
          const auto& t = g.h.client.get<tavern::TavernHandle>();
          return t.treasureBox() || t.canRecruit() || !t.box_awards_data().rewards.empty() ||
                 t.box_awards_data().InList != 1 || !t.box_awards_data().boxDesc.empty();
+       }},
+      {"the tavern's hero cards and fragment sources",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEWALLPETS,
+                  sim::PushWriter().b(1).b(4).b(0).s("fig").s("fig").b(2).b(1).s("孙悟空").h(30).h(30));
+         g.h.push(modcode::UI_TYPE_HIREMERCENARY, sim::PushWriter().h(1).h(1).s("降魔录").s("每日"));
+       },
+       [](Game& g) {
+         const auto& t = g.h.client.get<tavern::TavernCards>();
+         return !t.cards().empty() || !t.cards_fuben().empty() || t.currentIndex().has_value();
        }},
       {"the welfare offers, their contents, marks and the offer read last",
        [](Game& g) {

@@ -35,6 +35,7 @@
 #include "framework/countdown.h"
 #include "framework/effects/rules.h"
 #include "framework/screen_registry.h"
+#include "gift/gift_handle.h"
 #include "guild/faction_handle.h"
 #include "recharge/first_recharge.h"
 #include "recharge/wheel.h"
@@ -944,6 +945,31 @@ inline void describe(testing::digest::Out& o, const ActivityEntry& r) {
 }
 }  // namespace pilgrim::activity
 
+namespace pilgrim::gift {
+inline void describe(testing::digest::Out& o, const GiftAward& r) {
+  o.field("icon", r.iconid).field("grade", r.grade).field("num", r.num).field("desc", r.desc)
+      .field("picture", r.icon).field("frame", r.frame);
+}
+inline void describe(testing::digest::Out& o, const GiftRow& r) {
+  o.field("id", r.id).field("icon", r.iconid).field("name", r.name).field("type", r._type)
+      .field("flag", r.flag).field("desc", r.desc).field("time", r._time).field("award", r.award)
+      .field("awardText", r.awardText).field("days", r.daysLeft).field("level", r.level);
+}
+inline void describe(testing::digest::Out& o, const ShowcasedPartner& r) {
+  o.field("icon", r.iconid).field("actor", r.Actor).field("name", r.Name)
+      .field("skeleton", r.Skeleton).field("look", r.look).field("desc", r.Desc);
+}
+inline void describe(testing::digest::Out& o, const LoginGiftDay& r) {
+  o.field("flag", r.flag).field("rewards", r.rewards);
+}
+inline void describe(testing::digest::Out& o, const LoginGiftRecord& r) {
+  o.field("type", r._type).field("title", r.titleicon).field("back", r.backicon)
+      .field("ifMax", r._ifMax).field("left", r._leftDays).field("days", r.days)
+      .field("pet", r.Petflag).field("partner", r.partner).field("dayList", r.dayList)
+      .field("byExit", r._OpenByExit);
+}
+}  // namespace pilgrim::gift
+
 namespace pilgrim::testing {
 
 // The digest of everything the feature handlers of `client` hold.
@@ -1116,6 +1142,9 @@ inline std::string stateDigest(Client& client) {
     o.field("firstPay", client.get<recharge::FirstRechargeHandle>().firstPay());
     const auto& wheel = client.get<recharge::WheelHandle>();
     o.field("choujiangDraw", wheel.choujiangDraw()).field("choujiangHJ", wheel.winners());
+    const auto& g = client.get<gift::GiftHandle>();
+    o.field("gifts", g.GiftData()).field("login_own", g.GiftLoad())
+        .field("login_other", g.GiftOtherLoad()).field("login_shown", g.shownKind());
   }
   {
     const auto& rule = client.get<Rules>().GameRule;

@@ -163,6 +163,8 @@ const std::map<std::string_view, std::string_view>& table() {
       {"sc", "the first-recharge reward: four rewards and the claim or recharge button"},
       {"choujiang_01", "the lucky wheel: the pointer, draws left, description and winners ticker"},
       {"choujiang_02", "a line of the lucky wheel's winners ticker"},
+      {"libao_01", "the gift centre: copper and gold, the gift list"},
+      {"libao_02", "a gift of the gift centre: picture, name, status, award text, days left"},
       {"huodong_gjcx", "the decisive battle's champion guess: eight finalists and one bet"},
       {"huodong_kuafumain", "the cross-server tournament's hub: the three stages, the own state"},
       {"huodong_kuafu02", "the cross-server area's servers, three a row"},

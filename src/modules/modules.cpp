@@ -8,6 +8,7 @@
 #include "activity/install.h"
 #include "arena/install.h"
 #include "recharge/install.h"
+#include "gift/install.h"
 #include "playerinfo/install.h"
 #include "playermenu/install.h"
 #include "activity/small_activities.h"
@@ -112,6 +113,7 @@ constexpr ModuleDef kModules[] = {
     {"RechargeHandle", &recharge::installRecharge},
     {"RechargeHandle", &recharge::installFirstRecharge},
     {"choujiangHandle", &recharge::installWheel},
+    {"GiftHandle", &gift::installGift},
     {"ChakanHandle", &playerinfo::installPlayerView},
     {"fx_01_data", &playerinfo::installShare},
     {"ActivityHandle", &activity::installVitality},

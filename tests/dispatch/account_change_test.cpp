@@ -16,6 +16,7 @@
 #include "recharge/recharge_handle.h"
 #include "recharge/first_recharge.h"
 #include "recharge/wheel.h"
+#include "gift/gift_handle.h"
 #include "playerinfo/chakan_handle.h"
 #include "activity/tower.h"
 #include "activity/xiangmolu.h"
@@ -483,6 +484,18 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto& w = g.h.client.get<recharge::WheelHandle>();
          return w.choujiangDraw().times != 0 || !w.choujiangDraw().desc.empty() || !w.winners().empty();
+       }},
+      {"the gift centre's list and the login gifts",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_GIFTPACKET,
+                  sim::PushWriter().b(0).b(1).b(1).i(4).s("每日礼包").b(2).b(0).h(10).b(1).i(5).s("铜钱"));
+         g.h.push(modcode::UI_TYPE_VIEW_LOGIN_PACKET,
+                  sim::PushWriter().b(0).b(0).b(1).b(7).b(1).b(1).b(1).b(0));
+         g.h.push(modcode::UI_TYPE_VIEW_LOGIN_PACKET, sim::PushWriter().b(2).h(1).h(2).b(1));
+       },
+       [](Game& g) {
+         const auto& r = g.h.client.get<gift::GiftHandle>();
+         return !r.GiftData().empty() || r.GiftLoad() || r.GiftOtherLoad() || r.shownKind() != 0;
        }},
       {"another player's view",
        [](Game& g) {

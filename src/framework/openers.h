@@ -66,6 +66,8 @@ inline constexpr OpenerName<std::optional<std::int64_t>, std::optional<std::int6
 inline constexpr OpenerName<> sc_Open{"sc_Open"};
 // The lucky wheel for a draw id (-1 when none is given): its answer opens it.
 inline constexpr OpenerName<std::optional<std::int64_t>> choujiang_01_Open{"choujiang_01_Open"};
+// The limited-time shop: empties its record and asks for it; the answer opens it.
+inline constexpr OpenerName<> xssc_01_Open{"xssc_01_Open"};
 // The gift centre: asks for the gift list, whose completion opens it.
 inline constexpr OpenerName<> Gift_Open{"Gift_Open"};
 // The login gift from the stored records, over the screen given (hidden meanwhile).

@@ -113,6 +113,8 @@ constexpr ModuleDef kModules[] = {
     {"RechargeHandle", &recharge::installRecharge},
     {"RechargeHandle", &recharge::installFirstRecharge},
     {"choujiangHandle", &recharge::installWheel},
+    {"xsscHandle", &recharge::installLimitedShop},
+    {"RechargeHandle", &recharge::installGiftCode},
     {"GiftHandle", &gift::installGift},
     {"ChakanHandle", &playerinfo::installPlayerView},
     {"fx_01_data", &playerinfo::installShare},

@@ -1,5 +1,7 @@
 #include "recharge/limited_shop.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
 #include "core/client.h"
@@ -48,10 +50,17 @@ void LimitedShopHandle::getshopData() {
   shop_ = std::move(shop);
 }
 
-void LimitedShopHandle::buy(std::function<void()> done, std::size_t index,
+void LimitedShopHandle::buy(std::function<void()> done, std::int64_t goodsId,
                             std::optional<std::int64_t> count, std::function<void()> failed) {
-  if (!count || !shop_ || index >= shop_->goods.size()) return;
-  const std::int64_t id = shop_->goods[index].id;
+  if (!count) return;
+  const bool held = shop_ && std::any_of(shop_->goods.begin(), shop_->goods.end(),
+                                         [goodsId](const LimitedGoods& g) { return g.id == goodsId; });
+  if (!held) {
+    client_.log().line("limited shop: goods " + std::to_string(goodsId) +
+                       " is not in the shop; nothing is bought");
+    return;
+  }
+  const std::int64_t id = goodsId;
   const std::int64_t n = *count;
   Client* c = &client_;
   client_.get<ResponseService>().send(

@@ -59,10 +59,11 @@ class LimitedShopHandle {
   // UI_TYPE_VIEW_SHOP (`getshopData`): the whole shop, read before it replaces the record; a
   // push that ends early changes nothing. It draws nothing: the completion does.
   void getshopData();
-  // `buy`: C_UI_BUY_SHOP "ii" of the goods at `index` (from 0) and the count; no count, or no
-  // such goods, sends nothing. The completion lowers the units left (a count at or above them
-  // leaves none), notifies and then runs `done`; `failed` runs when the server refuses.
-  void buy(std::function<void()> done, std::size_t index, std::optional<std::int64_t> count,
+  // `buy`: C_UI_BUY_SHOP "ii", the goods' id and the count; no count sends nothing, nor does
+  // goods the shop no longer holds (the shop was asked for again meanwhile). The completion
+  // lowers the units left (a count at or above them leaves none), notifies and then runs
+  // `done`; `failed` runs when the server refuses.
+  void buy(std::function<void()> done, std::int64_t goodsId, std::optional<std::int64_t> count,
            std::function<void()> failed = {});
 
   const std::optional<LimitedShop>& Xssc_data() const { return shop_; }

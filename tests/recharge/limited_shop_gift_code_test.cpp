@@ -153,7 +153,7 @@ TEST(LimitedShop, APurchaseLowersWhatIsLeftAndTheOpenShopRedraws) {
     Shop g({{7, 1, 200, c.left}});
     int done = 0;
     g.h.mark();
-    g.handle().buy([&] { ++done; }, 0, c.count);
+    g.handle().buy([&] { ++done; }, 7, c.count);
     ASSERT_EQ(g.h.sent(messagecode::C_UI_BUY_SHOP).size(), 1u);
     EXPECT_EQ(g.h.sent(messagecode::C_UI_BUY_SHOP)[0]->values,
               (List{Value(7), Value(c.count)}));
@@ -169,10 +169,11 @@ TEST(LimitedShop, ARefusedPurchaseOrNoCountChangesNothing) {
   Shop g({{7, 1, 200, 3}});
   int done = 0, failed = 0;
   g.h.mark();
-  g.handle().buy([&] { ++done; }, 0, std::nullopt);
-  g.handle().buy([&] { ++done; }, 4, 1);  // no such goods
+  g.handle().buy([&] { ++done; }, 7, std::nullopt);
+  g.handle().buy([&] { ++done; }, 9, 1);  // goods the shop does not hold
   EXPECT_TRUE(g.h.sent(messagecode::C_UI_BUY_SHOP).empty());
-  g.handle().buy([&] { ++done; }, 0, 2, [&] { ++failed; });
+  EXPECT_TRUE(g.h.logged("limited shop: goods 9 is not in the shop"));
+  g.handle().buy([&] { ++done; }, 7, 2, [&] { ++failed; });
   g.h.complete(messagecode::C_UI_BUY_SHOP, 1);
   EXPECT_EQ(done, 0);
   EXPECT_EQ(failed, 1);

@@ -11,12 +11,10 @@ namespace pilgrim::activity {
 namespace {
 constexpr std::int64_t kEscort = 6;
 constexpr std::int64_t kDecisiveBattle = 1;
-constexpr std::int64_t kMarriage = 9;
 
 }  // namespace
 
 const char* const JoinDispatch::kByName[] = {
-    "jh_01_Main",
     nullptr,
 };
 
@@ -57,10 +55,6 @@ void JoinDispatch::openByName(std::int64_t id, std::optional<std::int64_t> mode)
   if (id == kDecisiveBattle) {
     const auto& picked = client_.get<HuodongHandle>().activity_Data().Bateselected;
     ops.call(picked && *picked == 0 ? "decisBattleMain" : "decisBattle2Main", {Value(id), m});
-    return;
-  }
-  if (id == kMarriage) {
-    ops.call("jh_01_Main");
     return;
   }
   // 2, 4, 10 and 12 open nothing here: the server moves the player on.

@@ -13,6 +13,25 @@
 
 namespace pilgrim::recharge {
 
+Goods LimitedGoods::asGoods() const {
+  Goods g;
+  g.id = id;
+  g.price = price;
+  g.moneyType = moneyType;
+  g.vip = vip;
+  g.limit = limit;
+  g.leftCount = leftCount;
+  g.iconid = actionId;
+  g.icon = actor;
+  g.name = name;
+  g.namecolor = namecolor;
+  g.frame = frame;
+  g.particle = particle;
+  g.num = num;
+  g.desc = desc;
+  return g;
+}
+
 void LimitedShopHandle::xssc_01_Open() {
   shop_.reset();
   Client* c = &client_;

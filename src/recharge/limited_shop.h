@@ -12,6 +12,7 @@
 
 #include "framework/changes.h"
 #include "framework/constants.h"
+#include "recharge/vip_records.h"
 #include "rewards/rewards.h"
 
 namespace pilgrim {
@@ -40,6 +41,8 @@ struct LimitedGoods : rewards::QualityColumns {
   bool soldOut() const { return leftCount && *leftCount <= 0; }
   // The hero's property that pays for it.
   int moneyProp() const { return gold() ? 5 : 4; }
+  // As the quantity dialog takes goods.
+  Goods asGoods() const;
 };
 
 struct LimitedShop {

@@ -1,6 +1,8 @@
 #include "recharge/limited_shop_screen.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "core/client.h"
 #include "framework/audio_player.h"
@@ -9,6 +11,7 @@
 #include "framework/formats.h"
 #include "framework/widgets/lists.h"
 #include "messages/roll_messages.h"
+#include "recharge/quantity_dialog.h"
 
 namespace pilgrim::recharge {
 
@@ -131,7 +134,15 @@ void LimitedShopScreen::onGoods(host::WidgetEvent) {
     c.get<RollMessages>().msgBoxRoll_main("您选择的物品已售罄 ", 0);
     return;
   }
-  c.log().line("limited shop: the quantity dialog is not here yet; nothing is bought");
+  // The dialog buys through the shop's record, whose completion lowers the units left and
+  // redraws this shop; the dialog then closes itself.
+  OtherShopPurchase purchase;
+  Client* shopClient = &c;
+  purchase.buy = [shopClient](const Goods& goods, std::int64_t count, std::function<void()> done,
+                              std::function<void()> failed) {
+    shopClient->get<LimitedShopHandle>().buy(std::move(done), goods.id, count, std::move(failed));
+  };
+  QuantityDialog::cz_08_Open(c, self(), QuantityDialog::kOtherShop, g.asGoods(), std::move(purchase));
 }
 
 void LimitedShopScreen::onClose(host::WidgetEvent) { close(); }

@@ -169,7 +169,7 @@ TEST_F(HubTest, AnOpenHubWhoseListWasEmptiedIgnoresTouches) {
 TEST_F(HubTest, TheJoinsCompletionOpensTheActivityByIdAndHidesTheHub) {
   // The activities whose screens are built open through their typed openers (their own
   // tests); these still open by name.
-  record({"decisBattle2Main", "jh_01_Main"});
+  record({"decisBattle2Main"});
   struct Case {
     std::int64_t id;
     std::vector<std::pair<std::string, List>> opened;
@@ -178,7 +178,7 @@ TEST_F(HubTest, TheJoinsCompletionOpensTheActivityByIdAndHidesTheHub) {
       {1, {}},
       {5, {}},  // Havoc in Heaven, built: below
       {7, {}},  // the General's Stage, built: below
-      {9, {{"jh_01_Main", {}}}},
+      {9, {}},  // the marriage hall, built: its own tests
       {2, {}}, {4, {}}, {10, {}}, {12, {}},
   };
   auto& join = h.client.get<JoinDispatch>();

@@ -180,6 +180,27 @@ TEST(LimitedShop, ARefusedPurchaseOrNoCountChangesNothing) {
   EXPECT_EQ(*g.handle().Xssc_data()->goods[0].leftCount, 3);
 }
 
+TEST(LimitedShop, ATapBuysThroughTheQuantityDialogWhichARefusalLeavesOpen) {
+  Shop g({{7, 1, 200, 3}});
+  g.tapRow(0);
+  ASSERT_TRUE(g.h.screen("cz_08"));
+  ASSERT_TRUE(g.h.tap("cz_08", "KXWidget489"));  // two
+  g.h.mark();
+  ASSERT_TRUE(g.h.tap("cz_08", "KXWidget476"));
+  ASSERT_EQ(g.h.sent(messagecode::C_UI_BUY_SHOP).size(), 1u);
+  EXPECT_EQ(g.h.sent(messagecode::C_UI_BUY_SHOP)[0]->values, (List{Value(7), Value(2)}));
+  g.h.complete(messagecode::C_UI_BUY_SHOP, 1);
+  ASSERT_TRUE(g.h.screen("cz_08")) << "a refused purchase keeps the dialog";
+  EXPECT_EQ(*g.handle().Xssc_data()->goods[0].leftCount, 3);
+  g.h.mark();
+  ASSERT_TRUE(g.h.tap("cz_08", "KXWidget476")) << "and lets its buy button go";
+  ASSERT_EQ(g.h.sent(messagecode::C_UI_BUY_SHOP).size(), 1u);
+  g.h.complete(messagecode::C_UI_BUY_SHOP);
+  EXPECT_FALSE(g.h.screen("cz_08"));
+  EXPECT_EQ(*g.handle().Xssc_data()->goods[0].leftCount, 1);
+  EXPECT_FALSE(g.visible("ListScroll352[0]/KXWidget415"));
+}
+
 // ---------------------------------------------------------------- the gift code
 
 TEST(GiftCode, ACodeGoesAsTypedUpToTheLongestARequestCarries) {

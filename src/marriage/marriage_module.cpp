@@ -1,0 +1,62 @@
+#include "activity/join.h"
+#include "core/client.h"
+#include "framework/feature_hooks.h"
+#include "framework/openers.h"
+#include "framework/screens.h"
+#include "marriage/couple_room.h"
+#include "marriage/couple_room_screen.h"
+#include "marriage/hall_screen.h"
+#include "marriage/install.h"
+#include "marriage/marry_handle.h"
+#include "marriage/requests.h"
+#include "network/request_catalogue.h"
+
+namespace pilgrim::marriage {
+
+void installMarriage(Client& client) {
+  client.install<RequestCatalogue>().add<requests::All>();
+  client.install<MarryHandle>();
+  auto& ops = client.ops();
+  ops.bind("marryHandle.getMarryData", &MarryHandle::getMarryData);
+  ops.bind("marryHandle.refreshData", &MarryHandle::refreshData);
+  ops.bind("marryHandle.getFriendData", &MarryHandle::getFriendData);
+  ops.bind("marryHandle.getfuqiData", &MarryHandle::getfuqiData);
+  // The couple room's records are its own; its push keeps the handler's table name.
+  client.install<CoupleRoom>();
+  ops.bind("marryHandle.InitMarryCopyRoom", &CoupleRoom::InitMarryCopyRoom);
+  auto& screens = client.get<ScreenCatalogue>();
+  screens.install<HallScreen>();
+  screens.form("jh_02");
+  screens.install<CoupleRoomScreen>();
+  screens.install<CoupleDungeonPicker>();
+  screens.form("jh_tongxin2");
+  // The proposal screen, by name until it is built.
+  ops.refer("marryHandle", "jh_04_Main");
+  Client* c = &client;
+  auto& marry = client.get<MarryHandle>();
+  marry.setHallOpen([c] { return HallScreen::find(*c) != nullptr; });
+  // The join of activity 9 opens the hall on what the hall push stored before its completion.
+  client.get<activity::JoinDispatch>().setScreenOpener(
+      MarryHandle::kActivityId,
+      [c](std::optional<std::int64_t>) { HallScreen::jh_01_Main(*c); });
+  // Quick entry 45: a link's wedding or contest joined without opening the hall.
+  client.get<Openers>().add(openers::marry_joinbwzq, [c](std::optional<std::int64_t> id,
+                                                         std::optional<std::int64_t> contest) {
+    if (!id || !contest) {
+      c->log().line("marry_joinbwzq: the link gives no wedding id or contest flag; nothing sent");
+      return;
+    }
+    c->get<MarryHandle>().joinbwzq(*id, *contest);
+  });
+  // Quick entries 47 and 48 (an accepted couple-dungeon invitation jumps to 48).
+  client.get<Openers>().add(openers::EnterMarryCopy, [c] { CoupleRoomScreen::EnterMarryCopy(*c); });
+  client.get<Openers>().add(openers::EnterMarryCopyForChat,
+                            [c] { CoupleRoomScreen::EnterMarryCopyForChat(*c); });
+  // Nothing of one account's marriage, weddings, candidates or spouses shows to the next.
+  for (Reset reset : {Reset::ScriptTables, Reset::GameExit}) {
+    client.get<Resets>().add(reset, 1, [c] { c->get<MarryHandle>().forgetAccount(); });
+    client.get<Resets>().add(reset, 1, [c] { c->get<CoupleRoom>().forgetAccount(); });
+  }
+}
+
+}  // namespace pilgrim::marriage

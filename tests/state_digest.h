@@ -51,6 +51,7 @@
 #include "guild/faction_handle.h"
 #include "recharge/first_recharge.h"
 #include "recharge/wheel.h"
+#include "recharge/limited_shop.h"
 #include "login/login_handle.h"
 #include "lineup/formation_handle.h"
 #include "login/notice_handle.h"
@@ -932,6 +933,14 @@ inline void describe(testing::digest::Out& o, const FirstRechargeReward& r) {
 inline void describe(testing::digest::Out& o, const FirstRecharge& r) {
   o.field("lqflag", r.lqflag).field("rewards", r.rewards);
 }
+inline void describe(testing::digest::Out& o, const LimitedGoods& r) {
+  o.field("id", r.id).field("vip", r.vip).field("moneyType", r.moneyType).field("price", r.price)
+      .field("limit", r.limit).field("leftCount", r.leftCount).field("actionId", r.actionId)
+      .field("name", r.name).field("grade", r.equipgrade).field("num", r.num).field("desc", r.desc);
+}
+inline void describe(testing::digest::Out& o, const LimitedShop& r) {
+  o.field("time", r.time).field("desc", r.desc).field("goods", r.goods);
+}
 inline void describe(testing::digest::Out& o, const WheelRecord& r) {
   o.field("desc", r.desc).field("times", r.times).field("ishidden", r.ishidden)
       .field("level", r.level).field("result", r.result);
@@ -1313,6 +1322,7 @@ inline std::string stateDigest(Client& client) {
     o.field("firstPay", client.get<recharge::FirstRechargeHandle>().firstPay());
     const auto& wheel = client.get<recharge::WheelHandle>();
     o.field("choujiangDraw", wheel.choujiangDraw()).field("choujiangHJ", wheel.winners());
+    o.field("Xssc_data", client.get<recharge::LimitedShopHandle>().Xssc_data());
   }
   {
     const auto& rule = client.get<Rules>().GameRule;

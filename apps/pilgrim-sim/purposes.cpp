@@ -191,6 +191,9 @@ const std::map<std::string_view, std::string_view>& table() {
       {"sc", "the first-recharge reward: four rewards and the claim or recharge button"},
       {"choujiang_01", "the lucky wheel: the pointer, draws left, description and winners ticker"},
       {"choujiang_02", "a line of the lucky wheel's winners ticker"},
+      {"xssc_01", "the limited-time shop: the event's countdown, copper and gold, the goods"},
+      {"xssc_02", "a goods of the limited-time shop: icon, name, price, limit and sold-out marks"},
+      {"duihuan", "the gift-code dialog: the code's input, OK and cancel"},
       // welfare
       {"fuli_01", "the welfare window: the offer list, the shown offer's panel and the gold"},
       {"fuli_02", "an offer of the welfare list: icon, name, description and mark"},

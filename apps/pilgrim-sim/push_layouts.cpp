@@ -423,6 +423,10 @@ constexpr Row kRows[] = {
     {"UI_TYPE_VIEW_LUCKYDRAW",
      "b kind(0..2) [kind 0: w desc, h times, b hidden | 1: h times | else: h times, b level, s result]"},
     {"UI_TYPE_LUCKYDRAW_REPORT", "b lines × {w line}"},
+    // The limited-time shop: a limited goods carries the units left.
+    {"UI_TYPE_VIEW_SHOP",
+     "i time, s text, b goods × {i id, b vip, b currency, i price, b limit(0..1) [limit 1: b left, "
+     "h icon, s name, b grade, i units, s desc | else: h icon, s name, b grade, i units, s desc]}"},
     {"UI_TYPE_VIEW_TODAY_CHARGE_RANKS",
      "s time, i today, b top × {i id, b school, s actor(file), s name, b realm, b glow, b wing, "
      "s title}, b rows × {i id, s name, i amount}"},

@@ -72,6 +72,8 @@ inline constexpr OpenerName<std::optional<ProxyPtr>> KaifuGift_Open{"KaifuGift_O
 inline constexpr OpenerName<> sc_Open{"sc_Open"};
 // The lucky wheel for a draw id (-1 when none is given): its answer opens it.
 inline constexpr OpenerName<std::optional<std::int64_t>> choujiang_01_Open{"choujiang_01_Open"};
+// The limited-time shop: empties its record and asks for it; the answer opens it.
+inline constexpr OpenerName<> xssc_01_Open{"xssc_01_Open"};
 // The tavern: asks for its box page, whose reply opens the screen on it.
 inline constexpr OpenerName<> Tavern_Open{"Tavern_Open"};
 // The money tree: asks for its view, whose completion opens it.

@@ -119,6 +119,8 @@ constexpr ModuleDef kModules[] = {
     {"GiftHandle", &gift::installGift},
     {"RechargeHandle", &recharge::installFirstRecharge},
     {"choujiangHandle", &recharge::installWheel},
+    {"xsscHandle", &recharge::installLimitedShop},
+    {"RechargeHandle", &recharge::installGiftCode},
     {"tavernHandle", &tavern::installTavern},
     {"tavernHandle", &tavern::installTavernCards},
     {"fuliHandle", &welfare::installWelfare},

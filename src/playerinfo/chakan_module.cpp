@@ -10,6 +10,7 @@
 #include "playerinfo/profile_screen.h"
 #include "playerinfo/flowers_share.h"
 #include "playerinfo/service_dialog.h"
+#include "recharge/gift_code_screen.h"
 #include "sysmenu/sysmenu.h"
 #include "core/startup.h"
 #include "rolescreen/member_rows.h"
@@ -35,8 +36,11 @@ void installPlayerView(Client& client) {
   auto& entries = client.get<HostEntries>();
   entries.bind("openPicFileDialog", &AvatarUpload::ziliao_shanchuan_openPicFileDialog);
   entries.bind("uploadSucessNotice", &AvatarUpload::ziliao_uploadSucessNotice);
-  // The gift-code dialog belongs to the welfare screens, not built yet.
-  ops.refer("ziliao_main", "duihuanma_Open");
+  // The gift-code dialog sends its code through the player info's request.
+  client.get<recharge::GiftCodeSender>().set([c = &client](std::function<void()> done,
+                                                            const std::string& code) {
+    c->get<ChakanHandle>().inputduihuan(std::move(done), code);
+  });
   client.get<rolescreen::MemberRows>().setOwner(std::string(ViewScreen::Layout::name),
                                                 &ViewScreen::onRow);
   Client* c = &client;

@@ -9,6 +9,7 @@
 #include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
+#include "recharge/gift_code_screen.h"
 
 namespace pilgrim::playerinfo {
 
@@ -185,7 +186,7 @@ void ProfileScreen::onQr(host::WidgetEvent) {
   QrScreen::open(c, my.erweimapic, my.erweimaurl);
 }
 
-void ProfileScreen::onGiftCode(host::WidgetEvent) { client().ops().call("duihuanma_Open"); }
+void ProfileScreen::onGiftCode(host::WidgetEvent) { recharge::GiftCodeDialog::duihuanma_Open(client()); }
 
 void ProfileScreen::onClose(host::WidgetEvent) { close(); }
 

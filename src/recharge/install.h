@@ -10,5 +10,7 @@ namespace pilgrim::recharge {
 void installRecharge(Client& client);  // module RechargeHandle
 void installFirstRecharge(Client& client);  // module RechargeHandle: the first recharge
 void installWheel(Client& client);          // module choujiangHandle: the lucky wheel
+void installLimitedShop(Client& client);    // module xsscHandle: the limited-time shop
+void installGiftCode(Client& client);       // module RechargeHandle: the gift-code dialog
 
 }  // namespace pilgrim::recharge

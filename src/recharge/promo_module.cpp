@@ -5,7 +5,10 @@
 #include "network/request_catalogue.h"
 #include "recharge/first_recharge.h"
 #include "recharge/first_recharge_screen.h"
+#include "recharge/gift_code_screen.h"
 #include "recharge/install.h"
+#include "recharge/limited_shop.h"
+#include "recharge/limited_shop_screen.h"
 #include "recharge/promo_requests.h"
 #include "recharge/wheel.h"
 #include "recharge/wheel_screen.h"
@@ -48,6 +51,24 @@ void installWheel(Client& client) {
     c->get<WheelHandle>().choujiang_01_Open(id);
   });
   forgetAtAccountChange<WheelHandle>(client);
+}
+
+void installLimitedShop(Client& client) {
+  client.install<LimitedShopHandle>();
+  client.ops().bind("xsscHandle.getshopData", &LimitedShopHandle::getshopData);
+  auto& screens = client.get<ScreenCatalogue>();
+  screens.install<LimitedShopScreen>();
+  screens.form("xssc_02");
+  Client* c = &client;
+  client.get<Openers>().add(openers::xssc_01_Open, [c] { c->get<LimitedShopHandle>().xssc_01_Open(); });
+  forgetAtAccountChange<LimitedShopHandle>(client);
+}
+
+void installGiftCode(Client& client) {
+  client.install<GiftCodeSender>();
+  client.get<ScreenCatalogue>().install<GiftCodeDialog>();
+  Client* c = &client;
+  client.ops().bind("duihuanma_Open", [c] { GiftCodeDialog::duihuanma_Open(*c); });
 }
 
 }  // namespace pilgrim::recharge

@@ -14,6 +14,8 @@ PILGRIM_REQUESTS(
     (ViewWheel, C_UI_VIEW_LUCKYDRAW, (std::int32_t, id)),
     (Draw, C_UI_LUCKY_DRAW),
     (AddDraws, C_UI_ADD_LUCKYDRAW_TIMES),
-    (ViewWinners, C_UI_VIEW_LUCKY_RECORD));
+    (ViewWinners, C_UI_VIEW_LUCKY_RECORD),
+    (ViewLimitedShop, C_UI_VIEW_SHOP),
+    (BuyLimitedGoods, C_UI_BUY_SHOP, (std::int32_t, id), (std::int32_t, count)));
 
 }  // namespace pilgrim::recharge::promo_requests

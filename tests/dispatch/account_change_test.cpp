@@ -19,6 +19,7 @@
 #include "gift/gift_handle.h"
 #include "recharge/first_recharge.h"
 #include "recharge/wheel.h"
+#include "recharge/limited_shop.h"
 #include "welfare/fuli_handle.h"
 #include "playerinfo/chakan_handle.h"
 #include "activity/tower.h"
@@ -519,6 +520,13 @@ const std::vector<Record>& records() {
          const auto& r = g.h.client.get<recharge::RechargeHandle>();
          return r.CZ_RechargeData() || r.CZ_MyData();
        }},
+      {"the limited-time shop",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_SHOP,
+                  sim::PushWriter().i(60).s("限时").b(1).i(7).b(0).b(1).i(200).b(0).h(12).s("金箍棒")
+                      .b(2).i(1).s(""));
+       },
+       [](Game& g) { return g.h.client.get<recharge::LimitedShopHandle>().Xssc_data().has_value(); }},
       {"the gift centre's list and the login gifts",
        [](Game& g) {
          g.h.push(modcode::UI_TYPE_VIEW_GIFTPACKET,

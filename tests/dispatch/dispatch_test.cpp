@@ -103,7 +103,8 @@ TEST(IconDispatch, EachRowOpensUnderItsBarConditionAndStopsTheWalkAsItSays) {
       // the own profile, built: its request goes out (the walk goes on)
       {36, BarAt::Folded, "", {}, false, messagecode::C_VIEW_MY_INFO},
       {46, BarAt::Open, "", {}, false, 0, "jjhd_01"},
-      {57, BarAt::Folded, "xssc_01_Open", {}, true},
+      // the limited-time shop, built: its request goes out and the walk stops
+      {57, BarAt::Folded, "", {}, true, messagecode::C_UI_VIEW_SHOP},
       {21, BarAt::Open, "", {}, false},
       {99, BarAt::Open, "", {}, false},
       {-1, BarAt::Folded, "", {}, false},

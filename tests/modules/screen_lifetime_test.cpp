@@ -838,6 +838,29 @@ tap fuli_01 fuli_01_KXWidget98_Event_TouchUpInside
 wait 8
 expect closed fuli_01
 )"},
+    {"xssc_01 xssc_02: the limited-time shop, its countdown and a refused sold-out goods", R"(
+hero 4 5000
+hero 5 100
+)", R"(
+call xssc_01_Open
+push UI_TYPE_VIEW_SHOP i:3661 s:"限时特惠" b:2 {i:7 b:0 b:1 i:200 b:1 b:0 h:12 s:"金箍棒" b:2 i:1 s:"神兵"} {i:8 b:0 b:0 i:300 b:0 h:40 s:"蟠桃" b:1 i:5 s:"仙果"}
+complete C_UI_VIEW_SHOP
+wait 2
+tap xssc_01 ListScroll352[0]/KXWidget402
+expect float "您选择的物品已售罄 "
+tap xssc_01 KXWidget237
+expect closed xssc_01
+)"},
+    {"duihuan: the gift-code dialog", "", R"(
+call duihuanma_Open
+input duihuan ChatInput52 "AB12"
+tap duihuan KXWidget15
+complete C_UI_INPUT_ACTIVATION_CODE
+expect closed duihuan
+call duihuanma_Open
+tap duihuan KXWidget18
+expect closed duihuan
+)"},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.screen; }

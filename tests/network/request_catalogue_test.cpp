@@ -47,7 +47,7 @@ TEST(RequestCatalogue, EachRequestNamesItsFields) {
   // A code sent in two shapes lists both.
   EXPECT_EQ(shapes(C_UI_PUTON_EQUIPS), (Shapes{"b pos", "b pos, b hero, i partnerId"}));
   // A code no built feature sends.
-  EXPECT_TRUE(shapes(C_UI_VIEW_SHOP).empty());
+  EXPECT_TRUE(shapes(C_UI_CHARGE).empty());
 }
 
 TEST(RequestCatalogue, NoRecordIsDeclaredTwice) {

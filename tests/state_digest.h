@@ -36,6 +36,7 @@
 #include "framework/countdown.h"
 #include "framework/effects/rules.h"
 #include "framework/screen_registry.h"
+#include "gift/gift_handle.h"
 #include "guild/faction_handle.h"
 #include "login/login_handle.h"
 #include "lineup/formation_handle.h"
@@ -950,6 +951,31 @@ inline void describe(testing::digest::Out& o, const ActivityEntry& r) {
 }
 }  // namespace pilgrim::activity
 
+namespace pilgrim::gift {
+inline void describe(testing::digest::Out& o, const GiftAward& r) {
+  o.field("icon", r.iconid).field("grade", r.grade).field("num", r.num).field("desc", r.desc)
+      .field("picture", r.icon).field("frame", r.frame);
+}
+inline void describe(testing::digest::Out& o, const GiftRow& r) {
+  o.field("id", r.id).field("icon", r.iconid).field("name", r.name).field("type", r._type)
+      .field("flag", r.flag).field("desc", r.desc).field("time", r._time).field("award", r.award)
+      .field("awardText", r.awardText).field("days", r.daysLeft).field("level", r.level);
+}
+inline void describe(testing::digest::Out& o, const ShowcasedPartner& r) {
+  o.field("icon", r.iconid).field("actor", r.Actor).field("name", r.Name)
+      .field("skeleton", r.Skeleton).field("look", r.look).field("desc", r.Desc);
+}
+inline void describe(testing::digest::Out& o, const LoginGiftDay& r) {
+  o.field("flag", r.flag).field("rewards", r.rewards);
+}
+inline void describe(testing::digest::Out& o, const LoginGiftRecord& r) {
+  o.field("type", r._type).field("title", r.titleicon).field("back", r.backicon)
+      .field("ifMax", r._ifMax).field("left", r._leftDays).field("days", r.days)
+      .field("pet", r.Petflag).field("partner", r.partner).field("dayList", r.dayList)
+      .field("byExit", r._OpenByExit);
+}
+}  // namespace pilgrim::gift
+
 namespace pilgrim::testing {
 
 // The digest of everything the feature handlers of `client` hold.
@@ -1122,6 +1148,11 @@ inline std::string stateDigest(Client& client) {
         .field("f", !d.f.expired()).field("addUid", d.addUid).field("addNum", d.addNum)
         .field("Bateselected", d.Bateselected).field("descData", a.descData())
         .field("Clear", d.Clear).field("devils_Data", d.devils_Data);
+  }
+  {
+    const auto& g = client.get<gift::GiftHandle>();
+    o.field("gifts", g.GiftData()).field("login_own", g.GiftLoad())
+        .field("login_other", g.GiftOtherLoad()).field("login_shown", g.shownKind());
   }
   {
     const auto& rule = client.get<Rules>().GameRule;

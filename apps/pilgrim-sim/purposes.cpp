@@ -163,6 +163,8 @@ const std::map<std::string_view, std::string_view>& table() {
       // marriage
       {"jh_01", "the marriage hall: the own marriage, the weddings and contests with countdowns"},
       {"jh_02", "a wedding or contest of the hall: host, popularity, state, countdown, join"},
+      {"libao_01", "the gift centre: copper and gold, the gift list"},
+      {"libao_02", "a gift of the gift centre: picture, name, status, award text, days left"},
       {"huodong_gjcx", "the decisive battle's champion guess: eight finalists and one bet"},
       {"huodong_kuafumain", "the cross-server tournament's hub: the three stages, the own state"},
       {"huodong_kuafu02", "the cross-server area's servers, three a row"},

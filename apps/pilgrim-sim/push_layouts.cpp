@@ -49,6 +49,17 @@ const std::map<std::string_view, std::string_view>& named() {
       {"socket", "b state(-3..-1) [state -1: h icon, b level, b stat, i value | else: ]"},
       // A reward of a task, a tip or a chest: the item's look and count.
       {"reward", "h icon, s name, b grade, i count, s desc"},
+      // A gift of the gift centre: its body by its type.
+      {"giftrow", "b id, i icon, s name, b type(1..7) [type 1: b sub(0..1) [sub 0: i seconds, "
+                  "<giftaward> | else: ] | 2: b claimed, <giftaward> | 4: b state(0..2) "
+                  "[state 2: <giftaward> | else: <giftaward>, h days] | 5: b sign(0..3) "
+                  "[sign 0: s text, <giftaward> | else: <giftaward>] | 6: b level(0..2) "
+                  "[level 0: s award | 1: s award, h need | else: ] | else: b packs]"},
+      {"giftaward", "h icon, b grade, i count, s desc"},
+      // A login gift that runs: its days, each with its rewards, and a showcased partner.
+      {"loginbody", "b max(0..1) [max 0: b left, b days, b pet(0..1) [pet 0: h icon, s name, "
+                    "s figure(file), b grade, s desc | else: ], b daylist × {b flag(0..2), "
+                    "b rewards(0..6) × {<reward>}} | else: ]"},
       // A dungeon's reward: kind 1 carries a count.
       {"item", "b kind(0..2) [kind 1: h icon, s name, b grade, i count, w desc "
                "| else: h icon, s name, b grade, w desc]"},
@@ -504,6 +515,11 @@ constexpr Row kRows[] = {
     {"UI_TYPE_ALLY_MATCH", "b kind(1..3), b state(0..1)"},
     {"UI_TYPE_REVIEW_Ally_RULE", "w text"},
     {"UI_TYPE_Ally_REPROT", "b reports × {s text}"},
+    // The gift centre's list (mode 0) or one row of it (mode 1), and a login gift: the own one
+    // (kind 0) or another with its pictures; a finished one is its head alone.
+    {"UI_TYPE_VIEW_GIFTPACKET", "b mode(0..1), b rows × {<giftrow>}"},
+    {"UI_TYPE_VIEW_LOGIN_PACKET",
+     "b kind(0..3) [kind 0: <loginbody> | else: h title, h back, <loginbody>]"},
 };
 
 // ---------------------------------------------------------------- reading a description

@@ -62,6 +62,10 @@ inline constexpr OpenerName<> jjhd_open{"jjhd_open"};
 // shop), for a player (the own by default).
 inline constexpr OpenerName<std::optional<std::int64_t>, std::optional<std::int64_t>> Recharge_Main{
     "Recharge_Main"};
+// The gift centre: asks for the gift list, whose completion opens it.
+inline constexpr OpenerName<> Gift_Open{"Gift_Open"};
+// The login gift from the stored records, over the screen given (hidden meanwhile).
+inline constexpr OpenerName<std::optional<ProxyPtr>> KaifuGift_Open{"KaifuGift_Open"};
 // The money tree: asks for its view, whose completion opens it.
 inline constexpr OpenerName<> MoneyTreeOpen{"MoneyTreeOpen"};
 // The arena on page 0 (challenge, the default), 1 (report) or 2 (exchange): asks the server,

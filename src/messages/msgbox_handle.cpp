@@ -25,9 +25,14 @@ Task confirmOk(Client* c, ProxyPtr p, host::WidgetEvent) {
   auto box = std::dynamic_pointer_cast<ConfirmBoxProxy>(p);
   if (!box || box->answered) co_return;
   box->answered = true;
+  auto failed = std::move(box->failed);
+  box->failed = nullptr;
   if (box->record.hasRequest()) {
     c->get<ResponseService>().sendbytable(requestCodeOf(Value(box->record.msgid)), box->record.fmt,
-                                          Value(box->record.param), box->callback);
+                                          Value(box->record.param), box->callback,
+                                          std::move(failed));
+  } else if (failed) {
+    failed();  // nothing went out: no completion will come
   }
   box->callback = nullptr;
   c->get<Screens>().close(p);
@@ -38,7 +43,10 @@ Task confirmCancel(Client* c, ProxyPtr p, host::WidgetEvent) {
   if (!box || box->answered) co_return;
   box->answered = true;
   box->callback = nullptr;
+  auto failed = std::move(box->failed);
+  box->failed = nullptr;
   c->get<Screens>().close(p);
+  if (failed) failed();
 }
 
 }  // namespace
@@ -83,7 +91,7 @@ void MsgboxHandle::getSvrData(std::int64_t code) {
     q.num = 2;
     q.fmt = "bb";
     q.param = {Value(1), Value(value)};
-    openBox(q, {});
+    openBox(q, {}, {});
   } else {
     client_.log().line("msgboxHandle: no reader for module " + std::to_string(code));
   }
@@ -196,19 +204,24 @@ std::size_t MsgboxHandle::openBoxes() {
   return boxes_.size();
 }
 
-void MsgboxHandle::DisPoseMsgBox(std::function<void()> callback) {
-  openBox(record_.value_or(ConfirmRecord{}), std::move(callback));
+void MsgboxHandle::DisPoseMsgBox(std::function<void()> callback, std::function<void()> failed) {
+  openBox(record_.value_or(ConfirmRecord{}), std::move(callback), std::move(failed));
 }
 
-void MsgboxHandle::openBox(const ConfirmRecord& record, std::function<void()> callback) {
+void MsgboxHandle::openBox(const ConfirmRecord& record, std::function<void()> callback,
+                           std::function<void()> failed) {
   Client* c = &client_;
   auto make = [c]() -> ProxyPtr { return c->treller().create_proxy_as<ConfirmBoxProxy>(); };
   ProxyPtr proxy = client_.system().openForm(std::string("xml/") + kBoxLayout + ".xml", make);
   auto box = std::dynamic_pointer_cast<ConfirmBoxProxy>(proxy);
-  if (!box || !box->form) return;
+  if (!box || !box->form) {
+    if (failed) failed();
+    return;
+  }
   // Checked once for every widget of its layout, so the drawing below finds each one.
   if (!formHasAll(client_, kBoxLayout, *box->form, Box::widgets, "the box is not shown")) {
     box->form->removeFromParent();
+    if (failed) failed();
     return;
   }
   openBoxes();  // forget the boxes that have closed
@@ -224,6 +237,7 @@ void MsgboxHandle::openBox(const ConfirmRecord& record, std::function<void()> ca
   client_.get<Effects>().formSlightComeIn(proxy, kBoxLayout, Function{});
 
   box->callback = std::move(callback);
+  box->failed = std::move(failed);
   box->draw(client_);
 }
 
@@ -251,7 +265,9 @@ void installMsgboxHandle(Client& client) {
   Client* c = &client;
   auto& ops = client.ops();
   client.get<ResponseService>().setConfirm(
-      [c](std::function<void()> callback) { c->get<MsgboxHandle>().DisPoseMsgBox(std::move(callback)); });
+      [c](std::function<void()> callback, std::function<void()> failed) {
+        c->get<MsgboxHandle>().DisPoseMsgBox(std::move(callback), std::move(failed));
+      });
   ops.bind("msgboxHandle.getSvrData", &MsgboxHandle::getSvrData);
   for (Reset reset : {Reset::ScriptTables, Reset::GameExit}) {
     client.get<Resets>().add(reset, 1, [c] { c->get<MsgboxHandle>().forgetAccount(); });

@@ -38,12 +38,16 @@ class ConfirmBoxProxy : public Proxy {
   using Proxy::Proxy;
   ConfirmRecord record;
   std::function<void()> callback;
+  // The asking request's failure step: runs when the player cancels or nothing is sent, and goes
+  // with the confirmed request otherwise.
+  std::function<void()> failed;
   bool answered = false;
   // Binds the buttons to `c`'s answers and draws the record's text and the OK button's look.
   void draw(Client& c);
   void wipe() override {
     record = {};
     callback = nullptr;
+    failed = nullptr;
     answered = true;
     Proxy::wipe();
   }
@@ -64,8 +68,10 @@ class MsgboxHandle : public HandleBase {
   // Reads the push of `code` (MSGBOX_MOD, UI_TYPE_ENCHANT_HINT, UI_TYPE_WELFARE_HINT, and the
   // item-fill and question pushes that have no dispatch row).
   void getSvrData(std::int64_t code) override;
-  // Opens the confirm box for the last confirm record; OK sends its request with `callback`.
-  void DisPoseMsgBox(std::function<void()> callback);
+  // Opens the confirm box for the last confirm record; OK sends its request with `callback` (and
+  // `failed` as that request's failure step); a cancel, a close, or a box that cannot be shown
+  // runs `failed`.
+  void DisPoseMsgBox(std::function<void()> callback, std::function<void()> failed = {});
   // `_data`: {data = the last confirm record} (no field before the first one).
   Value getData() const;
 
@@ -92,7 +98,8 @@ class MsgboxHandle : public HandleBase {
   std::optional<ConfirmRecord> readConfirm(PushReader& r);
   void readEnchantHint(PushReader& r);
   void readWelfareHint(PushReader& r);
-  void openBox(const ConfirmRecord& record, std::function<void()> callback);
+  void openBox(const ConfirmRecord& record, std::function<void()> callback,
+               std::function<void()> failed);
   void jumpBox(const std::string& text, int kind, std::optional<std::int64_t> entryId);
 
   std::optional<ConfirmRecord> record_;

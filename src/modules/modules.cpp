@@ -8,6 +8,7 @@
 #include "activity/install.h"
 #include "arena/install.h"
 #include "recharge/install.h"
+#include "gift/install.h"
 #include "playerinfo/install.h"
 #include "playermenu/install.h"
 #include "activity/small_activities.h"
@@ -111,6 +112,7 @@ constexpr ModuleDef kModules[] = {
     {"huodongHandle", &escort::installEscort},
     {"PKHandle", &arena::installArena},
     {"RechargeHandle", &recharge::installRecharge},
+    {"GiftHandle", &gift::installGift},
     {"ChakanHandle", &playerinfo::installPlayerView},
     {"fx_01_data", &playerinfo::installShare},
     {"ActivityHandle", &activity::installVitality},

@@ -81,7 +81,7 @@ void ResponseService::sendFormatted(std::uint32_t code, std::string_view format,
 }
 
 void ResponseService::sendbytable(std::uint32_t code, std::string_view format,
-                                  const Value& values, Callback callback) {
+                                  const Value& values, Callback callback, Callback failed) {
   if (!values.is_list()) {
     client_.log().formatLog("param is not table !");
     return;
@@ -96,7 +96,7 @@ void ResponseService::sendbytable(std::uint32_t code, std::string_view format,
     }
     net.script_flush(std::move(request));
   }
-  if (callback) park(code, std::move(callback));
+  if (callback || failed) park(code, std::move(callback), std::move(failed));
 }
 
 void ResponseService::setCompletion(std::uint32_t code, Callback callback) {
@@ -151,24 +151,31 @@ void ResponseService::handlemessage(std::int64_t reply, std::int64_t code, std::
     }
     return;
   }
+  Callback failed;
+  if (status == 2) {
+    if (auto it = slots_.find(key(request)); it != slots_.end()) failed = std::move(it->second.failed);
+  }
   Callback fn = takeCompletion(request);
   try {
     if (status == 2) {
+      // The player may answer after leaving the game: neither step then runs.
+      auto inSession = [this, session = session_, code, reply](Callback step) -> Callback {
+        if (!step) return step;
+        return [this, session, code, reply, step = std::move(step)] {
+          if (session != session_) {
+            logDropped(code, reply);
+            return;
+          }
+          step();
+        };
+      };
       if (confirm_) {
-        // The player may confirm after leaving the game: the callback then runs nothing.
-        if (fn) {
-          fn = [this, session = session_, code, reply, fn = std::move(fn)] {
-            if (session != session_) {
-              logDropped(code, reply);
-              return;
-            }
-            fn();
-          };
-        }
-        confirm_(std::move(fn));
+        confirm_(inSession(std::move(fn)), inSession(std::move(failed)));
       } else {
         client_.log().line("completion of " + std::to_string(code) +
                            " asks for a confirm, and no message box is built in");
+        // Nothing can confirm it, so the request ends here, as a failed one does.
+        if (failed) failed();
       }
     } else if (fn) {
       fn();

@@ -8,7 +8,9 @@
 // callback only when it has one). When the network service reports the end of a request,
 // `handlemessage` empties that slot and, by status, drops it (1, failed: the request's failure
 // step runs instead, when `send` was given one), hands it to the server-asked confirm (2) or runs
-// it once (any other).
+// it once (any other). A confirm the player cancels runs the failure step too, and the request a
+// confirmed box sends carries it on: whatever a caller held back while its request was out is let
+// go on every road that ends without the completion.
 //
 // Every parked completion belongs to the session it was sent in. Leaving the game ends the
 // session (`endSession`): a completion of a request sent before it, arriving later, runs nothing
@@ -43,8 +45,8 @@ class ResponseService {
   // The request's fields go out in their declared order. With an `owner` (the screen that asks,
   // held weakly), the callback is skipped when that screen's form is gone by the time the
   // completion comes. `failed` (optional) runs in its place when the request fails (status 1),
-  // under the same owner and session: a caller that holds something back while its request is
-  // out lets go of it there.
+  // under the same owner and session, and when the server asks for a confirm that the player
+  // cancels: a caller that holds something back while its request is out lets go of it there.
   template <Request R>
   void send(const R& request, Callback callback = {},
             const std::shared_ptr<Proxy>& owner = nullptr, Callback failed = {}) {
@@ -58,9 +60,9 @@ class ResponseService {
                      Callback callback);
   // The same with the values in a list, for a server-given request that names its values as a
   // table. `values` must be a list, else nothing is sent ("param is not table !"). The callback
-  // replaces the slot only when given.
+  // (with its failure step) replaces the slot only when given.
   void sendbytable(std::uint32_t code, std::string_view format, const Value& values,
-                   Callback callback = {});
+                   Callback callback = {}, Callback failed = {});
 
   // A finished request: (reply code, request code, status).
   void handlemessage(std::int64_t reply, std::int64_t code, std::int64_t status);
@@ -81,8 +83,10 @@ class ResponseService {
   std::uint64_t session() const { return session_; }
 
   // Who asks the player to confirm a completion of status 2 before its callback runs (the
-  // message boxes install it; the network service sits below them).
-  using Confirm = std::function<void(Callback)>;
+  // message boxes install it; the network service sits below them). It is handed the callback and
+  // the request's failure step: the step runs when the player cancels, or when the confirmed
+  // request fails in its turn.
+  using Confirm = std::function<void(Callback callback, Callback failed)>;
   void setConfirm(Confirm confirm) { confirm_ = std::move(confirm); }
   // Who hears that an exp-item use of the pets failed (reply kPetUsePropFailReply); the pets
   // install it.

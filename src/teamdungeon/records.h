@@ -42,15 +42,22 @@ struct Seat {
   int petNameColor = 0xFFFFFF;
 };
 
-struct RoomRecord {
-  std::string name;  // [1]
-  std::string team;  // [2], the team number as text
-  std::int64_t lv = 0;
+// What every dungeon room holds, whatever its number of seats: the team room has three, the
+// couple room two. The room pushes' member changes work on this part alone (room_ops.h).
+template <int N>
+struct RoomSeats {
+  static constexpr int kSeatCount = N;
   int my_pos = 0;
-  std::array<Seat, kSeats> seats;
+  std::array<Seat, N> seats;
   std::array<std::optional<CellUnit>, kCells> pos;
   bool AMI_CAP = false;
   const Seat& own() const { return seats[static_cast<std::size_t>(my_pos)]; }
+};
+
+struct RoomRecord : RoomSeats<kSeats> {
+  std::string name;  // [1]
+  std::string team;  // [2], the team number as text
+  std::int64_t lv = 0;
 };
 
 // One team of a lobby list.

@@ -26,13 +26,9 @@ using P = layouts::huodong_drfb3;
 using PR = layouts::huodong_liebiao12;
 
 constexpr const char* kAtlas = "huodong";
-constexpr int kEmptyCellPicture = 252;
-constexpr int kKick = 199, kKickPressed = 200;
-constexpr int kSummon = 201, kSummonPressed = 202;
 constexpr int kReady = 215, kReadyPressed = 216;
 constexpr int kStart = 217, kStartPressed = 218;
 constexpr int kCancelReady = 220, kCancelReadyPressed = 221;
-constexpr int kFigureAction = 2;
 constexpr const char* kExitText = "是否确认退出该队伍？";
 
 struct CellWidgets {
@@ -59,15 +55,6 @@ constexpr std::array<SeatWidgets, kSeats> kSeatW{{
     {L::KXWidget284, L::KXLabel285, L::KXLabel288, L::KXLabel389, L::KXWidget187, L::KXWidget195,
      L::KXWidget287, L::KXLabel291, L::KXLabel286, L::KXWidget290, L::KXLabel407},
 }};
-
-lineup::SlotGridSettings cellGrid() {
-  lineup::SlotGridSettings s;
-  s.margin = 0;
-  s.listArea = false;
-  s.highlightAt = {78, 46};
-  s.strictEdges = true;
-  return s;
-}
 
 TeamDungeonHandle& team(Client& c) { return c.get<TeamDungeonHandle>(); }
 void sound(Client& c) { c.get<AudioPlayer>().playId(RoomScreen::kSound); }
@@ -109,11 +96,10 @@ void RoomScreen::PepsCopy_OpenRoom(Client& client) {
 
 void RoomScreen::onOpen() {
   follow(team(client()).changes);
-  grid_ = std::make_unique<lineup::FormationSlotGrid>(client(), cellGrid());
+  drag_ = std::make_unique<CellDrag>(client());
   std::vector<host::WidgetPtr> hits;
   for (const auto& cell : kCellW) hits.push_back(w(cell.hit));
-  auto& game = client().host().game();
-  grid_->measure(hits, nullptr, game.getGameScreenScaleX(), game.getGameScreenScaleY());
+  drag_->measure(hits);
   const RoomRecord* r = room();
   if (!r) return;
   if (r->AMI_CAP) {
@@ -127,8 +113,8 @@ void RoomScreen::onOpen() {
 }
 
 void RoomScreen::wipe() {
-  if (grid_) grid_->reset();
-  grid_.reset();
+  if (drag_) drag_->reset();
+  drag_.reset();
   ScreenOf::wipe();
 }
 
@@ -151,6 +137,7 @@ void RoomScreen::redraw(const RoomChange& what) {
     case RoomChange::Kind::Cell: drawCell(what.index); return;
     case RoomChange::Kind::OwnReady: drawOwnReady(); return;
     case RoomChange::Kind::Dissolved: exitRoomAll(); return;
+    case RoomChange::Kind::Dungeon: return;  // a team room's dungeon is fixed
   }
 }
 
@@ -163,74 +150,23 @@ void RoomScreen::floatMember(const std::string& name, const char* what) {
 void RoomScreen::drawSeat(int k) {
   const RoomRecord* r = room();
   if (!r || k < 0 || k >= kSeats) return;
-  const Seat& s = r->seats[static_cast<std::size_t>(k)];
-  const SeatWidgets& sw = kSeatW[static_cast<std::size_t>(k)];
-  auto button = w(sw.button);
-  if (!s.member) {
-    for (const auto& name : {sw.name, sw.petName, sw.fourth, sw.ready, sw.captain, sw.change,
-                             sw.avatar, sw.caption}) {
-      w(name)->setVisible(false);
-    }
-    w(sw.empty1)->setVisible(true);
-    w(sw.empty2)->setVisible(true);
-    button->setVisible(true);
-    lists::setBtnBackground(button.get(), kSummon, kSummonPressed, kAtlas);
-    return;
+  const SeatWidgets& s = kSeatW[static_cast<std::size_t>(k)];
+  const SeatView view{w(s.avatar), w(s.name),    w(s.petName), w(s.fourth),
+                      w(s.ready),  w(s.captain), w(s.change),  w(s.empty1),
+                      w(s.empty2), w(s.button),  w(s.caption)};
+  const Seat& seat = r->seats[static_cast<std::size_t>(k)];
+  drawRoomSeat(client(), view, seat, k == r->my_pos, r->AMI_CAP, SeatRules{}, L::name);
+  if (seat.member && r->AMI_CAP) {
+    lists::setBtnBackground(w(L::KXWidget42).get(), kStart, kStartPressed, kAtlas);
   }
-  w(sw.empty1)->setVisible(false);
-  w(sw.empty2)->setVisible(false);
-  if (k == r->my_pos) {
-    button->setVisible(false);
-    w(sw.change)->setVisible(true);
-  } else {
-    w(sw.change)->setVisible(false);
-    button->setVisible(r->AMI_CAP);
-    if (r->AMI_CAP) lists::setBtnBackground(button.get(), kKick, kKickPressed, kAtlas);
-  }
-  w(sw.captain)->setVisible(s.captain);
-  w(sw.ready)->setVisible(!s.captain && s.ready);
-  auto avatar = w(sw.avatar);
-  client().get<UpLoadManager>().addNodePic(s.pic, avatar.ptr(), std::string(L::name));
-  avatar->setVisible(true);
-  lists::showText(*w(sw.name), s.name, s.nameColor);
-  w(sw.name)->setVisible(true);
-  // A member's seat shows its fourth label again.
-  w(sw.fourth)->setVisible(true);
-  const bool partner = s.petName.has_value();
-  if (partner) lists::showText(*w(sw.petName), *s.petName, s.petNameColor);
-  w(sw.petName)->setVisible(partner);
-  w(sw.caption)->setVisible(partner);
-  if (r->AMI_CAP) lists::setBtnBackground(w(L::KXWidget42).get(), kStart, kStartPressed, kAtlas);
 }
 
 void RoomScreen::drawCell(int k) {
   const RoomRecord* r = room();
   if (!r || k < 0 || k >= kCells) return;
-  const CellWidgets& cw = kCellW[static_cast<std::size_t>(k)];
-  const auto& unit = r->pos[static_cast<std::size_t>(k)];
-  auto figure = w(cw.figure);
-  if (!unit) {
-    figure->setVisible(false);
-    w(cw.plate)->setVisible(false);
-    lists::setPicture(w(cw.marker).get(), kAtlas, kEmptyCellPicture);
-    return;
-  }
-  figure->setAnchorPoint({0, 0.5f});
-  auto& effects = client().get<Effects>();
-  if (!acceptPlainName(client(), "team room figure", unit->actor)) {
-    figure->setVisible(false);
-  } else {
-    if (unit->hero) {
-      effects.changeEquip_effect(figure.ptr(), unit->actor, kFigureAction, unit->hero->school,
-                                 unit->hero->weapon, unit->hero->wing);
-    } else {
-      effects.SetAnimationPicture(figure.ptr(), unit->actor, kFigureAction);
-    }
-    figure->setVisible(true);
-  }
-  w(cw.plate)->setVisible(true);
-  lists::showText(*w(cw.power), std::to_string(unit->fight));
-  lists::setPicture(w(cw.marker).get(), kAtlas, unit->marker);
+  const CellWidgets& c = kCellW[static_cast<std::size_t>(k)];
+  drawRoomCell(client(), {w(c.marker), w(c.figure), w(c.power), w(c.plate)},
+               r->pos[static_cast<std::size_t>(k)], "team room");
 }
 
 void RoomScreen::drawOwnReady() {
@@ -260,21 +196,14 @@ std::vector<host::WidgetPtr> RoomScreen::markers() const {
 }
 
 void RoomScreen::showSource(bool shown) {
-  const CellWidgets& cw = kCellW[static_cast<std::size_t>(sourceCell_)];
+  const int source = drag_->source();
   if (shown) {
-    drawCell(sourceCell_);
+    drawCell(source);
     return;
   }
+  const CellWidgets& cw = kCellW[static_cast<std::size_t>(source)];
   w(cw.figure)->setVisible(false);
   w(cw.plate)->setVisible(false);
-}
-
-void RoomScreen::placeDrag(host::Point p) {
-  auto& game = client().host().game();
-  grid_->placePicture(p, game.getGameScreenScaleX(), game.getGameScreenScaleY());
-  // The mark stays on the source while the finger is over no cell.
-  if (team(client()).changeFlag()) return;
-  grid_->highlightCell(grid_->cellAt(p).value_or(sourceCell_ + 1), markers());
 }
 
 void RoomScreen::onCellDown(host::WidgetEvent ev) {
@@ -283,64 +212,54 @@ void RoomScreen::onCellDown(host::WidgetEvent ev) {
   if (!cell) return;
   sound(client());
   team(client()).clearChangeFlag();
-  sourceCell_ = *cell;
-  const auto& unit = room()->pos[static_cast<std::size_t>(*cell)];
-  ifHave_ = unit && isPlainPictureName(unit->actor);
-  if (!ifHave_) return;
-  if (!grid_->hasPicture()) {
-    std::optional<lineup::FormationSlotGrid::HeroLook> look;
-    if (unit->hero) look = {unit->hero->school, unit->hero->weapon, unit->hero->wing};
-    grid_->createPicture(*form, unit->actor, look);
+  if (!drag_->begin(*form, *cell, room()->pos[static_cast<std::size_t>(*cell)], {ev.x, ev.y},
+                    true, markers())) {
+    return;
   }
-  placeDrag({ev.x, ev.y});
   showSource(false);
 }
 
 void RoomScreen::onCellDragInside(host::WidgetEvent ev) {
-  if (!captain() || team(client()).changeFlag() || !ifHave_) return;
-  placeDrag({ev.x, ev.y});
+  if (!captain() || team(client()).changeFlag() || !drag_->holding()) return;
+  drag_->follow({ev.x, ev.y}, true, markers());
 }
 
 void RoomScreen::onCellDragOutside(host::WidgetEvent ev) {
-  if (!captain() || !ifHave_) return;
-  placeDrag({ev.x, ev.y});
+  if (!captain() || !drag_->holding()) return;
+  drag_->follow({ev.x, ev.y}, !team(client()).changeFlag(), markers());
 }
 
 void RoomScreen::onCellUpInside(host::WidgetEvent) {
   if (!captain() || team(client()).changeFlag()) return;
   sound(client());
-  if (!ifHave_) return;
-  grid_->reset();
+  if (!drag_->holding()) return;
+  drag_->reset();
   showSource(true);
 }
 
 void RoomScreen::onCellUpOutside(host::WidgetEvent ev) {
-  if (!captain() || team(client()).changeFlag() || !ifHave_) return;
+  if (!captain() || team(client()).changeFlag() || !drag_->holding()) return;
   sound(client());
-  const auto target = grid_->cellAt({ev.x, ev.y});
-  if (target && *target - 1 != sourceCell_) {
-    team(client()).moveUnit(whileOpen(&RoomScreen::moved), sourceCell_, *target - 1);
+  const auto target = drag_->cellAt({ev.x, ev.y});
+  if (target && *target != drag_->source()) {
+    team(client()).moveUnit(whileOpen(&RoomScreen::moved), drag_->source(), *target);
     return;
   }
-  grid_->reset();
+  drag_->reset();
   showSource(true);
 }
 
 void RoomScreen::onCellLongPress(host::WidgetEvent) {}
 
 void RoomScreen::moved() {
-  grid_->reset();
+  drag_->reset();
   // Without the server's swap the source cell would stay empty-looking: it is drawn from the
   // record again.
-  drawCell(sourceCell_);
+  drawCell(drag_->source());
 }
 
 void RoomScreen::cancelDrag() {
-  grid_->removeHighlight();
-  if (grid_->hasPicture()) {
-    grid_->removePicture();
-    showSource(true);
-  }
+  if (drag_ && drag_->cancel()) showSource(true);
 }
 
 // ----------------------------------------------------------------- the buttons

@@ -18,7 +18,7 @@
 #include "layouts/huodong_drfb2.h"
 #include "layouts/huodong_drfb3.h"
 #include "layouts/huodong_liebiao12.h"
-#include "lineup/slot_grid.h"
+#include "teamdungeon/room_view.h"
 #include "teamdungeon/team_handle.h"
 
 namespace pilgrim::teamdungeon {
@@ -65,15 +65,12 @@ class RoomScreen : public ScreenOf<RoomScreen, layouts::huodong_drfb2> {
   // `ClaerPepCopyAni`: the drag in progress ends and the source figure shows again.
   void cancelDrag();
   void moved();
-  void placeDrag(host::Point p);
   void showSource(bool shown);
   std::optional<int> cellOf(const host::WidgetEvent& ev) const;
   std::vector<host::WidgetPtr> markers() const;
   void closeAll();
 
-  std::unique_ptr<lineup::FormationSlotGrid> grid_;
-  int sourceCell_ = 0;  // `count`, from 0
-  bool ifHave_ = false;
+  std::unique_ptr<CellDrag> drag_;
 };
 
 // The partner picker. For the team room a row sends the team's change request; opened for the

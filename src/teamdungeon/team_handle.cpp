@@ -12,82 +12,8 @@ namespace pilgrim::teamdungeon {
 
 namespace {
 
-constexpr int kMarkerBase = 249;  // seat 0's marker; seats 1 and 2 follow
 constexpr std::size_t kShownRewards = 3;
-
-int realmColour(std::int64_t realm) {
-  const std::int64_t row = realm + 1;
-  const bool has = row >= 1 && row < static_cast<std::int64_t>(ROLE_REALM_T.size());
-  return ROLE_REALM_T[static_cast<std::size_t>(has ? row : 1)].nameColor;
-}
-int petColour(std::int64_t quality) {
-  const std::int64_t row = quality + 1;
-  const bool has = row >= 1 && row < static_cast<std::int64_t>(PET_QUALITY.size());
-  return PET_QUALITY[static_cast<std::size_t>(has ? row : 1)].nameColor;
-}
 bool seatInRange(std::int64_t seat) { return seat >= 0 && seat < kSeats; }
-bool cellInRange(std::int64_t cell) { return cell >= 0 && cell < kCells; }
-
-// A seat record as read, before it is stored.
-struct SeatRead {
-  Seat seat;
-  std::int64_t heroCell = 0;
-  CellUnit hero;
-  std::int64_t partnerCell = kNoPartnerCell;
-  CellUnit partner;
-  bool hasPartner() const { return partnerCell < kNoPartnerCell; }
-};
-
-class RoomReader {
- public:
-  explicit RoomReader(PushReader& in) : in_(in) {}
-
-  std::string actor() { return in_.s(); }
-  // Fields 4 to 19 of a seat record (avatar to partner power) for seat `index`.
-  SeatRead body(int index, SeatRead r) {
-    const int marker = kMarkerBase + index;
-    r.seat.member = true;
-    r.seat.pic = in_.s();
-    r.seat.name = in_.s();
-    r.seat.nameColor = realmColour(in_.b());
-    r.heroCell = in_.b();
-    r.hero.actor = actor();
-    r.hero.id = in_.i();
-    HeroLook look;
-    look.weapon = in_.b();
-    look.wing = in_.b();
-    look.school = in_.b();
-    r.hero.hero = look;
-    r.hero.fight = in_.i();
-    r.hero.marker = marker;
-    r.partnerCell = in_.b();
-    if (r.hasPartner()) {
-      r.seat.petName = in_.s();
-      r.seat.petNameColor = petColour(in_.b());
-      r.partner.actor = actor();
-      r.partner.id = in_.i();
-      r.partner.fight = in_.i();
-      r.partner.marker = marker;
-    }
-    return r;
-  }
-  // A whole seat record; an empty seat reads nothing after its first byte.
-  SeatRead seat(int index) {
-    SeatRead r;
-    if (in_.b() != 1) return r;
-    r.seat.captain = in_.b() == 1;
-    r.seat.ready = in_.b() == 1;
-    return body(index, std::move(r));
-  }
-  // Where the units stand is checked before anything is stored.
-  static bool placesValid(const SeatRead& r) {
-    if (!r.seat.member) return true;
-    return cellInRange(r.heroCell) && r.partnerCell >= 0;
-  }
-
- private:
-  PushReader& in_;
-};
 
 }  // namespace
 
@@ -103,135 +29,41 @@ void TeamDungeonHandle::cancelDrag() {
 
 void TeamDungeonHandle::InitEnterRoom() {
   PushReader in(client_.host().network());
-  RoomReader read(in);
   const std::int64_t op = in.b();
   auto& log = client_.log();
-  auto refuse = [&](const std::string& why) {
-    log.line("team room: op " + std::to_string(op) + " " + why + "; the room stays as it was");
-  };
-  // Ops 1 to 5 change the room: each is read whole, then dropped when no snapshot came first.
-  auto noRoom = [&] {
-    if (room_) return false;
-    log.line("team room: a change came before the room's snapshot (op " + std::to_string(op) +
-             "); the room stays as it was");
-    return true;
-  };
-  switch (op) {
-    case 0: {
-      RoomRecord r;
-      r.team = std::to_string(in.i());
-      r.lv = in.h();
-      r.name = in.s();
-      const std::int64_t own = in.b();
-      std::array<SeatRead, kSeats> seats;
-      for (int k = 0; k < kSeats; ++k) seats[static_cast<std::size_t>(k)] = read.seat(k);
-      if (in.exhausted()) return refuse("ended early");
-      if (!seatInRange(own)) return refuse("names own seat " + std::to_string(own));
-      for (const auto& s : seats) {
-        if (!RoomReader::placesValid(s)) return refuse("names a cell outside 0-5");
-      }
-      r.my_pos = static_cast<int>(own);
-      for (std::size_t k = 0; k < seats.size(); ++k) {
-        const SeatRead& s = seats[k];
-        r.seats[k] = s.seat;
-        if (!s.seat.member) continue;
-        r.pos[static_cast<std::size_t>(s.heroCell)] = s.hero;
-        if (s.hasPartner()) r.pos[static_cast<std::size_t>(s.partnerCell)] = s.partner;
-      }
-      r.AMI_CAP = r.own().captain;
-      // The create and join completions open the room from this record: nothing is drawn.
-      room_ = std::move(r);
-      return;
+  const RoomOpSink sink{log, "team room",
+                        [this](RoomChange::Kind kind, int index, std::string name) {
+                          notify(kind, index, std::move(name));
+                        },
+                        [this] { cancelDrag(); }};
+  if (op == 0) {
+    RoomRecord r;
+    r.team = std::to_string(in.i());
+    r.lv = in.h();
+    r.name = in.s();
+    const std::int64_t own = in.b();
+    std::array<SeatRead, kSeats> seats;
+    for (int k = 0; k < kSeats; ++k) seats[static_cast<std::size_t>(k)] = readSeat(in, k);
+    if (in.exhausted()) return refuseRoomOp(sink, op, "ended early");
+    if (!seatInRange(own)) return refuseRoomOp(sink, op, "names own seat " + std::to_string(own));
+    for (const auto& s : seats) {
+      if (!s.placesValid()) return refuseRoomOp(sink, op, "names a cell outside 0-5");
     }
-    case 1: {
-      const std::int64_t seat = in.b(), heroCell = in.b(), partnerCell = in.b(), captain = in.b();
-      if (in.exhausted()) return refuse("ended early");
-      if (noRoom()) return;
-      if (!seatInRange(seat) || !seatInRange(captain)) return refuse("names a seat outside 0-2");
-      if (!cellInRange(heroCell) || partnerCell < 0) return refuse("names a cell outside 0-5");
-      cancelDrag();
-      auto& s = room_->seats[static_cast<std::size_t>(seat)];
-      const std::string name = s.name;
-      notify(RoomChange::Kind::Left, static_cast<int>(seat), name);
-      s = Seat{};
-      room_->pos[static_cast<std::size_t>(heroCell)].reset();
-      room_->seats[static_cast<std::size_t>(captain)].captain = true;
-      room_->AMI_CAP = captain == room_->my_pos;
-      if (partnerCell < kNoPartnerCell) {
-        room_->pos[static_cast<std::size_t>(partnerCell)].reset();
-        notify(RoomChange::Kind::Cell, static_cast<int>(partnerCell));
-      }
-      notify(RoomChange::Kind::Cell, static_cast<int>(heroCell));
-      for (int k = 0; k < kSeats; ++k) notify(RoomChange::Kind::Seat, k);
-      return;
+    r.my_pos = static_cast<int>(own);
+    for (std::size_t k = 0; k < seats.size(); ++k) {
+      const SeatRead& s = seats[k];
+      r.seats[k] = s.seat;
+      if (!s.seat.member) continue;
+      r.pos[static_cast<std::size_t>(s.heroCell)] = s.hero;
+      if (s.hasPartner()) r.pos[static_cast<std::size_t>(s.partnerCell)] = s.partner;
     }
-    case 2: {
-      const std::int64_t a = in.b(), b = in.b();
-      if (in.exhausted()) return refuse("ended early");
-      if (noRoom()) return;
-      if (!cellInRange(a) || !cellInRange(b)) return refuse("names a cell outside 0-5");
-      std::swap(room_->pos[static_cast<std::size_t>(a)], room_->pos[static_cast<std::size_t>(b)]);
-      notify(RoomChange::Kind::Cell, static_cast<int>(a));
-      notify(RoomChange::Kind::Cell, static_cast<int>(b));
-      return;
-    }
-    case 3: {
-      const std::int64_t cell = in.b(), quality = in.b();
-      CellUnit unit;
-      unit.actor = read.actor();
-      unit.id = in.i();
-      std::string name = in.s();
-      const std::int64_t seat = in.b();
-      unit.fight = in.i();
-      if (in.exhausted()) return refuse("ended early");
-      if (noRoom()) return;
-      if (!seatInRange(seat)) return refuse("names a seat outside 0-2");
-      if (!cellInRange(cell)) return refuse("names a cell outside 0-5");
-      cancelDrag();
-      unit.marker = kMarkerBase + static_cast<int>(seat);
-      room_->pos[static_cast<std::size_t>(cell)] = std::move(unit);
-      auto& s = room_->seats[static_cast<std::size_t>(seat)];
-      s.petName = std::move(name);
-      s.petNameColor = petColour(quality);
-      notify(RoomChange::Kind::Cell, static_cast<int>(cell));
-      notify(RoomChange::Kind::Seat, static_cast<int>(seat));
-      return;
-    }
-    case 4: {
-      const std::int64_t seat = in.b();
-      SeatRead r = read.body(seatInRange(seat) ? static_cast<int>(seat) : 0, SeatRead{});
-      if (in.exhausted()) return refuse("ended early");
-      if (noRoom()) return;
-      if (!seatInRange(seat)) return refuse("names a seat outside 0-2");
-      if (!RoomReader::placesValid(r)) return refuse("names a cell outside 0-5");
-      cancelDrag();
-      room_->seats[static_cast<std::size_t>(seat)] = r.seat;
-      notify(RoomChange::Kind::Joined, static_cast<int>(seat), r.seat.name);
-      room_->pos[static_cast<std::size_t>(r.heroCell)] = r.hero;
-      if (r.hasPartner()) {
-        room_->pos[static_cast<std::size_t>(r.partnerCell)] = r.partner;
-        notify(RoomChange::Kind::Cell, static_cast<int>(r.partnerCell));
-      }
-      notify(RoomChange::Kind::Cell, static_cast<int>(r.heroCell));
-      notify(RoomChange::Kind::Seat, static_cast<int>(seat));
-      return;
-    }
-    case 5: {
-      const std::int64_t seat = in.b(), ready = in.b();
-      if (in.exhausted()) return refuse("ended early");
-      if (noRoom()) return;
-      if (!seatInRange(seat)) return refuse("names a seat outside 0-2");
-      room_->seats[static_cast<std::size_t>(seat)].ready = ready == 1;
-      notify(RoomChange::Kind::Seat, static_cast<int>(seat));
-      if (seat == room_->my_pos) notify(RoomChange::Kind::OwnReady, static_cast<int>(seat));
-      return;
-    }
-    case 6:
-      notify(RoomChange::Kind::Dissolved);
-      return;
-    default:
-      log.line("team room: op " + std::to_string(op) + " is not known; the room stays as it was");
-      return;
+    r.AMI_CAP = r.own().captain;
+    // The create and join completions open the room from this record: nothing is drawn.
+    room_ = std::move(r);
+    return;
+  }
+  if (!applyRoomOp(op, in, room_, sink)) {
+    log.line("team room: op " + std::to_string(op) + " is not known; the room stays as it was");
   }
 }
 

@@ -16,27 +16,13 @@
 
 #include "framework/changes.h"
 #include "teamdungeon/records.h"
+#include "teamdungeon/room_ops.h"
 
 namespace pilgrim {
 
 class Client;
 
 namespace teamdungeon {
-
-struct RoomChange {
-  enum class Kind {
-    Cancel,     // a room change while the player is captain: the drag in progress ends
-    Left,       // `name` left the team (floated while the room shows)
-    Joined,     // `name` joined it
-    Seat,       // seat `index` (from 0) to redraw
-    Cell,       // cell `index` (from 0) to redraw
-    OwnReady,   // the player's own ready state changed
-    Dissolved,  // the room is gone: leave it
-  };
-  Kind kind;
-  int index = 0;
-  std::string name;
-};
 
 class TeamDungeonHandle {
  public:

@@ -15,6 +15,7 @@
 #include "arena/pk_handle.h"
 #include "recharge/recharge_handle.h"
 #include "marriage/marry_handle.h"
+#include "gift/gift_handle.h"
 #include "playerinfo/chakan_handle.h"
 #include "activity/tower.h"
 #include "activity/xiangmolu.h"
@@ -482,6 +483,18 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto& r = g.h.client.get<recharge::RechargeHandle>();
          return r.CZ_RechargeData() || r.CZ_MyData();
+       }},
+      {"the gift centre's list and the login gifts",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_GIFTPACKET,
+                  sim::PushWriter().b(0).b(1).b(1).i(4).s("每日礼包").b(2).b(0).h(10).b(1).i(5).s("铜钱"));
+         g.h.push(modcode::UI_TYPE_VIEW_LOGIN_PACKET,
+                  sim::PushWriter().b(0).b(0).b(1).b(7).b(1).b(1).b(1).b(0));
+         g.h.push(modcode::UI_TYPE_VIEW_LOGIN_PACKET, sim::PushWriter().b(2).h(1).h(2).b(1));
+       },
+       [](Game& g) {
+         const auto& r = g.h.client.get<gift::GiftHandle>();
+         return !r.GiftData().empty() || r.GiftLoad() || r.GiftOtherLoad() || r.shownKind() != 0;
        }},
       {"another player's view",
        [](Game& g) {

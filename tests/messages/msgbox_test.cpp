@@ -77,6 +77,41 @@ TEST_F(MsgboxTest, CancelAndCloseDropTheCallback) {
   }
 }
 
+// A caller that holds a button back while its request is out hands `send` a failure step; when
+// the server asks for a confirm, every road that ends without the completion runs that step once,
+// and the road that ends with it runs the completion only.
+TEST_F(MsgboxTest, TheFailureStepRunsOnEveryRoadThatEndsWithoutTheCompletion) {
+  struct Road {
+    const char* what;
+    bool withRecord;      // the server sent a confirm record with a request first
+    int answerTag;        // the box's button the player taps
+    int confirmedStatus;  // the confirmed request's completion (-1: none comes)
+    int done, failed;
+  };
+  const Road roads[] = {
+      {"cancel", true, MsgboxHandle::kCancelTag, -1, 0, 1},
+      {"close", true, MsgboxHandle::kCloseTag, -1, 0, 1},
+      {"ok, then the confirmed request fails", true, MsgboxHandle::kOkTag, 1, 0, 1},
+      {"ok, then the confirmed request completes", true, MsgboxHandle::kOkTag, 0, 1, 0},
+      {"ok on a box that sends nothing", false, MsgboxHandle::kOkTag, -1, 0, 1},
+  };
+  for (const Road& r : roads) {
+    SCOPED_TRACE(r.what);
+    mb().forgetAccount();
+    if (r.withRecord) pushRecord(C_UI_BUY_SHOP, {{0, Value(1)}});
+    int done = 0, failed = 0;
+    rs().send(requests::ViewShop{}, [&] { ++done; }, nullptr, [&] { ++failed; });
+    h.complete(C_UI_VIEW_SHOP, 2);
+    EXPECT_EQ(failed, 0) << "the question is still open";
+    tapBox(r.answerTag);
+    h.tick(2);
+    if (r.confirmedStatus >= 0) h.complete(C_UI_BUY_SHOP, r.confirmedStatus);
+    EXPECT_EQ(done, r.done);
+    EXPECT_EQ(failed, r.failed);
+    EXPECT_FALSE(rs().hasCompletion(C_UI_BUY_SHOP));
+  }
+}
+
 TEST_F(MsgboxTest, OkSendsOnceAndClosesTheBox) {
   pushRecord(C_UI_BUY_SHOP, {});
   h.complete(C_UI_VIEW_SHOP, 2);

@@ -287,7 +287,7 @@ TEST_F(NetworkTest, ACompletionOfARequestSentBeforeTheSessionEndedRunsNothing) {
   for (const Case& c : cases) {
     int runs = 0;
     std::function<void()> confirmed;
-    rs().setConfirm([&confirmed](std::function<void()> fn) { confirmed = std::move(fn); });
+    rs().setConfirm([&confirmed](std::function<void()> fn, std::function<void()>) { confirmed = std::move(fn); });
     c.send(runs);
     ASSERT_TRUE(rs().hasCompletion(C_UI_VIEW_SKILL)) << c.what;
     rs().endSession();
@@ -321,7 +321,7 @@ TEST_F(NetworkTest, ACompletionOfARequestSentBeforeTheSessionEndedRunsNothing) {
 
 TEST_F(NetworkTest, AConfirmAnsweredAfterTheSessionEndedRunsNothing) {
   std::function<void()> confirmed;
-  rs().setConfirm([&confirmed](std::function<void()> fn) { confirmed = std::move(fn); });
+  rs().setConfirm([&confirmed](std::function<void()> fn, std::function<void()>) { confirmed = std::move(fn); });
   int runs = 0;
   rs().send(requests::ViewSkill{}, [&runs] { ++runs; });
   h.complete(C_UI_VIEW_SKILL, 2);

@@ -58,10 +58,7 @@ void installAppDelegate(Client& client) {
   client.get<HostEntries>().bind("ClearScriptDataTable", &AppDelegate::clearAllScriptTable);
   client.get<HostEntries>().bind("changeGameAccount", &AppDelegate::changeGameAccount);
   client.get<HostEntries>().bind("getsvrID", &AppDelegate::getSvrID);
-  for (const char* name :
-       {"GiftLoad.clear", "stopGuideScript"}) {
-    ops.refer("AppDelegate", name);
-  }
+  ops.refer("AppDelegate", "stopGuideScript");
 
   // The framework's own steps of the two resets, and those of features not built yet.
   Client* c = &client;
@@ -93,7 +90,6 @@ void installAppDelegate(Client& client) {
              [c] { FeatureHooks::run(c->get<FeatureHooks>().clearEscortData); });
   resets.add(Reset::ScriptTables, 5,
              [c] { FeatureHooks::run(c->get<FeatureHooks>().clearFactionData); });
-  resets.addByName(Reset::ScriptTables, 6, "GiftLoad.clear");
   resets.addByName(Reset::ScriptTables, 7, "stopGuideScript");
   resets.add(Reset::ScriptTables, 8,
              [c] { FeatureHooks::run(c->get<FeatureHooks>().initChatQueues); });

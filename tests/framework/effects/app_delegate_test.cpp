@@ -9,6 +9,7 @@
 #include "framework/feature_hooks.h"
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
+#include "gift/gift_handle.h"
 #include "core/system.h"
 #include "harness.h"
 #include "login/notice_handle.h"
@@ -142,9 +143,21 @@ TEST_F(AppDelegateTest, DataResetForgetsTheRegistryButLeavesTheForms) {
   h.push(modcode::PACKMOD, bag);
   auto& pack = h.client.get<role::RolePackHandle>();
   ASSERT_TRUE(pack.holdsRecords());
-  record({"GiftLoad.clear", "stopGuideScript"});
+  // The gifts' step empties the login gift between the guild's step and the guide's.
+  h.push(modcode::UI_TYPE_VIEW_LOGIN_PACKET, sim::PushWriter().b(0).b(1));
+  auto& gifts = h.client.get<gift::GiftHandle>();
+  ASSERT_TRUE(gifts.GiftLoad());
+  auto giftState = [&] { return gifts.GiftLoad() ? "gifts held" : "gifts emptied"; };
+  h.client.ops().define("stopGuideScript", [&](const List&) -> Value {
+    calls.push_back(giftState());
+    calls.push_back("stopGuideScript");
+    return {};
+  });
   h.client.get<FeatureHooks>().clearEscortData = [this] { calls.push_back("clearEscortData"); };
-  h.client.get<FeatureHooks>().clearFactionData = [this] { calls.push_back("clearFactionData"); };
+  h.client.get<FeatureHooks>().clearFactionData = [&] {
+    calls.push_back("clearFactionData");
+    calls.push_back(giftState());
+  };
   h.client.get<FeatureHooks>().initChatQueues = [this] { calls.push_back("initChatQueues"); };
   h.client.get<activity::HuodongHandle>().onEmptied([&](activity::Emptying) {
     calls.push_back(pack.holdsRecords() ? "activity, the bag still held" : "activity data emptied");
@@ -159,7 +172,7 @@ TEST_F(AppDelegateTest, DataResetForgetsTheRegistryButLeavesTheForms) {
   EXPECT_TRUE(a->alive());
   EXPECT_EQ(calls, (std::vector<std::string>{"activity data emptied", "registry",
                                              "clearEscortData", "clearFactionData",
-                                             "GiftLoad.clear", "stopGuideScript",
+                                             "gifts held", "gifts emptied", "stopGuideScript",
                                              "initChatQueues"}));
   auto again = screens.openForm("ceshi_main");
   EXPECT_TRUE(again.created);

@@ -19,6 +19,7 @@
 #include "marriage/hall_screen.h"
 #include "marriage/marry_handle.h"
 #include "marriage/proposal_screen.h"
+#include "messages/roll_messages.h"
 #include "network/codes.h"
 
 namespace pilgrim::testing {
@@ -120,7 +121,7 @@ TEST_F(ProposalTest, AFillChoosesTheFirstAgainAndAnEmptyListFloatsInsteadOfSendi
   h.mark();
   ASSERT_TRUE(h.tap("jh_04", "KXWidget69"));
   EXPECT_TRUE(h.sent(messagecode::C_UI_APPLY_MARRY).empty());
-  EXPECT_FALSE(h.hostCalls("msgBoxRoll_main").size() > 1);
+  EXPECT_EQ(h.client.get<RollMessages>().waiting(0), 1u) << "the hint floats";
   ASSERT_TRUE(h.tap("jh_04", "KXWidget90"));
   EXPECT_FALSE(ProposalScreen::find(h.client));
 }

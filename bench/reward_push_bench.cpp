@@ -54,7 +54,7 @@ float textWidth(std::string_view s) {
 
 std::vector<std::uint8_t> rewardPush(int records) {
   sim::PushWriter w;
-  w.h(modcode::UI_TYPE_OPENTREASUREBOX).h(records);
+  w.h(modcode::UI_ACTIVEGUIDE).h(records);
   for (int k = 0; k < records; ++k) {
     w.h(100 + k % 900)
         .s("金箍棒" + std::to_string(k))
@@ -127,7 +127,7 @@ void BM_RewardPush(benchmark::State& state) {
   feature.factory = &host.factory();
   feature.list = opened.proxy->form->getNodeByTag(3);
   PushReader r(host.network());
-  client.ops().define("tavernHandle.getOpenboxAwards", [&](const List&) -> Value {
+  client.ops().define("activeGuideScriptByServer", [&](const List&) -> Value {
     feature.read(r);
     feature.fill();
     return {};
@@ -190,7 +190,7 @@ struct Floor {
   // One push: out of line, so that an instruction count can take it alone.
   [[gnu::noinline]] bool push(std::span<const std::uint8_t> bytes) {
     FloorReader r{bytes};
-    if (r.num(2) != modcode::UI_TYPE_OPENTREASUREBOX) return false;
+    if (r.num(2) != modcode::UI_ACTIVEGUIDE) return false;
     records.clear();
     std::int64_t n = std::max<std::int64_t>(r.num(2), 0);
     records.reserve(static_cast<std::size_t>(std::min<std::int64_t>(n, 4096)));

@@ -22,8 +22,13 @@
 #include "activity/posts.h"
 #include "activity/tournament.h"
 #include "arena/pk_handle.h"
+#include "welfare/fuli_handle.h"
+#include "welfare/type5_content.h"
+#include "welfare/type6_content.h"
+#include "welfare/type7_content.h"
 #include "activity/tower.h"
 #include "teamdungeon/team_handle.h"
+#include "tavern/tavern_handle.h"
 #include "activity/xiangmolu.h"
 #include "activity/vitality.h"
 #include "core/client.h"
@@ -33,11 +38,14 @@
 #include "events/secret_area.h"
 #include "escort/pavilion.h"
 #include "marriage/marry_handle.h"
+#include "goals/fs_handle.h"
 #include "framework/countdown.h"
 #include "framework/effects/rules.h"
 #include "framework/screen_registry.h"
 #include "gift/gift_handle.h"
 #include "guild/faction_handle.h"
+#include "recharge/first_recharge.h"
+#include "recharge/wheel.h"
 #include "login/login_handle.h"
 #include "lineup/formation_handle.h"
 #include "login/notice_handle.h"
@@ -287,6 +295,22 @@ inline void describe(testing::digest::Out& o, const FullItemRecord& r) {
 }
 }  // namespace rewards
 
+namespace goals {
+inline void describe(testing::digest::Out& o, const Goal& r) {
+  o.field("desc", r.desc).field("progress", r.progress).field("rewards", r.rewards);
+}
+inline void describe(testing::digest::Out& o, const GoalGroup& r) {
+  o.field("title", r.title).field("goals", r.goals);
+}
+inline void describe(testing::digest::Out& o, const EventHeader& r) {
+  o.field("final", r.postTarget).field("desc", r.desc).field("time", r.time)
+      .field("days", r.days).field("titles", r.titles);
+}
+inline void describe(testing::digest::Out& o, const FinalReward& r) {
+  o.field("rewards", r.rewards).field("desc", r.desc);
+}
+}  // namespace goals
+
 namespace skills {
 inline void describe(testing::digest::Out& o, const SkillDetail& r) {
   o.field("name", r.name).field("desc", r.description).field("levelNeeded", r.levelNeeded)
@@ -384,6 +408,25 @@ inline void describe(testing::digest::Out& o, const NoticeRecord& r) {
       .field("entry", r.entryid).field("values", r.canshu);
 }
 }  // namespace login
+
+namespace tavern {
+inline void describe(testing::digest::Out& o, const TreasureBox& r) {
+  o.field("max1", r.MAXTime1).field("max2", r.MAXTime2).field("max3", r.MAXTime3)
+      .field("cishu", r.cishu).field("time1", r.time1).field("type", r._type)
+      .field("time2", r.time2).field("goldtime", r.goldtime).field("one", r.one_gold)
+      .field("ten", r.tens_gold).field("has", r.hasNum).field("single", r.oneGetDesc)
+      .field("tens", r.tenGetDesc).field("show", r.IsShow).field("positions", r.positions)
+      .field("badge", r.tensActor);
+}
+inline void describe(testing::digest::Out& o, const BoxReward& r) {
+  o.field("item", r.item).field("debris", r.debris).field("figure", r.aniactor)
+      .field("had", r.had).field("hint", r.hint);
+}
+inline void describe(testing::digest::Out& o, const BoxAwards& r) {
+  o.field("num", r.box_awards_num).field("inlist", r.InList).field("rewards", r.rewards)
+      .field("desc", r.boxDesc).field("gold", r.gold);
+}
+}  // namespace tavern
 
 namespace activity {
 inline void describe(testing::digest::Out& o, const VitalityTask& r) {
@@ -537,6 +580,46 @@ inline void describe(testing::digest::Out& o, const DungeonChoice& r) {
       .field("level", r.level).field("open", r.open).field("awards", r.awards);
 }
 }  // namespace teamdungeon
+namespace welfare {
+inline void describe(testing::digest::Out& o, const RankingRow& r) {
+  o.field("rank", r.paiming).field("name", r.name).field("score", r.jifen);
+}
+inline void describe(testing::digest::Out& o, const Ranking& r) {
+  o.field("score", r.jifen).field("rank", r.paiming).field("rows", r.rows);
+}
+inline void describe(testing::digest::Out& o, const SlotPrize& r) {
+  o.field("id", r.id).field("reward", r.reward);
+}
+inline void describe(testing::digest::Out& o, const EliteDrawContent& r) {
+  o.field("time", r.huodongTime).field("title", r.title).field("one", r.oneTime)
+      .field("ten", r.tenTime).field("actor", r.jlactorname).field("name", r.jlname)
+      .field("grade", r.pinzhi).field("colour", r.namecolor).field("ranking", r.ranking);
+}
+inline void describe(testing::digest::Out& o, const SlotMachineContent& r) {
+  o.field("time", r.huodongTime).field("price", r.needYuanbao).field("awards", r.awards)
+      .field("at", r.awardsIndex).field("fanbei", r.fanbei).field("ranking", r.ranking);
+}
+inline void describe(testing::digest::Out& o, const MoneyCatContent& r) {
+  o.field("left", r.remainTimes).field("all", r.sumTimes).field("price", r.needYuanbao)
+      .field("time", r.huodongTime).field("desc", r.desc).field("gold", r.awardGold)
+      .field("at", r.awardsIndex);
+}
+// A type's content by the records the layer's types keep; a type added later adds its record.
+inline void describe(testing::digest::Out& o, const OfferContent& c) {
+  if (const auto* r = dynamic_cast<const EliteDrawOffer*>(&c)) {
+    describe(o, static_cast<const EliteDrawContent&>(*r));
+  } else if (const auto* r = dynamic_cast<const SlotMachineOffer*>(&c)) {
+    describe(o, static_cast<const SlotMachineContent&>(*r));
+  } else if (const auto* r = dynamic_cast<const MoneyCatOffer*>(&c)) {
+    describe(o, static_cast<const MoneyCatContent&>(*r));
+  }
+}
+inline void describe(testing::digest::Out& o, const Offer& r) {
+  o.field("id", r.id).field("types", r.types).field("iconid", r.iconid).field("icon", r.icon)
+      .field("name", r.name).field("desc", r.desc).field("loaded", r.isINITed)
+      .field("content", r.content);
+}
+}  // namespace welfare
 namespace arena {
 inline void describe(testing::digest::Out& o, const ArenaHeader& r) {
   o.field("left", r.remaintimes).field("cd", r.CD).field("cdgold", r.CD_gold)
@@ -797,6 +880,19 @@ inline void describe(testing::digest::Out& o, const RideList& r) {
   o.field("num", r.num).field("entries", r.entries);
 }
 }  // namespace treasure
+namespace recharge {
+inline void describe(testing::digest::Out& o, const FirstRechargeReward& r) {
+  o.field("types", r.types).field("changenum", r.changenum).field("actor", r.actorname)
+      .field("reward", r.reward);
+}
+inline void describe(testing::digest::Out& o, const FirstRecharge& r) {
+  o.field("lqflag", r.lqflag).field("rewards", r.rewards);
+}
+inline void describe(testing::digest::Out& o, const WheelRecord& r) {
+  o.field("desc", r.desc).field("times", r.times).field("ishidden", r.ishidden)
+      .field("level", r.level).field("result", r.result);
+}
+}  // namespace recharge
 namespace events {
 inline void describe(testing::digest::Out& o, const StageReward& r) {
   o.field("icon", r.iconid).field("name", r.name).field("grade", r.equipgrade).field("num", r.num)
@@ -1056,10 +1152,24 @@ inline std::string stateDigest(Client& client) {
         .field("bracket", tm.battle_Data2()).field("guess", tm.gjcxPriceData())
         .field("cross", tm.kuafu_Data()).field("zige", tm.zige()).field("knockout", tm.taotai())
         .field("crossguess", tm.kuafu_gjcx());
+    const auto& tv = client.get<tavern::TavernHandle>();
+    o.field("tavern_box", tv.treasureBox()).field("tavern_free", tv.free_openbox())
+        .field("tavern_recruit", tv.canRecruit()).field("tavern_awards", tv.box_awards_data());
+    // The offer read last as the window finds it: an id outside the list names none.
+    const auto& fuli = client.get<welfare::FuliHandle>();
+    o.field("welfare", fuli.fuliWelfare()).field("welfare_marks", fuli.fuliIsMark())
+        .field("welfare_shown", fuli.returnIndex(fuli.curId()));
     const auto& pk = client.get<arena::PKHandle>().PK_DATA();
     o.field("arena_header", pk.header).field("arena_report", pk.report)
         .field("arena_rivals", pk.challenge).field("arena_goods", pk.exchange)
         .field("arena_ranking", pk.ranking_list);
+  }
+  {
+    const auto& g = client.get<goals::FsHandle>();
+    o.field("goals_header", g.fsExtraData()).field("goals_day", g.curDay())
+        .field("goals_days", g.fsListData()).field("goals_final", g.fsFinalItemData())
+        .field("goals_daymarks", g.dayMarks()).field("goals_groupmarks", g.groupMarks())
+        .field("goals_states", g.fsIsBtnsMark()).field("goals_marks_seen", g.marksSeen());
   }
   {
     const auto& map = client.get<worldmap::WorldmapHandle>().worldMap_data();
@@ -1153,6 +1263,9 @@ inline std::string stateDigest(Client& client) {
     const auto& g = client.get<gift::GiftHandle>();
     o.field("gifts", g.GiftData()).field("login_own", g.GiftLoad())
         .field("login_other", g.GiftOtherLoad()).field("login_shown", g.shownKind());
+    o.field("firstPay", client.get<recharge::FirstRechargeHandle>().firstPay());
+    const auto& wheel = client.get<recharge::WheelHandle>();
+    o.field("choujiangDraw", wheel.choujiangDraw()).field("choujiangHJ", wheel.winners());
   }
   {
     const auto& rule = client.get<Rules>().GameRule;

@@ -68,6 +68,12 @@ const std::map<std::string_view, std::string_view>& named() {
       {"fullitem", "b kind [kind 1: h icon, s name, b grade, i price, h level, i count, w desc "
                    "| -1: h icon, s name, b grade, i price, h level, b quality, w desc "
                    "| else: h icon, s name, b grade, i price, h level, <body>]"},
+      // A reward of a tavern box: goods carry the fragment mark first, a whole hero its figure
+      // and, when it was had already, what it became.
+      {"boxreward", "b kind [kind 1: b debris, h icon, s name, b grade, i price, h level, i count, w desc "
+                    "| -1: h icon, s name, b grade, i price, h level, b quality, w desc, s figure(file), "
+                    "b had [had 1..127: s hint | else: ] "
+                    "| else: h icon, s name, b grade, i price, h level, <body>]"},
       // A value of a confirm's request, by its type: 0-5 are b h i l s w.
       {"typed", "b type(0..5) [type 0: b value | 1: h value | 2: i value | 3: l value "
                 "| 4: s value | 5: w value]"},
@@ -212,6 +218,15 @@ constexpr Row kRows[] = {
      "s title, b id, w text, s short, h level, b rewards × {b kind, h icon, s name, b grade, "
      "w desc}"},
     {"UI_TYPE_VIEW_ACTIVITY_LIST", "b activities × {b id, h picture, h second, b join}"},
+    // The multi-day goal event: the header with the day titles, a day's groups and goals, the
+    // final reward, the marks (kind 0 brings the day marks) and a day's claim states.
+    {"UI_TYPE_VIEW_BIGGIFT", "b final(0..2), w desc, i time, b days × {s title}"},
+    {"UI_TYPE_VIEW_BIGGIFT_DETIAL",
+     "b day, b groups × {s title, b goals × {s desc, s progress, b rewards × {<reward>}}}"},
+    {"UI_TYPE_VIEW_BIGGIFT_TOTAL", "b rewards × {<reward>}, w desc"},
+    {"UI_TYPE_VIEW_BIGGIFT_STATE",
+     "b kind(0..1) [kind 0: b days × {b flag} | else: ], b day, b groups × {b flag}"},
+    {"UI_TYPE_VIEW_BIGGIFT_BUTTON", "b day, b groups × {b goals × {b state(0..2)}}"},
     {"UI_TYPE_VIEW_ALL_DUNGEONS",
      "b mode(0..2), b elite(0..1), b page(0..1), s chapter, h task, h current, "
      "[mode 0: b stages × {h id, [page 1: b left, b full | else: ], "
@@ -294,6 +309,15 @@ constexpr Row kRows[] = {
     // The dungeons a team can be made for, with their rewards.
     {"UI_TYPE_WANNA_CREATE_TEAMING_DUNGEON",
      "b dungeons × {b id, s name, b quality, h image, h level, b open, b rewards × {<reward>}}"},
+    // The couple room: a snapshot with its dungeons and two seats, or one change of it.
+    {"UI_TYPE_MY_COUPLES_DUNGEON",
+     "b op(0..7) [op 0: b dungeons(1..3) × {b id, s name, h level, b grade}, b current(0..0), "
+     "b header, "
+     "b seat(0..1), 2 × {<teamseat>} "
+     "| 1: b seat(0..1), b herocell(0..5), b partnercell(0..6), b captain(0..1) "
+     "| 2: b first(0..5), b second(0..5) "
+     "| 3: b cell(0..5), b quality, s actor(file), i partner, s name, b seat(0..1), i power "
+     "| 4: b seat(0..1), <teammember> | 5: b seat(0..1), b ready | 7: b dungeon | else: ]"},
     {"UI_TYPE_VIEW_CANGBAOGE", "4 × {h minl, h maxl, b canJoin}, b pro, b oppt"},
     // The marriage hall (the spouse only when married), a row of it (its fields only while it
     // exists), the proposal candidates and the two spouses of the couple overlay.
@@ -372,13 +396,36 @@ constexpr Row kRows[] = {
     {"UI_TYPE_VIEW_GUESS_CHAMPION", "b pick, b seeds × {i price}"},
     // The recharge list, the VIP progress (another player's carries his name) and today's
     // recharge ranking.
+    // The tavern's box page: the three cooldowns, the free singles left, the timers, the prices
+    // and gold, the recruit flag, the server's two texts and whether the promises show.
+    {"UI_TYPE_OPENTAVERN",
+     "i max1, i max2, i max3, b left, i time1, b type, i time2, i goldtime, i one, i ten, i gold, "
+     "b free, b recruit, s single, s ten, b show"},
+    // A box result: a negative count ends the push after the card flags.
+    {"UI_TYPE_OPENTREASUREBOX",
+     "b rewards(-1..2) [rewards -1: b inlist, b recruit | 0: b inlist, b recruit, s desc "
+     "| 1: b inlist, b recruit, 1 × {<boxreward>}, s desc "
+     "| 2: b inlist, b recruit, 2 × {<boxreward>}, s desc]"},
     {"UI_TYPE_VIEW_CHARGE_VIP",
      "i app, s text, b products(0..4) [products 0: | 1: 1 × {<product>}, 1 × {b status} | 2: 2 × {<product>}, 2 × {b status} | 3: 3 × {<product>}, 3 × {b status} | 4: 4 × {<product>}, 4 × {b status}]"},
     {"UI_TYPE_VIEW_CHARGE",
      "b top, b vip, s actor, i remaining, i made, i needed, b other(0..1) [other 1: s name | else: ]"},
+    // The first-recharge reward: its flag and four rewards, a partner card with its fragments
+    // and figure; the lucky wheel's opening, more draws or a draw; its winner lines.
+    {"UI_TYPE_VIEW_FIRST_CHARGE",
+     "b flag, 4 × {b type(0..1) [type 1: b fragments, s figure(file), 1 × {<reward>} | else: 1 × {<reward>}]}"},
+    {"UI_TYPE_VIEW_LUCKYDRAW",
+     "b kind(0..2) [kind 0: w desc, h times, b hidden | 1: h times | else: h times, b level, s result]"},
+    {"UI_TYPE_LUCKYDRAW_REPORT", "b lines × {w line}"},
     {"UI_TYPE_VIEW_TODAY_CHARGE_RANKS",
      "s time, i today, b top × {i id, b school, s actor(file), s name, b realm, b glow, b wing, "
      "s title}, b rows × {i id, s name, i amount}"},
+    // The VIP levels with their gifts, the VIP shop's goods and the decorations.
+    {"UI_TYPE_VIEW_VIPS", "b levels × {w desc, b state, b rewards × {<reward>}}"},
+    {"UI_TYPE_VIEW_VIPSHOP",
+     "b goods × {i id, i price, b vip, b limit(0..1) [limit 1: b left | else: ], h icon, s name, "
+     "b grade, i pieces, s desc}"},
+    {"UI_TYPE_VIP_ROUND_EFFECTS", "b worn, b decorations × {s name, s desc, b id, b state}"},
     {"UI_TYPE_VIEW_KUAFU_ROUNDS", "3 × {s first, s second, b state}, s own"},
     {"UI_TYPE_VIEW_KUAFU_SERVERS", "s area, b servers × {s name}"},
     // The cross-server qualification, or its time alone.
@@ -477,6 +524,11 @@ constexpr Row kRows[] = {
      "i id, b kind, b hide, s title, w text, s picture, s action, i icon0, i icon1, b entry, "
      "b rewards × {<reward>}"},
     {"UI_TYPE_WELFARE_HINT", "b lines × {w text}"},
+    // The welfare offers, their marks and an offer's content: the offer id, then the record of
+    // the type the list gave it (nothing is read for an id the list lacks, as here).
+    {"UI_TYPE_VIEW_WELFARE_ACT_LIST", "b offers × {b id, b type, h icon, s name, s desc}"},
+    {"UI_TYPE_WELFARE_LIST_FLAG", "b marks × {b offer, b flag}"},
+    {"UI_TYPE_VIEW_WELFARE_ACT_CONTENT", "b offer"},
     // The guild: a page of the guild list (pages from 1), the own guild, members, applications,
     // the upgrade, prayer, library (-1 all eight books), shop, the live war, boss and challenge
     // pushes (jump byte first), the matching result, the rules and the reports.

@@ -90,7 +90,7 @@ int pushes(long count) {
   std::vector<Row> rows;
   std::vector<std::pair<std::string, std::string>> records;
   PushReader r(s.host.network());
-  s.client.ops().define("tavernHandle.getOpenboxAwards", [&](const List&) -> Value {
+  s.client.ops().define("activeGuideScriptByServer", [&](const List&) -> Value {
     records.clear();
     std::int64_t n = PushReader::count(r.h());
     for (std::int64_t k = 0; k < n && !r.exhausted(); ++k) {
@@ -113,7 +113,7 @@ int pushes(long count) {
     return {};
   });
   sim::PushWriter w;
-  w.h(modcode::UI_TYPE_OPENTREASUREBOX).h(200);
+  w.h(modcode::UI_ACTIVEGUIDE).h(200);
   for (int k = 0; k < 200; ++k) {
     w.h(100 + k).s("金箍棒" + std::to_string(k)).b(k % 6).i(k * 3).s("可大可小，随心变化的如意兵器");
   }

@@ -58,6 +58,8 @@ inline constexpr OpenerName<> Activity_Open{"Activity_Open"};
 inline constexpr OpenerName<> yunying_Open{"yunying_Open"};
 // The upcoming-reward popup over the main face's record.
 inline constexpr OpenerName<> jjhd_open{"jjhd_open"};
+// The multi-day goal event: empties its records and asks the server, whose completion opens it.
+inline constexpr OpenerName<> fangsong_01_Open{"fangsong_01_Open"};
 // The recharge centre on page 0 (the recharge list, the default), 1 (VIP privileges) or 2 (VIP
 // shop), for a player (the own by default).
 inline constexpr OpenerName<std::optional<std::int64_t>, std::optional<std::int64_t>> Recharge_Main{
@@ -66,6 +68,12 @@ inline constexpr OpenerName<std::optional<std::int64_t>, std::optional<std::int6
 inline constexpr OpenerName<> Gift_Open{"Gift_Open"};
 // The login gift from the stored records, over the screen given (hidden meanwhile).
 inline constexpr OpenerName<std::optional<ProxyPtr>> KaifuGift_Open{"KaifuGift_Open"};
+// The first-recharge reward: asks for its record, whose push opens it.
+inline constexpr OpenerName<> sc_Open{"sc_Open"};
+// The lucky wheel for a draw id (-1 when none is given): its answer opens it.
+inline constexpr OpenerName<std::optional<std::int64_t>> choujiang_01_Open{"choujiang_01_Open"};
+// The tavern: asks for its box page, whose reply opens the screen on it.
+inline constexpr OpenerName<> Tavern_Open{"Tavern_Open"};
 // The money tree: asks for its view, whose completion opens it.
 inline constexpr OpenerName<> MoneyTreeOpen{"MoneyTreeOpen"};
 // The arena on page 0 (challenge, the default), 1 (report) or 2 (exchange): asks the server,
@@ -107,6 +115,9 @@ inline constexpr OpenerName<> Ride_Open{"Ride_Open"};
 inline constexpr OpenerName<> pet_mainface_open{"pet_mainface_open"};
 // The divine weapons: a new visit, the overview opening when the list comes.
 inline constexpr OpenerName<> sb_01_Open{"sb_01_Open"};
+// The welfare window, on the offer of that id when given (else the server's choice), once the
+// server has answered.
+inline constexpr OpenerName<std::optional<std::int64_t>> fuli_01_Open{"fuli_01_Open"};
 // A chat link's team: joins that team-dungeon team; the room opens when the server answers.
 inline constexpr OpenerName<std::int64_t> PepCopy_EnterFromChat{"PepCopy_EnterFromChat"};
 // A wedding or marriage contest joined from a link: its id and contest flag.

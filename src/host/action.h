@@ -11,6 +11,12 @@
 
 namespace pilgrim::host {
 
+// What an action the host made itself carries (Action::Kind::Native): the host's own; the layer
+// never looks inside.
+struct NativeAction {
+  virtual ~NativeAction() = default;
+};
+
 struct Action {
   enum class Kind {
     MoveTo, MoveBy,      // a = target point / offset
@@ -36,6 +42,8 @@ struct Action {
     Ripple,              // a grid ripple of what the node draws: centre a, radius, waves (times),
                          // amplitude, grid of grid.width x grid.height cells
     StopGrid,            // instant: the node draws without its grid again
+    Native,              // an action the host made itself (the reel actions): `native` is the
+                         // host's own and the layer only runs it; it lasts `duration`
   };
   // How the action's progress runs over its time: evenly, or through an engine ease.
   enum class Ease { Linear, SineIn, BackOut };
@@ -52,6 +60,7 @@ struct Action {
   float radius = 0, amplitude = 0;  // Ripple
   Size grid;                        // Ripple
   int tag = 0;                // a tag set on the outermost action, to find or stop it
+  std::shared_ptr<const NativeAction> native;  // Native
 };
 
 using ActionPtr = std::shared_ptr<const Action>;

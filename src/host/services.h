@@ -426,6 +426,26 @@ class AnimGhost {
   virtual WidgetPtr create(Widget& player, int alpha, int interval, int time) = 0;
 };
 
+// The reel of the welfare slot machine (`ReelPickerAction`): an action for a reel widget that runs
+// through `cells` for `duration` seconds and comes to rest showing `end`; `start` (or null) is the
+// cell it starts from; with duration 0 it shows `end` at once. While it runs the reel widget
+// reports a running action (`numberOfRunningActions`).
+class ReelPickerAction {
+ public:
+  virtual ~ReelPickerAction() = default;
+  virtual ActionPtr create(double duration, const std::vector<WidgetPtr>& cells, WidgetPtr start,
+                           WidgetPtr end) = 0;
+};
+
+// The digit drum of the money cat (`LuckyCatReelAction`): an action for a drum widget that rolls
+// through its ten digit cells for `duration` seconds and stops on the cell at `stop` (0-9); with
+// duration 0 it shows that cell at once. While it runs the drum reports a running action.
+class LuckyCatReelAction {
+ public:
+  virtual ~LuckyCatReelAction() = default;
+  virtual ActionPtr create(double duration, const std::vector<WidgetPtr>& cells, int stop) = 0;
+};
+
 // The settings store of the device: nine settings, each 0 (off) or 1 (on).
 class Systemset {
  public:
@@ -479,6 +499,8 @@ class Host {
   virtual FaceHeadModify& faceHeadModify() = 0;
   virtual Systemset& getSystemSet() = 0;
   virtual UiTrellUtil& trellUtil() = 0;
+  virtual ReelPickerAction& reelPickerAction() = 0;
+  virtual LuckyCatReelAction& luckyCatReelAction() = 0;
 };
 
 }  // namespace pilgrim::host

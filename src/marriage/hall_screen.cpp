@@ -13,6 +13,7 @@
 #include "framework/screens.h"
 #include "framework/widgets/actions.h"
 #include "framework/widgets/lists.h"
+#include "marriage/couple_room_screen.h"
 #include "marriage/proposal_screen.h"
 
 namespace pilgrim::marriage {
@@ -235,7 +236,7 @@ void HallScreen::onDivorce(host::WidgetEvent) {
 void HallScreen::onHostContest(host::WidgetEvent) { handle(client()).createbwzq(); }
 
 void HallScreen::onCoupleDungeon(host::WidgetEvent) {
-  client().get<Openers>().open(openers::EnterMarryCopy);
+  CoupleRoomScreen::EnterMarryCopy(client());
 }
 
 void HallScreen::onRules(host::WidgetEvent) { client().get<Rules>().getEventRule(kRulesTopic); }

@@ -7,6 +7,8 @@
 #include "login/notice_handle.h"
 #include "marriage/certificate_screen.h"
 #include "marriage/couple_overlay.h"
+#include "marriage/couple_room.h"
+#include "marriage/couple_room_screen.h"
 #include "marriage/hall_screen.h"
 #include "marriage/install.h"
 #include "marriage/invite_toast.h"
@@ -26,6 +28,9 @@ void installMarriage(Client& client) {
   ops.bind("marryHandle.refreshData", &MarryHandle::refreshData);
   ops.bind("marryHandle.getFriendData", &MarryHandle::getFriendData);
   ops.bind("marryHandle.getfuqiData", &MarryHandle::getfuqiData);
+  // The couple room's records are its own; its push keeps the handler's table name.
+  client.install<CoupleRoom>();
+  ops.bind("marryHandle.InitMarryCopyRoom", &CoupleRoom::InitMarryCopyRoom);
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<HallScreen>();
   screens.form("jh_02");
@@ -34,6 +39,9 @@ void installMarriage(Client& client) {
   screens.install<MarryInviteToast>();
   screens.install<CertificateScreen>();
   screens.form("jh_08");
+  screens.install<CoupleRoomScreen>();
+  screens.install<CoupleDungeonPicker>();
+  screens.form("jh_tongxin2");
   Client* c = &client;
   auto& marry = client.get<MarryHandle>();
   marry.setHallOpen([c] { return HallScreen::find(*c) != nullptr; });
@@ -59,6 +67,10 @@ void installMarriage(Client& client) {
     }
     c->get<MarryHandle>().joinbwzq(*id, *contest);
   });
+  // Quick entries 47 and 48 (an accepted couple-dungeon invitation jumps to 48).
+  client.get<Openers>().add(openers::EnterMarryCopy, [c] { CoupleRoomScreen::EnterMarryCopy(*c); });
+  client.get<Openers>().add(openers::EnterMarryCopyForChat,
+                            [c] { CoupleRoomScreen::EnterMarryCopyForChat(*c); });
   // Nothing of one account's marriage, weddings, candidates or spouses shows to the next: the
   // records go, and so does the overlay that shows the spouses.
   for (Reset reset : {Reset::ScriptTables, Reset::GameExit}) {
@@ -66,6 +78,7 @@ void installMarriage(Client& client) {
       c->get<CoupleOverlay>().jh_08_Close();
       c->get<MarryHandle>().forgetAccount();
     });
+    client.get<Resets>().add(reset, 1, [c] { c->get<CoupleRoom>().forgetAccount(); });
   }
 }
 

@@ -9,6 +9,8 @@
 #include "arena/install.h"
 #include "recharge/install.h"
 #include "gift/install.h"
+#include "welfare/install.h"
+#include "welfare/games.h"
 #include "playerinfo/install.h"
 #include "playermenu/install.h"
 #include "activity/small_activities.h"
@@ -19,6 +21,7 @@
 #include "teamdungeon/install.h"
 #include "escort/install.h"
 #include "forge/install.h"
+#include "goals/install.h"
 #include "guild/install.h"
 #include "lineup/install.h"
 #include "pet/install.h"
@@ -36,6 +39,7 @@
 #include "strengthen/install.h"
 #include "sysmenu/install.h"
 #include "tasks/install.h"
+#include "tavern/install.h"
 #include "treasure/install.h"
 // The guild invitation toast installs with the notices it belongs to.
 #include "guild/invitation.h"
@@ -113,11 +117,17 @@ constexpr ModuleDef kModules[] = {
     {"PKHandle", &arena::installArena},
     {"RechargeHandle", &recharge::installRecharge},
     {"GiftHandle", &gift::installGift},
+    {"RechargeHandle", &recharge::installFirstRecharge},
+    {"choujiangHandle", &recharge::installWheel},
+    {"tavernHandle", &tavern::installTavern},
+    {"fuliHandle", &welfare::installWelfare},
+    {"fuliHandle", &welfare::installWelfareGames},
     {"ChakanHandle", &playerinfo::installPlayerView},
     {"fx_01_data", &playerinfo::installShare},
     {"ActivityHandle", &activity::installVitality},
     {"yyHandle", &activity::installPosts},
     {"jjhd_01_data", &activity::installUpcomingReward},
+    {"fsHandle", &goals::installGoals},
     {"RideHandle", &treasure::installRideHandle},
     {"FormationHandle", &lineup::installLineup},
     {"huodongHandle", &teamdungeon::installTeamDungeon},

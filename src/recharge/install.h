@@ -8,5 +8,7 @@ class Client;
 namespace pilgrim::recharge {
 
 void installRecharge(Client& client);  // module RechargeHandle
+void installFirstRecharge(Client& client);  // module RechargeHandle: the first recharge
+void installWheel(Client& client);          // module choujiangHandle: the lucky wheel
 
 }  // namespace pilgrim::recharge

@@ -9,6 +9,7 @@
 #include "network/response_service.h"
 #include "recharge/recharge_screen.h"
 #include "recharge/requests.h"
+#include "rewards/rewards.h"
 
 namespace pilgrim::recharge {
 
@@ -116,6 +117,102 @@ void RechargeHandle::getRechargeRankData() {
   RankScreen::Recharge_TodayList_Main(client_);
 }
 
+void RechargeHandle::getVipData() {
+  PushReader in(client_.host().network());
+  std::vector<VipLevel> levels;
+  const std::int64_t n = PushReader::count(in.b());
+  for (std::int64_t k = 0; k < n && !in.exhausted(); ++k) {
+    VipLevel level;
+    level.desc = in.w();
+    level.flag = in.b();
+    level.awards = rewards::readRewards(in, in.b());
+    levels.push_back(std::move(level));
+  }
+  if (in.exhausted()) {
+    bad("VIP levels");
+    return;
+  }
+  vip_ = std::move(levels);
+}
+
+void RechargeHandle::getVIPShopData() {
+  PushReader in(client_.host().network());
+  std::vector<Goods> goods;
+  const std::int64_t n = PushReader::count(in.b());
+  for (std::int64_t k = 0; k < n && !in.exhausted(); ++k) {
+    Goods g;
+    g.id = in.i();
+    g.price = in.i();
+    g.moneyType = 1;  // the VIP shop sells for gold
+    g.vip = in.b();
+    g.limit = in.b();
+    if (g.limit == 1) g.leftCount = in.b();
+    g.iconid = in.h();
+    g.icon = formats::retuniconactor(g.iconid);
+    g.name = in.s();
+    const auto look = rewards::qualityColumns(in.b() + 1);
+    g.namecolor = look.namecolor;
+    g.frame = look.frame;
+    g.particle = look.particle;
+    g.num = in.i();
+    g.desc = in.s();
+    goods.push_back(std::move(g));
+  }
+  if (in.exhausted()) {
+    bad("VIP shop");
+    return;
+  }
+  shop_ = std::move(goods);
+}
+
+void RechargeHandle::getDecorateData() {
+  PushReader in(client_.host().network());
+  Decorations d;
+  d.myDecor = in.b();
+  const std::int64_t n = PushReader::count(in.b());
+  for (std::int64_t k = 0; k < n && !in.exhausted(); ++k) {
+    Decoration one;
+    one.name = in.s();
+    one.desc = in.s();
+    one.id = in.b();
+    one.flag = in.b();
+    d.list.push_back(std::move(one));
+  }
+  if (in.exhausted()) {
+    bad("decorations");
+    return;
+  }
+  decor_ = std::move(d);
+}
+
+void RechargeHandle::askVipShop(std::function<void()> done) {
+  client_.get<ResponseService>().send(requests::ViewVipShop{}, std::move(done));
+}
+
+void RechargeHandle::buyVipGoods(std::int64_t id, std::int64_t count, std::function<void()> done,
+                                 std::function<void()> failed) {
+  client_.get<ResponseService>().send(
+      requests::BuyVipGoods{.id = static_cast<std::int32_t>(id), .count = static_cast<std::int32_t>(count)},
+      std::move(done), nullptr, std::move(failed));
+}
+
+void RechargeHandle::vipGoodsBought(std::int64_t id, std::int64_t count) {
+  for (std::size_t k = 0; k < shop_.size(); ++k) {
+    Goods& g = shop_[k];
+    if (g.id != id) continue;
+    if (!g.leftCount) return;  // unlimited: nothing to count down
+    g.leftCount = count >= *g.leftCount ? 0 : *g.leftCount - count;
+    changes.notify({RechargeChange::Kind::ShopGoods, k});
+    return;
+  }
+}
+
+void RechargeHandle::forgetVip() {
+  vip_.clear();
+  shop_.clear();
+  decor_.reset();
+}
+
 void RechargeHandle::Recharge_Main(std::optional<std::int64_t> page,
                                    std::optional<std::int64_t> player) {
   const std::int64_t p = page.value_or(0);
@@ -129,7 +226,7 @@ void RechargeHandle::Recharge_Main(std::optional<std::int64_t> page,
       client_.ops().call("Recharge_ShowVipPage");
       break;
     default:
-      client_.ops().call("Recharge_ShowShopPage");
+      RechargeScreen::Recharge_ShowShopPage(client_, nullptr);
       break;
   }
 }

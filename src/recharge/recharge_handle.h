@@ -15,6 +15,7 @@
 
 #include "framework/changes.h"
 #include "host/widget.h"
+#include "recharge/vip_records.h"
 
 namespace pilgrim {
 
@@ -97,6 +98,9 @@ class RechargeHandle {
   void getCZData();           // UI_TYPE_VIEW_CHARGE_VIP
   void getMyCzData();         // UI_TYPE_VIEW_CHARGE
   void getRechargeRankData();  // UI_TYPE_VIEW_TODAY_CHARGE_RANKS, then the ranking screen
+  void getVipData();          // UI_TYPE_VIEW_VIPS
+  void getVIPShopData();      // UI_TYPE_VIEW_VIPSHOP
+  void getDecorateData();     // UI_TYPE_VIP_ROUND_EFFECTS
 
   // `Recharge_Main(page, player)`: page 0 (default), 1 or 2; any other page does nothing. The
   // player (the own by default) is kept for a later switch to page 0 in the same window.
@@ -109,6 +113,21 @@ class RechargeHandle {
   const std::optional<VipProgress>& CZ_MyData() const { return my_; }
   const std::optional<RechargeRanking>& CZ_RankData() const { return rank_; }
   std::int64_t keptPlayer() const { return player_; }
+
+  // ----- the VIP levels, the VIP shop and the decorations
+  const std::vector<VipLevel>& CZ_VipData() const { return vip_; }
+  const std::vector<Goods>& CZ_ShopData() const { return shop_; }
+  const std::optional<Decorations>& DecorateData() const { return decor_; }
+  // C_UI_VIEW_VIPSHOP: the goods are pushed before `done`.
+  void askVipShop(std::function<void()> done);
+  // C_UI_BUY_VIPSHOP "ii": the server judges; `done` at its completion, `failed` when it fails.
+  void buyVipGoods(std::int64_t id, std::int64_t count, std::function<void()> done,
+                   std::function<void()> failed);
+  // A completed purchase of `count` of the goods `id`: what is left goes down, to 0 at most.
+  void vipGoodsBought(std::int64_t id, std::int64_t count);
+  // The VIP records, at the change of account.
+  void forgetVip();
+  Changes<RechargeChange> changes;
   // The change of account: every record and the kept player.
   void forget();
 
@@ -119,6 +138,9 @@ class RechargeHandle {
   std::optional<VipProgress> my_;
   std::optional<RechargeRanking> rank_;
   std::int64_t player_ = 0;
+  std::vector<VipLevel> vip_;
+  std::vector<Goods> shop_;
+  std::optional<Decorations> decor_;
 };
 
 }  // namespace recharge

@@ -4,6 +4,7 @@
 #include "framework/screens.h"
 #include "network/request_catalogue.h"
 #include "recharge/install.h"
+#include "recharge/quantity_dialog.h"
 #include "recharge/recharge_handle.h"
 #include "recharge/recharge_screen.h"
 #include "recharge/requests.h"
@@ -17,15 +18,20 @@ void installRecharge(Client& client) {
   ops.bind("RechargeHandle.getCZData", &RechargeHandle::getCZData);
   ops.bind("RechargeHandle.getMyCzData", &RechargeHandle::getMyCzData);
   ops.bind("RechargeHandle.getRechargeRankData", &RechargeHandle::getRechargeRankData);
+  ops.bind("RechargeHandle.getVipData", &RechargeHandle::getVipData);
+  ops.bind("RechargeHandle.getVIPShopData", &RechargeHandle::getVIPShopData);
+  ops.bind("RechargeHandle.getDecorateData", &RechargeHandle::getDecorateData);
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<RechargeScreen>();
   screens.install<RankScreen>();
   screens.form("cz_02");
   screens.form("cz_03");
   screens.form("czb_02");
-  // The VIP pages, the VIP shop and the decorations, by name until they are built.
-  for (const char* name : {"Recharge_ShowVipPage", "Recharge_ShowShopPage", "ViewSpecial",
-                           "Recharge_ToVipShop", "To_Decorate"}) {
+  screens.install<QuantityDialog>();
+  screens.form("cz_06");
+  screens.form("cz_07");
+  // The VIP pages and the decorations, by name until they are built.
+  for (const char* name : {"Recharge_ShowVipPage", "ViewSpecial", "To_Decorate"}) {
     ops.refer("RechargeHandle", name);
   }
   Client* c = &client;
@@ -36,6 +42,7 @@ void installRecharge(Client& client) {
   // No earlier account's order data can be paid for from the next one's window.
   for (Reset reset : {Reset::ScriptTables, Reset::GameExit}) {
     client.get<Resets>().add(reset, 1, [c] { c->get<RechargeHandle>().forget(); });
+    client.get<Resets>().add(reset, 1, [c] { c->get<RechargeHandle>().forgetVip(); });
   }
 }
 

@@ -15,6 +15,7 @@
 #include "framework/widgets/lists.h"
 #include "messages/roll_messages.h"
 #include "recharge/recharge_handle.h"
+#include "recharge/vip_shop_page.h"
 
 namespace pilgrim::recharge {
 
@@ -33,7 +34,8 @@ constexpr int kStandAction = 1;
 constexpr int kMarkerInset = 9;
 constexpr const char* kSheet = "chongzhi";
 constexpr const char* kButtonSkeleton = "anniu";
-constexpr int kTitleList = 19, kTitleForOther = 85;
+constexpr int kTitleList = 19, kTitleForOther = 85, kTitleShop = 54;
+constexpr int kShopSound = 22;
 constexpr int kToggleToVip = 35, kToggleToVipPressed = 36;
 constexpr int kToggleToList = 17, kToggleToListPressed = 18;
 
@@ -105,7 +107,7 @@ void ListPage::onRow(host::WidgetEvent) {
 
 void RechargeScreen::bind(Binder<RechargeScreen, Layout>& b) {
   b.touch(W::KXWidget365, TouchEvent::UpInside, "To_RechargeNow", &RechargeScreen::onToggle);
-  b.touchOp(W::KXWidget353, TouchEvent::UpInside, "Recharge_ToVipShop");
+  b.touch(W::KXWidget353, TouchEvent::UpInside, "Recharge_ToVipShop", &RechargeScreen::onToVipShop);
   b.touchOp(W::KXWidget84, TouchEvent::UpInside, "To_Decorate");
   b.touch(W::KXWidget269, TouchEvent::UpInside, "Recharge_close", &RechargeScreen::onClose);
 }
@@ -169,6 +171,7 @@ void RechargeScreen::buildListPage() {
   Recharge_SetTabLook();
   lists::showPicture(*w(W::KXWidget270), kSheet, kTitleList);
   Recharge_ShowVipProgress();
+  hidePagesBut(list_.get());
   list_->form->setVisible(true);
   auto& effects = c.get<Effects>();
   effects.fadeInorOut(*list_->form, {0.f, 1.f}, kFadeSeconds);
@@ -252,6 +255,7 @@ void RechargeScreen::toRechargeList() {
     Recharge_ShowListPage(client(), self(), handle(client()).keptPlayer());
     return;
   }
+  hidePagesBut(list_.get());
   list_->form->setVisible(true);
   client().get<Effects>().fadeInorOut(*list_->form, {0.f, 1.f}, kFadeSeconds);
   pageindex_ = 0;
@@ -261,6 +265,63 @@ void RechargeScreen::toRechargeList() {
 }
 
 void RechargeScreen::onClose(host::WidgetEvent) { close(); }
+
+void RechargeScreen::hidePagesBut(const Proxy* shown) {
+  if (list_ && list_.get() != shown) list_->form->setVisible(false);
+  if (shop_ && shop_.get() != shown) shop_->form->setVisible(false);
+}
+
+// ---------------------------------------------------------------- the VIP shop page
+
+void RechargeScreen::Recharge_ShowShopPage(Client& client, std::shared_ptr<RechargeScreen> window) {
+  Client* c = &client;
+  std::weak_ptr<RechargeScreen> weak = window;
+  const bool given = window != nullptr;
+  handle(client).askVipShop([c, weak, given] {
+    auto screen = weak.lock();
+    if (given && (!screen || !screen->isOpen())) return;  // the window went meanwhile
+    if (screen) {
+      c->get<AudioPlayer>().playId(kShopSound);
+    } else {
+      screen = Recharge_OpenFrame(*c, kShopSound);
+    }
+    if (screen) screen->buildShopPage();
+  });
+}
+
+void RechargeScreen::buildShopPage() {
+  Client& c = client();
+  if (!shop_) shop_ = addPage<VipShopPage>(w(W::KXWidget67));
+  if (!shop_) return;
+  Recharge_LockButton(*w(W::KXWidget365));
+  shop_->fill();
+  Recharge_ShowVipProgress();
+  hidePagesBut(shop_.get());
+  shop_->form->setVisible(true);
+  auto& effects = c.get<Effects>();
+  effects.fadeInorOut(*shop_->form, {0.f, 1.f}, kFadeSeconds);
+  auto rows = shop_->w(layouts::cz_06::ListScroll97);
+  effects.ListStepwiseAppear2(rows.ptr(), {}, self());
+  lists::ListSlideControl(*rows);
+  pageindex_ = 2;
+  lists::showPicture(*w(W::KXWidget270), kSheet, kTitleShop);
+  Recharge_SetTabLook();
+}
+
+void RechargeScreen::onToVipShop(host::WidgetEvent) {
+  if (!shop_) {
+    Recharge_ShowShopPage(client(), self());
+    return;
+  }
+  hidePagesBut(shop_.get());
+  shop_->form->setVisible(true);
+  client().get<AudioPlayer>().playId(kShopSound);
+  client().get<Effects>().fadeInorOut(*shop_->form, {0.f, 1.f}, kFadeSeconds);
+  pageindex_ = 2;
+  lists::showPicture(*w(W::KXWidget270), kSheet, kTitleShop);
+  Recharge_LockButton(*w(W::KXWidget365));
+  Recharge_SetTabLook();
+}
 
 // ---------------------------------------------------------------- the ranking
 

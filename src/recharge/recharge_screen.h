@@ -17,6 +17,7 @@
 namespace pilgrim::recharge {
 
 class RechargeScreen;
+class VipShopPage;
 
 // The recharge list page: made once a window, then shown and hidden.
 class ListPage : public PageOf<RechargeScreen, layouts::cz_03> {
@@ -51,6 +52,10 @@ class RechargeScreen : public ScreenOf<RechargeScreen, layouts::cz_01> {
                                     std::int64_t player);
 
   void onOpen();
+  // `Recharge_ShowShopPage(window)`: asks for the VIP shop; its completion builds page 2 in the
+  // window (opening one, with the shop's sound, when none is given or open).
+  static void Recharge_ShowShopPage(Client& client, std::shared_ptr<RechargeScreen> window);
+
   // `Init_Recharge_GoldAndMoney`.
   void Init_Recharge_GoldAndMoney();
   // `Recharge_ShowVipProgress`: the header from the progress record.
@@ -68,14 +73,20 @@ class RechargeScreen : public ScreenOf<RechargeScreen, layouts::cz_01> {
   std::optional<int> pageindex() const { return pageindex_; }
 
   void onToggle(host::WidgetEvent ev);
+  // `Recharge_ToVipShop`: page 2 from page 0 or 1.
+  void onToVipShop(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);
 
  private:
   void buildListPage();
   void toRechargeList();
   void lockPageButtons();
+  void buildShopPage();
+  // Hides the contents of the pages other than `shown`.
+  void hidePagesBut(const Proxy* shown);
 
   std::shared_ptr<ListPage> list_;  // `_RechargeNode`
+  std::shared_ptr<VipShopPage> shop_;  // `_ShopNode`
   std::optional<int> pageindex_;
   bool paid_ = false;
 };

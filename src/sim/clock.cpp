@@ -90,8 +90,18 @@ Inst fresh(const host::ActionPtr& a) {
   return in;
 }
 
+// A reel shows `cell` alone.
+void showCell(Node& reel, const host::WidgetPtr& cell) {
+  reel.removeAllChildren();
+  if (cell) reel.addChild(cell, 0);
+}
+const ReelRest* reelOf(const Action& a) {
+  return a.kind == Kind::Native ? dynamic_cast<const ReelRest*>(a.native.get()) : nullptr;
+}
+
 void begin(Inst& in, Node& n) {
   in.started = true;
+  if (const ReelRest* reel = reelOf(*in.a); reel && reel->start) showCell(n, reel->start);
   in.p0 = n.getPosition();
   in.r0 = n.getRotation();
   in.sx0 = n.getScaleX();
@@ -188,6 +198,11 @@ void apply(const Inst& in, Node& n, double k) {
       n.setFade(lerp(v[i], v[i + 1], pos - static_cast<double>(i)));
       break;
     }
+    case Kind::Native:
+      if (k >= 1) {
+        if (const ReelRest* reel = reelOf(a)) showCell(n, reel->end);
+      }
+      break;
     default: break;
   }
 }
@@ -263,6 +278,11 @@ double step(Inst& in, Node& n, double dt, const bool& stopped) {
 }  // namespace
 
 void Clock::run(std::shared_ptr<Node> node, host::ActionPtr action) {
+  if (reelOf(*action) && action->duration <= 0) {
+    // A reel told to rest without a run shows its cell at once.
+    showCell(*node, reelOf(*action)->end);
+    return;
+  }
   auto r = std::make_shared<Running>();
   r->node = node;
   r->key = node.get();

@@ -16,6 +16,13 @@ namespace pilgrim::sim {
 
 class Node;
 
+// The headless host's reel actions (`ReelPickerAction`, `LuckyCatReelAction`): a reel shows one
+// cell, as its only child; it shows `start` (when given) as the action begins and `end` once the
+// action's time is over, at once for a duration of 0.
+struct ReelRest : host::NativeAction {
+  host::WidgetPtr start, end;
+};
+
 class Clock : public host::Scheduler {
  public:
   static constexpr std::int64_t kFrameMicros = 20'000;  // 50 frames a second

@@ -80,6 +80,8 @@ const std::vector<std::string_view>& hostCalls() {
         "XHero.getBigMapActionID",
         "ParticleUtils.playParticleWithId",
         "ParticleUtils.stopSystem",
+        "LuckyCatReelAction.create",
+        "ReelPickerAction.create",
         "ScriptLib.closeSockConn",
         "ScriptLib.doStartgame",
         "ScriptLib.doStartgameInSDK",

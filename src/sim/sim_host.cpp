@@ -1077,6 +1077,39 @@ PushWriter& PushWriter::field(char letter, const Value& v) {
 
 // ---------------------------------------------------------------- host
 
+namespace {
+std::shared_ptr<host::Action> reelAction(double duration, host::WidgetPtr start,
+                                         host::WidgetPtr end) {
+  auto rest = std::make_shared<ReelRest>();
+  rest->start = std::move(start);
+  rest->end = std::move(end);
+  auto a = std::make_shared<host::Action>();
+  a->kind = host::Action::Kind::Native;
+  a->duration = std::max(0.0, duration);
+  a->native = std::move(rest);
+  return a;
+}
+Value cellName(const host::WidgetPtr& cell) { return cell ? Value(cell->getName()) : Value(); }
+}  // namespace
+
+host::ActionPtr Reels::create(double duration, const std::vector<host::WidgetPtr>& cells,
+                              host::WidgetPtr start, host::WidgetPtr end) {
+  host_.journal().host("ReelPickerAction.create",
+                       {Value(duration), Value(static_cast<std::int64_t>(cells.size())),
+                        cellName(start), cellName(end)});
+  return reelAction(duration, std::move(start), std::move(end));
+}
+
+host::ActionPtr Reels::create(double duration, const std::vector<host::WidgetPtr>& cells,
+                              int stop) {
+  host_.journal().host("LuckyCatReelAction.create",
+                       {Value(duration), Value(static_cast<std::int64_t>(cells.size())),
+                        Value(stop)});
+  host::WidgetPtr cell;
+  if (stop >= 0 && static_cast<std::size_t>(stop) < cells.size()) cell = cells[stop];
+  return reelAction(duration, nullptr, std::move(cell));
+}
+
 Host::Host(HostOptions options) : factory_(*this, std::move(options.layoutDir)) {}
 
 Host::~Host() = default;

@@ -529,6 +529,20 @@ class TrellUtil : public host::UiTrellUtil {
   int utf8CharCount(const std::string& text) const override;
 };
 
+// The reel actions: each `create` is journaled (duration, the number of cells, and the start and
+// end cell's names or the stop position) and gives a `ReelRest` action (clock.h).
+class Reels : public host::ReelPickerAction, public host::LuckyCatReelAction {
+ public:
+  explicit Reels(Host& host) : host_(host) {}
+  host::ActionPtr create(double duration, const std::vector<host::WidgetPtr>& cells,
+                         host::WidgetPtr start, host::WidgetPtr end) override;
+  host::ActionPtr create(double duration, const std::vector<host::WidgetPtr>& cells,
+                         int stop) override;
+
+ private:
+  Host& host_;
+};
+
 class Host : public host::Host {
  public:
   explicit Host(HostOptions options = {});
@@ -559,6 +573,8 @@ class Host : public host::Host {
   Cropper& cropper() { return cropper_; }
   host::Systemset& getSystemSet() override { return settings_; }
   host::UiTrellUtil& trellUtil() override { return trellUtil_; }
+  host::ReelPickerAction& reelPickerAction() override { return reels_; }
+  host::LuckyCatReelAction& luckyCatReelAction() override { return reels_; }
 
   Journal& journal() { return journal_; }
   const Journal& journal() const { return journal_; }
@@ -605,6 +621,7 @@ class Host : public host::Host {
   Cropper cropper_{*this};
   Settings settings_{*this};
   TrellUtil trellUtil_;
+  Reels reels_{*this};
 };
 
 // The project's layout folder, as built in.

@@ -3,7 +3,10 @@
 // closed, and the upcoming-reward popup closed by a tap outside its panel.
 #include <gtest/gtest.h>
 
+#include "framework/openers.h"
+
 #include "activity/posts.h"
+#include "framework/openers.h"
 #include "harness.h"
 #include "network/codes.h"
 
@@ -83,13 +86,16 @@ TEST(OperatorPosts, TakePartByTheEntryOfThePost) {
   for (const auto& c : cases) {
     Harness h;
     std::string called;
-    for (const char* name : {"fuli_01_Open", "choujiang_01_Open", "Tavern_Open"}) {
-      h.client.ops().define(name, [&called, name](const List& v) -> Value {
-        called = name;
-        if (!v.empty() && v[0].is_number()) called += " " + std::to_string(v[0].as_int());
-        return {};
-      });
-    }
+    // The openers are built: each is watched where it is registered.
+    h.client.get<Openers>().add(openers::fuli_01_Open, [&called](std::optional<std::int64_t> id) {
+      called = "fuli_01_Open";
+      if (id) called += " " + std::to_string(*id);
+    });
+    h.client.get<Openers>().add(openers::choujiang_01_Open, [&called](std::optional<std::int64_t> id) {
+      called = "choujiang_01_Open";
+      if (id) called += " " + std::to_string(*id);
+    });
+    h.client.get<Openers>().add(openers::Tavern_Open, [&called] { called = "Tavern_Open"; });
     h.push(modcode::UI_TYPE_VIEW_SYS_POSTS, postsPush({{901, "活动", "", c.entryid}}));
     auto button = h.widget("yy_main", "KXWidget264");
     ASSERT_TRUE(button);

@@ -81,7 +81,7 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
       // not set up, only for a partner the host lists (the ids here are random), or that note an
       // icon shown twice in a row (random pushes repeat one): they must still read the push to
       // its end.
-      static const std::map<std::string_view, std::string_view> waiting{
+      static const std::multimap<std::string_view, std::string_view> waiting{
           {"UI_TYPE_VIEW_MERGODHOOD", "godhood: no partner is chosen on the godhood page"},
           {"EQUIPMOD", "worn equipment: partner "},
           {"UI_TYPE_VIEW_MEMBER_SKILLS", "skill list: partner "},
@@ -113,6 +113,9 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           {"UI_TYPE_VIEW_KUAFU_STATE", "cross-server results: no bracket to put them on"},
           // a change of the team room goes on the snapshot pushed before it
           {"UI_TYPE_MY_TEAMING_DUNGEON", "team room: a change came before the room's snapshot"},
+          {"UI_TYPE_MY_COUPLES_DUNGEON", "couple room: a change came before the room's snapshot"},
+          // and an exchange there must start from a held cell of it
+          {"UI_TYPE_MY_COUPLES_DUNGEON", "couple room: op 2 moves from an empty cell"},
           // a qualifier record drawn again puts each portrait on the same widget again (traced)
           {"UI_TYPE_VIEW_JUEZHAN_PLAYER", "clearSameWidget"},
           {"UI_TYPE_VIEW_JUEZHAN_FINAL", "clearSameWidget"},
@@ -128,8 +131,15 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           {"UI_TYPE_VIEW_WANNA_ESCORTS", "escort: a roll came before any offer"},
           // a marriage row push changes a row of the hall pushed before it
           {"UI_TYPE_REFRESH_MARRY", "marriage row: no row has id "},
+          // a multi-day goal push keeps only the days the header pushed before it announced
+          {"UI_TYPE_VIEW_BIGGIFT_DETIAL", "multi-day goals: a day outside the event: "},
+          {"UI_TYPE_VIEW_BIGGIFT_STATE", "multi-day goals: a day outside the event: "},
+          {"UI_TYPE_VIEW_BIGGIFT_BUTTON", "multi-day goals: a day outside the event: "},
+          // welfare contents and marks name offers of the list pushed before them
+          {"UI_TYPE_VIEW_WELFARE_ACT_CONTENT", "welfare: content of offer "},
+          {"UI_TYPE_WELFARE_LIST_FLAG", "welfare: a mark for offer "},
       };
-      if (auto w = waiting.find(layout.module); w != waiting.end()) {
+      for (auto [w, end] = waiting.equal_range(layout.module); w != end; ++w) {
         std::erase_if(said, [&](const std::string& line) { return line.rfind(w->second, 0) == 0; });
       }
       EXPECT_TRUE(said.empty()) << layout.module << " refused " << shown << ": " << said.front();

@@ -2,6 +2,8 @@
 // logged with what was being called, and the layer goes on taking calls.
 #include <gtest/gtest.h>
 
+#include "framework/openers.h"
+
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -180,8 +182,8 @@ std::vector<Registration> registrations(Harness& probe) {
       {"a rich text's underlined span",
        [](Harness& h) {
          h.host.gameCore().state = SCRIPT_GAME_STATE_RUN;
-         // Entry 23 leads to the tavern, which is not built: its stand-in throws.
-         h.client.ops().define("Tavern_Open", [](const List&) -> Value { boom(); });
+         // Entry 23 leads to the tavern, whose opener throws here.
+         h.client.get<Openers>().add(openers::Tavern_Open, [] { boom(); });
          sim::PushWriter w;
          w.b(0).w("<P><S s='22' u='1' t='去看看'/></P>").h(0).b(23).s("");
          h.push(modcode::UI_TYPE_DISPLAY_NOTICE, w);

@@ -14,8 +14,12 @@
 #include "activity/tournament.h"
 #include "arena/pk_handle.h"
 #include "recharge/recharge_handle.h"
+#include "marriage/couple_room.h"
 #include "marriage/marry_handle.h"
 #include "gift/gift_handle.h"
+#include "recharge/first_recharge.h"
+#include "recharge/wheel.h"
+#include "welfare/fuli_handle.h"
 #include "playerinfo/chakan_handle.h"
 #include "activity/tower.h"
 #include "activity/xiangmolu.h"
@@ -28,6 +32,7 @@
 #include "events/havoc.h"
 #include "events/secret_area.h"
 #include "escort/pavilion.h"
+#include "goals/fs_handle.h"
 #include "lineup/formation_handle.h"
 #include "framework/screen_registry.h"
 #include "guild/faction_handle.h"
@@ -45,6 +50,7 @@
 #include "tasks/task_handle.h"
 #include "teamdungeon/team_handle.h"
 #include "tasks/tip_popup.h"
+#include "tavern/tavern_handle.h"
 #include "treasure/fabao_handle.h"
 #include "treasure/ride_handle.h"
 #include "treasure/weapon_handle.h"
@@ -354,6 +360,23 @@ const std::vector<Record>& records() {
          const auto& r = g.h.client.get<activity::ActivityHandle>().activity_data();
          return !r.list_data.empty() || r.total_point != 0 || r.gift[2].goal != 0;
        }},
+      {"the multi-day goals: header, days, final reward, marks and claim states",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_BIGGIFT, sim::PushWriter().b(1).w("七日").i(900).b(1).s("第一天"));
+         g.h.push(modcode::UI_TYPE_VIEW_BIGGIFT_DETIAL,
+                  sim::PushWriter().b(1).b(1).s("登录").b(1).s("登录1次").s("1/1").b(0));
+         g.h.push(modcode::UI_TYPE_VIEW_BIGGIFT_TOTAL,
+                  sim::PushWriter().b(1).h(60).s("铜钱").b(1).i(5000).s("").w("全部"));
+         g.h.push(modcode::UI_TYPE_VIEW_BIGGIFT_STATE,
+                  sim::PushWriter().b(0).b(1).b(1).b(1).b(1).b(1));
+         g.h.push(modcode::UI_TYPE_VIEW_BIGGIFT_BUTTON, sim::PushWriter().b(1).b(1).b(1).b(1));
+       },
+       [](Game& g) {
+         const auto& f = g.h.client.get<goals::FsHandle>();
+         return f.fsExtraData() || f.curDay() != 0 || !f.fsListData().empty() ||
+                f.fsFinalItemData() || !f.dayMarks().empty() || !f.groupMarks().empty() ||
+                !f.fsIsBtnsMark().empty() || f.marksSeen();
+       }},
       {"the demon-subduing bosses and the description waiting for one",
        [](Game& g) {
          g.h.push(modcode::UI_TYPE_VIEW_XIANGMOLU_BOSSLIST,
@@ -472,6 +495,17 @@ const std::vector<Record>& records() {
                 !m.marry_marrylist().empty() || !m.marry_friendlist().empty() ||
                 m.jh_08_xldata() || m.jh_08_xndata();
        }},
+      {"the couple room and its dungeons",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_MY_COUPLES_DUNGEON,
+                  sim::PushWriter().b(0).b(1).b(1).s("同心一").h(50).b(3).b(0).b(7).b(0)
+                      .b(1).b(1).b(0).s("tx").s("张三").b(0).b(0).s("hero01").i(1001).b(0).b(0)
+                      .b(1).i(100).b(6).b(0));
+       },
+       [](Game& g) {
+         const auto& r = g.h.client.get<marriage::CoupleRoom>();
+         return r.MarryCopy_Data() || !r.MarryCopy_List().empty();
+       }},
       {"the recharge centre's order records and ranking",
        [](Game& g) {
          g.h.push(modcode::UI_TYPE_VIEW_CHARGE_VIP,
@@ -495,6 +529,62 @@ const std::vector<Record>& records() {
        [](Game& g) {
          const auto& r = g.h.client.get<gift::GiftHandle>();
          return !r.GiftData().empty() || r.GiftLoad() || r.GiftOtherLoad() || r.shownKind() != 0;
+       }},
+      {"the VIP levels, the VIP shop and the decorations",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_VIPS, sim::PushWriter().b(1).w("一级").b(1).b(0));
+         g.h.push(modcode::UI_TYPE_VIEW_VIPSHOP,
+                  sim::PushWriter().b(1).i(7).i(300).b(0).b(1).b(2).h(10).s("药").b(1).i(1).s(""));
+         g.h.push(modcode::UI_TYPE_VIP_ROUND_EFFECTS,
+                  sim::PushWriter().b(1).b(1).s("金光").s("").b(1).b(0));
+       },
+       [](Game& g) {
+         const auto& r = g.h.client.get<recharge::RechargeHandle>();
+         return !r.CZ_VipData().empty() || !r.CZ_ShopData().empty() || r.DecorateData().has_value();
+       }},
+      {"the first-recharge reward",
+       [](Game& g) {
+         sim::PushWriter w;
+         w.b(1);
+         for (int k = 0; k < 4; ++k) w.b(0).h(40).s("元宝").b(1).i(100).s("");
+         g.h.push(modcode::UI_TYPE_VIEW_FIRST_CHARGE, w);
+       },
+       [](Game& g) { return g.h.client.get<recharge::FirstRechargeHandle>().firstPay().has_value(); }},
+      {"the lucky wheel's record and winners",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_LUCKYDRAW, sim::PushWriter().b(0).w("说明").h(3).b(0));
+         g.h.push(modcode::UI_TYPE_LUCKYDRAW_REPORT, sim::PushWriter().b(1).w("张三抽中了元宝"));
+       },
+       [](Game& g) {
+         const auto& w = g.h.client.get<recharge::WheelHandle>();
+         return w.choujiangDraw().times != 0 || !w.choujiangDraw().desc.empty() || !w.winners().empty();
+       }},
+      {"the tavern's box page and its last box result",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_OPENTAVERN,
+                  sim::PushWriter().i(600).i(1800).i(3600).b(3).i(0).b(1).i(0).i(0).i(200)
+                      .i(1800).i(100).b(0).b(1).s("").s("").b(1));
+         g.h.push(modcode::UI_TYPE_OPENTREASUREBOX,
+                  sim::PushWriter().b(1).b(0).b(1).b(1).b(0).h(3).s("铜钱").b(1).i(0).h(0)
+                      .i(5000).w("铜钱").s("好运"));
+       },
+       [](Game& g) {
+         const auto& t = g.h.client.get<tavern::TavernHandle>();
+         return t.treasureBox() || t.canRecruit() || !t.box_awards_data().rewards.empty() ||
+                t.box_awards_data().InList != 1 || !t.box_awards_data().boxDesc.empty();
+       }},
+      {"the welfare offers, their contents, marks and the offer read last",
+       [](Game& g) {
+         g.h.push(modcode::UI_TYPE_VIEW_WELFARE_ACT_LIST,
+                  sim::PushWriter().b(1).b(11).b(2).h(3).s("连续充值").s("一"));
+         g.h.push(modcode::UI_TYPE_VIEW_WELFARE_ACT_CONTENT,
+                  sim::PushWriter().b(11).s("").s("时间").b(1).b(1).b(1).h(310).s("仙桃").b(3)
+                      .i(5).s("回血").b(0));
+         g.h.push(modcode::UI_TYPE_WELFARE_LIST_FLAG, sim::PushWriter().b(1).b(11).b(1));
+       },
+       [](Game& g) {
+         const auto& f = g.h.client.get<welfare::FuliHandle>();
+         return !f.fuliWelfare().empty() || !f.fuliIsMark().empty() || f.curId() != 0;
        }},
       {"another player's view",
        [](Game& g) {

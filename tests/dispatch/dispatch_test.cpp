@@ -139,7 +139,7 @@ TEST(IconDispatch, AnIconTheServerTurnedOffOpensNothing) {
       {31, "", messagecode::C_UI_QUEST_GET_LIST},  // the task list, on the open bar
       {32, "Role_main"},                           // the role, always on until turned off
       {53, "", messagecode::C_UI_VIEW_ALL_PETS},   // the pets, a typed opener that sends
-      {54, "fuli_01_Open"},                        // a feature not built yet
+      {54, "", messagecode::C_UI_VIEW_WELFARE},    // the welfare window, a typed opener that sends
   };
   for (const auto& c : cases) {
     Touches t;

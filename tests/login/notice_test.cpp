@@ -1,6 +1,8 @@
 // Invitations, notice banners and their links.
 #include <gtest/gtest.h>
 
+#include "framework/openers.h"
+
 #include "framework/constants.h"
 #include "framework/feature_hooks.h"
 #include "framework/screens.h"
@@ -18,17 +20,15 @@ using testing::Harness;
 
 struct Notices : ::testing::Test {
   Harness h;
-  // Where a link leads: the quick entries' openers (not built here) by name, with their values.
+  // Where a link leads: the quick entries' openers by name, with their values.
   std::vector<std::pair<std::string, List>> jumps;
   std::vector<std::string> floats;
 
   void SetUp() override {
-    for (std::string opener : {"EnterMarryCopyForChat", "Tavern_Open"}) {
-      h.client.ops().define(opener, [this, opener](const List& a) -> Value {
-        jumps.emplace_back(opener, a);
-        return {};
-      });
-    }
+    h.client.get<Openers>().add(openers::EnterMarryCopyForChat,
+                                [this] { jumps.emplace_back("EnterMarryCopyForChat", List{}); });
+    h.client.get<Openers>().add(openers::Tavern_Open,
+                                [this] { jumps.emplace_back("Tavern_Open", List{}); });
     h.client.setObserver([this](std::string_view what, const List& v) {
       if (what == "float") floats.push_back(v.empty() ? "" : v[0].as_text());
     });

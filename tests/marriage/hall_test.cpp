@@ -234,8 +234,6 @@ TEST_F(HallTest, TheJoinSendsTheSelectedRowAndARowTouchMovesTheHighlight) {
 
 TEST_F(HallTest, TheHallsButtonsSendTheirRequestsWithNoConfirm) {
   enter({});
-  std::vector<std::string> entered;
-  h.client.get<Openers>().add(openers::EnterMarryCopy, [&] { entered.push_back("create"); });
   struct Case {
     bool married;  // the button's group shows
     const char* button;
@@ -256,8 +254,9 @@ TEST_F(HallTest, TheHallsButtonsSendTheirRequestsWithNoConfirm) {
     EXPECT_FALSE(h.screen("msgbox")) << "no confirm";
   }
   h.push(modcode::UI_TYPE_MARRYS_VIEW, hallPush({}, true));
+  h.mark();
   ASSERT_TRUE(h.tap("jh_01", "KXWidget516"));
-  EXPECT_EQ(entered, std::vector<std::string>{"create"});
+  EXPECT_EQ(h.sent(messagecode::C_UI_CREATE_COUPLES_DUNGEON).size(), 1u) << "the couple room";
   // The rules of topic 11.
   h.mark();
   ASSERT_TRUE(h.tap("jh_01", "KXWidget218"));

@@ -285,6 +285,24 @@ tap renwu_02 Task_close
 wait 0.5
 expect closed renwu_02
 )"},
+    {"jiuguan_01 jiuiguan_tanchu: the tavern and a chest it opens", "", R"(
+call Tavern_Open
+push UI_TYPE_OPENTAVERN i:600 i:1800 i:3600 b:3 i:5 b:0 i:0 i:0 i:200 i:1800 i:5000 b:0 b:1 s:"" s:"" b:1
+complete C_UI_OPEN_TAVERN
+expect open jiuguan_01
+wait 0.5
+tap jiuguan_01 KXWidget113
+push UI_TYPE_OPENTREASUREBOX b:1 b:1 b:0 {b:1 b:20 h:3 s:"碎片" b:1 i:0 h:0 i:5 w:"碎片"} s:""
+complete C_UI_OPENTREASUREBOX
+wait 3
+tap jiuiguan_tanchu Openbox_awards_Widget_Event_TouchUpInside
+select jiuguan_01 KXTablePage5 1
+complete C_UI_OPEN_TAVERN
+select jiuguan_01 KXTablePage5 0
+tap jiuguan_01 tavernClose_Event_TouchUpInside
+wait 1
+expect closed jiuguan_01
+)"},
     {"haoyou_main haoyou_tianjia: the friends screen", "", R"(
 call GoodFriend_Open
 push UI_TYPE_VIEW_FRIENDS b:1 i:1 {i:7 s:"head_1" s:"孙七" h:40 s:"花果山" b:1 b:1 b:0 b:0}
@@ -685,6 +703,103 @@ tap huodong_kuafucx CrossSever_Gjcx_Close_Event_TouchUpInside
 expect closed huodong_kuafucx
 tap huodong_kuafu04 Weedout_Close_Event_TouchUpInside
 expect closed huodong_kuafu04
+)"},
+    {"sc: the first-recharge reward, its tips and the claim", "", R"(
+push UI_TYPE_VIEW_FIRST_CHARGE b:1 {b:1 b:30 s:"huodewujiang" h:12 s:"孙悟空" b:4 i:1 s:"齐天大圣"} {b:0 h:40 s:"元宝" b:2 i:120000 s:"可用于充值"} {b:0 h:41 s:"铜钱" b:1 i:1 s:"通用货币"} {b:0 h:42 s:"经验丹" b:3 i:5 s:"增加经验"}
+tap sc KXWidget321 TouchDown
+expect showing tips
+tap sc KXWidget321 TouchUpInside
+tap sc KXWidget335
+complete C_GAIN_ACT_CHARGE
+expect closed sc
+wait 6
+expect closed jiuguan_07
+call sc_Open
+push UI_TYPE_VIEW_FIRST_CHARGE b:0 {b:0 h:40 s:"元宝" b:2 i:1 s:""} {b:0 h:40 s:"元宝" b:2 i:1 s:""} {b:0 h:40 s:"元宝" b:2 i:1 s:""} {b:0 h:40 s:"元宝" b:2 i:1 s:""}
+tap sc KXWidget318
+expect closed sc
+)"},
+    {"choujiang_01 choujiang_02: the lucky wheel, a spin and its winners ticker", "", R"(
+call choujiang_01_Open
+push UI_TYPE_VIEW_LUCKYDRAW b:0 w:"说明" h:3 b:0
+complete C_UI_VIEW_LUCKYDRAW
+push UI_TYPE_LUCKYDRAW_REPORT b:4 w:"甲" w:"乙" w:"丙" w:"丁"
+tap choujiang_01 KXWidget251
+push UI_TYPE_VIEW_LUCKYDRAW b:2 h:2 b:3 s:"中了"
+complete C_UI_LUCKY_DRAW
+wait 10
+tap choujiang_01 KXWidget266
+expect closed choujiang_01
+)"},
+    {"fs_01 fs_04: the multi-day goal event and its final reward", "", R"(
+call fangsong_01_Open
+push UI_TYPE_VIEW_BIGGIFT b:1 w:"七日" i:90000 b:2 s:"第一天" s:"第二天"
+push UI_TYPE_VIEW_BIGGIFT_DETIAL b:1 b:1 {s:"登录" b:1 {s:"登录1次" s:"0/1" b:1 {h:60 s:"铜钱" b:1 i:5000 s:"买东西用"}}}
+push UI_TYPE_VIEW_BIGGIFT_STATE b:0 b:2 b:1 b:0 b:1 b:1 b:1
+complete C_UI_ATTEND_BIGGIFT
+expect open fs_01
+tap fs_01 ListScroll40[0]/KXWidget143 TouchDown
+expect showing tips
+tap fs_01 ListScroll40[0]/KXWidget143 TouchUpInside
+tap fs_01 ListScroll40[0]/KXWidget146
+complete C_UI_POST_BIGGIFT
+tap fs_01 KXWidget8
+push UI_TYPE_VIEW_BIGGIFT_TOTAL b:1 {h:61 s:"灵石" b:3 i:2 s:"炼器用"} w:"全部完成"
+complete C_UI_ATTEND_BIGGIFT_TOTAL
+expect open fs_04
+tap fs_04 KXWidget235 TouchDown
+expect showing tips
+tap fs_04 KXWidget235 TouchUpInside
+tap fs_04 KXWidget264
+complete C_UI_POST_BIGGIFT
+wait 3
+expect closed fs_04
+tap fs_01 KXWidget5
+expect closed fs_01
+wait 1
+)"},
+    {"fuli_01 fuli_02 fuli_03 fuli_04: the welfare window with two offers' panels", "", R"(
+call fuli_01_Open
+push UI_TYPE_VIEW_WELFARE_ACT_LIST b:2 {b:11 b:2 h:3 s:"连续充值" s:"一"} {b:12 b:2 h:4 s:"七日" s:"二"}
+push UI_TYPE_VIEW_WELFARE_ACT_CONTENT b:11 s:"" s:"时间" b:1 b:1 b:1 {h:310 s:"仙桃" b:3 i:5 s:"回血"} b:1 {b:1 i:60 i:60 b:1 {h:12 s:"铜钱" b:1 i:5000 s:"钱"}}
+push UI_TYPE_WELFARE_LIST_FLAG b:1 {b:12 b:1}
+complete C_UI_VIEW_WELFARE
+expect open fuli_01
+wait 1
+tap fuli_01 fuli_03/ListScroll353[0]/KXWidget250 TouchDown
+tap fuli_01 fuli_03/ListScroll353[0]/KXWidget250 TouchUpInside
+select fuli_01 ListScroll71 1
+tap fuli_01 ListScroll71[1]/KXWidget35
+push UI_TYPE_VIEW_WELFARE_ACT_CONTENT b:12 s:"" s:"时间" b:1 b:0 b:0 {h:310 s:"仙桃" b:3 i:1 s:"回血"} b:0
+complete C_UI_VIEW_WELFARE
+tap fuli_01 fuli_01_KXWidget98_Event_TouchUpInside
+wait 1
+expect closed fuli_01
+)"},
+    {"fuli_11 fuli_12 fuli_13 fuli_15 fuli_16: the slot machine and the money cat, closed mid-roll", "", R"(
+call fuli_01_Open
+push UI_TYPE_VIEW_WELFARE_ACT_LIST b:2 {b:31 b:6 h:5 s:"老虎机" s:"一"} {b:32 b:7 h:6 s:"招财猫" s:"二"}
+push UI_TYPE_VIEW_WELFARE_ACT_CONTENT b:31 b:0 s:"时间" h:20 b:2 {i:501 h:101 s:"仙桃" b:2 i:1 s:"回血"} {i:502 h:102 s:"铜钱" b:1 i:500 s:"钱"} i:10 h:2 b:1 {b:1 s:"悟空" i:90}
+complete C_UI_VIEW_WELFARE
+expect open fuli_01
+wait 1
+tap fuli_01 fuli_11/KXWidget46
+push UI_TYPE_VIEW_WELFARE_ACT_CONTENT b:31 b:1 i:501 i:502 i:9 b:2 i:20 h:1 b:1 {b:1 s:"悟空" i:90}
+complete C_UI_CRAZY_DRAWBAR
+wait 4.5
+tap fuli_01 fuli_11/KXScrollView68/fuli_12/KXWidget38 TouchDown
+tap fuli_01 fuli_11/KXScrollView68/fuli_12/KXWidget38 TouchUpInside
+select fuli_01 ListScroll71 1
+tap fuli_01 ListScroll71[1]/KXWidget35
+push UI_TYPE_VIEW_WELFARE_ACT_CONTENT b:32 b:0 b:5 h:100 s:"时间" b:10 s:"试试手气"
+complete C_UI_VIEW_WELFARE
+tap fuli_01 fuli_15/KXWidget16
+push UI_TYPE_VIEW_WELFARE_ACT_CONTENT b:32 b:1 b:4 h:100 i:1234
+complete C_UI_MONEY_CAT
+wait 2
+tap fuli_01 fuli_01_KXWidget98_Event_TouchUpInside
+wait 8
+expect closed fuli_01
 )"},
 };
 

@@ -70,8 +70,8 @@ TEST_F(NetworkTest, APushIsLoggedAndReachesItsRowWithTheCodeWhenTheRowSaysSo) {
 
 TEST_F(NetworkTest, APushForAnUnbuiltHandlerIsLoggedAndLeftUnread) {
   h.mark();
-  h.push(modcode::UI_TYPE_VIEW_FIRST_CHARGE, PushWriter().i(1).s("x"));
-  EXPECT_TRUE(h.logged("unresolved operation RechargeHandle.getScData"));
+  h.push(modcode::UI_ACTIVEGUIDE, PushWriter().i(1).s("x"));
+  EXPECT_TRUE(h.logged("unresolved operation activeGuideScriptByServer"));
   EXPECT_FALSE(h.host.net().pushWasShort());
 }
 

@@ -303,11 +303,12 @@ TEST_F(MountScreenTest, TheWaysOutDropTheShapes) {
     bool inList;
     std::string logged;
     bool sources;  // the become-stronger screen asks for the resource sources
+    bool tavern;   // the tavern asks for its box page
   };
   const Case cases[] = {
-      {"close", "ride_KXWidget296_Widget_Event_TouchUpInside", false, "", false},
-      {"fruit sources", "Ride_getFruit", false, "", true},
-      {"the tavern", "Ride_getFruit", true, "unresolved operation Tavern_Open", false},
+      {"close", "ride_KXWidget296_Widget_Event_TouchUpInside", false, "", false, false},
+      {"fruit sources", "Ride_getFruit", false, "", true, false},
+      {"the tavern", "Ride_getFruit", true, "", false, true},
   };
   for (const Case& c : cases) {
     Mounts t;
@@ -322,6 +323,7 @@ TEST_F(MountScreenTest, TheWaysOutDropTheShapes) {
     const auto asked = t.h.sent(messagecode::C_UI_BESTRONGER);
     EXPECT_EQ(asked.size(), c.sources ? 1u : 0u) << c.what;
     if (c.sources && !asked.empty()) EXPECT_EQ(asked[0]->values[0].as_int(), 1) << c.what;
+    EXPECT_EQ(t.h.sent(messagecode::C_UI_OPEN_TAVERN).size(), c.tavern ? 1u : 0u) << c.what;
   }
 }
 

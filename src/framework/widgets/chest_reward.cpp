@@ -1,4 +1,3 @@
-#include "framework/openers.h"
 #include "framework/widgets/chest_reward.h"
 #include "framework/install.h"
 
@@ -10,6 +9,7 @@
 #include "framework/countdown.h"
 #include "framework/effects/actions.h"
 #include "framework/effects/effects.h"
+#include "framework/feature_hooks.h"
 #include "framework/formats.h"
 #include "framework/screens.h"
 #include "framework/ui_manager.h"
@@ -30,11 +30,6 @@ using Reveal = layouts::jiuguan_07;
 constexpr const char* kSetEffectWait = "setScriptEffectWiatState";
 constexpr const char* kEndEffectWait = "disScriptEffctWait";
 constexpr const char* kGuideEvent = "Guide.dispatchPauseEvent";
-constexpr const char* kOpenChest = "tavernHandle.openBoxDiffButton";
-constexpr const char* kTavernData = "tavern_Data";
-constexpr const char* kBoxAwardsData = "box_awards_data";
-constexpr const char* kTavernMoney = "addTavernMoneyAndGold";
-constexpr const char* kCardsMark = "cardsMarkOrnot";
 
 constexpr const char* kAtlas = "jiuguan";
 // Open-again button for one chest (normal, pressed) and for more; the cost icon; the cell glow.
@@ -44,7 +39,6 @@ constexpr int kCostPicture = 73;
 constexpr int kCellGlowAction = 11;
 constexpr int kSoundAgain = 3;
 constexpr int kSoundFigure = 29;
-constexpr int kRechargeVipPage = 2;
 
 // Countdown keys of the screens that own them.
 constexpr const char* kStepKey = "jiuguan_step";
@@ -391,11 +385,10 @@ void ChestRewards::makeCells(const std::shared_ptr<ChestRewardScreen>& popup) {
     made = i;
   }
 
-  // The hint, then a blank one in its place so that the next popup shows nothing stale.
-  Value result = client_.ops().call(kBoxAwardsData);
-  Value hint = result.field("boxDesc");
-  showHint(p, hint.is_text() ? hint.as_text() : std::string());
-  if (Table* t = result.table_ptr()) t->fields["boxDesc"] = Value(richtext::plainSpan("", 20));
+  // The hint of the tavern's last result, which the tavern blanks so that the next popup shows
+  // nothing stale.
+  const auto& takeHint = client_.get<FeatureHooks>().takeChestHint;
+  showHint(p, takeHint ? takeHint() : std::string());
 
   for (int i = 1; i <= made; ++i) {
     fillCell(*p.node[static_cast<std::size_t>(i)], rows[static_cast<std::size_t>(i - 1)]);
@@ -592,47 +585,32 @@ void ChestRewards::jiuguan_tankuang2_registerScript(const host::WidgetPtr& cell,
 }
 
 void ChestRewards::jiuguantanchu_open(ChestRewardScreen& popup) {
-  auto& ops = client_.ops();
-  Value prices = ops.call(kTavernData).field("treasureBox");
-  std::int64_t cost = 0;
-  if (popup.boxName != 0) {
-    cost = (popup.boxNum == 1 ? prices.field("one_gold") : prices.field("tens_gold")).as_int(0);
-  }
+  const auto& again = client_.get<FeatureHooks>().openChestAgain;
+  if (!again) return;
   Client* c = &client_;
   std::weak_ptr<ChestRewardScreen> weak =
       std::static_pointer_cast<ChestRewardScreen>(popup.shared_from_this());
-  Function reply = [c, weak, cost](const List&) -> Value {
-    c->get<ChestRewards>().onReopened(weak, cost);
-    return {};
-  };
-  // Everything else waits for the reply; the result push has refilled the result by then.
-  ops.call(kOpenChest, {Value(reply), Value(popup.boxNum), Value(popup.boxName)});
+  // Everything waits for the reply, which brings the new result; the tavern checks the gold
+  // before it sends, so a reply always reveals.
+  again(popup.boxNum, popup.boxName, [c, weak](const ChestResult& result) {
+    c->get<ChestRewards>().onReopened(weak, result);
+  });
 }
 
-void ChestRewards::onReopened(const std::weak_ptr<ChestRewardScreen>& weak, std::int64_t cost) {
+void ChestRewards::onReopened(const std::weak_ptr<ChestRewardScreen>& weak,
+                              const ChestResult& result) {
   auto p = weak.lock();
   if (!p || !p->alive()) return;
-  auto& ops = client_.ops();
-  Value tavern = ops.call(kTavernData);
-  std::int64_t gold = tavern.field("treasureBox").field("hasNum").as_int(0);
-  if (gold >= cost) {
-    showHint(*p, richtext::plainSpan("", 20));
-    removeGlow(*p);
-    client_.get<AudioPlayer>().playId(kSoundAgain);
-    removeCells(*p);
-    ops.call(kTavernMoney, {tavern.field("mainForm")});
-    p->result = ChestResult::from(ops.call(kBoxAwardsData));
-    revealSequence(p);
-    ops.call(kCardsMark);
-    return;
-  }
-  // Too little gold: away from the tavern to the VIP shop of the recharge window.
-  auto& screens = client_.get<Screens>();
-  screens.close(p);
-  if (auto tavernScreen = tavern.field("f").object<Proxy>()) screens.close(tavernScreen);
-  client_.get<Openers>().open(openers::Recharge_Main, std::optional<std::int64_t>(kRechargeVipPage),
-                              std::optional<std::int64_t>());
-  client_.host().extension().setHeroPathStop();
+  showHint(*p, richtext::plainSpan("", 20));
+  removeGlow(*p);
+  client_.get<AudioPlayer>().playId(kSoundAgain);
+  removeCells(*p);
+  p->result = result;
+  revealSequence(p);
+}
+
+void ChestRewards::closePopup() {
+  if (auto p = current_.lock(); p && p->alive()) client_.get<Screens>().close(p);
 }
 
 void ChestRewards::Openbox_awards(ChestRewardScreen& popup) {
@@ -783,10 +761,8 @@ void installChestRewards(Client& client) {
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<ChestRewardScreen>();
   screens.install<HeroRevealScreen>();
-  // The guide waits for the reveal; the tavern holds the chest prices, opens chests and keeps the
-  // collection marks.
-  for (const char* name : {kSetEffectWait, kEndEffectWait, kGuideEvent, kOpenChest, kTavernData,
-                           kBoxAwardsData, kTavernMoney, kCardsMark}) {
+  // The guide waits for the reveal.
+  for (const char* name : {kSetEffectWait, kEndEffectWait, kGuideEvent}) {
     client.ops().refer("jiuiguan_tanchu", name);
   }
 }

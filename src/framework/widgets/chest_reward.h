@@ -5,7 +5,8 @@
 // a glow. A reward that is a whole hero first plays the hero reveal on a screen of its own; the
 // next reward waits for it. While the reveal runs the buttons are hidden and the new-player
 // guide's effect wait is set, so neither the player nor a guide step acts in the middle of it.
-// A paid tavern chest offers to open another at the same price.
+// A paid tavern chest offers to open another at the same price: the tavern answers it
+// (`FeatureHooks::openChestAgain`), and its reply reveals the new result in the same popup.
 //
 // Timeline of one reveal (virtual clock, from the opening or the open-again reply):
 //   0 s    chest at (540, 280) scaled 1.6, its opening animation plays, then its opened loop
@@ -162,6 +163,9 @@ class ChestRewards {
   static std::string openingAnimation(int box);
   static std::string openedLoop(int box);
 
+  // Closes the popup when it shows (the tavern, going to the recharge window for gold).
+  void closePopup();
+
   // Inspection.
   int hasGet() const { return _hasGet; }
   bool chainWaiting() const { return static_cast<bool>(anibackfun); }
@@ -181,7 +185,7 @@ class ChestRewards {
   void fillCell(host::Widget& cell, const ChestReward& r);
   void onSpun(const std::shared_ptr<ChestRewardScreen>& popup, int k, int n, double settle);
   void giveButtonsBack(ChestRewardScreen& popup);
-  void onReopened(const std::weak_ptr<ChestRewardScreen>& weak, std::int64_t cost);
+  void onReopened(const std::weak_ptr<ChestRewardScreen>& weak, const ChestResult& result);
   void showHint(ChestRewardScreen& popup, const std::string& markup);
   void removeCells(ChestRewardScreen& popup);
   void removeGlow(ChestRewardScreen& popup);

@@ -231,8 +231,9 @@ TEST_F(QuickEntryTest, EveryRowNamesItsOpenerForTheUnresolvedList) {
     return std::any_of(unresolved.begin(), unresolved.end(),
                        [&](const auto& p) { return p.first == "quickEntry" && p.second == name; });
   };
-  EXPECT_TRUE(listed("Tavern_Open"));
-  EXPECT_TRUE(listed("choujiang_01_Open"));
+  EXPECT_TRUE(listed("pj_01_Open"));
+  EXPECT_FALSE(listed("Tavern_Open")) << "the tavern's opener is built";
+  EXPECT_FALSE(listed("choujiang_01_Open")) << "the lucky wheel's opener is built";
   int rows = 0;
   for (std::size_t id = 1; id < kQuickEntries.size(); ++id)
     rows += !kQuickEntries[id].opener.empty();
@@ -385,10 +386,8 @@ namespace {
 class JumpTest : public ::testing::Test {
  protected:
   JumpTest() {
-    h.client.ops().define("EnterMarryCopyForChat", [this](const List&) -> Value {
-      opened.push_back(open());
-      return {};
-    });
+    h.client.get<Openers>().add(openers::EnterMarryCopyForChat,
+                                [this] { opened.push_back(open()); });
     h.client.get<Openers>().add(openers::Recharge_Main,
                                 [this](std::optional<std::int64_t>, std::optional<std::int64_t>) {
                                   opened.push_back(open());

@@ -9,6 +9,8 @@
 #include "framework/screens.h"
 #include "framework/ui_manager.h"
 #include "harness.h"
+#include "network/codes.h"
+#include "tavern/tavern_handle.h"
 #include "layouts/jiuguan_07.h"
 #include "layouts/jiuguan_tankuang2.h"
 #include "layouts/jiuiguan_tanchu.h"
@@ -42,18 +44,12 @@ List rewards(int n) {
 }
 
 // A layer with stand-ins for the guide (its effect-wait flag and events) and, when a test asks,
-// for the tavern.
+// the tavern open on its box page, which answers the popup's open-again.
 struct ChestFixture {
   Harness h;
   bool waitFlag = false;
   int waitSets = 0, waitClears = 0;
   std::vector<std::int64_t> guideEvents;
-
-  // The tavern: its state, the chest request's callback and what the popup asked of it.
-  Value tavern, result;
-  Value pendingReply;
-  List openArgs;
-  int moneyRefreshes = 0, markRedraws = 0;
   std::vector<std::int64_t> rechargePages;
 
   ChestFixture() {
@@ -73,36 +69,38 @@ struct ChestFixture {
       return {};
     });
   }
-  void withTavern(std::int64_t one, std::int64_t ten, std::int64_t has, ProxyPtr screen = {}) {
-    tavern = Value::table({{"treasureBox", Value::table({{"one_gold", Value(one)},
-                                                         {"tens_gold", Value(ten)},
-                                                         {"hasNum", Value(has)}})},
-                           {"mainForm", Value(std::string("tavern form"))},
-                           {"f", screen ? Value(screen) : Value()}});
-    auto& ops = h.client.ops();
-    ops.define("tavern_Data", [this](const List&) { return tavern; });
-    ops.define("box_awards_data", [this](const List&) { return result; });
-    ops.define("tavernHandle.openBoxDiffButton", [this](const List& a) -> Value {
-      pendingReply = a.empty() ? Value() : a[0];
-      openArgs = a;
-      return {};
-    });
-    ops.define("addTavernMoneyAndGold", [this](const List& a) -> Value {
-      if (!a.empty() && a[0] == Value("tavern form")) ++moneyRefreshes;
-      return {};
-    });
-    ops.define("cardsMarkOrnot", [this](const List&) -> Value {
-      ++markRedraws;
-      return {};
-    });
+  // The tavern open with a gold single of `one` (not free now), a gold ten of `ten` and `has`
+  // gold told.
+  void withTavern(std::int64_t one, std::int64_t ten, std::int64_t has) {
     h.client.get<Openers>().add(openers::Recharge_Main,
                                 [this](std::optional<std::int64_t> page, std::optional<std::int64_t>) {
                                   rechargePages.push_back(page.value_or(-1));
                                 });
+    h.client.get<Openers>().open(openers::Tavern_Open);
+    sim::PushWriter w;
+    w.i(600).i(1800).i(3600).b(3).i(0).b(1).i(0).i(1000).i(one).i(ten).i(has).b(0).b(0);
+    w.s("").s("").b(1);
+    h.push(modcode::UI_TYPE_OPENTAVERN, w);
+    h.complete(messagecode::C_UI_OPEN_TAVERN);
+    h.wait(0.5);
   }
-  static Value resultOf(List rows, const std::string& desc, std::int64_t gold) {
-    return Value::table({{"rows", Value(std::move(rows))}, {"boxDesc", Value(desc)},
-                         {"gold", Value(gold)}});
+  ProxyPtr tavernScreen() { return h.client.get<Screens>().getselfByxml("jiuguan_01"); }
+  // The server's result of an opening: goods of these names, the hint, the recruit flag.
+  void pushResult(const std::vector<std::string>& names, const std::string& hint, int recruit = 0) {
+    sim::PushWriter w;
+    w.b(static_cast<std::int64_t>(names.size())).b(1).b(recruit);
+    int i = 0;
+    for (const std::string& name : names) {
+      ++i;
+      w.b(1).b(0).h(100 + i).s(name).b(1).i(0).h(0).i(i).w("说明" + std::to_string(i));
+    }
+    w.s(hint);
+    h.push(modcode::UI_TYPE_OPENTREASUREBOX, w);
+  }
+  static std::vector<std::string> named(const std::string& stem, int n) {
+    std::vector<std::string> out;
+    for (int i = 1; i <= n; ++i) out.push_back(stem + std::to_string(i));
+    return out;
   }
 
   ChestRewards& chests() { return h.client.get<ChestRewards>(); }
@@ -555,8 +553,13 @@ TEST(ChestReward, AHeroRevealClosedByAnotherRoadStillHandsOver) {
 TEST(ChestReward, OpeningAgainWithEnoughGoldReplaysTheChestWithTheNewResult) {
   ChestFixture f;
   f.withTavern(100, 900, 5000);
-  f.result = ChestFixture::resultOf(rewards(10), "<P><S t='十连必得' s='20'/></P>", 900);
-  auto p = f.open(f.result, 10, 2, 1);
+  ASSERT_TRUE(f.tavernScreen());
+  // The gold ten from the tavern's box page.
+  ASSERT_TRUE(f.h.tap("jiuguan_01", "KXWidget113"));
+  f.pushResult(ChestFixture::named("奖励", 10), "<P><S t='十连必得' s='20'/></P>");
+  f.h.complete(messagecode::C_UI_OPENTREASUREBOX);
+  auto p = f.h.client.get<Screens>().getselfAs<ChestRewardScreen>("jiuiguan_tanchu");
+  ASSERT_NE(p, nullptr);
   auto form = p->form;
   auto again = f.at(form, Popup::KXWidget75), cost = f.at(form, Popup::KXWidget715);
   EXPECT_EQ(again->getWidgetState(0)->id, 56) << "the pictures for more than one chest";
@@ -569,35 +572,32 @@ TEST(ChestReward, OpeningAgainWithEnoughGoldReplaysTheChestWithTheNewResult) {
   ASSERT_TRUE(f.buttonsBack(*p));
   EXPECT_TRUE(again->isVisible());
   EXPECT_TRUE(cost->isVisible());
-  // The hint shows, and the result keeps a blank one for the next popup.
+  // The hint shows once: a popup after it shows none.
   auto hint = static_cast<sim::Node*>(f.at(form, Popup::KXTextPic74).get());
   ASSERT_EQ(hint->getChildren().size(), 1u);
   EXPECT_EQ(static_cast<sim::Node&>(*hint->getChildren()[0]).spans.at(0).text, "十连必得");
-  EXPECT_EQ(f.result.field("boxDesc"), Value("<S s='20' t=''/>"));
+  EXPECT_EQ(f.h.client.get<tavern::TavernHandle>().box_awards_data().boxDesc, "");
   EXPECT_EQ(f.waitSets, 1);
   EXPECT_EQ(f.waitClears, 1);
+  const int entries = f.h.client.get<UIManager>().m_uiCount();
 
   f.h.mark();
   f.h.tap(*Harness::byTag(form, Popup::KXWidget75.tag));
-  ASSERT_TRUE(f.pendingReply.is_function());
-  EXPECT_EQ(f.openArgs.at(1), Value(10));
-  EXPECT_EQ(f.openArgs.at(2), Value(2));
+  auto sent = f.h.sent(messagecode::C_UI_OPENTREASUREBOX);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->values, (List{Value(10), Value(2)}));
   EXPECT_TRUE(p->node[10]) << "everything else waits for the reply";
   EXPECT_TRUE(f.h.sounds().empty());
 
-  List fresh;
-  for (int i = 1; i <= 10; ++i) {
-    Value r = reward(i);
-    r.table_ptr()->fields["name"] = Value("新奖" + std::to_string(i));
-    fresh.push_back(r);
-  }
-  f.result = ChestFixture::resultOf(fresh, "<P><S t='再来一次' s='20'/></P>", 900);
-  f.pendingReply.call();
+  f.h.host.gameCore().hero.props[5] = 4100;
+  f.pushResult(ChestFixture::named("新奖", 10), "<P><S t='再来一次' s='20'/></P>", 1);
+  f.h.complete(messagecode::C_UI_OPENTREASUREBOX);
   EXPECT_EQ(f.h.sounds(), (std::vector<std::string>{"anniu"}));
   EXPECT_EQ(p->node[1], nullptr) << "the old cells are gone";
   EXPECT_EQ(p->glow, nullptr);
-  EXPECT_EQ(f.moneyRefreshes, 1);
-  EXPECT_EQ(f.markRedraws, 1);
+  EXPECT_EQ(f.h.widget("jiuguan_01", "KXLabel10")->getString(), "4100") << "the gold read again";
+  EXPECT_EQ(f.h.widget("jiuguan_01", "KXWidget6")->getChildren().size(), 1u)
+      << "the card tab's mark set again";
   EXPECT_FALSE(f.buttonsBack(*p));
   EXPECT_FALSE(again->isVisible());
   EXPECT_FLOAT_EQ(p->btn->getScaleX(), 1.6f) << "the chest opens again";
@@ -610,7 +610,7 @@ TEST(ChestReward, OpeningAgainWithEnoughGoldReplaysTheChestWithTheNewResult) {
   EXPECT_EQ(f.at(form, Popup::KXLabel717)->getString(), "900") << "the same price";
   EXPECT_EQ(f.waitSets, 1) << "opening again does not set the guide's wait again";
   EXPECT_FALSE(f.waitFlag);
-  EXPECT_EQ(f.h.client.get<UIManager>().m_uiCount(), 1) << "still one stack entry";
+  EXPECT_EQ(f.h.client.get<UIManager>().m_uiCount(), entries) << "no stack entry more";
 }
 
 TEST(ChestReward, OpeningAgainPricesByChestKindAndCount) {
@@ -619,30 +619,34 @@ TEST(ChestReward, OpeningAgainPricesByChestKindAndCount) {
     std::int64_t has;
     bool enough;
   };
-  // one chest 100, ten 900; a free chest costs nothing
+  // one gold chest 100, ten 900 (the single is not free now); a free chest costs nothing
   const std::vector<Case> cases{
-      {1, 1, 100, true}, {1, 1, 99, false}, {10, 2, 899, false}, {10, 2, 900, true},
+      {1, 2, 100, true}, {1, 2, 99, false}, {10, 2, 899, false}, {10, 2, 900, true},
       {1, 0, 0, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.count << " of kind " << c.box << " with " << c.has);
     ChestFixture f;
-    auto tavernScreen = f.h.client.get<Screens>().openForm("ceshi_main").proxy;
-    f.withTavern(100, 900, c.has, tavernScreen);
-    f.result = ChestFixture::resultOf(rewards(c.count), "", 0);
-    auto p = f.open(f.result, c.count, c.box, 1);
+    f.withTavern(100, 900, c.has);
+    auto tavernScreen = f.tavernScreen();
+    ASSERT_TRUE(tavernScreen);
+    auto p = f.open(Value(rewards(c.count)), c.count, c.box, 1);
     EXPECT_EQ(f.at(p->form, Popup::KXWidget75)->getWidgetState(0)->id, c.count == 1 ? 54 : 56);
     f.revealAll(c.count);
     f.h.mark();
     f.h.tap(*Harness::byTag(p->form, Popup::KXWidget75.tag));
-    ASSERT_TRUE(f.pendingReply.is_function());
-    f.pendingReply.call();
+    auto sent = f.h.sent(messagecode::C_UI_OPENTREASUREBOX);
     if (c.enough) {
+      ASSERT_EQ(sent.size(), 1u);
+      EXPECT_EQ(sent[0]->values, (List{Value(c.count), Value(c.box)}));
       EXPECT_TRUE(p->alive());
       EXPECT_TRUE(f.rechargePages.empty());
     } else {
+      EXPECT_TRUE(sent.empty()) << "nothing is sent";
       EXPECT_FALSE(p->alive()) << "the popup closes";
-      EXPECT_TRUE(tavernScreen->wiped()) << "and the tavern with it";
+      EXPECT_FALSE(f.tavernScreen()) << "and the tavern with it";
+      f.h.wait(1);
+      EXPECT_TRUE(tavernScreen->wiped());
       EXPECT_EQ(f.rechargePages, (std::vector<std::int64_t>{2})) << "the VIP shop page";
       EXPECT_EQ(f.h.hostCalls("ExtensionLib.setHeroPathStop").size(), 1u);
       EXPECT_FALSE(f.waitFlag);
@@ -651,17 +655,22 @@ TEST(ChestReward, OpeningAgainPricesByChestKindAndCount) {
 }
 
 TEST(ChestReward, AChestRequestWithoutAReplyChangesNothing) {
-  ChestFixture f;  // no tavern in this build: the request is a name nobody answers
-  auto p = f.open(ChestFixture::resultOf(rewards(1), "", 100), 1, 1, 1);
+  ChestFixture f;
+  f.withTavern(100, 900, 5000);
+  auto p = f.open(Value(rewards(1)), 1, 2, 1);
   f.revealAll(1);
   f.h.mark();
   f.h.tap(*Harness::byTag(p->form, Popup::KXWidget75.tag));
-  EXPECT_TRUE(f.h.logged("unresolved operation tavernHandle.openBoxDiffButton"));
+  EXPECT_EQ(f.h.sent(messagecode::C_UI_OPENTREASUREBOX).size(), 1u);
   f.h.wait(3);
   EXPECT_TRUE(f.buttonsBack(*p));
   EXPECT_TRUE(f.at(p->form, Popup::KXWidget75)->isVisible());
   EXPECT_NE(p->node[1], nullptr);
   EXPECT_TRUE(f.h.sounds().empty());
+  // Locked until the reply: another tap sends nothing.
+  f.h.mark();
+  f.h.tap(*Harness::byTag(p->form, Popup::KXWidget75.tag));
+  EXPECT_TRUE(f.h.sent(messagecode::C_UI_OPENTREASUREBOX).empty());
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+// The couple dungeon room "jh_tongxin" and its dungeon picker "jh_tongxin1" (rows "jh_tongxin2").
+//
+// The room follows the couple room's records (`RoomChange`) and redraws one seat or cell at a
+// time; every close of it sends the exit request once. The captain drags figures between the six
+// cells as in the team room; a push that changes a member or a partner while the captain drags
+// cancels the drag and keeps it cancelled (`ChangeFlag`) until the next touch down on a cell or a
+// partner choice. Leaving shows the marriage hall again, when it is open behind the room, and
+// joins activity 9 anew.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "framework/screen_base.h"
+#include "host/widget.h"
+#include "layouts/jh_tongxin.h"
+#include "layouts/jh_tongxin1.h"
+#include "layouts/jh_tongxin2.h"
+#include "marriage/couple_room.h"
+#include "teamdungeon/room_view.h"
+
+namespace pilgrim::marriage {
+
+class CoupleRoomScreen : public ScreenOf<CoupleRoomScreen, layouts::jh_tongxin> {
+ public:
+  using ScreenOf::ScreenOf;
+  static constexpr int kSound = 3;
+  static constexpr int kConfirmSize = 24;
+  static constexpr int kFloatSize = 24;
+
+  static void bind(Binder<CoupleRoomScreen, Layout>& b);
+  // `EnterMarryCopy` (create) and `EnterMarryCopyForChat` (enter): the request, and at its
+  // completion the hall hidden and the room opened from the snapshot.
+  static void EnterMarryCopy(Client& client);
+  static void EnterMarryCopyForChat(Client& client);
+  // `MarryCopy_Main`: opens and draws the room from the records.
+  static void MarryCopy_Main(Client& client);
+  void onOpen();
+  void redraw(const teamdungeon::RoomChange& what);
+
+  // `ExitMarryCopyRoom`: the room closes; an open hall shows again and activity 9 is joined anew.
+  void exitRoom();
+  // `ClaerMarryCopyAni`: the drag in progress ends and the dragged cell shows again.
+  void cancelDrag();
+  bool changeFlag() const { return changeFlag_; }
+  void clearChangeFlag() { changeFlag_ = false; }
+
+  // The cells' gesture.
+  void onCellDown(host::WidgetEvent ev);
+  void onCellDragInside(host::WidgetEvent ev);
+  void onCellDragOutside(host::WidgetEvent ev);
+  void onCellUpInside(host::WidgetEvent ev);
+  void onCellUpOutside(host::WidgetEvent ev);
+  // The buttons.
+  void onReadyOrStart(host::WidgetEvent ev);
+  void onChangePartner(host::WidgetEvent ev);
+  void onSummon(host::WidgetEvent ev);
+  void onDungeon(host::WidgetEvent ev);
+  void onExit(host::WidgetEvent ev);
+  void onClose(host::WidgetEvent ev);
+  // The picker's end: the dungeon button's look goes back.
+  void pickerClosed();
+
+  void wipe() override;
+
+ private:
+  static void entered(Client& client);
+  const CoupleRoomRecord* room() const;
+  bool captain() const;
+  // `SetMarryCopyRoomBtnByFlag`, `SetMarryHeroAndPetPosition`, `SetMarryCopyName`.
+  void drawSeat(int seat);
+  void drawCell(int cell);
+  void drawName();
+  void drawOwnReady();
+  void drawStart();
+  void floatMember(const std::string& name, const char* what);
+  void moved();
+  std::optional<int> cellOf(const host::WidgetEvent& ev) const;
+  std::vector<host::WidgetPtr> markers() const;
+  void showSource(bool shown);
+  void closeAll();
+
+  std::unique_ptr<teamdungeon::CellDrag> drag_;
+  bool changeFlag_ = false;  // `ChangeFlag`
+};
+
+// The captain's dungeon picker.
+class CoupleDungeonPicker : public ScreenOf<CoupleDungeonPicker, layouts::jh_tongxin1> {
+ public:
+  using ScreenOf::ScreenOf;
+  using Row = layouts::jh_tongxin2;
+
+  static void bind(Binder<CoupleDungeonPicker, Layout>& b);
+  static void bindRow(Binder<CoupleDungeonPicker, Row>& b);
+  void onOpen();
+
+  void onSelected(host::WidgetEvent ev);
+  void onRow(host::WidgetEvent ev);
+
+ private:
+  void chosen();
+  std::size_t index_ = 0;  // `index`: the row the list last selected, first the current one
+};
+
+}  // namespace pilgrim::marriage

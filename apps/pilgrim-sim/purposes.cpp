@@ -182,6 +182,11 @@ const std::map<std::string_view, std::string_view>& table() {
       // marriage
       {"jh_01", "the marriage hall: the own marriage, the weddings and contests with countdowns"},
       {"jh_02", "a wedding or contest of the hall: host, popularity, state, countdown, join"},
+      {"jh_04", "the proposal: the candidates offered, the one chosen marked, propose"},
+      {"jh_05", "a proposal candidate: figure and name"},
+      {"jh_06", "a proposal or couple-dungeon invitation sliding in from the top: accept, refuse"},
+      {"jh_07", "the wedding certificate: both names unrolled, closable once they have"},
+      {"jh_08", "the couple overlay on the main face: both spouses' VIP, avatar and name"},
       {"jh_tongxin", "the couple room: two seats, six cells the captain drags figures between, "
                      "the dungeon, ready or start, exit and close"},
       {"jh_tongxin1", "the couple room's dungeon picker"},

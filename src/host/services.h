@@ -234,6 +234,8 @@ class ExtensionLib {
   virtual void pay(std::int64_t appId, const std::string& otherStr, std::int64_t id,
                    const std::string& name, const std::string& goodIcon, const std::string& desc,
                    std::int64_t fen) = 0;
+  // The kind of scene the player is in; 3 is the one the couple overlay shows in.
+  virtual std::int64_t getSceneType() = 0;
   // Every other call of the library (TalkToNpcFail, clipboard ...).
   virtual Value call(const std::string& method, const List& args) = 0;
 };

@@ -42,15 +42,6 @@ int realmColor(int jingjie) {
   return ROLE_REALM_T[static_cast<std::size_t>(row ? jingjie : 1)].nameColor;
 }
 
-Value inviteValue(const InviteRecord& r) {
-  return Value::table({{"types", Value(r.types)},
-                       {"name", Value(r.name)},
-                       {"jingjie", Value(r.jingjie)},
-                       {"namecolor", Value(r.namecolor)},
-                       {"faction", Value(r.faction)},
-                       {"level", Value(r.level)}});
-}
-
 }  // namespace
 
 
@@ -96,7 +87,11 @@ void NoticeHandle::getmsgData() {
       }
       break;
     default:
-      client_.ops().call("jh_06_Open", {inviteValue(*rec)});
+      if (marryInviteOpener_) {
+        marryInviteOpener_(rec);
+      } else {
+        client_.log().line("marriage invitation not shown: no marriage toast is installed");
+      }
       break;
   }
 }
@@ -519,7 +514,6 @@ void installNotices(Client& client) {
     const auto& banners = c->get<NoticeHandle>().noticeroll_widget();
     return banners.empty() || !banners.front() ? nullptr : banners.front()->form;
   };
-  ops.refer("noticeHandle", "jh_06_Open");
 }
 
 }  // namespace pilgrim::login

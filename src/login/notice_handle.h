@@ -142,6 +142,11 @@ class NoticeHandle {
   void setGuildInviteOpener(std::function<void(const InvitePtr&)> opener) {
     guildInviteOpener_ = std::move(opener);
   }
+  // The marriage's toast, which the marriage installs; a proposal (kind 2) or a couple-dungeon
+  // invitation (kind 3) opens it.
+  void setMarryInviteOpener(std::function<void(const InvitePtr&)> opener) {
+    marryInviteOpener_ = std::move(opener);
+  }
   // A toast that slid out: it and its invitation are dropped.
   void forget(const Proxy& toast, const InvitePtr& invitation);
   void FormMoveAction(const host::WidgetPtr& form, host::Point from, host::Point to,
@@ -181,6 +186,7 @@ class NoticeHandle {
   std::vector<InvitePtr> inviteroll_data_;
   std::vector<ProxyPtr> inviteroll_f_;
   std::function<void(const InvitePtr&)> guildInviteOpener_;
+  std::function<void(const InvitePtr&)> marryInviteOpener_;
   std::deque<NoticeRecord> queue_[2];   // 0 top, 1 centre
   std::vector<BannerPtr> shown_[2];
   std::optional<int> pump_[2];

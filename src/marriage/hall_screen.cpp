@@ -14,6 +14,7 @@
 #include "framework/widgets/actions.h"
 #include "framework/widgets/lists.h"
 #include "marriage/couple_room_screen.h"
+#include "marriage/proposal_screen.h"
 
 namespace pilgrim::marriage {
 
@@ -224,7 +225,7 @@ void HallScreen::onPropose(host::WidgetEvent) {
   handle(client()).openPropose(whileOpen(&HallScreen::proposalReady));
 }
 
-void HallScreen::proposalReady() { client().ops().call("jh_04_Main"); }
+void HallScreen::proposalReady() { ProposalScreen::jh_04_Main(client()); }
 
 // No confirm of its own: the server judges the divorce, and a changed marriage comes with a
 // hall push; the completion only draws the hall again.

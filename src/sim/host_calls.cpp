@@ -24,6 +24,7 @@ const std::vector<std::string_view>& hostCalls() {
         "ExtensionLib.OpenImgFileDialog",
         "ExtensionLib.shareToWX",
         "ExtensionLib.pay",
+        "ExtensionLib.getSceneType",
         "FaceHeadModify.getInstance",
         "FaceHeadModify.openFileDialog",
         "FaceHeadModify.saveCurSelRect",

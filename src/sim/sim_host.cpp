@@ -496,6 +496,14 @@ std::string Extension::getHeroPetFightName(std::int64_t partnerId) const {
   return it == petFightActors.end() ? "fight_" + std::to_string(partnerId) : it->second;
 }
 
+std::int64_t Extension::getSceneType() {
+  host_.journal().host("ExtensionLib.getSceneType");
+  auto it = answers.find("getSceneType");
+  if (it == answers.end()) return 0;
+  const Value v = it->second({});
+  return v.is_number() ? static_cast<std::int64_t>(v.as_number()) : 0;
+}
+
 Value Extension::call(const std::string& method, const List& args) {
   host_.journal().host("ExtensionLib." + method, args);
   auto it = answers.find(method);

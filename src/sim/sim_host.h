@@ -217,6 +217,8 @@ class Extension : public host::ExtensionLib {
                  const std::string& text4, std::int64_t n) override;
   void pay(std::int64_t appId, const std::string& otherStr, std::int64_t id, const std::string& name,
            const std::string& goodIcon, const std::string& desc, std::int64_t fen) override;
+  // Answered by `answers["getSceneType"]` when a test gives one, else 0.
+  std::int64_t getSceneType() override;
   Value call(const std::string& method, const List& args) override;
 
   int platform = 5;  // Linux

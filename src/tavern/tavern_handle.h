@@ -161,6 +161,11 @@ class TavernHandle {
   const BoxAwards& box_awards_data() const { return awards_; }
   // The last result as the chest popup shows it.
   ChestResult chestResult() const;
+  // Another request whose reply brings a box result (the welfare's elite draw): `awaitResult`
+  // before sending it, `resultCame` at its completion says whether its push brought one, so a
+  // push with nothing opened never shows the result before it.
+  void awaitResult() { resultCame_ = false; }
+  bool resultCame() const { return resultCame_; }
   // The hint of the last result, blanked so that no later popup shows it again.
   std::string takeBoxDesc();
   // The tavern sets the card list stale when it opens, current when it filled the card page.

@@ -69,6 +69,7 @@ void EliteDrawPanel::draw(int count) {
   const Offer* o = offer();
   if (!o || drawOut_) return;
   drawOut_ = true;
+  client().get<tavern::TavernHandle>().awaitResult();
   fuli().eliteDraw(o->id, count, whileOpen(&EliteDrawPanel::drawn, count), owner().self(),
                    whileOpen(&EliteDrawPanel::letGo));
 }
@@ -77,8 +78,12 @@ void EliteDrawPanel::drawn(int count) {
   drawOut_ = false;
   Client& c = client();
   owner().refresh_fuli_jewel();
-  c.get<ChestRewards>().boxAwardsMain(c.get<tavern::TavernHandle>().chestResult(), count,
-                                      kGoldBox, 0);
+  auto& tavern = c.get<tavern::TavernHandle>();
+  if (tavern.resultCame()) {
+    c.get<ChestRewards>().boxAwardsMain(tavern.chestResult(), count, kGoldBox, 0);
+  } else {
+    c.log().line("elite draw: the draw brought no box result; nothing is revealed");
+  }
   drawRanking();
 }
 

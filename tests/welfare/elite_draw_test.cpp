@@ -136,6 +136,31 @@ TEST(EliteDraw, AFailedDrawOpensNothingAndLetsTheButtonsGo) {
   EXPECT_EQ(e.h.sent(messagecode::C_UI_ELITE_DRAW).size(), 1u);
 }
 
+// A box result that opened nothing (a negative count) reveals nothing, never the result shown
+// before it.
+TEST(EliteDraw, ADrawWhoseBoxResultBroughtNothingOpensNoPopup) {
+  EliteDraw e;
+  e.h.tap(*e.widget(Elite::KXWidget44));
+  e.result(1);
+  e.h.complete(messagecode::C_UI_ELITE_DRAW);
+  auto& screens = e.h.client.get<Screens>();
+  auto popup = screens.getselfAs<ChestRewardScreen>(ChestRewards::kPopup);
+  ASSERT_TRUE(popup) << "a draw that brought a result shows it";
+  popup->close();
+  e.h.wait(1);
+  ASSERT_FALSE(screens.getselfAs<ChestRewardScreen>(ChestRewards::kPopup));
+  e.h.tap(*e.widget(Elite::KXWidget44));
+  e.h.push(modcode::UI_TYPE_OPENTREASUREBOX, sim::PushWriter().b(-1).b(0).b(0));
+  e.h.mark();
+  e.h.complete(messagecode::C_UI_ELITE_DRAW);
+  EXPECT_FALSE(screens.getselfAs<ChestRewardScreen>(ChestRewards::kPopup));
+  EXPECT_TRUE(e.h.logged("brought no box result"));
+  // and the buttons are free again
+  e.h.mark();
+  e.h.tap(*e.widget(Elite::KXWidget44));
+  EXPECT_EQ(e.h.sent(messagecode::C_UI_ELITE_DRAW).size(), 1u);
+}
+
 TEST(EliteDraw, TheRulesButtonsAskForTheirTopics) {
   EliteDraw e;
   e.h.mark();

@@ -1,4 +1,12 @@
 // The install functions of the login road.
+//
+// What the feature keeps and does: the login road: saved accounts, server list,
+// account management, registration, role choice and creation, notices and invitations (every
+// invitation toast is an `InviteToastOf`: the slide in from the top edge, the 15 s wait, the answer
+// and the close that comes once are the notice handler's; the duel's toast is its own, the guild's
+// (`bangpai_yaoq`, `src/guild/invitation.*`) is opened through the typed hook
+// `NoticeHandle::setGuildInviteOpener` that the guild installs, the marriage's (`jh_06`) through
+// `NoticeHandle::setMarryInviteOpener`).
 #pragma once
 
 namespace pilgrim {

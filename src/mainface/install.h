@@ -1,4 +1,10 @@
 // The install function of the main face.
+//
+// What the feature keeps and does: the main face: its fixed tables (icons, labels,
+// groups and their slots, what each scene shows), `Mainface` (the handler: icon records, group
+// layouts, the bar's toggle, fly-in, entrance, labels and bars, task trace, soon-to-gain button;
+// its state notifies `MainfaceChange` to the screens that show it) and its named operations (host
+// entries and push readers).
 #pragma once
 
 namespace pilgrim {

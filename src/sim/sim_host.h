@@ -1,6 +1,20 @@
 // The headless host: an in-memory implementation of every host object, driven by tests and by
 // the scenario runner. Widgets come from layout files, time from a virtual clock, the server from
 // pushes and completions a test gives; everything the layer asks of the host is journaled.
+//
+// In detail: the headless host: `sim::Host` with a widget tree loaded from
+// `layouts/xml/<screen>.xml` (pugixml; each layout is read once into a `PreparedLayout`, its nodes
+// in depth-first order with each form's tag table as positions, and every form of it is made in one
+// pass over that array, its nodes from blocks the host keeps for nodes), a virtual clock (`Clock`,
+// 20 ms frames) that runs scheduler entries and timed actions, a loopback network service
+// (`Network`: requests recorded, pushes as bytes read field by field, short reads give 0/"" and
+// log), accounts and server list in memory, a seedable random source, the rich-text creator, a
+// bounded `Journal` of everything the layer asks of the host (what a reader lets go of is reused;
+// detail log lines are kept only when a test asks), and for tools: the list of host calls it
+// journals (`host_calls.*`), laid-out copies of layouts with the line and column of a malformed
+// one, a probe push that records the field letters a module's handler reads, and for tests and the
+// soak the forms of each layout that still exist (`Factory::existingForms`) and the widgets that
+// exist (`Node::liveCount`).
 #pragma once
 
 #include <cstdint>

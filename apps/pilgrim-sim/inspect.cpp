@@ -697,6 +697,8 @@ bool printCodes(std::ostream& out, const std::string& only) {
 // kind), and a test holds every row to its operation's parameters.
 const std::map<std::string, std::vector<std::string>, std::less<>>& parameterNameTable() {
   static const std::map<std::string, std::vector<std::string>, std::less<>> names{
+      {"isTransmitEvent", {"X", "Y"}},
+      {"isTransmitRollHintEvent", {"X", "Y"}},
       {"mainface_init_com", {"CREATEKIND", "SCENETYPE"}},
       {"mainface_touch_enter", {"ICON"}},
       {"mainface_notice_update", {"PROP", "OLD", "NEW"}},

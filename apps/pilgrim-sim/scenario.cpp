@@ -502,7 +502,8 @@ class Session {
     // A touch on the main face that reaches no opener is a move that changes nothing.
     bool touch = w[1].text == "_touchMainface";
     std::string before = touch ? inspect::sceneState(host_) : std::string();
-    host_.entries().call(w[1].text, v);
+    // The entry's answer is the host's to read (whether a touch goes on to the world, say).
+    lastCall_ = host_.entries().call(w[1].text, v);
     if (touch) sayIfUnchanged(w, before, iconNote(v));
   }
 
@@ -1148,7 +1149,8 @@ class Session {
     }
   }
 
-  // The values the `call` of this step returned: a list's first values in order, or the one value.
+  // The values the `call` or `host` entry of this step returned: a list's first values in order,
+  // or the one value.
   void expectReturns(const Words& w) {
     arity(w, 2, SIZE_MAX, "expect returns [VALUE...]");
     List want = values(w, 2);
@@ -1454,7 +1456,7 @@ class Session {
   int line_ = 0;
   int failures_ = 0;
   std::size_t stepFrom_ = 0;
-  std::optional<Value> lastCall_;  // what the `call` of this step returned
+  std::optional<Value> lastCall_;  // what the `call` or `host` entry of this step returned
   // The cell a player last touched in each bag or page view (a list keeps its own selection).
   std::map<const sim::Node*, std::weak_ptr<sim::Node>> selectedCells_;
   std::map<std::string, std::optional<std::string>> nowhere_;

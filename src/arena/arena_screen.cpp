@@ -681,8 +681,8 @@ void ExchangeDialog::onOpen(std::int64_t index) {
   lists::showText(*w(D::KXLabel64), g->name, colourOf(g->namecolor()));
   lists::setPicture(w(D::KXWidget355).get(), "ui", g->frame());
   w(D::KXLabel605)->setString(g->stackText());
-  richtext::creatTextPicInNode(c, *w(D::KXTextPic278), richtext::text({g->desc, kDescSize}),
-                               std::nullopt, 0, 1);
+  // The server writes the description in markup; one that is not markup shows as itself.
+  richtext::creatTextPicOrPlain(c, *w(D::KXTextPic278), g->desc, kDescSize, std::nullopt, 0, 1);
   drawCount();
 }
 

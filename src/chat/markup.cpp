@@ -191,11 +191,13 @@ std::string whitelistMarkup(std::string_view s, bool links) {
     }
     paragraphs.back() += *span;
   }
-  std::string out;
+  std::vector<std::string> kept;
   for (const auto& p : paragraphs) {
-    if (!p.empty()) out += "<P>" + p + "</P>";
+    if (!p.empty()) kept.push_back("<P>" + p + "</P>");
   }
-  return out.empty() ? std::string("<P />") : out;
+  if (kept.empty()) return "<P />";
+  // The creator draws two paragraphs or more only inside one container.
+  return kept.size() == 1 ? kept.front() : richtext::container(kept);
 }
 
 std::vector<TypedPiece> splitEmotes(std::string_view plain) {

@@ -20,7 +20,8 @@ bool isEmote(std::int64_t id);
 inline constexpr const char* kEmoteSheet = "biaoqing";
 
 // The markup rebuilt from the spans an input field writes; `links` keeps the underline that marks
-// a link record's spans. Paragraphs stay paragraphs; a text without any allowed span gives "<P />".
+// a link record's spans. Paragraphs stay paragraphs, two or more of them inside one container; a
+// text without any allowed span gives "<P />".
 std::string whitelistMarkup(std::string_view markup, bool links);
 
 // One piece of typed text: text, or an emote picture.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "framework/audio_player.h"
 #include "framework/batch_tools.h"
@@ -613,13 +614,14 @@ void StageListScreen::onBoxDown(host::WidgetEvent ev) {
                               p->currentChapter, static_cast<std::int64_t>(k));
     return;
   }
-  // The rewards' names are the server's texts: each shows as itself.
-  std::string text;
+  // One line a reward; the rewards' names are the server's texts: each shows as itself.
+  std::vector<std::string> lines;
   for (const auto& reward : box.awards) {
     richtext::Span name{reward.name, kTipsSize, formats::ConvertRGB(reward.namecolor)};
-    text += richtext::paragraph(
-        {name, {" × ", kTipsSize}, {reward.numstr.empty() ? "1" : reward.numstr, kTipsSize}});
+    lines.push_back(richtext::paragraph(
+        {name, {" × ", kTipsSize}, {reward.numstr.empty() ? "1" : reward.numstr, kTipsSize}}));
   }
+  const std::string text = lines.empty() ? std::string() : richtext::container(lines);
   client().get<Dialogs>().popTipsForm(self(), "奖励", kBoxTitle, text, ev.x, ev.y);
 }
 

@@ -402,9 +402,8 @@ void AttributesPage::onPartnerTypeTip(host::WidgetEvent ev) {
 void AttributesPage::onFateTip(host::WidgetEvent ev) {
   auto p = seatPartner(shownRow_);
   if (!p) return;
-  // The fate text is the server's: shown as plain text, never as markup.
-  client().get<Dialogs>().popTipsForm(owner().self(), "", std::nullopt,
-                                      richtext::plainSpan(p->yfdesc, 20), ev.x, ev.y);
+  // The fate text comes in markup; the tips show one that is not markup as itself.
+  client().get<Dialogs>().popTipsForm(owner().self(), "", std::nullopt, p->yfdesc, ev.x, ev.y);
 }
 
 void AttributesPage::onTipReleased(host::WidgetEvent) {

@@ -303,9 +303,9 @@ void FabaoScreen::fillUpgrade(bool full) {
   lists::showText(*upgrade_->w(Up::KXLabel86), fore.needText, short_ ? look::kRed : look::kWhite);
   auto desc = current_->w(Cur::KXTextPic161);
   desc->removeAllChildren();
+  // The server writes the description in markup; one that is not markup shows as itself.
   if (!data.curdesc.empty()) {
-    richtext::creatTextPicInNode(client(), *desc, richtext::plainSpan(data.curdesc, 20),
-                                 std::nullopt, 0.0f, 1.0f);
+    richtext::creatTextPicOrPlain(client(), *desc, data.curdesc, 20, std::nullopt, 0.0f, 1.0f);
   }
   const std::int64_t n = e->starnum;
   for (std::int64_t k = 1; k <= 5; ++k) {

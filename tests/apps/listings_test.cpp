@@ -83,6 +83,7 @@ TEST(ScenarioWords, OperationsListEachEntryAndCallWithItsParameters) {
   EXPECT_EQ(main({"--operations"}, out, err), 0) << err.str();
   for (const char* line :
        {"host _noticeMainface PROP OLD NEW\n", "host fmloading_Main\n",
+        "host isTransmitRollHintEvent X Y\n",
         "call Strength_Open [TAB] [MEMBER] [PIECE]\n", "call Role_main PAGE\n",
         "call tool.openForm SCREEN [FUNCTION] [NUMBER] [NUMBER] [VALUE]\n",
         "expect host ExtensionLib.setRoleFlowers (passed through by name)\n"}) {

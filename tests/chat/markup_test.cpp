@@ -71,11 +71,14 @@ TEST(ChatMarkup, ATextIsEscapedOnceAndParagraphsStay) {
   EXPECT_EQ(chat::whitelistMarkup("<P><S s='20' t='a&apos;&lt;S i=&apos;99&apos; /&gt;' r='0' "
                                   "g='0' b='0' /></P>", false),
             "<P><S s='20' t='a&apos;&lt;S i=&apos;99&apos; /&gt;' r='0' g='0' b='0' /></P>");
-  // Two paragraphs stay two; a container is dropped around them; spans outside a paragraph
+  // Two paragraphs stay two, in one container that holds them all; spans outside a paragraph
   // get one.
   EXPECT_EQ(chat::whitelistMarkup(std::string("<C><P>") + kHi + "</P><P><S i='1' /></P></C>" +
                                       "<S i='2' />", false),
-            std::string("<P>") + kHi + "</P><P><S i='1' /></P><P><S i='2' /></P>");
+            std::string("<C><P>") + kHi + "</P><P><S i='1' /></P><P><S i='2' /></P></C>");
+  EXPECT_EQ(chat::whitelistMarkup(std::string("<P>") + kHi + "</P><P></P>", false),
+            std::string("<P>") + kHi + "</P>")
+      << "an emptied paragraph is dropped, and one left needs no container";
 }
 
 TEST(ChatMarkup, TypedEmotesArePairsOfHashesLeftToRight) {

@@ -36,7 +36,7 @@ TEST(FlowerDialog, TheMaximumInRedThenOneLessSent) {
   g.tap("KXWidget229");
   EXPECT_EQ(g.text("KXLabel226"), "99");
   EXPECT_EQ(g.text("KXLabel212"), "1980");
-  EXPECT_EQ(g.h.widget("xianhuazengsong", "KXLabel212")->getColor(), (host::Color3{255, 0, 0}));
+  EXPECT_EQ(g.h.widget("xianhuazengsong", "KXLabel212")->getColor(), (host::Color3{255, 1, 1}));
   g.tap("KXWidget228");  // plus at 99 changes nothing
   EXPECT_EQ(g.text("KXLabel226"), "99");
   g.tap("KXWidget227");

@@ -16,7 +16,6 @@ namespace {
 
 using L = layouts::huodong_jiesuan;
 
-constexpr const char* kCountdown = "fb5DJS";
 constexpr float kOffScreen = 1500;  // right of the 1280-wide screen
 constexpr float kIconScale = 0.5f;
 constexpr int kSound = 3;
@@ -80,10 +79,7 @@ void SettlementScreen::draw(const SettlementRecord& r) {
   base->stopAllActions();
   base->setVisible(false);
   w(L::KXWidget290)->setVisible(false);
-  if (auto it = countdownIds.find(kCountdown); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  leaveCountdown_.stop();
 
   lists::showPicture(*w(L::KXWidget292), r.picture1);
   lists::showPicture(*w(L::KXWidget293), r.picture2);
@@ -162,18 +158,14 @@ void SettlementScreen::slideRow(std::size_t k) {
 void SettlementScreen::rowsIn() {
   w(L::KXWidget290)->setVisible(true);
   w(L::KXLabel291)->setString(std::to_string(counttime_));
-  client().get<Countdowns>().count_down_by_CDtime(self(), kCountdown,
-                                                  whileOpen(&SettlementScreen::tick));
+  leaveCountdown_.startCounting(1.0, whileOpen(&SettlementScreen::tick));
 }
 
 void SettlementScreen::tick(std::int64_t elapsed) {
   const std::int64_t left = counttime_ - elapsed;
   w(L::KXLabel291)->setString(std::to_string(std::max<std::int64_t>(left, 0)));
   if (left >= 0) return;
-  if (auto it = countdownIds.find(kCountdown); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  leaveCountdown_.stop();
   leave();
 }
 

@@ -9,6 +9,7 @@
 
 #include "activity/huodong_handle.h"
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "layouts/huodong_jiesuan.h"
 
 namespace pilgrim::activity {
@@ -44,6 +45,7 @@ class SettlementScreen : public ScreenOf<SettlementScreen, layouts::huodong_jies
   std::array<host::Point, kRows> rowHome_{};
   host::Point bannerHome_{};
   std::int64_t counttime_ = 0;
+  kit::Timer leaveCountdown_{*this};
   std::int64_t uid_ = 0;
 };
 

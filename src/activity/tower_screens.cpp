@@ -22,8 +22,6 @@ constexpr int kRed = 0xFF0000;
 constexpr int kGreen = 0x00FF00;
 constexpr int kWhite = 0xFFFFFF;
 constexpr std::int64_t kRechargeEntry = 40;
-constexpr const char* kShakeCountdown = "yqsShake";
-constexpr const char* kCoinsCountdown = "yqsCoins";
 constexpr double kCoinsDelay = 0.5;
 
 struct Floor {
@@ -250,24 +248,12 @@ void MoneyTreeScreen::shaken() {
   }
   client().get<AudioPlayer>().playId(kShakeSound);
   // Both countdowns are the screen's: they end with it.
-  auto& countdowns = client().get<Countdowns>();
-  if (batch_) {
-    countdowns.count_down_by_CDtime(self(), kCoinsCountdown, whileOpen(&MoneyTreeScreen::showCoins),
-                                    kCoinsDelay);
-  }
-  countdowns.count_down_by_CDtime(self(), kShakeCountdown, whileOpen(&MoneyTreeScreen::watchShake),
-                                  0.0);
-}
-
-void MoneyTreeScreen::endCountdown(const std::string& key) {
-  auto it = countdownIds.find(key);
-  if (it == countdownIds.end()) return;
-  client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-  countdownIds.erase(it);
+  if (batch_) coinsTimer_.startCounting(kCoinsDelay, whileOpen(&MoneyTreeScreen::showCoins));
+  shakeTimer_.startCounting(0.0, whileOpen(&MoneyTreeScreen::watchShake));
 }
 
 void MoneyTreeScreen::showCoins(std::int64_t) {
-  endCountdown(kCoinsCountdown);
+  coinsTimer_.stop();
   for (const auto& f : {drop_, drop2_, heap_}) {
     if (f) f->setVisible(true);
   }
@@ -290,7 +276,7 @@ void MoneyTreeScreen::watchShake(std::int64_t) {
 }
 
 void MoneyTreeScreen::endShake() {
-  endCountdown(kShakeCountdown);
+  shakeTimer_.stop();
   busy_ = false;
   for (auto* f : {&drop_, &drop2_, &burst_}) {
     if (*f) (*f)->removeFromParent();

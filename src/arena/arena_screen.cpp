@@ -175,11 +175,9 @@ void ArenaScreen::startCountdown() {
   cooldown_ = header ? std::optional<std::int64_t>(header->CD) : std::nullopt;
   tick(0);
   if (cooldown_ && *cooldown_ > 0) {
-    client().get<Countdowns>().count_down_by_CDtime(self(), kCountdown,
-                                                    whileOpen(&ArenaScreen::tick));
-  } else if (auto it = countdownIds.find(kCountdown); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
+    cooldownTimer_.startCounting(1.0, whileOpen(&ArenaScreen::tick));
+  } else {
+    cooldownTimer_.stop();
   }
 }
 
@@ -191,10 +189,7 @@ void ArenaScreen::tick(std::int64_t elapsed) {
     return;
   }
   lists::showText(*label, formats::formatDateStr(0), kWhite);
-  if (auto it = countdownIds.find(kCountdown); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  cooldownTimer_.stop();
 }
 
 void ArenaScreen::jump(std::int64_t entry) {

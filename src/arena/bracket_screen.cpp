@@ -230,7 +230,7 @@ void BracketScreen::draw() {
   lines();
   countFrom_ = rec->lefttime;
   tick(0);
-  client().get<Countdowns>().count_down_by_CDtime(self(), kCountdown, whileOpen(&BracketScreen::tick));
+  countdown_.startCounting(1.0, whileOpen(&BracketScreen::tick));
 }
 
 void BracketScreen::buttons() {
@@ -280,10 +280,7 @@ void BracketScreen::tick(std::int64_t elapsed) {
   const std::int64_t left = countFrom_ - elapsed;
   w(J::KXLabel287)->setString(formats::formatDateStr(std::max<std::int64_t>(left, 0)));
   if (left > 0) return;
-  if (auto it = countdownIds.find(kCountdown); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  countdown_.stop();
 }
 
 void BracketScreen::refreshMyPrices(std::int64_t value) {

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "layouts/huodong_gjcx.h"
 #include "layouts/huodong_juezhan2.h"
 #include "layouts/huodong_juezhan3.h"
@@ -31,7 +32,6 @@ class BracketScreen : public ScreenOf<BracketScreen, layouts::huodong_juezhan2> 
   static constexpr bool kFillOpenInstance = true;
   static constexpr int kCells = 15;
   static constexpr int kButtons = 7;
-  static constexpr const char* kCountdown = "battleCD";
 
   static void bind(Binder<BracketScreen, Layout>& b);
   // `decisBattle2Main(activity)`: opens the bracket (or takes the open one) and draws it.
@@ -79,6 +79,7 @@ class BracketScreen : public ScreenOf<BracketScreen, layouts::huodong_juezhan2> 
   std::optional<std::int64_t> uid_;               // the chosen seed id
   bool tis_ = false;                              // the chosen cell is highlighted
   std::int64_t countFrom_ = 0;
+  kit::Timer countdown_{*this};
 };
 
 class ChampionGuessPopup : public ScreenOf<ChampionGuessPopup, layouts::huodong_gjcx> {

@@ -305,7 +305,7 @@ void KnockoutScreen::progress() {
   if (countFrom_ < 1) {
     endCountdown();
   } else {
-    c.get<Countdowns>().count_down_by_CDtime(self(), kCountdown, whileOpen(&KnockoutScreen::tick));
+    countdown_.startCounting(1.0, whileOpen(&KnockoutScreen::tick));
   }
   if (currentRow_ >= 0) c.get<Effects>().getMoveAction(0, *list, currentRow_, 0.0);
 }
@@ -331,10 +331,7 @@ void KnockoutScreen::tick(std::int64_t elapsed) {
 }
 
 void KnockoutScreen::endCountdown() {
-  if (auto it = countdownIds.find(kCountdown); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  countdown_.stop();
 }
 
 void KnockoutScreen::onCell(host::WidgetEvent ev) {

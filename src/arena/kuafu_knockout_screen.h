@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "layouts/huodong_gzxz.h"
 #include "layouts/huodong_kuafu04.h"
 #include "layouts/huodong_kuafu05.h"
@@ -34,7 +35,6 @@ class KnockoutScreen : public ScreenOf<KnockoutScreen, layouts::huodong_kuafu04>
   static constexpr int kCells = 15;
   static constexpr int kMatches = 7;
   static constexpr std::int64_t kFinal = 9;  // the group entry of the final
-  static constexpr const char* kCountdown = "battleCD";
 
   static void bind(Binder<KnockoutScreen, Layout>& b);
   static void bindCell(Binder<KnockoutScreen, Cell>& b);
@@ -80,6 +80,7 @@ class KnockoutScreen : public ScreenOf<KnockoutScreen, layouts::huodong_kuafu04>
   std::int64_t current_ = 0;     // the current group entry
   std::int64_t countFrom_ = 0;   // `battleTime`
   int currentRow_ = -1;          // the progress row of the game being played, from 0
+  kit::Timer countdown_{*this};
 };
 
 // The replay picker: which game of a match to replay, placed at the touch that asked for it.

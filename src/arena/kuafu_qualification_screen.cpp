@@ -162,8 +162,7 @@ void QualificationScreen::deciseBattle_setTime() {
     return;
   }
   tick(0);
-  client().get<Countdowns>().count_down_by_CDtime(self(), kCountdown,
-                                                  whileOpen(&QualificationScreen::tick));
+  countdown_.startCounting(1.0, whileOpen(&QualificationScreen::tick));
 }
 
 void QualificationScreen::tick(std::int64_t elapsed) {
@@ -177,10 +176,7 @@ void QualificationScreen::tick(std::int64_t elapsed) {
 }
 
 void QualificationScreen::endCountdown() {
-  if (auto it = countdownIds.find(kCountdown); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  countdown_.stop();
 }
 
 void QualificationScreen::RefreshMyBattlePeople() {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "layouts/huodong_kuafu03.h"
 #include "layouts/huodong_kuafuliebiao2.h"
 #include "layouts/huodong_kuafuliebiao3.h"
@@ -23,7 +24,6 @@ class QualificationScreen : public ScreenOf<QualificationScreen, layouts::huodon
   static constexpr bool kFillOpenInstance = true;
   static constexpr int kRowsAPull = 10;
   static constexpr int kCells = 5;
-  static constexpr const char* kCountdown = "battleCD";
 
   static void bind(Binder<QualificationScreen, Layout>& b);
   static void bindRow(Binder<QualificationScreen, Row>& b);
@@ -68,6 +68,7 @@ class QualificationScreen : public ScreenOf<QualificationScreen, layouts::huodon
   int shownRows_ = 0;
   bool pullBound_ = false;
   std::int64_t battleTime_ = 0;
+  kit::Timer countdown_{*this};
 };
 
 }  // namespace pilgrim::arena

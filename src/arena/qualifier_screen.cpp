@@ -97,7 +97,7 @@ void QualifierScreen::draw(std::optional<std::int64_t> mode) {
   if (mode && *mode == 1) w(J::KXWidget477)->setVisible(false);
   countFrom_ = my ? my->_time : 0;
   tick(0);
-  c.get<Countdowns>().count_down_by_CDtime(self(), kCountdown, whileOpen(&QualifierScreen::tick));
+  countdown_.startCounting(1.0, whileOpen(&QualifierScreen::tick));
 }
 
 void QualifierScreen::rankRows(bool append) {
@@ -145,10 +145,7 @@ void QualifierScreen::tick(std::int64_t elapsed) {
   const std::int64_t left = countFrom_ - elapsed;
   w(J::KXLabel79)->setString(formats::formatDateStr(std::max<std::int64_t>(left, 0)));
   if (left > 0) return;
-  if (auto it = countdownIds.find(kCountdown); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  countdown_.stop();
 }
 
 void QualifierScreen::onJoin(host::WidgetEvent) {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "framework/widgets/ranking.h"
 #include "layouts/huodong_juezhan.h"
 #include "layouts/huodong_liebiao7.h"
@@ -21,7 +22,6 @@ class QualifierScreen : public ScreenOf<QualifierScreen, layouts::huodong_juezha
   using Row = layouts::huodong_liebiao7;
   using Line = layouts::huodong_liebiao9;
   static constexpr bool kFillOpenInstance = true;
-  static constexpr const char* kCountdown = "battleCD";
 
   static void bind(Binder<QualifierScreen, Layout>& b);
   static void bindRow(Binder<QualifierScreen, Row>& b);
@@ -57,6 +57,7 @@ class QualifierScreen : public ScreenOf<QualifierScreen, layouts::huodong_juezha
   lists::RankingPages pages_;
   bool pullBound_ = false;
   std::int64_t countFrom_ = 0;
+  kit::Timer countdown_{*this};
 };
 
 }  // namespace pilgrim::arena

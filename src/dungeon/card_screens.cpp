@@ -24,7 +24,6 @@ constexpr int kWaitTag = 4101;
 constexpr float kOffScreen = 1500;
 constexpr int kGatherSlot = 2;  // the backs gather on slot 3
 constexpr int kParticleTag = -11112;
-constexpr const char* kExitCountdown = "fb4DJS";
 
 struct Slot {
   WidgetName<L> back, face, frame, icon, name, count;
@@ -41,7 +40,6 @@ CopyHandle& copy(Client& c) { return c.get<CopyHandle>(); }
 
 using FC = layouts::fuben_05;
 
-constexpr const char* kDealCountdown = "fb5DJS";
 constexpr const char* kStarSkeleton = "zaxing";
 constexpr std::array<WidgetName<FC>, FirstClearScreen::kRows> kRowW{
     FC::KXWidget194, FC::KXWidget202, FC::KXWidget210, FC::KXWidget217};
@@ -50,13 +48,6 @@ constexpr int kMostStars = 3;
 constexpr double kFirstStar = 0.75;
 constexpr double kNextStar = 0.35;
 constexpr std::array<float, 6> kShake{-15, 15, -8, 5, -3, 0};
-
-// Ends the countdown a screen holds under `key`.
-void endCountdown(Screen& screen, const char* key) {
-  if (auto it = screen.countdownIds.find(key); it != screen.countdownIds.end()) {
-    screen.client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-  }
-}
 
 }  // namespace
 
@@ -154,8 +145,7 @@ void FirstClearScreen::rowsIn() {
   w(FC::KXWidget221)->setVisible(true);
   w(FC::KXLabel222)->setString(std::to_string(kDealAfter));
   counting_ = true;
-  client().get<Countdowns>().count_down_by_CDtime(self(), kDealCountdown,
-                                                  whileOpen(&FirstClearScreen::tick));
+  countdown_.startCounting(1.0, whileOpen(&FirstClearScreen::tick));
 }
 
 void FirstClearScreen::tick(std::int64_t elapsed) {
@@ -168,7 +158,7 @@ void FirstClearScreen::onContinue(host::WidgetEvent) { deal(); }
 void FirstClearScreen::deal() {
   if (!counting_) return;
   counting_ = false;
-  endCountdown(*this, kDealCountdown);
+  countdown_.stop();
   Client* c = &client();
   close([c] { CardScreen::fuben_04_Open(*c, std::nullopt); });
 }
@@ -432,14 +422,14 @@ void CardScreen::startExitCountdown() {
   auto label = w(L::KXLabel303);
   label->setString(std::to_string(kExitAfter));
   auto weak = std::weak_ptr<CardScreen>(self());
-  client().get<Countdowns>().count_down_by_CDtime(
-      self(), kExitCountdown, [weak](std::int64_t elapsed) {
+  exitCountdown_.startCounting(
+      1.0, [weak](std::int64_t elapsed) {
         auto me = weak.lock();
         if (!me || !me->isOpen()) return;
         me->w(L::KXLabel303)->setString(std::to_string(std::max<std::int64_t>(0, kExitAfter - elapsed)));
         if (elapsed <= kExitAfter || me->exitSent_) return;
         me->exitSent_ = true;
-        endCountdown(*me, kExitCountdown);
+        me->exitCountdown_.stop();
         copy(me->client()).exitFuben();
       });
 }

@@ -52,13 +52,6 @@ constexpr std::array<Grade, 3> kGrades{{
     {G::KXWidget3141, G::KXLabel3208, G::KXLabel3210, G::KXWidget3068},
 }};
 
-void endCountdown(Client& c, Proxy& proxy, const char* key) {
-  if (auto it = proxy.countdownIds.find(key); it != proxy.countdownIds.end()) {
-    c.get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    proxy.countdownIds.erase(it);
-  }
-}
-
 }  // namespace
 
 std::optional<std::size_t> pickCart(const std::vector<MarkerHit>& hits, float x, float y,
@@ -241,8 +234,7 @@ void EscortScreen::place() {
     // The own countdown runs from the time the road gives; without one it is not started.
     if (mine && data->own) {
       ownFrom_ = data->own->remineTime;
-      c.get<Countdowns>().count_down_by_CDtime(self(), kOwnCountdown,
-                                               whileOpen(&EscortScreen::ownTick));
+      ownCountdown_.startCounting(1.0, whileOpen(&EscortScreen::ownTick));
     }
   }
   for (std::size_t k = n; k < markers_.size(); ++k) markers_[k].form()->setVisible(false);
@@ -271,7 +263,7 @@ void EscortScreen::ownTick(std::int64_t elapsed) {
   }
   escorts(client()).otherCarts();
   w(B::KXLabel109)->setString(kSettling);
-  endCountdown(client(), *this, kOwnCountdown);
+  ownCountdown_.stop();
 }
 
 void EscortScreen::fillLog() {
@@ -440,8 +432,7 @@ void OfferPanel::marquee(std::int64_t steps) {
   stepsLeft_ = steps;
   ticks_ = 0;
   step_ = 1;
-  countdownIds[kMarquee] =
-      client().get<Countdowns>().countDownStart(whileOpen(&OfferPanel::marqueeTick), kMarqueeTick);
+  marquee_.start(kMarqueeTick, whileOpen(&OfferPanel::marqueeTick));
 }
 
 void OfferPanel::marqueeTick(double) {
@@ -458,7 +449,7 @@ void OfferPanel::marqueeTick(double) {
   ticks_ = 0;
 }
 
-void OfferPanel::endMarquee() { endCountdown(client(), *this, kMarquee); }
+void OfferPanel::endMarquee() { marquee_.stop(); }
 
 // ============================================================================ the cart popup
 
@@ -488,7 +479,7 @@ void CartPopup::onOpen() {
   rob->setTouchEnabled(!spent);
   if (mine) lists::setPicture(w(J::KXWidget208).get(), kActivityAtlas, kOwnPicture);
   remainFrom_ = detail.remain;
-  c.get<Countdowns>().count_down_by_CDtime(self(), kCountdown, whileOpen(&CartPopup::tick));
+  countdown_.startCounting(1.0, whileOpen(&CartPopup::tick));
 }
 
 void CartPopup::tick(std::int64_t elapsed) {
@@ -498,7 +489,7 @@ void CartPopup::tick(std::int64_t elapsed) {
     return;
   }
   w(J::KXLabel213)->setString(kSettling);
-  endCountdown(client(), *this, kCountdown);
+  countdown_.stop();
 }
 
 void CartPopup::onRob(host::WidgetEvent) {

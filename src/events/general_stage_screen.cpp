@@ -57,8 +57,6 @@ constexpr std::array<ColumnWidgets, GeneralStageHandle::kArenas> kColumns{{
      G::KXWidget401, G::KXWidget400, G::KXWidget247, G::KXWidget402, G::KXWidget350, G::KXLabel218},
 }};
 
-std::string countdownKey(int column) { return "dian" + std::to_string(column + 1); }
-
 GeneralStageHandle& stage(Client& c) { return c.get<GeneralStageHandle>(); }
 
 }  // namespace
@@ -108,12 +106,13 @@ void GeneralStageScreen::onOpen(std::int64_t activityId, std::optional<std::int6
 
 void GeneralStageScreen::redraw(StageChange) { drawColumns(); }
 
+kit::Timer& GeneralStageScreen::holdTimer(int column) {
+  return holdTimers_.try_emplace(column, *this).first->second;
+}
+
 void GeneralStageScreen::vacate(int column) {
   const auto& col = kColumns[static_cast<std::size_t>(column)];
-  if (auto it = countdownIds.find(countdownKey(column)); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  holdTimer(column).stop();
   columns_[static_cast<std::size_t>(column)] = Column{};
   auto figure = w(col.figure);
   lists::showPicture(*figure, PictureSpec{kVacantPicture, "huodong"});
@@ -164,8 +163,7 @@ void GeneralStageScreen::drawColumns() {
     auto figure = w(col.figure);
     figure->setPosition({figure->getPosition().x, kFigureHeight - kHeldDrop});
     if (a.timer >= 0) {
-      c.get<Countdowns>().count_down_by_CDtime(self(), countdownKey(k),
-                                               whileOpen(&GeneralStageScreen::tick, k));
+      holdTimer(k).startCounting(1.0, whileOpen(&GeneralStageScreen::tick, k));
     }
     for (std::size_t j = 0; j < col.rewards.size(); ++j) {
       const Reward& slot = col.rewards[j];
@@ -207,10 +205,7 @@ void GeneralStageScreen::tick(int column, std::int64_t elapsed) {
     lists::showText(*w(col.hold), holdTimeText(left));
     return;
   }
-  if (auto it = countdownIds.find(countdownKey(column)); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  holdTimer(column).stop();
   lists::showText(*w(col.hold), holdTimeText(0));
   if (held.mayRejoin) stage(client()).rejoin();
 }

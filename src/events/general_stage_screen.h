@@ -3,12 +3,14 @@
 // and asks the server again when it runs out.
 #pragma once
 
+#include <map>
 #include <array>
 #include <cstdint>
 #include <optional>
 
 #include "events/general_stage.h"
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "layouts/huodong_dianjiangtai.h"
 
 namespace pilgrim::events {
@@ -50,6 +52,9 @@ class GeneralStageScreen : public ScreenOf<GeneralStageScreen, layouts::huodong_
   std::int64_t uid_ = GeneralStageHandle::kActivityId;
   bool pedestals_ = false;
   std::array<Column, GeneralStageHandle::kArenas> columns_{};
+  // Each held column's count of its holding time, by column.
+  std::map<int, kit::Timer> holdTimers_;
+  kit::Timer& holdTimer(int column);
 };
 
 }  // namespace pilgrim::events

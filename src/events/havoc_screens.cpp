@@ -78,7 +78,6 @@ constexpr float kFlownScale = 0.58f;
 constexpr host::Point kAttackIcon{1047, 541}, kDefenceIcon{1143, 541}, kBothIcons{1092, 541};
 constexpr const char* kGainSkeleton = "4";
 constexpr const char* kGainAnimation = "animation";
-constexpr const char* kCountKey = "havocBuffCount";
 constexpr double kCountStep = 0.1;
 constexpr std::int64_t kAttack = 0, kDefence = 1, kRegeneration = 2, kPaid = 3;
 constexpr std::int64_t kNoCardNext = 4;
@@ -385,8 +384,7 @@ void BuffPicker::flown(std::int64_t id) {
   if (id == kAttack || id == kPaid) gain(B::KXWidget101);
   if (id == kDefence || id == kPaid) gain(B::KXWidget103);
   // The count belongs to the picker: it ends with it, and the offer keeps its own values.
-  c.get<Countdowns>().count_down_by_CDtime(self(), kCountKey, whileOpen(&BuffPicker::countUp),
-                                           kCountStep);
+  counting_.startCounting(kCountStep, whileOpen(&BuffPicker::countUp));
 }
 
 void BuffPicker::countUp(std::int64_t) {
@@ -397,10 +395,7 @@ void BuffPicker::countUp(std::int64_t) {
 }
 
 void BuffPicker::endCounting() {
-  if (auto it = countdownIds.find(kCountKey); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  counting_.stop();
 }
 
 void BuffPicker::onGiveUp(host::WidgetEvent) {

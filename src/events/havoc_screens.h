@@ -8,6 +8,7 @@
 
 #include "events/havoc.h"
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "framework/widgets/ranking.h"
 #include "host/widget.h"
 #include "layouts/huodong_buff.h"
@@ -90,6 +91,7 @@ class BuffPicker : public ScreenOf<BuffPicker, layouts::huodong_buff> {
   bool cardTaken_ = false;  // a card was drawn: no other may be
   std::int64_t attackTotal_ = 0, defenseTotal_ = 0;
   std::int64_t shownAttack_ = 0, shownDefense_ = 0;
+  kit::Timer counting_{*this};  // the totals counting up
 };
 
 }  // namespace pilgrim::events

@@ -99,7 +99,6 @@ constexpr std::array<GoodsW, 2> kGoodsW{{
      SC::KXWidget720},
 }};
 constexpr std::array<int, 5> kCoinIcons{30, 29, 28, 22, 31};
-constexpr const char* kShopCountdown = "secretCD";
 
 int coinIcon(std::int64_t kind) {
   return kind >= 0 && kind < static_cast<std::int64_t>(kCoinIcons.size())
@@ -500,7 +499,7 @@ void ShopPage::refreshExchangeData(int mode, bool noEffect) {
   countFrom_ = s.refreshTime;
   tick(0);
   if (countFrom_ > 0) {
-    c.get<Countdowns>().count_down_by_CDtime(owner().self(), kShopCountdown, whileOpen(&ShopPage::tick));
+    countdown_.startCounting(1.0, whileOpen(&ShopPage::tick));
   }
 }
 
@@ -511,11 +510,7 @@ void ShopPage::tick(std::int64_t elapsed) {
   client().get<SecretAreaHandle>().setRefreshTime(left);
   lists::showText(*w(S::KXLabel640), "下次刷新时间" + formats::formatDateStr(left));
   if (left > 0) return;
-  auto& ids = owner().countdownIds;
-  if (auto it = ids.find(kShopCountdown); it != ids.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    ids.erase(it);
-  }
+  countdown_.stop();
 }
 
 void ShopPage::arrows() {

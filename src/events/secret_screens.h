@@ -10,6 +10,7 @@
 
 #include "events/secret_area.h"
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "framework/widgets/ranking.h"
 #include "host/widget.h"
 #include "layouts/jingji_08.h"
@@ -85,6 +86,7 @@ class ShopPage : public PageOf<SecretAreaScreen, layouts::mj_03> {
   int shownGoods_ = 0;
   std::int64_t countFrom_ = 0;
   lists::ListEndSwipe swipe_;
+  kit::Timer countdown_{*this};  // to the shop's next refresh
 };
 
 class SecretAreaScreen : public ScreenOf<SecretAreaScreen, layouts::mj_01> {

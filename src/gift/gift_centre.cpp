@@ -190,15 +190,11 @@ void GiftCentreScreen::showRing(std::size_t k, bool shown) {
 }
 
 void GiftCentreScreen::startCountdown(std::size_t k) {
-  client().get<Countdowns>().count_down_by_CDtime(self(), kOnlineCountdown,
-                                                  whileOpen(&GiftCentreScreen::onlineTick, k));
+  onlineCountdown_.startCounting(1.0, whileOpen(&GiftCentreScreen::onlineTick, k));
 }
 
 void GiftCentreScreen::endCountdown() {
-  auto it = countdownIds.find(kOnlineCountdown);
-  if (it == countdownIds.end()) return;
-  client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-  countdownIds.erase(it);
+  onlineCountdown_.stop();
 }
 
 void GiftCentreScreen::onlineTick(std::size_t k, std::int64_t elapsed) {

@@ -199,7 +199,7 @@ void EventScreen::drawHeader() {
   startTime_ = header ? header->time : 0;
   tick(0);
   if (startTime_ > 0) {
-    c.get<Countdowns>().count_down_by_CDtime(self(), kCountdown, whileOpen(&EventScreen::tick));
+    countdown_.startCounting(1.0, whileOpen(&EventScreen::tick));
   }
   showMark(c, *w(L::KXWidget92), header ? std::optional(header->postTarget) : std::nullopt);
 }
@@ -208,10 +208,7 @@ void EventScreen::tick(std::int64_t elapsed) {
   const std::int64_t left = startTime_ - elapsed;
   lists::showText(*w(L::KXLabel22), formats::formatDayDateStr(std::max<std::int64_t>(left, 0)));
   if (left > 0) return;
-  if (auto it = countdownIds.find(kCountdown); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  countdown_.stop();
 }
 
 void EventScreen::drawDays() {

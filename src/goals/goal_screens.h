@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "goals/fs_handle.h"
 #include "host/widget.h"
 #include "layouts/fs_01.h"
@@ -24,7 +25,6 @@ class EventScreen : public ScreenOf<EventScreen, layouts::fs_01> {
   using GoalRow = layouts::fs_03;
   static constexpr int kTabs = 4;
   static constexpr int kRewardSlots = 4;
-  static constexpr const char* kCountdown = "fsCD";
 
   static void bind(Binder<EventScreen, Layout>& b);
   static void bindDayRow(Binder<EventScreen, DayRow>& b);
@@ -70,6 +70,11 @@ class EventScreen : public ScreenOf<EventScreen, layouts::fs_01> {
   int receiveSelect_ = 0;  // `receive_select`: the goal row last touched
   std::int64_t startTime_ = 0;  // the time left when the screen opened
   std::weak_ptr<host::Widget> highlighted_;  // `_lastfs1_selected`
+  kit::Timer countdown_{*this};
+
+ public:
+  // Whether the event's time is still counted down.
+  bool counting() const { return countdown_.running(); }
 };
 
 class FinalRewardPopup : public ScreenOf<FinalRewardPopup, layouts::fs_04> {

@@ -218,8 +218,8 @@ void BossFightView::enter(int view) {
   refresh(view);
   const auto& fight = faction(client()).Faction_data().boss;
   if (fight && fight->gudingdata) {
-    Faction_bangzhan_CDtime(client(), owner().self(), w(F::KXLabel353).ptr(),
-                            fight->gudingdata->CDtime, kBossCountdown);
+    Faction_bangzhan_CDtime(owner().bossCountdown, w(F::KXLabel353).ptr(),
+                            fight->gudingdata->CDtime);
   }
 }
 

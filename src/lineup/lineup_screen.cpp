@@ -377,22 +377,14 @@ void CurrentLineupPage::takenOff(std::int64_t partner) {
   auto particle = client().host().particleUtils().playParticleWithId(look::kTakeOffParticle,
                                                                       figure.get(), 35, 45);
   if (!particle) return;
-  auto& countdowns = client().get<Countdowns>();
-  const std::string key = "takeoff" + std::to_string(partner);
-  if (auto it = owner().countdownIds.find(key); it != owner().countdownIds.end()) {
-    countdowns.countDownEnd(static_cast<int>(it->second));
-  }
-  owner().countdownIds[key] = countdowns.countDownStart(
-      whileOpen(&CurrentLineupPage::particleEnd, key, particle), look::kTakeOffParticleSeconds);
+  takeOffTimers_.try_emplace(partner, *this).first->second.start(
+      look::kTakeOffParticleSeconds, whileOpen(&CurrentLineupPage::particleEnd, partner, particle));
 }
 
-void CurrentLineupPage::particleEnd(std::string key, std::shared_ptr<host::Widget> particle,
+void CurrentLineupPage::particleEnd(std::int64_t partner, std::shared_ptr<host::Widget> particle,
                                     double) {
   if (particle && particle->isLive() && particle->getParent()) particle->removeFromParent();
-  if (auto it = owner().countdownIds.find(key); it != owner().countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    owner().countdownIds.erase(it);
-  }
+  if (auto it = takeOffTimers_.find(partner); it != takeOffTimers_.end()) it->second.stop();
 }
 
 // ----------------------------------------------------------------- drags from the list
@@ -439,24 +431,17 @@ void CurrentLineupPage::placedFromList(std::int64_t partner, int cell) {
 // ----------------------------------------------------------------- the placement flash
 
 void CurrentLineupPage::flash(int cell) {
-  auto& countdowns = client().get<Countdowns>();
-  if (flashCountdown_) countdowns.countDownEnd(static_cast<int>(*flashCountdown_));
   if (flashCell_) w(kCellW[static_cast<std::size_t>(*flashCell_ - 1)].frame)->setVisible(false);
   flashCell_ = cell;
   w(kCellW[static_cast<std::size_t>(cell - 1)].frame)->setVisible(true);
-  const int id =
-      countdowns.countDownStart(whileOpen(&CurrentLineupPage::flashEnd), look::kFlashSeconds);
-  flashCountdown_ = id;
-  owner().countdownIds["flash"] = id;
+  flashTimer_.start(look::kFlashSeconds, whileOpen(&CurrentLineupPage::flashEnd));
 }
 
 void CurrentLineupPage::flashEnd(double) {
   // The flash ends hidden: the frame shows only while it runs.
   if (flashCell_) w(kCellW[static_cast<std::size_t>(*flashCell_ - 1)].frame)->setVisible(false);
   flashCell_.reset();
-  if (flashCountdown_) client().get<Countdowns>().countDownEnd(static_cast<int>(*flashCountdown_));
-  flashCountdown_.reset();
-  owner().countdownIds.erase("flash");
+  flashTimer_.stop();
 }
 
 // ----------------------------------------------------------------- buttons

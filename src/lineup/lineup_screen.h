@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 
 #include "framework/batch_tools.h"
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "layouts/dangqianzhenxing.h"
 #include "layouts/huanzhen.h"
 #include "layouts/huanzhenliebiao.h"
@@ -119,7 +121,7 @@ class CurrentLineupPage : public PageOf<LineupScreen, layouts::dangqianzhenxing>
   void takenOff(std::int64_t partner);
   void placedFromList(std::int64_t partner, int cell);
   void flashEnd(double);
-  void particleEnd(std::string key, std::shared_ptr<host::Widget> particle, double);
+  void particleEnd(std::int64_t partner, std::shared_ptr<host::Widget> particle, double);
   void batchPanels();
 
   std::unique_ptr<FormationSlotGrid> grid_;
@@ -129,7 +131,8 @@ class CurrentLineupPage : public PageOf<LineupScreen, layouts::dangqianzhenxing>
   std::array<host::WidgetPtr, kCells> supportMarkers_{};
   std::vector<host::WidgetPtr> eyeMarkers_;
   std::optional<int> flashCell_;
-  std::optional<std::int64_t> flashCountdown_;
+  kit::Timer flashTimer_{*this};
+  std::map<std::int64_t, kit::Timer> takeOffTimers_;  // each taken-off partner's particle
   // the guide's replay
   bool guideCells_ = false;
   std::optional<int> guideStart_;

@@ -14,8 +14,6 @@ namespace {
 
 using Y = layouts::cw_ys;
 
-constexpr const char* kApplyKey = "RefreshExp";
-constexpr const char* kRepeatKey = "conti";
 constexpr const char* kHint = "点击经验道具图标可为宠物增加经验，长按图标可连续使用经验道具";
 constexpr float kFrameScale = 0.9f;
 constexpr float kIconScale = 0.65f;
@@ -58,9 +56,7 @@ void PetExpScreen::onOpen(std::int64_t fed) {
   drawPet();
   if (pet()) setPetExperienceItems();
   follow(handle().changes);
-  client().get<Countdowns>().count_down_by_CDtime(self(), kApplyKey,
-                                                  whileOpen(&PetExpScreen::applyOne),
-                                                  kApplyInterval);
+  apply_.startCounting(kApplyInterval, whileOpen(&PetExpScreen::applyOne));
 }
 
 const PetEntry* PetExpScreen::pet() const {
@@ -156,9 +152,7 @@ void PetExpScreen::onLongPress(host::WidgetEvent ev) {
   const std::int64_t item = handle().petAddExperienceData()->items[*slot].propId;
   use(item);
   repeating_ = true;
-  client().get<Countdowns>().count_down_by_CDtime(self(), kRepeatKey,
-                                                  whileOpen(&PetExpScreen::repeat, item),
-                                                  kRepeatInterval);
+  repeat_.startCounting(kRepeatInterval, whileOpen(&PetExpScreen::repeat, item));
 }
 
 void PetExpScreen::repeat(std::int64_t item, std::int64_t) {
@@ -176,12 +170,7 @@ void PetExpScreen::endRepeat() {
   endConti();
 }
 
-void PetExpScreen::endConti() {
-  if (auto it = countdownIds.find(kRepeatKey); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
-}
+void PetExpScreen::endConti() { repeat_.stop(); }
 
 void PetExpScreen::onUpOutside(host::WidgetEvent) {
   if (repeating_) endRepeat();

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "layouts/cw_ys.h"
 #include "pet/pet_handle.h"
 
@@ -54,6 +55,8 @@ class PetExpScreen : public ScreenOf<PetExpScreen, layouts::cw_ys> {
   std::int64_t petAddExpCount_ = 0;  // the use requests sent since the dialog opened
   // From a long press until the finger lifts (it stays set after a refusal ended the repetition).
   bool repeating_ = false;
+  kit::Timer apply_{*this};   // applies the answers that came, one at a time
+  kit::Timer repeat_{*this};  // the long press's repeat
 };
 
 }  // namespace pilgrim::pet

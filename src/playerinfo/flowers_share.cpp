@@ -26,7 +26,6 @@ constexpr float kShareWrap = 528;
 constexpr int kWhite = 0xFFFFFF;
 constexpr int kRed = 0xFF0101;
 constexpr double kRepeat = 0.1;
-constexpr const char* kRepeatKey = "entryID";
 constexpr const char* kBlurb =
     "     予人鲜花，手留余香。多么美妙的感觉！一起来让云海仙踪芬芳起来吧!";
 // The game states that hold a share back: battle, the loading cover, the game opening.
@@ -84,10 +83,8 @@ void FlowerDialog::refresh() {
 }
 
 bool FlowerDialog::stopRepeat() {
-  auto it = countdownIds.find(kRepeatKey);
-  if (it == countdownIds.end()) return false;
-  client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-  countdownIds.erase(it);
+  if (!repeat_.running()) return false;
+  repeat_.stop();
   return true;
 }
 
@@ -115,10 +112,7 @@ void FlowerDialog::onPlusHeld(host::WidgetEvent) {
 }
 
 void FlowerDialog::startRepeat(int dir) {
-  stopRepeat();
-  const int id = client().get<Countdowns>().countDownStart(whileOpen(&FlowerDialog::repeatStep, dir),
-                                                           kRepeat);
-  countdownIds[kRepeatKey] = id;
+  repeat_.start(kRepeat, whileOpen(&FlowerDialog::repeatStep, dir));
 }
 
 void FlowerDialog::repeatStep(int dir, double) {

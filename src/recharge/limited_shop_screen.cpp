@@ -58,7 +58,7 @@ void LimitedShopScreen::onOpen() {
   w(L::KXLabel416)->setString(rec ? rec->desc : std::string());
   const std::int64_t time = rec ? rec->time : 0;
   w(L::KXLabel420)->setString(countdownText(time));
-  c.get<Countdowns>().count_down_by_CDtime(self(), kCountdown, whileOpen(&LimitedShopScreen::tick));
+  countdown_.startCounting(1.0, whileOpen(&LimitedShopScreen::tick));
   set_xssc_01_list();
   c.get<Effects>().ListStepwiseAppear2(w(L::ListScroll352).ptr(), {}, self());
 }
@@ -68,10 +68,7 @@ void LimitedShopScreen::tick(std::int64_t elapsed) {
   const std::int64_t left = (rec ? rec->time : 0) - elapsed;
   w(L::KXLabel420)->setString(countdownText(left > 0 ? left : 0));
   if (left > 0) return;
-  if (auto it = countdownIds.find(kCountdown); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  countdown_.stop();
 }
 
 void LimitedShopScreen::redraw(LimitedShopChange) { set_xssc_01_list(); }

@@ -68,9 +68,7 @@ void AttributesPage::bindMemberRow(Binder<AttributesPage, MemberRowForm>& b) {
 }
 
 void AttributesPage::wipe() {
-  auto& countdowns = client().get<Countdowns>();
-  for (auto& [key, id] : countdownIds) countdowns.countDownEnd(static_cast<int>(id));
-  countdownIds.clear();
+  lockShakes_.clear();
   lockChains_.clear();
   qualityRings_.clear();
   PageOf::wipe();
@@ -204,11 +202,9 @@ void AttributesPage::onRowTouched(host::WidgetEvent ev) {
 void AttributesPage::showLockShake(int r) {
   auto row = w(A::ListScroll50)->getNodeByIndex(r);
   if (!row) return;
-  std::string key = "lockpid" + std::to_string(r);
-  auto& cd = client().get<Countdowns>();
-  if (auto it = countdownIds.find(key); it != countdownIds.end()) {
-    cd.countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
+  kit::Timer& watch = lockShakes_.try_emplace(r, *this).first->second;
+  if (watch.running()) {
+    watch.stop();
     // The shake still running goes; the idle loop under it stays.
     if (auto shake = lockChains_[r]; shake && shake->getParent()) shake->removeFromParent();
   }
@@ -217,17 +213,14 @@ void AttributesPage::showLockShake(int r) {
     row->addChild(shake);
     lockChains_[r] = shake;
   }
-  countdownIds[key] = cd.countDownStart(whileOpen(&AttributesPage::lockShakeTick, r, key), 0);
+  watch.start(0, whileOpen(&AttributesPage::lockShakeTick, r));
 }
 
-void AttributesPage::lockShakeTick(int r, std::string key, double) {
+void AttributesPage::lockShakeTick(int r, double) {
   auto node = lockChains_[r];
   if (node && !client().host().skeletonPlayer().isOver(*node)) return;
   if (node && node->getParent()) node->removeFromParent();
-  if (auto it = countdownIds.find(key); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  if (auto it = lockShakes_.find(r); it != lockShakes_.end()) it->second.stop();
 }
 
 void AttributesPage::openSeatJump() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "layouts/juese_liebiao1.h"
 #include "layouts/jueseshuxing.h"
 #include "role/records.h"
@@ -42,7 +43,7 @@ class AttributesPage : public PageOf<RoleScreen, layouts::jueseshuxing> {
   void fillMemberRow(const FormOf<MemberRowForm>& row, int r);
   void buildMemberList();
   void showLockShake(int r);
-  void lockShakeTick(int r, std::string key, double);
+  void lockShakeTick(int r, double);
   void openSeatJump();
   role::PartnerPtr seatPartner(int row) const;
   void drawMemberRowLooks();
@@ -68,6 +69,7 @@ class AttributesPage : public PageOf<RoleScreen, layouts::jueseshuxing> {
   int touchedRow_ = kHeroRow;  // the row the list reported last
   int shownRow_ = -1;          // the row whose member the page shows
   std::map<int, host::WidgetPtr> lockChains_;   // the lock chain's animation by row (the latest shake)
+  std::map<int, kit::Timer> lockShakes_;         // what watches each row's shake to its end
   std::map<int, host::WidgetPtr> qualityRings_;  // the quality ring by row
   FollowSwitch followSwitch_;
 };

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "layouts/jueseshengepeiyang.h"
 #include "role/records.h"
 #include "rolescreen/role_screen.h"
@@ -66,7 +67,7 @@ class GodhoodPanel : public PageOf<RoleScreen, layouts::jueseshengepeiyang> {
   // The evolution show: four particles fly to the card, the card pulses, the evolution
   // animation plays; touches are blocked until it has played.
   void startShow(int k);
-  void flyTick(int particle, int k, float x0, std::string key, double);
+  void flyTick(int particle, int k, float x0, double);
   void cardPulsed(int k);
   void evolveTick(int k, double);
   void endShow();
@@ -93,6 +94,8 @@ class GodhoodPanel : public PageOf<RoleScreen, layouts::jueseshengepeiyang> {
   std::array<int, 4> flySteps_{};
   std::array<float, 4> flyY_{};
   int evolveTicks_ = 0;
+  std::map<int, kit::Timer> flyTimers_;  // each flying particle's steps, by particle 1-4
+  kit::Timer evolveTimer_{*this};       // watches the evolution's animation to its end
   std::pair<host::WidgetPtr, host::WidgetPtr> listBatch_;
 };
 

@@ -9,12 +9,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "host/widget.h"
 #include "layouts/huodong_chuangjianfuben.h"
 #include "layouts/huodong_drfb.h"
@@ -75,7 +77,6 @@ class LobbyScreen : public ScreenOf<LobbyScreen, layouts::huodong_drfb> {
   void searchCame();
   void joinDone();
   void cooldownTick(std::int64_t elapsed);
-  void endCountdown(const std::string& key);
   void choicesCame();
 
   std::int64_t pages_ = 1;
@@ -86,6 +87,8 @@ class LobbyScreen : public ScreenOf<LobbyScreen, layouts::huodong_drfb> {
   int pauseTicks_ = 0;
   bool entering_ = false;  // `isEntrying`: quick join cools down
   std::string desc_;
+  kit::Timer pagePause_{*this};     // the pause after a page came
+  kit::Timer joinCooldown_{*this};  // the quick join's cool-down
 };
 
 class CreateScreen : public ScreenOf<CreateScreen, layouts::huodong_chuangjianfuben> {
@@ -114,12 +117,12 @@ class CreateScreen : public ScreenOf<CreateScreen, layouts::huodong_chuangjianfu
   void fill();
   std::optional<int> rowOf(const host::WidgetEvent& ev) const;
   void shakeTick(int row, std::int64_t elapsed);
-  void endCountdownOf(const std::string& key);
   void created();
 
   std::optional<int> index_;      // the row last touched
   std::optional<int> lastIndex_;  // the row chosen
   std::vector<host::WidgetPtr> locks_;  // `lock` followed by the row, null on open rows
+  std::map<int, kit::Timer> shakes_;    // each shaken lock watched to its end, by row
 };
 
 }  // namespace pilgrim::teamdungeon

@@ -33,8 +33,6 @@ using C = layouts::fabaoliebiao2;
 
 namespace {
 
-constexpr const char* kBarCountdown = "fabaoCD";
-constexpr const char* kBarAnimation = "fabaoBar";
 constexpr const char* kElevenSpaces = "           ";
 
 const WidgetName<Up>* const kUpgradeValues[kAttributes] = {
@@ -159,8 +157,7 @@ void FabaoScreen::onOpen() {
   barValue_ = fabao().magic_data().shentong;
   fillCurrentPanel();
   batchPictures();
-  c.get<Countdowns>().count_down_by_CDtime(self(), kBarCountdown,
-                                           whileOpen(&FabaoScreen::powerTick), look::kPowerTick);
+  powerTimer_.startCounting(look::kPowerTick, whileOpen(&FabaoScreen::powerTick));
   follow(fabao().changes);
 }
 
@@ -358,10 +355,8 @@ void FabaoScreen::animateBar(std::int64_t from, std::int64_t to) {
   drawBar(from);
   if (from == to) return;
   barRunning_ = true;
-  const int id = client().get<Countdowns>().countDownStart(whileOpen(&FabaoScreen::barStep),
-                                                           look::kBarStep);
   // The screen owns the timer: its close ends it, whichever way it closes.
-  countdownIds[kBarAnimation] = id;
+  barTimer_.start(look::kBarStep, whileOpen(&FabaoScreen::barStep));
 }
 
 void FabaoScreen::barStep(double) {
@@ -374,10 +369,7 @@ void FabaoScreen::barStep(double) {
 }
 
 void FabaoScreen::endBarAnimation() {
-  if (auto it = countdownIds.find(kBarAnimation); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  barTimer_.stop();
   barRunning_ = false;
 }
 

@@ -377,7 +377,7 @@ TEST_F(EscortTest, TheOwnCountdownRunsOnlyFromATimeTheRoadGivesAndAsksAgainAtZer
   h.mark();
   h.wait(3);
   EXPECT_TRUE(h.sent(messagecode::C_UI_VIEW_ESCORTS).empty());
-  EXPECT_FALSE(screen()->countdownIds.contains(EscortScreen::kOwnCountdown));
+  EXPECT_FALSE(screen()->ownCountdownRuns());
   road(2, {{kMe, "悟空", 0, 0, 30, 2}});
   h.wait(0.6);
   EXPECT_EQ(h.widget("huodong_biaoche", "KXLabel109")->getString(), "00:00:02");

@@ -80,7 +80,7 @@ TEST(GuildBattle, OnlyTheChallengeCountsDownBeforeTheFight) {
     EXPECT_EQ(shown(in(forms[0], "KXWidget130")), c.countdown) << c.view;
     EXPECT_EQ(in(forms[0], "KXLabel131")->getString(), c.countdown ? "00:00:30" : "") << c.view;
     EXPECT_EQ(in(forms[0], "KXLabel98")->getString(), "花果山");
-    EXPECT_EQ(window(h)->countdownIds.count("entryid_bangzhan_CD"), c.countdown ? 1u : 0u);
+    EXPECT_EQ(window(h)->battleCountdown.running(), c.countdown) << c.view;
   }
 }
 

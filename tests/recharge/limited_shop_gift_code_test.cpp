@@ -109,7 +109,7 @@ TEST(LimitedShop, TheCountdownShowsTheTimeLeftAndEndsAtNothing) {
   auto screen = recharge::LimitedShopScreen::find(g.h.client);
   ASSERT_TRUE(screen);
   g.h.wait(3);
-  EXPECT_FALSE(screen->countdownIds.contains(recharge::LimitedShopScreen::kCountdown))
+  EXPECT_FALSE(screen->counting())
       << "the countdown ends once the event is over";
 }
 

@@ -252,12 +252,12 @@ TEST_F(MountScreenTest, AFragmentUnlockSpendsTheFragmentsAtOnceAndPlaysTheUnlock
   // The watcher takes the animation away once it has played, and ends.
   auto screen = MountScreen::find(h.client);
   ASSERT_TRUE(screen);
-  EXPECT_EQ(screen->countdownIds.count("pid1"), 1u);
+  EXPECT_TRUE(screen->left2().unlockWatched());
   auto player = h.widget("zuoqi", "zuoqiLeft2/KXBackpackNew766[1]/KXWidget753");
   ASSERT_TRUE(player);
   const auto children = player->getChildren().size();
   h.wait(5);
-  EXPECT_EQ(screen->countdownIds.count("pid1"), 0u);
+  EXPECT_FALSE(screen->left2().unlockWatched());
   EXPECT_EQ(player->getChildren().size(), children - 1);
   // Riding it now: the ride request, and back to the mount view with it ridden.
   h.mark();

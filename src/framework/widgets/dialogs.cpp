@@ -121,7 +121,6 @@ std::shared_ptr<MakeSureScreen> Dialogs::popMakeSureForm(const std::string& text
   if (!dlg) return nullptr;
   std::erase_if(confirms_, [](const auto& d) { return d->wiped() || !d->alive(); });
   confirms_.push_back(dlg);
-  dlg->countdownIds.clear();
   dlg->xmlName = kConfirm;
   // Shown on the UI root like every screen, but not entered in the open-screen registry.
   if (auto root = c.host().windows().getUiRoot(); root && !dlg->form->getParent()) {

@@ -5,6 +5,7 @@
 #include "activity/join.h"
 #include "activity/requests.h"
 #include "activity/settlement_screen.h"
+#include "mainface/mainface.h"
 #include "core/client.h"
 #include "framework/feature_hooks.h"
 #include "framework/openers.h"
@@ -49,14 +50,15 @@ void installActivity(Client& client) {
   }
   // Nothing of one account's activities shows to the next: the data reset and the game exit
   // empty activity_Data (and, through its listeners, every activity's records).
-  auto& hooks = client.get<FeatureHooks>();
-  hooks.clearActivityData = [c] { c->get<HuodongHandle>().empty(Emptying::AccountReset); };
+  auto& resets = client.get<Resets>();
+  resets.add(Reset::ScriptTables, 2, [c] { c->get<HuodongHandle>().empty(Emptying::AccountReset); });
+  resets.add(Reset::GameExit, 2, [c] { c->get<HuodongHandle>().empty(Emptying::AccountReset); });
   // The host's screen reset closes the overlay when there is one; the main face set up again
   // after the demon king's scene closes it in any case.
-  hooks.closeDemonOverlay = [c] {
+  resets.add(Reset::Screens, 13, [c] {
     if (c->get<DemonOverlay>().exists()) c->get<DemonOverlay>().MowangSL_close();
-  };
-  hooks.demonSceneLeft = [c] { c->get<DemonOverlay>().MowangSL_close(); };
+  });
+  client.get<mainface::Mainface>().demonSceneLeft = [c] { c->get<DemonOverlay>().MowangSL_close(); };
 }
 
 }  // namespace pilgrim::activity

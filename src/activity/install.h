@@ -11,8 +11,8 @@
 // Close the activity screens end with: an open hub shows again, else it is asked for and the walk
 // stops; a hub whose list an emptying took ignores touches), the settlement `huodong_jiesuan`
 // (`SettlementScreen`) and the demon-king overlay `huodong_mowangsl` on the main face
-// (`DemonOverlay`, no screen; closed through the typed hooks `FeatureHooks::closeDemonOverlay` and
-// `demonSceneLeft`); the small activities: the daily vitality (`ActivityHandle`: the last whole
+// (`DemonOverlay`, no screen; closed by the activities' step of the host's screen reset and
+// the main face's hook `Mainface::demonSceneLeft`); the small activities: the daily vitality (`ActivityHandle`: the last whole
 // vitality push, the chest claim that opens the chest-reward popup and marks the chest claimed, the
 // opener `Activity_Open`; the screen `huoyuedu_main` with its task rows `huoyuedu_liebiao` shows
 // the record as it was when it opened and redraws only a claimed chest), the operator posts

@@ -11,8 +11,8 @@
 // channel's pause of 8 whole seconds on the frame clock after any completed text message, private
 // without a partner) and the markup (`chat/markup.h`: another player's content is rebuilt through
 // the whitelist of what an input field writes when it is taken in; "#n#" emotes; the mini chat's
-// emote range); it notifies `ChatChange`; its resets are the hooks `FeatureHooks::clearChat` and
-// `initChatQueues` and an account-reset step. The chat window `liaotianmain` (`ChatScreen`, tab
+// emote range); it notifies `ChatChange`; its own reset steps clear the lists (the host's screen reset,
+// leaving the running game), start the queues afresh (the data wipe) and forget the account. The chat window `liaotianmain` (`ChatScreen`, tab
 // pages `biaoqianliebiao`, rows `liaotianneirong`, emote cells `biaoqingliebiao`; the openers
 // `Chat_MainOpen` and `chatprivateMain`) follows it: the all tab built at every opening, the others
 // when first shown; a head tap opens the player action menu (not on the player's own messages nor

@@ -22,15 +22,9 @@ void installDispatch(Client& client) {
   // The game exit's own steps, and those of features not built yet; the bag and role records
   // go first (their own step).
   auto& resets = client.get<Resets>();
-  resets.add(Reset::GameExit, 2,
-             [c] { FeatureHooks::run(c->get<FeatureHooks>().clearActivityData); });
   resets.add(Reset::GameExit, 3, [c] { c->get<IconDispatch>().tellServerOfExit(); });
   // The registry is emptied; the screens are not closed one by one.
   resets.add(Reset::GameExit, 4, [c] { auto open = c->get<ScreenRegistry>().forgetAll(*c); });
-  resets.add(Reset::GameExit, 5,
-             [c] { FeatureHooks::run(c->get<FeatureHooks>().clearEscortData); });
-  resets.add(Reset::GameExit, 6,
-             [c] { FeatureHooks::run(c->get<FeatureHooks>().clearFactionData); });
   resets.addByName(Reset::GameExit, 7, "stopGuideScript");
   resets.add(Reset::GameExit, 8, [c] { c->get<IconDispatch>().backToLogin(); });
   for (const DispatchRow& row : dispatchRows()) {

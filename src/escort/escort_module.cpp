@@ -35,7 +35,8 @@ void installEscort(Client& client) {
   // and go with it; the escort's own state goes with the data reset and leaving the game.
   client.get<activity::HuodongHandle>().onEmptied(
       [c](activity::Emptying) { c->get<EscortHandle>().forgetPushed(); });
-  client.get<FeatureHooks>().clearEscortData = [c] { c->get<EscortHandle>().clearEscortData(); };
+  client.get<Resets>().add(Reset::ScriptTables, 4, [c] { c->get<EscortHandle>().clearEscortData(); });
+  client.get<Resets>().add(Reset::GameExit, 5, [c] { c->get<EscortHandle>().clearEscortData(); });
 }
 
 }  // namespace pilgrim::escort

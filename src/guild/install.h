@@ -11,7 +11,7 @@
 // boss and challenge pushes (`liveViewWhenClosed`, `liveRouteWhenOpen`: a closed window opens on
 // jump 2 or the live updates stop; an open window hears `FactionChange::Live`); the opener
 // `Faction_main_Open` (icon 25, quick entries 12 and 13); the data wipe and leaving the game empty
-// `Faction_data` through the typed hook `FeatureHooks::clearFactionData`, and its account-reset
+// `Faction_data` by a reset step of the guild's own, and its account-reset
 // step empties the prayer, library and shop as well. The guild window `bangpai_main`
 // (`GuildWindow`, `Faction_mainface_Open`): the fourteen views by `Faction_currentid`, views 2 and
 // 3 the two pages of its tab control, the others child forms made in its holder with `addChildForm`

@@ -47,9 +47,6 @@ void installPlayerView(Client& client) {
   client.get<ChakanHandle>().setScreenOpener([c] { ViewScreen::ziliao_Main(*c); });
   // The system menu's contact button and the rules reader reach the customer service typed.
   client.get<sysmenu::SystemMenus>().setServiceOpener([c] { ServiceDialog::contactServicerMain(*c); });
-  client.get<FeatureHooks>().filtIllegalitys = [c](const std::string& text) {
-    if (auto dialog = ServiceDialog::find(*c)) dialog->filtIllegalitys(text);
-  };
   client.get<ChakanHandle>().setProfileOpener([c] { ProfileScreen::ziliao_main_Open(*c); });
   client.get<Openers>().add(openers::gerenziliao_Open,
                             [c] { c->get<ChakanHandle>().gerenziliao_Open(); });

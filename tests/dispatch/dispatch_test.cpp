@@ -370,8 +370,10 @@ TEST(ExitGame, LeavesInItsNineStepsWithTheHeroPosition) {
   ASSERT_NE(menu, nullptr);
   h.client.get<activity::HuodongHandle>().onEmptied(
       [&](activity::Emptying) { h.client.log().line("activity data emptied"); });
-  h.client.get<FeatureHooks>().clearFactionData = [&] { h.client.log().line("guild data emptied"); };
-  h.client.get<FeatureHooks>().clearEscortData = [&] { h.client.log().line("escort state emptied"); };
+  // The escort's and the guild's own steps are at places 5 and 6: a step added after each at its
+  // place runs right after it.
+  h.client.get<Resets>().add(Reset::GameExit, 5, [&] { h.client.log().line("escort state emptied"); });
+  h.client.get<Resets>().add(Reset::GameExit, 6, [&] { h.client.log().line("guild data emptied"); });
   h.mark();
   h.client.get<IconDispatch>().exitGameLand();
 

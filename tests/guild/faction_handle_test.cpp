@@ -747,7 +747,7 @@ TEST(GuildResets, TheDataWipeAndLeavingEmptyTheGuild) {
   fiveMembers(h);
   h.push(modcode::UI_TYPE_Ally_Bless,
          sim::PushWriter().i(10).i(1).i(1000).i(20).i(2).i(2000).i(50).i(5).i(30).b(1).l(100));
-  FeatureHooks::run(h.client.get<FeatureHooks>().clearFactionData);
+  guildOf(h).clearFactionData();
   EXPECT_FALSE(data(h).memberlist.has_value());
   EXPECT_EQ(guildOf(h).Faction_qifu().construction, 100);
 }

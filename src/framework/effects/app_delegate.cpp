@@ -78,21 +78,10 @@ void installAppDelegate(Client& client) {
   resets.add(Reset::Screens, 7, [c] { c->get<Countdowns>().endAll(); });
   resets.add(Reset::Screens, 9, [c] { c->get<UpLoadManager>().clearAllNeedDownFileName(); });
   resets.add(Reset::Screens, 11, [c] { c->get<AppDelegate>().resetCounter(); });
-  resets.add(Reset::Screens, 12, [c] { FeatureHooks::run(c->get<FeatureHooks>().clearChat); });
-  resets.add(Reset::Screens, 13,
-             [c] { FeatureHooks::run(c->get<FeatureHooks>().closeDemonOverlay); });
   resets.add(Reset::Screens, 14, [c] { c->host().extension().openUiNotDraw(false); });
 
-  resets.add(Reset::ScriptTables, 2,
-             [c] { FeatureHooks::run(c->get<FeatureHooks>().clearActivityData); });
   resets.add(Reset::ScriptTables, 3, [c] { auto open = c->get<ScreenRegistry>().forgetAll(*c); });
-  resets.add(Reset::ScriptTables, 4,
-             [c] { FeatureHooks::run(c->get<FeatureHooks>().clearEscortData); });
-  resets.add(Reset::ScriptTables, 5,
-             [c] { FeatureHooks::run(c->get<FeatureHooks>().clearFactionData); });
   resets.addByName(Reset::ScriptTables, 7, "stopGuideScript");
-  resets.add(Reset::ScriptTables, 8,
-             [c] { FeatureHooks::run(c->get<FeatureHooks>().initChatQueues); });
 
   // Leaving the game first ends the requests' session: the answers still to come for the
   // account being left run nothing (the exit request is the new session's).

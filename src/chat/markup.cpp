@@ -127,7 +127,7 @@ std::optional<int> emoteOf(const Tag& tag) {
 
 // A typed span in the input field's own form, or nothing when it shows nothing an input writes.
 std::optional<std::string> typedSpan(const Tag& tag) {
-  if (tag.closing) return std::nullopt;
+  if (tag.closing) return std::nullopt;  // the end of a span written with one, "</S>"
   if (const Attr* text = last(tag.attrs, "t")) {
     std::string out = "<S";
     if (auto size = numberOf(last(tag.attrs, "s"), 16, 30)) {
@@ -178,8 +178,7 @@ std::string filterTypedMarkup(std::string_view s) {
       }
       continue;
     }
-    // Containers, every other tag and the end of a span written with one.
-    if (tag->name != "S") continue;
+    if (tag->name != "S") continue;  // containers and every other tag
     auto span = typedSpan(*tag);
     if (!span) continue;
     if (!inParagraph) {

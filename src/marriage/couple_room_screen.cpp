@@ -122,6 +122,10 @@ void CoupleRoomScreen::entered(Client& client) {
 }
 
 void CoupleRoomScreen::MarryCopy_Main(Client& client) {
+  if (find(client)) {
+    records(client).roomEntered();
+    return;
+  }
   Screens::OpenOptions options;
   // Whatever closes the room, the server hears it once.
   Client* c = &client;
@@ -131,6 +135,13 @@ void CoupleRoomScreen::MarryCopy_Main(Client& client) {
 
 void CoupleRoomScreen::onOpen() {
   follow(records(client()).changes);
+  drawRoom(false);
+}
+
+void CoupleRoomScreen::drawRoom(bool again) {
+  // A drag of the room drawn before ends with it: its figure and mark go, and its release finds
+  // no cell held.
+  if (drag_) drag_->reset();
   changeFlag_ = false;
   drag_ = std::make_unique<teamdungeon::CellDrag>(client());
   std::vector<host::WidgetPtr> hits;
@@ -138,7 +149,13 @@ void CoupleRoomScreen::onOpen() {
   drag_->measure(hits);
   const CoupleRoomRecord* r = room();
   if (!r) return;
-  drawStart();
+  if (r->AMI_CAP) {
+    drawStart();
+  } else if (again) {
+    // A member's button keeps the layout's look when the room first opens; drawn again, it may
+    // still show the start of a room he led, so it shows his own ready state.
+    drawOwnReady();
+  }
   drawName();
   for (int k = 0; k < teamdungeon::kCells; ++k) drawCell(k);
   for (int k = 0; k < kCoupleSeats; ++k) drawSeat(k);
@@ -174,6 +191,7 @@ void CoupleRoomScreen::redraw(const RoomChange& what) {
     case RoomChange::Kind::OwnReady: drawOwnReady(); return;
     case RoomChange::Kind::Dissolved: exitRoom(); return;
     case RoomChange::Kind::Dungeon: drawName(); return;
+    case RoomChange::Kind::Entered: drawRoom(true); return;
   }
 }
 

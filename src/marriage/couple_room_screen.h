@@ -34,7 +34,8 @@ class CoupleRoomScreen : public ScreenOf<CoupleRoomScreen, layouts::jh_tongxin> 
   // completion the hall hidden and the room opened from the snapshot.
   static void EnterMarryCopy(Client& client);
   static void EnterMarryCopyForChat(Client& client);
-  // `MarryCopy_Main`: opens and draws the room from the records.
+  // `MarryCopy_Main`: opens and draws the room from the records; a room that shows already is
+  // drawn whole again from them.
   static void MarryCopy_Main(Client& client);
   void onOpen();
   void redraw(const teamdungeon::RoomChange& what);
@@ -68,6 +69,10 @@ class CoupleRoomScreen : public ScreenOf<CoupleRoomScreen, layouts::jh_tongxin> 
   static void entered(Client& client);
   const CoupleRoomRecord* room() const;
   bool captain() const;
+  // The whole room from the record: the drag and `ChangeFlag` started afresh, the button, the
+  // dungeon's name, every cell and seat, the header. `again`: over a room drawn before, whose
+  // button may show another player's place.
+  void drawRoom(bool again);
   // `SetMarryCopyRoomBtnByFlag`, `SetMarryHeroAndPetPosition`, `SetMarryCopyName`.
   void drawSeat(int seat);
   void drawCell(int cell);

@@ -7,7 +7,9 @@
 // for. `Recharge_Main(page, player)` (the opener of quick entries 40-41, icons 2, 8, 41, the
 // treasure's VIP unlock, the chest-reward popup and the player menu's action 15) asks for page 0's
 // list of the player (the own by default) and builds the window `cz_01` (`RechargeScreen`) in the
-// completion, its list page `cz_03` (`ListPage`, rows `cz_02`) made once a window and refilled; the
+// completion, its VIP progress header filled once a window (later page builds leave it, save a
+// list for another player than the one it shows, which fills it again), its list page `cz_03`
+// (`ListPage`, rows `cz_02`) made once a window and refilled; the
 // VIP shop page `cz_06` (`VipShopPage`, rows `cz_07`; `Recharge_Main`(2) and the shop button ask
 // for `CZ_ShopData` once a window, later visits only show the page), whose rows follow
 // `RechargeHandle::changes` (`RechargeChange`): goods with nothing left (0 or below) are sold out

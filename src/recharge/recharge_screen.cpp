@@ -153,15 +153,15 @@ void RechargeScreen::Recharge_ShowListPage(Client& client, std::shared_ptr<Recha
   Client* c = &client;
   std::weak_ptr<RechargeScreen> weak = window;
   const bool given = window != nullptr;
-  handle(client).askList(player, [c, weak, given] {
+  handle(client).askList(player, [c, weak, given, player] {
     auto screen = weak.lock();
     if (given && (!screen || !screen->isOpen())) return;  // the window went meanwhile
     if (!screen) screen = Recharge_OpenFrame(*c);
-    if (screen) screen->buildListPage();
+    if (screen) screen->buildListPage(player);
   });
 }
 
-void RechargeScreen::buildListPage() {
+void RechargeScreen::buildListPage(std::int64_t player) {
   Client& c = client();
   // Over an open window (another player's list, say) the page made before is filled again.
   if (!list_) list_ = addPage<ListPage>(w(W::KXWidget67));
@@ -171,8 +171,9 @@ void RechargeScreen::buildListPage() {
   list_->fill();
   pageindex_ = 0;
   Recharge_SetTabLook();
-  lists::showPicture(*w(W::KXWidget270), kSheet, kTitleList);
-  Recharge_ShowVipProgress();
+  Recharge_ShowVipProgress(player);
+  // Another player's list keeps his title, also when his header was filled by a list before.
+  lists::showPicture(*w(W::KXWidget270), kSheet, headerForOther_ ? kTitleForOther : kTitleList);
   hidePagesBut(list_.get());
   list_->form->setVisible(true);
   auto& effects = c.get<Effects>();
@@ -182,9 +183,14 @@ void RechargeScreen::buildListPage() {
   lists::ListSlideControl(*rows);
 }
 
-void RechargeScreen::Recharge_ShowVipProgress() {
+void RechargeScreen::Recharge_ShowVipProgress(std::optional<std::int64_t> listFor) {
+  // The level shown stays as the window first showed it; only the products of another player
+  // bring his progress with them.
+  if (headerFor_ && (!listFor || *listFor == *headerFor_)) return;
   const auto& my = handle(client()).CZ_MyData();
+  // With nothing to show yet, the header is filled by the first build that brings the progress.
   if (!my) return;
+  headerFor_ = listFor.value_or(handle(client()).keptPlayer());
   w(W::KXLabel373)->setString("VIP" + std::to_string(my->vip));
   std::string text;
   auto figures = w(W::KXLabel397);
@@ -206,6 +212,7 @@ void RechargeScreen::Recharge_ShowVipProgress() {
     marker->setPosition({static_cast<float>(track * ratio) - kMarkerInset, marker->getPosition().y});
   }
   const bool other = my->ForOther == 1;
+  headerForOther_ = other;
   if (other) text = my->name + ":" + text;
   w(W::KXLabel375)->setString(text);
   // Another player's list shows his progress and the products only: no page changes.
@@ -214,7 +221,6 @@ void RechargeScreen::Recharge_ShowVipProgress() {
     w(name)->setVisible(!other);
   }
   if (!other) Recharge_SetTabLook();
-  lists::showPicture(*w(W::KXWidget270), kSheet, other ? kTitleForOther : kTitleList);
 }
 
 void RechargeScreen::Recharge_SetTabLook() {

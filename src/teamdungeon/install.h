@@ -11,8 +11,10 @@
 // search results; the dungeons a team can be made for), the team requests (the lobby's page request
 // with a failure step that frees the paging), the cancel of the captain's drag by a room change
 // (`ChangeFlag`); it notifies `RoomChange`; its account-reset step empties every team record. The
-// room `huodong_drfb2` (`RoomScreen`: seats and cells redrawn one at a time from the record, every
-// close sending the exit request once; the captain's drag on the lineup's `FormationSlotGrid` with
+// room `huodong_drfb2` (`RoomScreen`: seats and cells redrawn one at a time from the record; a
+// create or join that completes while it shows (a chat link into another team) has the handler
+// notify `Entered`, and the room draws itself whole again, its drag ended and a member's button by
+// his own ready state; every close sending the exit request once; the captain's drag on the lineup's `FormationSlotGrid` with
 // strict edges, a release on another cell sending the move and anywhere else putting the figure
 // back), the partner picker `huodong_drfb3` (`PartnerPicker`, rows `huodong_liebiao12`;
 // `openForCouple` for the couple room, which sends the couple's change and clears the couple room's

@@ -87,6 +87,10 @@ void RoomScreen::bind(Binder<RoomScreen, Layout>& b) {
 }
 
 void RoomScreen::PepsCopy_OpenRoom(Client& client) {
+  if (find(client)) {
+    team(client).roomEntered();
+    return;
+  }
   Screens::OpenOptions options;
   // Whatever closes the room, the server hears it once.
   Client* c = &client;
@@ -96,6 +100,13 @@ void RoomScreen::PepsCopy_OpenRoom(Client& client) {
 
 void RoomScreen::onOpen() {
   follow(team(client()).changes);
+  drawRoom(false);
+}
+
+void RoomScreen::drawRoom(bool again) {
+  // A drag of the room drawn before ends with it: its figure and mark go, and its release finds
+  // no cell held.
+  if (drag_) drag_->reset();
   drag_ = std::make_unique<CellDrag>(client());
   std::vector<host::WidgetPtr> hits;
   for (const auto& cell : kCellW) hits.push_back(w(cell.hit));
@@ -104,6 +115,10 @@ void RoomScreen::onOpen() {
   if (!r) return;
   if (r->AMI_CAP) {
     lists::setBtnBackground(w(L::KXWidget42).get(), kStart, kStartPressed, kAtlas);
+  } else if (again) {
+    // A member's button keeps the layout's look when the room first opens; drawn again, it may
+    // still show the start of a room he led, so it shows his own ready state.
+    drawOwnReady();
   }
   lists::showText(*w(L::KXLabel46), r->name);
   lists::showText(*w(L::KXLabel49), r->team);
@@ -138,6 +153,7 @@ void RoomScreen::redraw(const RoomChange& what) {
     case RoomChange::Kind::OwnReady: drawOwnReady(); return;
     case RoomChange::Kind::Dissolved: exitRoomAll(); return;
     case RoomChange::Kind::Dungeon: return;  // a team room's dungeon is fixed
+    case RoomChange::Kind::Entered: drawRoom(true); return;
   }
 }
 

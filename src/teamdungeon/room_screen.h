@@ -31,7 +31,8 @@ class RoomScreen : public ScreenOf<RoomScreen, layouts::huodong_drfb2> {
   static constexpr int kFloatSize = 24;  // the floating messages' own size for plain text
 
   static void bind(Binder<RoomScreen, Layout>& b);
-  // `PepsCopy_OpenRoom`: opens and draws the room from the team records.
+  // `PepsCopy_OpenRoom`: opens and draws the room from the team records; a room that shows
+  // already is drawn whole again from them.
   static void PepsCopy_OpenRoom(Client& client);
   void onOpen();
   void redraw(const RoomChange& what);
@@ -58,6 +59,9 @@ class RoomScreen : public ScreenOf<RoomScreen, layouts::huodong_drfb2> {
  private:
   const RoomRecord* room() const;
   bool captain() const;
+  // The whole room from the record: the drag started afresh, the button, the head, every seat
+  // and cell. `again`: over a room drawn before, whose button may show another player's place.
+  void drawRoom(bool again);
   void drawSeat(int seat);
   void drawCell(int cell);
   void drawOwnReady();

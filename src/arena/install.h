@@ -4,7 +4,8 @@
 // challenges left, cooldown and its price, the own record, the four rivals, the exchange goods, the
 // ranking), emptied at each `PK_Main_Open` (the opener of quick entries 17-19 and icon 18) and by
 // its account-reset step; its pushes store, and only the completion of the page's request opens the
-// arena; a page view asked while another is out waits for its completion, so no completion is lost.
+// arena; a page view asked while another is out waits its turn, so no completion is lost, and
+// goes, with its own page, the moment the one out completes or fails.
 // The arena screen `jingji_01` (`ArenaScreen`: the header, the countdown `jjcCD` in red while the
 // cooldown runs, the tabs with their pages `jingji_02` (`ChallengePage`, rivals `jingji_liebiao1`,
 // the challenge animation before the challenge goes), `jingji_03` (`ReportPage`, log lines

@@ -266,6 +266,10 @@ void HubScreen::backToHub(Client& client) {
     Activitys_Back1(client, std::nullopt);
     return;
   }
+  askForHub(client);
+}
+
+void HubScreen::askForHub(Client& client) {
   client.get<HuodongHandle>().huodong_Open();
   client.host().extension().setHeroPathStop();
 }

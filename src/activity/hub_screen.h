@@ -32,6 +32,9 @@ class HubScreen : public ScreenOf<HubScreen, layouts::huodong_mian> {
   // since asking for a hub that is open would only store its list and leave it hidden; with none
   // the hub is asked for and the hero's walk stops.
   static void backToHub(Client& client);
+  // Asks for the hub anew and stops the hero's walk, whether a hub is open or not: the Back of
+  // an activity screen the server opened, which no hub led to.
+  static void askForHub(Client& client);
   // An activity screen's Close takes an open hub with it.
   static void closeHub(Client& client);
 

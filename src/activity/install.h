@@ -9,8 +9,9 @@
 // (`Joinactivitys`; each activity sets the opener of its id with `setScreenOpener`), the hub
 // `huodong_mian` (`HubScreen`, with `Activitys_Back1`, and `backToHub`/`closeHub`, the Back and
 // Close the activity screens end with: an open hub shows again, else it is asked for and the walk
-// stops; a hub whose list an emptying took ignores touches), the settlement `huodong_jiesuan`
-// (`SettlementScreen`) and the demon-king overlay `huodong_mowangsl` on the main face
+// stops (`askForHub`, which a screen the server opened uses alone); a hub whose list an emptying
+// took ignores touches), the settlement `huodong_jiesuan` (`SettlementScreen`) and the
+// demon-king overlay `huodong_mowangsl` on the main face
 // (`DemonOverlay`, no screen; closed by the activities' step of the host's screen reset and
 // the main face's hook `Mainface::demonSceneLeft`); the small activities: the daily vitality (`ActivityHandle`: the last whole
 // vitality push, the chest claim that opens the chest-reward popup and marks the chest claimed, the

@@ -48,8 +48,7 @@ constexpr WidgetName<J> kButtonWidgets[] = {J::KXWidget142, J::KXWidget152, J::K
                                       J::KXWidget150, J::KXWidget146, J::KXWidget148,
                                       J::KXWidget55};
 
-// The two branches of a match and the pictures that light them; the unlit picture is the one
-// before the lit one in the sheet.
+// The two branches of a match and the pictures that light them.
 struct Branches {
   WidgetName<J> top;
   int topLit;
@@ -270,9 +269,10 @@ void BracketScreen::lines() {
     const Branches& br = kLines[m];
     const BracketEntry* e = entryOfMatch(b, m);
     const int side = e ? e->Line : 0;
-    // A corrected result turns off the branch it no longer lights.
-    lists::showPicture(*w(br.top), kSheet, side == 1 ? br.topLit : br.topLit - 1);
-    lists::showPicture(*w(br.bottom), kSheet, side == 2 ? br.bottomLit : br.bottomLit - 1);
+    // A decided match lights the branch of its winner; nothing turns a branch off again, so a
+    // record that has the match undecided or won by the other side leaves a lit branch lit.
+    if (side == 1) lists::showPicture(*w(br.top), kSheet, br.topLit);
+    if (side == 2) lists::showPicture(*w(br.bottom), kSheet, br.bottomLit);
   }
 }
 
@@ -378,10 +378,11 @@ void BracketScreen::onBack(host::WidgetEvent) {
   Client& c = client();
   const auto& rec = tournament(c).battle_Data2();
   if (rec && rec->openType && *rec->openType == 1) {
-    // A push opened it: nothing to tell the server.
+    // The server opened it: nothing to tell it, and no hub led here, so the hub is asked for
+    // anew, whether one is open or not.
     tournament(c).emptyBracket();
     close();
-    activity::HubScreen::backToHub(c);
+    activity::HubScreen::askForHub(c);
     return;
   }
   tournament(c).closeBattle(whileOpen(&BracketScreen::backDone));

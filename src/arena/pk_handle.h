@@ -176,7 +176,10 @@ class PKHandle {
     std::function<void()> done;
     std::int64_t page = 0;
   };
+  // A view goes now when none is out and none waits, else it waits its turn.
   void send(std::function<void()> done, std::int64_t page);
+  void go(View view);
+  // The next waiting view, once none is out.
   void sendWaiting();
   Client& client_;
   ArenaData data_;

@@ -59,7 +59,8 @@ void QualifierScreen::bind(Binder<QualifierScreen, Layout>& b) {
 }
 
 void QualifierScreen::bindRow(Binder<QualifierScreen, Row>& b) {
-  b.touch(JR::KXWidget36, TouchEvent::UpInside, "KeyBattle_Widget_Event_TouchUpInside",
+  // A tap without drag: a drag through the list that ends on a row opens nobody.
+  b.touch(JR::KXWidget36, TouchEvent::DownUpNoDrag, "KeyBattle_Widget_Event_TouchUpInside",
           &QualifierScreen::onRow);
 }
 
@@ -187,8 +188,16 @@ void QualifierScreen::onBack(host::WidgetEvent) {
 
 void QualifierScreen::backDone() {
   Client& c = client();
+  const auto& rec = tournament(c).battle_Data();
+  const bool pushOpened = rec && rec->Opentype && *rec->Opentype == 1;
   tournament(c).emptyQualifier();
   close();
+  if (pushOpened) {
+    // The server opened it, so no hub led here: Back asks for the hub anew, as the main face
+    // does, whether one is open or not.
+    activity::HubScreen::askForHub(c);
+    return;
+  }
   activity::HubScreen::backToHub(c);
 }
 

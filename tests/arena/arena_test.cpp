@@ -1,7 +1,8 @@
 // The arena beyond its scenarios: the pushes that change nothing, the views that wait for the one
-// out, the opening that never comes from a push, a completion without its page's push, the
-// ranking fetched once per screen and the row's player, the report's five lines a step, and the
-// exchange dialog's largest count when the price is missing or large.
+// out and the failed one that lets the next go, the opening that never comes from a push, a
+// completion without its page's push, the ranking fetched once per screen and the row's player,
+// the report's five lines a step, and the exchange dialog's largest count when the price is
+// missing or large.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -162,6 +163,48 @@ TEST(ArenaScreen, AViewAskedWhileOneIsOutWaitsForItsCompletion) {
   ASSERT_TRUE(g.h.tap("jingji_01", "KXWidget103"));
   EXPECT_TRUE(g.h.sent(messagecode::C_UI_VIEW_ARENA).empty());
   EXPECT_TRUE(g.h.screen("jingji_07"));
+}
+
+TEST(ArenaScreen, AFailedViewLetsTheNextWaitingOneGoAtOnceWithItsOwnPage) {
+  Arena g;
+  g.open(0, challengePush(3, 0), modcode::UI_TYPE_VIEW_ARENA_CHALLENGE);
+  std::vector<std::int64_t> ran;
+  auto ask = [&](std::int64_t page) {
+    g.pk().PK_OpenForm_By_Type([&ran, page] { ran.push_back(page); }, page);
+  };
+  g.h.mark();
+  ask(3);
+  ask(1);
+  ask(2);
+  auto asked = g.h.sent(messagecode::C_UI_VIEW_ARENA);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0]->values, values(3));
+  // The ranking fails: the report, which waited, goes at once.
+  g.h.mark();
+  g.h.complete(messagecode::C_UI_VIEW_ARENA, 1);
+  asked = g.h.sent(messagecode::C_UI_VIEW_ARENA);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0]->values, values(1));
+  EXPECT_TRUE(ran.empty());
+  // The report fails too: the exchange goes.
+  g.h.mark();
+  g.h.complete(messagecode::C_UI_VIEW_ARENA, 1);
+  asked = g.h.sent(messagecode::C_UI_VIEW_ARENA);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0]->values, values(2));
+  g.h.complete(messagecode::C_UI_VIEW_ARENA);
+  EXPECT_EQ(ran, (std::vector<std::int64_t>{2}));
+  // Nothing waits any more: the next view goes at once, with its own page and callback.
+  g.h.mark();
+  ask(0);
+  asked = g.h.sent(messagecode::C_UI_VIEW_ARENA);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0]->values, values(0));
+  g.h.complete(messagecode::C_UI_VIEW_ARENA);
+  EXPECT_EQ(ran, (std::vector<std::int64_t>{2, 0}));
+  g.h.mark();
+  g.h.complete(messagecode::C_UI_VIEW_ARENA);
+  EXPECT_TRUE(g.h.sent(messagecode::C_UI_VIEW_ARENA).empty()) << "nothing was left to go";
 }
 
 TEST(ArenaScreen, TheReportShowsFiveLinesAtFirstAtEveryVisit) {

@@ -9,6 +9,7 @@
 
 #include "activity/huodong_handle.h"
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
 #include "layouts/huodong_liebiao1.h"
 #include "layouts/huodong_mian.h"
 
@@ -48,8 +49,8 @@ class HubScreen : public ScreenOf<HubScreen, layouts::huodong_mian> {
   void onIndexSelected(host::WidgetEvent ev);
   void onRow(host::WidgetEvent ev);
   void onEnter(host::WidgetEvent ev);
-  void onRewardDown(host::WidgetEvent ev);
-  void onTipsUp(host::WidgetEvent ev);
+  // What reward cell `cell` (from 0) shows when pressed.
+  std::optional<kit::Tip> tipOf(int cell);
   void onScroll(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);
 

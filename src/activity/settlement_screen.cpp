@@ -43,12 +43,8 @@ void SettlementScreen::activity_JSMain(Client& client) { open(client); }
 void SettlementScreen::bind(Binder<SettlementScreen, Layout>& b) {
   b.touch(L::KXWidget290, TouchEvent::UpInside, "huodong_jiesuan_KXWidget290_Event_TouchUpInside",
           &SettlementScreen::onContinue);
-  for (const auto& cell : kCells) {
-    b.touch(cell.area, TouchEvent::Down, "huodong_jiesuan_reward_Event_TouchDown",
-            &SettlementScreen::onRewardDown);
-    b.touch(cell.area, TouchEvent::UpInside, "tips_close", &SettlementScreen::onTipsUp);
-    b.touch(cell.area, TouchEvent::UpOutside, "tips_close", &SettlementScreen::onTipsUp);
-  }
+  kit::TipCells<Layout>::bind(b, "huodong_jiesuan_reward_Event_TouchDown", kCells,
+                              &RewardCell::area);
 }
 
 void SettlementScreen::onOpen() {
@@ -177,22 +173,15 @@ void SettlementScreen::leave() {
 
 void SettlementScreen::quitDone() { close(); }
 
-void SettlementScreen::onRewardDown(host::WidgetEvent ev) {
+std::optional<kit::Tip> SettlementScreen::tipOf(int cell) {
   client().get<AudioPlayer>().playId(kSound);
   const auto& clear = handle(client()).activity_Data().Clear;
-  if (!clear) return;
-  std::size_t k = kCells.size();
-  for (std::size_t i = 0; i < kCells.size(); ++i) {
-    if (w(kCells[i].area).get() == ev.widget) k = i;
-  }
-  if (k >= clear->awards.size()) return;
-  const SettlementReward& a = clear->awards[k];
+  if (!clear || cell >= static_cast<int>(clear->awards.size())) return std::nullopt;
+  const SettlementReward& a = clear->awards[static_cast<std::size_t>(cell)];
   // The description is the server's text: it shows as itself.
-  client().get<Dialogs>().popTipsForm(self(), a.name,
-                                      formats::ConvertRGB(a.namecolor.value_or(0xFFFFFF)),
-                                      richtext::paragraph({{a.desc, kTipsSize}}), ev.x, ev.y);
+  return kit::Tip{a.name, formats::ConvertRGB(a.namecolor.value_or(0xFFFFFF)),
+                  richtext::paragraph({{a.desc, kTipsSize}})};
 }
 
-void SettlementScreen::onTipsUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(*this); }
 
 }  // namespace pilgrim::activity

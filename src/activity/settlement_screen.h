@@ -10,6 +10,7 @@
 #include "activity/huodong_handle.h"
 #include "framework/screen_base.h"
 #include "kit/timer.h"
+#include "kit/tip_cells.h"
 #include "layouts/huodong_jiesuan.h"
 
 namespace pilgrim::activity {
@@ -28,8 +29,8 @@ class SettlementScreen : public ScreenOf<SettlementScreen, layouts::huodong_jies
   void onOpen();
 
   void onContinue(host::WidgetEvent ev);
-  void onRewardDown(host::WidgetEvent ev);
-  void onTipsUp(host::WidgetEvent ev);
+  // What reward cell `cell` (from 0) of the clearing shows when pressed.
+  std::optional<kit::Tip> tipOf(int cell);
 
  private:
   void draw(const SettlementRecord& r);

@@ -48,10 +48,8 @@ GlobleManager::JumpMode jumpMode(Client& c) {
 // ============================================================================ the tower
 
 void TowerScreen::bind(Binder<TowerScreen, Layout>& b) {
-  for (const auto& f : kFloors) {
-    b.touch(f.button, TouchEvent::UpInside, "suoyaota_floor_Event_TouchUpInside",
-            &TowerScreen::onFloor);
-  }
+  b.touchEach(kFloors, &Floor::button, TouchEvent::UpInside, "suoyaota_floor_Event_TouchUpInside",
+              &TowerScreen::onFloor);
   b.touch(T::KXWidget2437, TouchEvent::UpInside, "suoyaota_buyAttempts_Event_TouchUpInside",
           &TowerScreen::onBuyAttempts);
   b.touch(T::KXWidget1797, TouchEvent::UpInside, "suoyaota_gold_Event_TouchUpInside",
@@ -96,14 +94,10 @@ void TowerScreen::onOpen(std::int64_t uid, std::optional<std::int64_t> mode) {
 
 bool TowerScreen::recordGone() const { return drawnAt_ != towers(client()).generation(); }
 
-void TowerScreen::onFloor(host::WidgetEvent ev) {
+void TowerScreen::onFloor(int floor, host::WidgetEvent) {
   if (recordGone()) return;
-  for (std::size_t k = 0; k < kFloors.size(); ++k) {
-    if (w(kFloors[k].button).get() != ev.widget) continue;
-    towers(client()).joinSuoyaotaData(whileOpen(&TowerScreen::closeWithHub),
-                                      static_cast<std::int64_t>(k));
-    return;
-  }
+  towers(client()).joinSuoyaotaData(whileOpen(&TowerScreen::closeWithHub),
+                                    static_cast<std::int64_t>(floor));
 }
 
 void TowerScreen::onBuyAttempts(host::WidgetEvent) {

@@ -26,7 +26,7 @@ class TowerScreen : public ScreenOf<TowerScreen, layouts::huodong_suoyaota> {
   static void suoyao_Main(Client& client, std::int64_t uid, std::optional<std::int64_t> mode);
   void onOpen(std::int64_t uid, std::optional<std::int64_t> mode);
 
-  void onFloor(host::WidgetEvent ev);
+  void onFloor(int floor, host::WidgetEvent ev);
   void onBuyAttempts(host::WidgetEvent ev);
   void onGold(host::WidgetEvent ev);
   void onRules(host::WidgetEvent ev);

@@ -170,10 +170,8 @@ void CardScreen::bind(Binder<CardScreen, Layout>& b) {
           &CardScreen::onScreen);
   b.touch(L::KXWidget302, TouchEvent::UpInside, "fuben_04_KXWidget302_Event_TouchUpInside",
           &CardScreen::onReturn);
-  for (const auto& slot : kSlotW) {
-    b.touch(slot.back, TouchEvent::UpInside, "fuben_04_KXWidget305_Event_TouchUpInside",
-            &CardScreen::onBack);
-  }
+  b.touchEach(kSlotW, &Slot::back, TouchEvent::UpInside, "fuben_04_KXWidget305_Event_TouchUpInside",
+              &CardScreen::onBack);
 }
 
 void CardScreen::fuben_04_Open(Client& client, std::optional<std::int64_t> mode) {
@@ -324,13 +322,9 @@ void CardScreen::onScreen(host::WidgetEvent) {
   }
 }
 
-void CardScreen::onBack(host::WidgetEvent ev) {
+void CardScreen::onBack(int card, host::WidgetEvent) {
   if (copy(client()).copy_clear().canDropTimes <= 0) return;
-  std::int64_t slot = 1;
-  for (int k = 0; k < kSlots; ++k) {
-    if (w(kSlotW[static_cast<std::size_t>(k)].back).get() == ev.widget) slot = k + 1;
-  }
-  copy(client()).fanpai(slot);
+  copy(client()).fanpai(static_cast<std::int64_t>(card) + 1);
 }
 
 void CardScreen::MovepaiTurnover(int slot, std::size_t card, bool last) {

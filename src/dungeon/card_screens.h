@@ -70,7 +70,8 @@ class CardScreen : public ScreenOf<CardScreen, layouts::fuben_04> {
   void MovepaiTurnover(int slot, std::size_t card, bool last);
 
   void onScreen(host::WidgetEvent ev);
-  void onBack(host::WidgetEvent ev);
+  // A tap on the back of card `card` (from 0) turns it.
+  void onBack(int card, host::WidgetEvent ev);
   void onReturn(host::WidgetEvent ev);
 
  private:

@@ -63,14 +63,15 @@ GeneralStageHandle& stage(Client& c) { return c.get<GeneralStageHandle>(); }
 
 void GeneralStageScreen::bind(Binder<GeneralStageScreen, Layout>& b) {
   for (const auto& col : kColumns) {
-    for (const auto& r : col.rewards) {
-      b.touch(r.touch, TouchEvent::Down, "callMuster_award_Event_TouchDown",
-              &GeneralStageScreen::onRewardDown);
-      b.touch(r.touch, TouchEvent::UpInside, "tips_close", &GeneralStageScreen::onRewardUp);
-      b.touch(r.touch, TouchEvent::UpOutside, "tips_close", &GeneralStageScreen::onRewardUp);
-    }
+    // Each column's rewards are a family of their own: the query learns the column too.
+    const auto column = static_cast<int>(&col - kColumns.data());
+    kit::TipCells<Layout>::bindWith(b, "callMuster_award_Event_TouchDown", col.rewards,
+                                    &Reward::touch,
+                                    [column](GeneralStageScreen& s, int reward) {
+                                      return s.tipOf(column, reward);
+                                    });
     b.touch(col.challenge, TouchEvent::UpInside, "callMuster_challenge_Event_TouchUpInside",
-            &GeneralStageScreen::onChallenge);
+            [column](GeneralStageScreen& s, host::WidgetEvent ev) { s.onChallenge(column, ev); });
   }
   b.touch(G::KXWidget289, TouchEvent::UpInside, "callMuster_back", &GeneralStageScreen::onBack);
   b.touch(G::KXWidget290, TouchEvent::UpInside, "callMuster_close", &GeneralStageScreen::onClose);
@@ -210,33 +211,21 @@ void GeneralStageScreen::tick(int column, std::int64_t elapsed) {
   if (held.mayRejoin) stage(client()).rejoin();
 }
 
-void GeneralStageScreen::onRewardDown(host::WidgetEvent ev) {
+std::optional<kit::Tip> GeneralStageScreen::tipOf(std::int64_t column, int reward) {
   Client& c = client();
   c.get<AudioPlayer>().playId(kButtonSound);
-  for (std::size_t k = 0; k < kColumns.size(); ++k) {
-    for (std::size_t s = 0; s < kColumns[k].rewards.size(); ++s) {
-      if (w(kColumns[k].rewards[s].touch).get() != ev.widget) continue;
-      for (const StageArena& a : stage(c).MusterData()) {
-        if (a.id != static_cast<std::int64_t>(k)) continue;
-        if (s >= a.awards.size()) return;
-        const StageReward& r = a.awards[s];
-        c.get<Dialogs>().popTipsForm(self(), r.name, formats::ConvertRGB(r.namecolor),
-                                     richtext::plainSpan(r.desc, kTipsSize), ev.x, ev.y);
-        return;
-      }
-      return;
-    }
+  for (const StageArena& a : stage(c).MusterData()) {
+    if (a.id != column) continue;
+    if (reward >= static_cast<int>(a.awards.size())) return std::nullopt;
+    const StageReward& r = a.awards[static_cast<std::size_t>(reward)];
+    return kit::Tip{r.name, formats::ConvertRGB(r.namecolor), richtext::plainSpan(r.desc, kTipsSize)};
   }
+  return std::nullopt;
 }
 
-void GeneralStageScreen::onRewardUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(*this); }
-
-void GeneralStageScreen::onChallenge(host::WidgetEvent ev) {
-  for (std::size_t k = 0; k < kColumns.size(); ++k) {
-    if (w(kColumns[k].challenge).get() != ev.widget) continue;
-    if (const auto& arena = columns_[k].arena) stage(client()).ChallengeToMaster({}, *arena);
-    return;
-  }
+void GeneralStageScreen::onChallenge(int column, host::WidgetEvent) {
+  if (const auto& arena = columns_[static_cast<std::size_t>(column)].arena)
+    stage(client()).ChallengeToMaster({}, *arena);
 }
 
 void GeneralStageScreen::onBack(host::WidgetEvent) {

@@ -10,6 +10,7 @@
 
 #include "events/general_stage.h"
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
 #include "kit/timer.h"
 #include "layouts/huodong_dianjiangtai.h"
 
@@ -30,9 +31,9 @@ class GeneralStageScreen : public ScreenOf<GeneralStageScreen, layouts::huodong_
   // `callMusterData`: the three columns from the record, the holds counting down again.
   void redraw(StageChange what);
 
-  void onRewardDown(host::WidgetEvent ev);
-  void onRewardUp(host::WidgetEvent ev);
-  void onChallenge(host::WidgetEvent ev);
+  // What reward `reward` (from 0) of column `column` shows when pressed.
+  std::optional<kit::Tip> tipOf(std::int64_t column, int reward);
+  void onChallenge(int column, host::WidgetEvent ev);
   void onBack(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);
   void onRules(host::WidgetEvent ev);

@@ -97,12 +97,8 @@ void HavocScreen::bind(Binder<HavocScreen, Layout>& b) {
               &HavocScreen::onRowSelected);
   b.touch(T::KXWidget2499, TouchEvent::UpInside, "Tiangong_Addoppr_Widget_Event_TouchUpInside",
           &HavocScreen::onBuyAttempts);
-  for (const auto& r : kRewards) {
-    b.touch(r.touch, TouchEvent::Down, "Tiangong_AwardDesc_Widget_Event_TouchUpInside",
-            &HavocScreen::onRewardDown);
-    b.touch(r.touch, TouchEvent::UpInside, "tips_close", &HavocScreen::onRewardUp);
-    b.touch(r.touch, TouchEvent::UpOutside, "tips_close", &HavocScreen::onRewardUp);
-  }
+  kit::TipCells<Layout>::bind(b, "Tiangong_AwardDesc_Widget_Event_TouchUpInside", kRewards,
+                              &Reward::touch);
   b.touch(T::KXWidget2384, TouchEvent::UpInside, "tiangong_JoinBattle_Widget_Event_TouchUpInside",
           &HavocScreen::onJoin);
   b.touch(T::KXWidget2741, TouchEvent::UpInside, "TiangongRules_Widget_Event_TouchUpInside",
@@ -227,22 +223,15 @@ void HavocScreen::attemptsBought() {
   lists::showText(*w(T::KXLabel2498), a.addNum.value_or(""));
 }
 
-void HavocScreen::onRewardDown(host::WidgetEvent ev) {
+std::optional<kit::Tip> HavocScreen::tipOf(int index) {
   Client& c = client();
   c.get<AudioPlayer>().playId(kButtonSound);
   const auto& rec = havoc(c).tigong_Data();
-  if (!rec || !rec->detail) return;
-  for (std::size_t k = 0; k < kRewards.size(); ++k) {
-    if (w(kRewards[k].touch).get() != ev.widget) continue;
-    if (k >= rec->detail->awards.size()) return;
-    const HavocReward& r = rec->detail->awards[k];
-    c.get<Dialogs>().popTipsForm(self(), r.name, formats::ConvertRGB(r.namecolor),
-                                 richtext::plainSpan(r.desc, kTipsSize), ev.x, ev.y);
-    return;
-  }
+  if (!rec || !rec->detail || index >= static_cast<int>(rec->detail->awards.size()))
+    return std::nullopt;
+  const HavocReward& r = rec->detail->awards[static_cast<std::size_t>(index)];
+  return kit::Tip{r.name, formats::ConvertRGB(r.namecolor), richtext::plainSpan(r.desc, kTipsSize)};
 }
-
-void HavocScreen::onRewardUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(*this); }
 
 void HavocScreen::onJoin(host::WidgetEvent) {
   havoc(client()).joininTiangongDetailData(whileOpen(&HavocScreen::closeWithHub));

@@ -8,6 +8,7 @@
 
 #include "events/havoc.h"
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
 #include "kit/timer.h"
 #include "framework/widgets/ranking.h"
 #include "host/widget.h"
@@ -35,8 +36,8 @@ class HavocScreen : public ScreenOf<HavocScreen, layouts::huodong_danaotiangong>
   void onRowSelected(host::WidgetEvent ev);
   void onRow(host::WidgetEvent ev);
   void onBuyAttempts(host::WidgetEvent ev);
-  void onRewardDown(host::WidgetEvent ev);
-  void onRewardUp(host::WidgetEvent ev);
+  // What cell `index` (from 0) shows when pressed.
+  std::optional<kit::Tip> tipOf(int index);
   void onJoin(host::WidgetEvent ev);
   void onRules(host::WidgetEvent ev);
   void onBack(host::WidgetEvent ev);

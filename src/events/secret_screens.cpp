@@ -219,11 +219,7 @@ void FloorsPage::bind(Binder<FloorsPage, Layout>& b) {
       b.touch(card.card, TouchEvent::UpInside, "mj_02_floor_Event_TouchUpInside", &FloorsPage::onCard);
     }
   }
-  for (const auto& slot : kRewardSlots) {
-    b.touch(slot.frame, TouchEvent::Down, "mj_02_award_Event_TouchDown", &FloorsPage::onRewardDown);
-    b.touch(slot.frame, TouchEvent::UpInside, "tips_close", &FloorsPage::onRewardUp);
-    b.touch(slot.frame, TouchEvent::UpOutside, "tips_close", &FloorsPage::onRewardUp);
-  }
+  kit::TipCells<Layout>::bind(b, "mj_02_award_Event_TouchDown", kRewardSlots, &RewardW::frame);
   b.touch(F::KXWidget24, TouchEvent::UpInside, "mj_02_challenge", &FloorsPage::onChallenge);
   b.touch(F::KXWidget101, TouchEvent::UpInside, "mj_02_sweep", &FloorsPage::onSweep);
   b.touch(F::KXWidget558, TouchEvent::UpInside, "mj_02_buyChances", &FloorsPage::onBuyChances);
@@ -375,22 +371,13 @@ void FloorsPage::onCard(host::WidgetEvent ev) {
   }
 }
 
-void FloorsPage::onRewardDown(host::WidgetEvent ev) {
-  Client& c = client();
-  c.get<AudioPlayer>().playId(kButtonSound);
+std::optional<kit::Tip> FloorsPage::tipOf(int index) {
+  client().get<AudioPlayer>().playId(kButtonSound);
   const SecretFloor* f = selectedFloor();
-  if (!f || f->state <= 0) return;
-  for (std::size_t k = 0; k < kRewardSlots.size(); ++k) {
-    if (w(kRewardSlots[k].frame).get() != ev.widget) continue;
-    if (k >= f->awards.size()) return;
-    const SecretReward& r = f->awards[k];
-    c.get<Dialogs>().popTipsForm(owner().self(), r.name, formats::ConvertRGB(r.namecolor),
-                                 richtext::plainSpan(r.desc, kTipsSize), ev.x, ev.y);
-    return;
-  }
+  if (!f || f->state <= 0 || index >= static_cast<int>(f->awards.size())) return std::nullopt;
+  const SecretReward& r = f->awards[static_cast<std::size_t>(index)];
+  return kit::Tip{r.name, formats::ConvertRGB(r.namecolor), richtext::plainSpan(r.desc, kTipsSize)};
 }
-
-void FloorsPage::onRewardUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(owner()); }
 
 void FloorsPage::onChallenge(host::WidgetEvent) {
   client().get<AudioPlayer>().playId(kButtonSound);

@@ -10,6 +10,7 @@
 
 #include "events/secret_area.h"
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
 #include "kit/timer.h"
 #include "framework/widgets/ranking.h"
 #include "host/widget.h"
@@ -39,8 +40,8 @@ class FloorsPage : public PageOf<SecretAreaScreen, layouts::mj_02> {
   void fill();
 
   void onCard(host::WidgetEvent ev);
-  void onRewardDown(host::WidgetEvent ev);
-  void onRewardUp(host::WidgetEvent ev);
+  // What cell `index` (from 0) shows when pressed.
+  std::optional<kit::Tip> tipOf(int index);
   void onChallenge(host::WidgetEvent ev);
   void onSweep(host::WidgetEvent ev);
   void onBuyChances(host::WidgetEvent ev);

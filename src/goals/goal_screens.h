@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/screen_base.h"
 #include "kit/timer.h"
+#include "kit/tip_cells.h"
 #include "goals/fs_handle.h"
 #include "host/widget.h"
 #include "layouts/fs_01.h"
@@ -45,10 +47,10 @@ class EventScreen : public ScreenOf<EventScreen, layouts::fs_01> {
   void onDayIndex(host::WidgetEvent ev) { netSelected_ = ev.index; }
   void onGoalIndex(host::WidgetEvent ev) { receiveSelect_ = ev.index; }
   void onDay(host::WidgetEvent ev);
-  void onGroup(host::WidgetEvent ev);
+  void onGroup(int group, host::WidgetEvent ev);
   void onClaim(host::WidgetEvent ev);
-  void onRewardDown(host::WidgetEvent ev);
-  void onRewardUp(host::WidgetEvent ev);
+  // What reward cell `cell` (from 0) shows when pressed.
+  std::optional<kit::Tip> tipOf(int cell);
   void onGoalBackground(host::WidgetEvent) {}
 
  private:
@@ -90,8 +92,8 @@ class FinalRewardPopup : public ScreenOf<FinalRewardPopup, layouts::fs_04> {
   void redraw(const GoalsChange& what);
 
   void onClaim(host::WidgetEvent ev);
-  void onRewardDown(host::WidgetEvent ev);
-  void onRewardUp(host::WidgetEvent ev);
+  // What reward cell `cell` (from 0) shows when pressed.
+  std::optional<kit::Tip> tipOf(int cell);
   void onClose(host::WidgetEvent ev);
 
  private:

@@ -32,13 +32,14 @@ constexpr std::array<Slot, 3> kSlots{{
 }  // namespace
 
 void PetExpScreen::bind(Binder<PetExpScreen, Layout>& b) {
+  b.touchEach(kSlots, &Slot::area, TouchEvent::UpInside, "selectItem_PetAddExperience",
+              &PetExpScreen::onTap);
   for (const auto& slot : kSlots) {
-    b.touch(slot.area, TouchEvent::UpInside, "selectItem_PetAddExperience", &PetExpScreen::onTap);
     b.touch(slot.area, TouchEvent::UpOutside, "Pet_SelectItem_TouchUpOutside",
             &PetExpScreen::onUpOutside);
-    b.touch(slot.area, TouchEvent::LongTime, "selectItem_PetAddExperience_TouchLongTime",
-            &PetExpScreen::onLongPress);
   }
+  b.touchEach(kSlots, &Slot::area, TouchEvent::LongTime,
+              "selectItem_PetAddExperience_TouchLongTime", &PetExpScreen::onLongPress);
   b.touch(Y::KXWidget1114, TouchEvent::UpInside, "close_PetAddExperience", &PetExpScreen::onClose);
 }
 
@@ -119,37 +120,28 @@ void PetExpScreen::drawCounts() {
   }
 }
 
-std::optional<std::size_t> PetExpScreen::slotOf(const host::WidgetEvent& ev) const {
-  if (!ev.widget) return std::nullopt;
-  for (std::size_t k = 0; k < kSlots.size(); ++k) {
-    if (kSlots[k].area.tag == ev.widget->getTag()) return k;
-  }
-  return std::nullopt;
-}
-
 void PetExpScreen::use(std::int64_t item) {
   ++petAddExpCount_;
   handle().PetAddExperienceUseItem(petId_, item, 1, petAddExpCount_, {});
 }
 
-void PetExpScreen::onTap(host::WidgetEvent ev) {
+void PetExpScreen::onTap(int slot, host::WidgetEvent) {
   // The release that ends a long press uses no item.
   if (repeating_) {
     endRepeat();
     return;
   }
   handle().clearUsePropFail();
-  const auto slot = slotOf(ev);
-  if (!slot || !pet()) return;
-  use(handle().petAddExperienceData()->items[*slot].propId);
+  if (!pet()) return;
+  use(handle().petAddExperienceData()->items[static_cast<std::size_t>(slot)].propId);
 }
 
-void PetExpScreen::onLongPress(host::WidgetEvent ev) {
+void PetExpScreen::onLongPress(int slot, host::WidgetEvent) {
   handle().clearUsePropFail();
-  const auto slot = slotOf(ev);
-  if (!slot || !pet()) return;
+  if (!pet()) return;
   // The item of the slot when the press began, whatever answers are applied meanwhile.
-  const std::int64_t item = handle().petAddExperienceData()->items[*slot].propId;
+  const std::int64_t item =
+      handle().petAddExperienceData()->items[static_cast<std::size_t>(slot)].propId;
   use(item);
   repeating_ = true;
   repeat_.startCounting(kRepeatInterval, whileOpen(&PetExpScreen::repeat, item));

@@ -40,13 +40,13 @@ const T* rowOf(const std::array<T, N>& table, std::int64_t i) {
 
 void AttributesPage::bind(Binder<AttributesPage, Layout>& b) {
   b.listIndex(A::ListScroll50, "Role_ShuxingList_Selected", &AttributesPage::onRowTouched);
-  b.touch(A::KXWidget25, TouchEvent::Down, "Role_HeroTypeDesc", &AttributesPage::onSchoolTip);
-  b.touch(A::KXWidget32, TouchEvent::Down, "Role_PetTypeDesc", &AttributesPage::onPartnerTypeTip);
-  b.touch(A::KXWidget34, TouchEvent::Down, "Role_ViewLuck", &AttributesPage::onFateTip);
-  for (const auto* w : {&A::KXWidget25, &A::KXWidget32, &A::KXWidget34}) {
-    b.touch(*w, TouchEvent::UpInside, "tips_close", &AttributesPage::onTipReleased);
-    b.touch(*w, TouchEvent::UpOutside, "tips_close", &AttributesPage::onTipReleased);
-  }
+  using Tips = kit::TipCells<Layout>;
+  Tips::bindWith(b, "Role_HeroTypeDesc", std::array{A::KXWidget25}, std::identity{},
+                 &AttributesPage::schoolTip);
+  Tips::bindWith(b, "Role_PetTypeDesc", std::array{A::KXWidget32}, std::identity{},
+                 &AttributesPage::partnerTypeTip);
+  Tips::bindWith(b, "Role_ViewLuck", std::array{A::KXWidget34}, std::identity{},
+                 &AttributesPage::fateTip);
   b.touch(A::KXWidget36, TouchEvent::Down, "ChangeFollowTouchdown", &AttributesPage::onKnobDown);
   b.touch(A::KXWidget36, TouchEvent::DragInside, "ChangeFollowDragInside",
           &AttributesPage::onKnobDrag);
@@ -375,32 +375,26 @@ void AttributesPage::redrawEvolvedPartner(std::int64_t partnerId) {
 
 // ---------------------------------------------------------------- the tips
 
-void AttributesPage::onSchoolTip(host::WidgetEvent ev) {
+std::optional<kit::Tip> AttributesPage::schoolTip(int) {
   const auto& hero = *client().get<role::RoleHandle>().role_data();
   const auto* s = rowOf(ROLE_SCHOOL_T, hero.school);
-  if (!s) return;
-  client().get<Dialogs>().popTipsForm(owner().self(), std::string(s->name), kTipTitle,
-                                      std::string(s->desc), ev.x, ev.y);
+  if (!s) return std::nullopt;
+  return kit::Tip{std::string(s->name), kTipTitle, std::string(s->desc)};
 }
 
-void AttributesPage::onPartnerTypeTip(host::WidgetEvent ev) {
+std::optional<kit::Tip> AttributesPage::partnerTypeTip(int) {
   auto p = seatPartner(shownRow_);
-  if (!p) return;
+  if (!p) return std::nullopt;
   const auto* t = rowOf(PETS_SCHOOL_T, p->type);
-  if (!t) return;
-  client().get<Dialogs>().popTipsForm(owner().self(), std::string(t->name), kTipTitle,
-                                      richtext::plainSpan(std::string(t->desc), 20), ev.x, ev.y);
+  if (!t) return std::nullopt;
+  return kit::Tip{std::string(t->name), kTipTitle, richtext::plainSpan(std::string(t->desc), 20)};
 }
 
-void AttributesPage::onFateTip(host::WidgetEvent ev) {
+std::optional<kit::Tip> AttributesPage::fateTip(int) {
   auto p = seatPartner(shownRow_);
-  if (!p) return;
+  if (!p) return std::nullopt;
   // The fate text comes in markup; the tips show one that is not markup as itself.
-  client().get<Dialogs>().popTipsForm(owner().self(), "", std::nullopt, p->yfdesc, ev.x, ev.y);
-}
-
-void AttributesPage::onTipReleased(host::WidgetEvent) {
-  client().get<Dialogs>().tips_close(owner());
+  return kit::Tip{"", std::nullopt, p->yfdesc};
 }
 
 // ---------------------------------------------------------------- the follow switch

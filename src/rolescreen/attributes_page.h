@@ -8,6 +8,8 @@
 #include <string>
 
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
+#include "kit/tip_cells.h"
 #include "kit/timer.h"
 #include "layouts/juese_liebiao1.h"
 #include "layouts/jueseshuxing.h"
@@ -51,10 +53,10 @@ class AttributesPage : public PageOf<RoleScreen, layouts::jueseshuxing> {
   void onMemberRow(host::WidgetEvent ev);
   void onRowButton(host::WidgetEvent ev);
   // the tips
-  void onSchoolTip(host::WidgetEvent ev);
-  void onPartnerTypeTip(host::WidgetEvent ev);
-  void onFateTip(host::WidgetEvent ev);
-  void onTipReleased(host::WidgetEvent ev);
+  // What the school, partner-type and fate buttons show when pressed.
+  std::optional<kit::Tip> schoolTip(int);
+  std::optional<kit::Tip> partnerTypeTip(int);
+  std::optional<kit::Tip> fateTip(int);
   // the follow switch
   void settleFollow(int asked);
   void followAnswered(int row, std::int64_t state);

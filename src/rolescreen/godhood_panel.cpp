@@ -85,11 +85,9 @@ void GodhoodPanel::bind(Binder<GodhoodPanel, Layout>& b) {
   b.touch(G::KXWidget73, TouchEvent::UpInside, "Role_Shenge_Train", &GodhoodPanel::onTrain);
   b.touch(G::KXWidget76, TouchEvent::UpInside, "Role_Shenge_Evolve", &GodhoodPanel::onEvolve);
   b.checkState(G::KXCheckBox75.name, "Role_ShengePro_5_Selected", &GodhoodPanel::onFiveSteps);
-  for (const auto* d : {&G::KXWidget55, &G::KXWidget56, &G::KXWidget57, &G::KXWidget58}) {
-    b.touch(*d, TouchEvent::Down, "ViewShengeDetails", &GodhoodPanel::onPillarTip);
-    b.touch(*d, TouchEvent::UpInside, "tips_close", &GodhoodPanel::onTipReleased);
-    b.touch(*d, TouchEvent::UpOutside, "tips_close", &GodhoodPanel::onTipReleased);
-  }
+  kit::TipCells<Layout>::bind(
+      b, "ViewShengeDetails",
+      std::array{G::KXWidget55, G::KXWidget56, G::KXWidget57, G::KXWidget58});
   b.touch(G::KXWidget79, TouchEvent::UpInside, "Role_shengeAddPiece", &GodhoodPanel::onAddPieces);
 }
 
@@ -513,17 +511,10 @@ void GodhoodPanel::endShow() {
 
 // ---------------------------------------------------------------- the other buttons
 
-void GodhoodPanel::onPillarTip(host::WidgetEvent ev) {
-  if (!ev.widget) return;
-  const int row = ev.widget->getTag() - 54;  // tags 55-58: rows 1-4
-  if (row < 1 || row > 4) return;
-  const auto& d = GOD_DETAIL[static_cast<std::size_t>(row)];
-  client().get<Dialogs>().popTipsForm(owner().self(), std::string(d.name), formats::ConvertRGB(d.nameColor),
-                                      std::string(d.desc), ev.x, ev.y);
-}
-
-void GodhoodPanel::onTipReleased(host::WidgetEvent) {
-  client().get<Dialogs>().tips_close(owner());
+std::optional<kit::Tip> GodhoodPanel::tipOf(int pillar) {
+  // Pillars 0-3 are the detail rows 1-4.
+  const auto& d = GOD_DETAIL[static_cast<std::size_t>(pillar) + 1];
+  return kit::Tip{std::string(d.name), formats::ConvertRGB(d.nameColor), std::string(d.desc)};
 }
 
 void GodhoodPanel::onAddPieces(host::WidgetEvent) {

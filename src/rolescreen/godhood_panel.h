@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
+#include "kit/tip_cells.h"
 #include "kit/timer.h"
 #include "layouts/jueseshengepeiyang.h"
 #include "role/records.h"
@@ -39,6 +41,9 @@ class GodhoodPanel : public PageOf<RoleScreen, layouts::jueseshengepeiyang> {
 
   // A tap on a normal row of the partner list: that partner is chosen.
   void onMemberRow(host::WidgetEvent ev);
+
+  // What pillar `pillar` (from 0) shows when pressed.
+  std::optional<kit::Tip> tipOf(int pillar);
 
  private:
   role::PartnerPtr partner(int k) const { return partnerAt(client(), k); }
@@ -77,8 +82,6 @@ class GodhoodPanel : public PageOf<RoleScreen, layouts::jueseshengepeiyang> {
   void onTrain(host::WidgetEvent ev);
   void onEvolve(host::WidgetEvent ev);
   void onFiveSteps(host::WidgetEvent ev);
-  void onPillarTip(host::WidgetEvent ev);
-  void onTipReleased(host::WidgetEvent ev);
   void onAddPieces(host::WidgetEvent ev);
 
   int steps_ = 1;        // training steps asked: 1 or 5

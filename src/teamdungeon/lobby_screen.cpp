@@ -394,11 +394,7 @@ void CreateScreen::bind(Binder<CreateScreen, Layout>& b) {
 void CreateScreen::bindRow(Binder<CreateScreen, Row>& b) {
   b.touch(D::KXWidget241, TouchEvent::DownUpNoDrag, "PepsCopy_RoomName_Touch",
           &CreateScreen::onMark);
-  for (const auto& r : kRewards) {
-    b.touch(r.touch, TouchEvent::Down, "View_PepsCopyAwards", &CreateScreen::onRewardDown);
-    b.touch(r.touch, TouchEvent::UpInside, "tips_close", &CreateScreen::onRewardUp);
-    b.touch(r.touch, TouchEvent::UpOutside, "tips_close", &CreateScreen::onRewardUp);
-  }
+  kit::TipCells<Row>::bind(b, "View_PepsCopyAwards", kRewards, &RewardWidgets::touch);
 }
 
 void CreateScreen::PepsCopy_CreateTeam(Client& client) {
@@ -506,25 +502,16 @@ void CreateScreen::shakeTick(int row, std::int64_t) {
   if (auto it = shakes_.find(row); it != shakes_.end()) it->second.stop();
 }
 
-void CreateScreen::onRewardDown(host::WidgetEvent ev) {
-  Client& c = client();
+std::optional<kit::Tip> CreateScreen::tipOf(int index, host::WidgetEvent ev) {
   const auto row = rowOf(ev);
-  const auto& choices = team(c).PepCopy_RoomNameList();
-  if (!row || *row < 0 || static_cast<std::size_t>(*row) >= choices.size()) return;
-  FormOf<Row> form(w(C::ListScroll232)->getNodeByIndex(*row));
-  if (!form) return;
+  const auto& choices = team(client()).PepCopy_RoomNameList();
+  if (!row || *row < 0 || static_cast<std::size_t>(*row) >= choices.size()) return std::nullopt;
   const auto& d = choices[static_cast<std::size_t>(*row)];
-  for (std::size_t j = 0; j < kRewards.size() && j < d.awards.size(); ++j) {
-    if (form.w(kRewards[j].touch).get() != ev.widget) continue;
-    const DungeonReward& r = d.awards[j];
-    c.get<Dialogs>().popTipsForm(self(), r.name,
-                                 formats::ConvertRGB(equipQuality(r.quality).nameColor),
-                                 richtext::paragraph({{r.desc, kTipsSize}}), ev.x, ev.y);
-    return;
-  }
+  if (index >= static_cast<int>(d.awards.size())) return std::nullopt;
+  const DungeonReward& r = d.awards[static_cast<std::size_t>(index)];
+  return kit::Tip{r.name, formats::ConvertRGB(equipQuality(r.quality).nameColor),
+                  richtext::paragraph({{r.desc, kTipsSize}})};
 }
-
-void CreateScreen::onRewardUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(*this); }
 
 void CreateScreen::onConfirm(host::WidgetEvent) {
   Client& c = client();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
 #include "kit/timer.h"
 #include "host/widget.h"
 #include "layouts/huodong_chuangjianfuben.h"
@@ -106,8 +107,8 @@ class CreateScreen : public ScreenOf<CreateScreen, layouts::huodong_chuangjianfu
 
   void onRowSelected(host::WidgetEvent ev);
   void onMark(host::WidgetEvent ev);
-  void onRewardDown(host::WidgetEvent ev);
-  void onRewardUp(host::WidgetEvent ev);
+  // What cell `index` (from 0) shows when pressed.
+  std::optional<kit::Tip> tipOf(int index, host::WidgetEvent ev);
   void onConfirm(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);
 

@@ -87,8 +87,8 @@ void bindCell(Binder<Proxy>& b, Client* c, ChestRewards::CellHandler down) {
             if (down) down(p, ev);
           });
   auto close = [c](Proxy& p, host::WidgetEvent) { c->get<Dialogs>().tips_close(p); };
-  b.touch(Cell::KXWidget116, TouchEvent::UpInside, "tips_close", close);
-  b.touch(Cell::KXWidget116, TouchEvent::UpOutside, "tips_close", close);
+  b.touch(Cell::KXWidget116, TouchEvent::UpInside, std::string(Dialogs::kTipsClose), close);
+  b.touch(Cell::KXWidget116, TouchEvent::UpOutside, std::string(Dialogs::kTipsClose), close);
 }
 
 // The cell is bound to whatever screen shows it (the popup, or the activity gifts).

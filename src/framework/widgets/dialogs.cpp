@@ -230,7 +230,7 @@ void Dialogs::popTipsForm(const ProxyPtr& proxy, const std::string& title,
     if (!form) return;
     Dialogs* self = this;
     bindForm<Proxy>(c, "tips", form, proxy, [self](Binder<Proxy>& b) {
-      b.touch(Tips::form, TouchEvent::UpInside, "tips_close",
+      b.touch(Tips::form, TouchEvent::UpInside, std::string(kTipsClose),
               [self](Proxy& p, host::WidgetEvent) { self->tips_close(p); });
     });
     proxy->form->addChild(form);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/screen_binding.h"
@@ -76,6 +77,8 @@ class Dialogs {
                    std::optional<host::Color3> titleColour, const std::string& text, float x,
                    float y);
   void tips_close(Proxy& proxy);
+  // The handler name of every release that closes the tips popup.
+  static constexpr std::string_view kTipsClose = "tips_close";
   // The screen is torn down: the tips popup it showed is no longer kept.
   void releaseScreen(const Proxy& proxy);
   // The tips popup a screen shows: its form, the text and the frame of the last text.

@@ -546,8 +546,9 @@ void Node::removeNode(int index) {
 }
 
 void Node::removeListNodeAll() {
-  auto rows = rows_;
-  for (auto& r : rows) {
+  // A plain vector: a copy of the member itself starts empty (NotCopied).
+  const std::vector<host::WidgetPtr> rows = rows_;
+  for (const auto& r : rows) {
     removeChild(*r);
     static_cast<Node&>(*r).release();
   }

@@ -65,6 +65,38 @@ TEST(Node, AClosedWidgetTakesNoEvents) {
   EXPECT_EQ(taps, 1);
 }
 
+// A list of the tree, 520 high, with rows of the given heights (each 580 wide).
+struct ListTree : Tree {
+  NodePtr list = std::make_shared<Node>("KXListViewScroll", "ListScroll4", 4);
+  ListTree() {
+    list->setContentSize({580, 520});
+    form->addChild(list);
+  }
+  NodePtr row(float height) {
+    auto r = std::make_shared<Node>("WidgetForm", "", 1);
+    r->setContentSize({580, height});
+    list->addNode(r);
+    return r;
+  }
+};
+
+TEST(Node, ARefilledListHoldsAndDrawsOnlyItsNewRows) {
+  ListTree t;
+  auto a = t.row(100), b = t.row(100);
+  t.list->removeListNodeAll();
+  EXPECT_EQ(t.list->getListNodeCount(), 0);
+  EXPECT_TRUE(t.list->getChildren().empty()) << "no old row stays drawn";
+  EXPECT_EQ(a->getParent(), nullptr);
+  EXPECT_FALSE(a->isLive());
+  EXPECT_FALSE(b->isLive());
+  auto c = t.row(100);
+  t.list->RefreshLayout();
+  ASSERT_EQ(t.list->getChildren().size(), 1u);
+  EXPECT_EQ(t.list->getChildren()[0], c);
+  EXPECT_EQ(t.list->getNodeByIndex(0), c);
+  EXPECT_TRUE(c->isLive());
+}
+
 }  // namespace
 }  // namespace pilgrim::sim
 

@@ -1029,7 +1029,10 @@ class Session {
       throw ScriptError(w[2].text + " is a " + n.getClassName() + ", not a list: it cannot be pulled");
     if (refused(w, 2, n, *r->root, "not touchable")) return;
     const host::Point p = inspect::center(n);
-    n.setContentOffset({0, kPullPast});
+    const host::Point rest = n.getContentOffset();
+    // Past the end of its rows: of a list they do not fill, past where they stand at its top.
+    const float end = std::max(0.0f, n.getContentSize().height - n.getContainerSize().height);
+    n.setContentOffset({0, end + kPullPast});
     auto at = [&](int id, float y) {
       host::WidgetEvent ev;
       ev.x = p.x;
@@ -1039,7 +1042,8 @@ class Session {
     at(0, p.y);
     at(1, p.y - kPullPast);
     at(3, p.y - kPullPast);
-    n.setContentOffset({0, 0});
+    // It springs back to where it stood (a list whose rows do not fill it: the rows at its top).
+    n.setContentOffset(rest);
   }
   static constexpr float kPullPast = 30;
 

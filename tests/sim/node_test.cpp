@@ -97,6 +97,48 @@ TEST(Node, ARefilledListHoldsAndDrawsOnlyItsNewRows) {
   EXPECT_TRUE(c->isLive());
 }
 
+// A vertical list laid out from the top whose rows are lower than the list stands with its rows at
+// the top: its content offset is the list's height less the rows'. A list the rows fill keeps its
+// offset, and so does one that gathers its rows at the bottom.
+TEST(Node, TheLayoutOfAListWhoseRowsDoNotFillItPutsThemAtTheTop) {
+  struct Case {
+    const char* what;
+    int direction;
+    std::vector<float> rows;
+    host::Point offset;
+  };
+  const Case cases[] = {
+      {"two rows from the top", 1, {100, 100}, {0, 320}},
+      {"no row from the top", 1, {}, {0, 520}},
+      {"rows as high as the list", 1, {260, 260}, {0, 0}},
+      {"rows higher than the list", 1, {300, 300}, {0, 0}},
+      {"two rows gathered at the bottom", 3, {100, 100}, {0, 0}},
+      {"a horizontal list", 0, {100, 100}, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    ListTree t;
+    t.list->setDirection(c.direction);
+    for (float h : c.rows) t.row(h);
+    t.list->RefreshLayout();
+    EXPECT_FLOAT_EQ(t.list->getContentOffset().x, c.offset.x) << c.what;
+    EXPECT_FLOAT_EQ(t.list->getContentOffset().y, c.offset.y) << c.what;
+  }
+  // Refilled with fewer rows, it stands at the top again.
+  ListTree t;
+  t.row(100);
+  t.row(100);
+  t.list->RefreshLayout();
+  t.list->removeListNodeAll();
+  t.row(100);
+  t.list->RefreshLayout();
+  EXPECT_FLOAT_EQ(t.list->getContentOffset().y, 420);
+  // Refilled with rows that fill it, it no longer stands below its rows' top.
+  t.list->removeListNodeAll();
+  for (int i = 0; i < 8; ++i) t.row(100);
+  t.list->RefreshLayout();
+  EXPECT_FLOAT_EQ(t.list->getContentOffset().y, 0);
+}
+
 }  // namespace
 }  // namespace pilgrim::sim
 

@@ -197,6 +197,28 @@ TEST(GameCore, TheHeroGivesItsNameAndItsPartnersByPositionAsTheHostTablesNameThe
   EXPECT_EQ(hero.getPetByID(0), 62) << "the hero's own order";
 }
 
+// The scene type is the one the host last announced to the main face ("_initMainface" first,
+// scene), whether or not anything of the layer took the entry; a test's own answer wins.
+TEST(Extension, TheSceneTypeIsTheOneTheHostLastAnnounced) {
+  Host host;
+  host.entries().registHandles(
+      "_initMainface", testGuard().wrap("the main face", [](const List&) { return Value(); }));
+  EXPECT_EQ(host.extension().getSceneType(), 0) << "before any announcement";
+  host.entries().call("_initMainface", {Value(0), Value(3)});
+  EXPECT_EQ(host.extension().getSceneType(), 3);
+  host.entries().call("_initMainface", {Value(1), Value(2)});
+  EXPECT_EQ(host.extension().getSceneType(), 2);
+  // An announcement without a scene number changes nothing.
+  host.entries().call("_initMainface", {Value(1)});
+  host.entries().call("_initMainface", {Value(1), Value("3")});
+  EXPECT_EQ(host.extension().getSceneType(), 2);
+  host.ext().answers["getSceneType"] = [](const List&) { return Value(5); };
+  EXPECT_EQ(host.extension().getSceneType(), 5) << "the test's own answer";
+  Host fresh;
+  fresh.entries().call("_initMainface", {Value(0), Value(1)});
+  EXPECT_EQ(fresh.extension().getSceneType(), 1) << "announced with no entry registered";
+}
+
 TEST(TouchGate, NoTouchReachesAHiddenWidgetOrOneThatTakesNone) {
   auto make = [] {
     auto parent = std::make_shared<Node>("Widget", "parent");

@@ -1212,7 +1212,7 @@ class Session {
     arity(w, 5, 5, "expect text SCREEN TARGET \"TEXT\"");
     auto n = expectTarget(w);
     if (!n) return;
-    std::string s = n->getString();
+    std::string s = inspect::shownText(*n);
     if (s == w[4].text) return;
     if (n->isPassword()) {
       // A password field's text is a secret: the message says only that they differ.
@@ -1242,11 +1242,13 @@ class Session {
     std::int64_t id = integer(w, 5, "a picture id");
     auto n = expectTarget(w);
     if (!n) return;
-    auto p = inspect::shownPicture(*n);
-    if (!p || p->atlas != w[4].text || p->id != id) {
-      fail("picture " + w[4].text + " " + std::to_string(id),
-           p ? "picture " + p->atlas + " " + std::to_string(p->id) : std::string("no picture"));
+    const auto shown = inspect::shownPictures(*n);
+    std::vector<std::string> seen;
+    for (const auto& p : shown) {
+      if (p.atlas == w[4].text && p.id == id) return;
+      seen.push_back("picture " + p.atlas + " " + std::to_string(p.id));
     }
+    fail("picture " + w[4].text + " " + std::to_string(id), listed(seen, "no picture", 8));
   }
 
   void expectColour(const Words& w) {

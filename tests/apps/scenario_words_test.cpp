@@ -467,6 +467,15 @@ TEST(ScenarioWords, ARowOfAScreenAsAFileLeftIt) {
   EXPECT_TRUE(has(out.str(), "KXLabel575 #8 Label text \"八戒\"")) << out.str();
 }
 
+TEST(ScenarioWords, TheScreenAsAFileLeftItListsTheAnimationPicturesItsWidgetsShow) {
+  // The treasures' pictures are frame animations of their sheets, laid in as the widgets' looks.
+  std::string file = std::string(PILGRIM_SCENARIO_DIR) + "/treasure.scn";
+  std::ostringstream out, err;
+  EXPECT_EQ(main({"--screens", "fabao2", file}, out, err), 0) << err.str();
+  EXPECT_TRUE(has(out.str(), "KXWidget295 #3 Widget picture fb_ling 3\n")) << out.str();
+  EXPECT_TRUE(has(out.str(), "KXWidget454 #4 Widget picture fb_sheng 3 grey\n")) << out.str();
+}
+
 TEST(ScenarioWords, EveryHostCallOfTheScenariosIsOneAnExpectationMayName) {
   // What `expect host` accepts and `--operations` lists is the host's whole set of calls: every
   // call the scenarios make the layer perform is among them.

@@ -34,8 +34,9 @@
 // whole before they are stored, a bracket with more than eight seeds, more results than its rounds
 // or a group outside 0-8 refused; the bracket model both brackets share, `buildBracket`, the result
 // codes and the progress rows; the thirteen requests, the opener `CrossSeverBattleOpen`; the
-// tournament screens reached through the hooks of `TournamentScreens`, which the arena's tournament
-// screens set typed (a build without them calls the openers by name); the gold inspire and the
+// tournament screens follow its `changes` (each push names what it changed) and are opened through
+// the opener registry by the names `tournament.h` declares, which the arena registers (a build
+// without them calls the openers by name); the gold inspire and the
 // guesses outlive an emptying of `activity_Data` and go at the change of account). Each of these
 // records goes with every emptying of `activity_Data` (`onEmptied`) and at the change of account,
 // and a screen drawn from a record that went ignores touches.

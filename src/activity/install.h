@@ -6,7 +6,7 @@
 // `activity_Data`, emptied whole by each list push and the account resets; every activity keeping
 // records of its own binds its readers under `huodongHandle.` names with `bindReader` and empties
 // them when it hears of an emptying through `onEmptied`), the join dispatch `JoinDispatch`
-// (`Joinactivitys`; each activity sets the opener of its id with `setScreenOpener`), the hub
+// (`Joinactivitys`; each activity registers the opener of its id under the name `join.h` gives it), the hub
 // `huodong_mian` (`HubScreen`, with `Activitys_Back1`, and `backToHub`/`closeHub`, the Back and
 // Close the activity screens end with: an open hub shows again, else it is asked for and the walk
 // stops (`askForHub`, which a screen the server opened uses alone); a hub whose list an emptying

@@ -33,7 +33,8 @@ class Client;
 // The tournament screens a push opens, registered by the arena.
 namespace openers {
 // The qualifier of the activity (or the open one), drawn for the mode.
-inline constexpr OpenerName<std::int64_t, std::int64_t> decisBattleMain{"decisBattleMain"};
+inline constexpr OpenerName<std::int64_t, std::optional<std::int64_t>> decisBattleMain{
+    "decisBattleMain"};
 // The bracket of the activity (or the open one).
 inline constexpr OpenerName<std::int64_t> decisBattle2Main{"decisBattle2Main"};
 // The cross-server hub (or the open one), filled.

@@ -56,7 +56,7 @@ void installTournamentScreens(Client& client) {
   screens.install<BracketScreen>();
   screens.install<ChampionGuessPopup>();
   screens.form("huodong_juezhan3");
-  openers.add(openers::decisBattleMain, [c](std::int64_t activity, std::int64_t mode) {
+  openers.add(openers::decisBattleMain, [c](std::int64_t activity, std::optional<std::int64_t> mode) {
     QualifierScreen::decisBattleMain(*c, activity, mode);
   });
   openers.add(openers::decisBattle2Main,
@@ -83,16 +83,6 @@ void installTournamentScreens(Client& client) {
               [c] { KuafuHubScreen::BatteleCrossSeversMain(*c); });
   openers.add(openers::QualificationMain,
               [c] { QualificationScreen::QualificationMain(*c); });
-  // The join of the decisive battle: the qualifier, or the bracket once the pushes chose it.
-  client.get<activity::JoinDispatch>().setScreenOpener(
-      activity::TournamentHandle::kDecisiveId, [c](std::optional<std::int64_t> mode) {
-        const auto& picked = c->get<activity::HuodongHandle>().activity_Data().Bateselected;
-        if (picked && *picked == 0) {
-          QualifierScreen::decisBattleMain(*c, activity::TournamentHandle::kDecisiveId, mode);
-          return;
-        }
-        BracketScreen::decisBattle2Main(*c);
-      });
 }
 
 }  // namespace pilgrim::arena

@@ -157,6 +157,16 @@ class Openers {
                        {typed::Conv<std::remove_cvref_t<P>>::give(std::forward<A>(values))...});
   }
 
+  // A caller whose screen a build may leave out: the registered opener, else nothing (no named
+  // operation, no log line). True when it ran.
+  template <class... P, class... A>
+  bool openIfBuilt(OpenerName<P...> which, A&&... values) const {
+    auto it = entries_.find(which.name);
+    if (it == entries_.end()) return false;
+    (*static_cast<std::function<void(P...)>*>(it->second.typed.get()))(std::forward<A>(values)...);
+    return true;
+  }
+
   // A table row: the opener of that name with the row's values.
   void open(std::string_view name, const List& values) const {
     if (auto it = entries_.find(name); it != entries_.end()) {

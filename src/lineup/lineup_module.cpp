@@ -29,8 +29,8 @@ void installLineup(Client& client) {
   ops.bind("FormationHandle.getAllFormation", &FormationHandle::getAllFormation);
   for (const char* name : kUnbuilt) ops.refer("zhenxingmain", name);
   Client* c = &client;
-  client.get<FormationHandle>().setScreenOpener(
-      [c](std::optional<std::int64_t> flag) { LineupScreen::Formation_Main(*c, flag); });
+  client.get<Openers>().add(openers::Formation_Main,
+                            [c](std::optional<std::int64_t> flag) { LineupScreen::Formation_Main(*c, flag); });
   client.get<Openers>().add(openers::Formation_Open, [c](std::optional<std::int64_t> flag) {
     c->get<FormationHandle>().Formation_Open(flag);
   });

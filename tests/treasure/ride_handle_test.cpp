@@ -239,7 +239,7 @@ TEST(RideRequests, EachRequestGoesOutWithItsFields) {
 TEST(RideRequests, RideOpenAsksForTheMountAndAFailedAnswerOpensNothing) {
   Mounts m;
   int opened = 0;
-  m.ride().setScreenOpener([&] { ++opened; });
+  m.h.client.get<Openers>().add(openers::Ride_Main, [&] { ++opened; });
   m.h.client.get<Openers>().open(openers::Ride_Open);
   ASSERT_EQ(m.h.sent(messagecode::C_UI_VIEW_HORSE).size(), 1u);
   m.h.complete(messagecode::C_UI_VIEW_HORSE, 1);

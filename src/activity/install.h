@@ -42,6 +42,28 @@
 // and a screen drawn from a record that went ignores touches.
 #pragma once
 
+#include "framework/openers.h"
+
+// The openers this feature registers, by the names the tables give.
+namespace pilgrim::openers {
+// The activity hub: asks the server, whose description push opens it.
+inline constexpr OpenerName<> huodong_Open{"huodong_Open"};
+// The join of an activity by its id, with the mode (1 hides the activity screen's Back button)
+// and what runs in the join's completion before the activity screen opens.
+inline constexpr OpenerName<std::int64_t, std::optional<std::int64_t>, std::function<void()>>
+    Joinactivitys{"Joinactivitys"};
+// The daily vitality: asks the server, whose completion opens the screen.
+inline constexpr OpenerName<> Activity_Open{"Activity_Open"};
+// The operator posts: asks the server, whose posts push opens the screen.
+inline constexpr OpenerName<> yunying_Open{"yunying_Open"};
+// The upcoming-reward popup over the main face's record.
+inline constexpr OpenerName<> jjhd_open{"jjhd_open"};
+// The money tree: asks for its view, whose completion opens it.
+inline constexpr OpenerName<> MoneyTreeOpen{"MoneyTreeOpen"};
+// The cross-server tournament: asks for its stages, whose completion opens its hub.
+inline constexpr OpenerName<> CrossSeverBattleOpen{"CrossSeverBattleOpen"};
+}  // namespace pilgrim::openers
+
 namespace pilgrim {
 class Client;
 }

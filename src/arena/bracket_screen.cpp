@@ -13,6 +13,7 @@
 #include "framework/formats.h"
 #include "framework/openers.h"
 #include "framework/widgets/lists.h"
+#include "kit/openers.h"
 
 namespace pilgrim::arena {
 

@@ -49,6 +49,15 @@
 // them).
 #pragma once
 
+#include "framework/openers.h"
+
+// The openers this feature registers, by the names the tables give.
+namespace pilgrim::openers {
+// The arena on page 0 (challenge, the default), 1 (report) or 2 (exchange): asks the server,
+// whose completion opens it.
+inline constexpr OpenerName<std::optional<std::int64_t>> PK_Main_Open{"PK_Main_Open"};
+}  // namespace pilgrim::openers
+
 namespace pilgrim {
 class Client;
 }

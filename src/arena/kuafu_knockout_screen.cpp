@@ -14,6 +14,7 @@
 #include "framework/openers.h"
 #include "framework/screens.h"
 #include "framework/widgets/lists.h"
+#include "kit/openers.h"
 
 namespace pilgrim::arena {
 

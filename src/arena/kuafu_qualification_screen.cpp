@@ -15,6 +15,7 @@
 #include "framework/screens.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
+#include "kit/openers.h"
 
 namespace pilgrim::arena {
 

@@ -18,6 +18,7 @@
 #include "framework/widgets/lists.h"
 #include "framework/widgets/ranking.h"
 #include "framework/widgets/richtext.h"
+#include "kit/openers.h"
 
 namespace pilgrim::arena {
 

@@ -7,6 +7,7 @@
 #include "lineup/lineup_screen.h"
 #include "lineup/requests.h"
 #include "network/request_catalogue.h"
+#include "kit/openers.h"
 
 namespace pilgrim::lineup {
 

@@ -14,6 +14,7 @@
 #include "sysmenu/sysmenu.h"
 #include "core/startup.h"
 #include "rolescreen/member_rows.h"
+#include "kit/openers.h"
 
 namespace pilgrim::playerinfo {
 

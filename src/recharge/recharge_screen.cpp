@@ -18,6 +18,7 @@
 #include "recharge/decorations_screen.h"
 #include "recharge/vip_page.h"
 #include "recharge/vip_shop_page.h"
+#include "kit/openers.h"
 
 namespace pilgrim::recharge {
 

@@ -9,6 +9,7 @@
 #include "network/push_reader.h"
 #include "network/response_service.h"
 #include "tavern/requests.h"
+#include "kit/openers.h"
 
 namespace pilgrim::tavern {
 

@@ -10,6 +10,7 @@
 #include "network/codes.h"
 #include "treasure/fabao_handle.h"
 #include "treasure/ride_handle.h"
+#include "treasure/install.h"
 
 namespace pilgrim::testing {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "activity/hub_screen.h"
+#include "activity/hub.h"
 #include "activity/join.h"
 #include "core/client.h"
 #include "escort/pavilion_requests.h"
@@ -28,7 +28,7 @@ void PavilionHandle::getCangbaoData() {
   record_ = r;
   changes.notify(PavilionChange::Record);
   // With the hub open the join's completion opens the pavilion; without it the server does.
-  if (!activity::HubScreen::find(client_)) {
+  if (!activity::hub::isOpen(client_)) {
     client_.get<Openers>().openIfBuilt(openers::CangBao_Main, std::nullopt, kServerOpened);
   }
 }

@@ -25,6 +25,8 @@
 #include "pilgrim-sim/inspect.h"
 #include "sim/node.h"
 #include "sim/sim_host.h"
+#include "role/install.h"
+#include "strengthen/install.h"
 
 namespace pilgrim {
 namespace {

@@ -30,9 +30,7 @@ void installActivity(Client& client) {
   client.install<DemonOverlay>();
   Client* c = &client;
   auto& hub = client.get<HuodongHandle>();
-  hub.setHubOpener([c] { HubScreen::activity_Main(*c); });
   hub.setHubQuery([c] { return HubScreen::find(*c) != nullptr; });
-  hub.setSettlementOpener([c] { SettlementScreen::activity_JSMain(*c); });
   hub.setDemonKingShower([c] { c->get<DemonOverlay>().show(); });
   HuodongHandle::bindReader(client, "acticitysClear", &HuodongHandle::acticitysClear);
   HuodongHandle::bindReader(client, "DevilsKing", &HuodongHandle::DevilsKing);
@@ -42,6 +40,8 @@ void installActivity(Client& client) {
                                           std::function<void()> callback) {
     c->get<JoinDispatch>().Joinactivitys(id, mode, std::move(callback));
   });
+  openers.add(openers::activity_Main, [c] { HubScreen::activity_Main(*c); });
+  openers.add(openers::activity_JSMain, [c] { SettlementScreen::activity_JSMain(*c); });
   client.ops().bind("Activitys_Back1", [c](std::optional<std::int64_t> flag) {
     HubScreen::Activitys_Back1(*c, flag);
   });

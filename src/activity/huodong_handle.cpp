@@ -135,7 +135,7 @@ void HuodongHandle::getActivityDesc() {
   }
   data_.curIndex = static_cast<std::int64_t>(row);
   data_.activitys[row].desc = descData_;
-  if (hubOpener_) hubOpener_();
+  client_.get<Openers>().openIfBuilt(openers::activity_Main);
 }
 
 void HuodongHandle::getAddnumData() {
@@ -197,7 +197,7 @@ void HuodongHandle::acticitysClear() {
   }
   data_.Clear = std::move(r);
   changes.notify(ActivityChange::Settlement);
-  if (settlementOpener_) settlementOpener_();
+  client_.get<Openers>().openIfBuilt(openers::activity_JSMain);
 }
 
 void HuodongHandle::DevilsKing() {

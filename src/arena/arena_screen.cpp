@@ -19,6 +19,7 @@
 #include "framework/widgets/ranking.h"
 #include "framework/widgets/richtext.h"
 #include "rolescreen/item_tooltips.h"
+#include "kit/openers.h"
 
 namespace pilgrim::arena {
 

@@ -13,6 +13,7 @@
 #include "framework/formats.h"
 #include "framework/openers.h"
 #include "framework/widgets/lists.h"
+#include "kit/openers.h"
 
 namespace pilgrim::arena {
 
@@ -283,6 +284,16 @@ void BracketScreen::tick(std::int64_t elapsed) {
   countdown_.stop();
 }
 
+void BracketScreen::onOpen() {
+  follow(tournament(client()).changes);
+  draw();
+}
+
+void BracketScreen::redraw(const activity::TournamentChange& what) {
+  if (what.kind == activity::TournamentChange::Bracket) draw();
+  if (what.kind == activity::TournamentChange::BracketValue) refreshMyPrices(what.value);
+}
+
 void BracketScreen::refreshMyPrices(std::int64_t value) {
   w(J::KXLabel19)->setString(std::to_string(value));
 }
@@ -461,6 +472,15 @@ void ChampionGuessPopup::draw() {
     if (betOn) lists::showPicture(*mark, kSheet, kBetMarkPicture);
     drawn_ = k;
   }
+}
+
+void ChampionGuessPopup::onOpen() {
+  follow(tournament(client()).changes);
+  draw();
+}
+
+void ChampionGuessPopup::redraw(const activity::TournamentChange& what) {
+  if (what.kind == activity::TournamentChange::Guess) refreshCxRenqi();
 }
 
 void ChampionGuessPopup::refreshCxRenqi() {

@@ -21,6 +21,7 @@
 
 namespace pilgrim::activity {
 struct BracketEntry;
+struct TournamentChange;
 }
 
 namespace pilgrim::arena {
@@ -37,11 +38,13 @@ class BracketScreen : public ScreenOf<BracketScreen, layouts::huodong_juezhan2> 
   // `decisBattle2Main(activity)`: opens the bracket (or takes the open one) and draws it.
   static void decisBattle2Main(Client& client);
 
-  void onOpen() { draw(); }
-  // `decisBattle2_init`: the whole screen from the bracket record.
+  void onOpen();
+  // The whole screen from the bracket record.
   void draw();
-  // `refreshMyPrices`: the own value alone.
+  // The own value alone.
   void refreshMyPrices(std::int64_t value);
+  // A new bracket record draws the whole screen, a new own value its label.
+  void redraw(const activity::TournamentChange& what);
 
   void onCell(host::WidgetEvent ev);
   void onButton(host::WidgetEvent ev);
@@ -91,11 +94,13 @@ class ChampionGuessPopup : public ScreenOf<ChampionGuessPopup, layouts::huodong_
   // `chaimpionGuessMain`.
   static void chaimpionGuessMain(Client& client);
 
-  void onOpen() { draw(); }
+  void onOpen();
   // `chaimpionGuess_init`.
   void draw();
-  // `refreshCxRenqi`: the popularity labels of the drawn columns.
+  // The popularity labels of the drawn columns.
   void refreshCxRenqi();
+  // New popularity redraws its labels.
+  void redraw(const activity::TournamentChange& what);
 
   void onColumn(host::WidgetEvent ev);
   void onBet(host::WidgetEvent ev);

@@ -39,7 +39,7 @@
 // `kuafu_hub_screen.*`: opened by `CrossSeverBattleOpen`'s completion and filled again by each
 // stage record while open, hidden or not; a stage in state 0 cannot be entered; an enter's
 // completion hides the hub and opens the stage's screen with the hub as its parent, the knockout
-// and the final through the `WeedoutMain` hook; its close takes the activity hub with it at once),
+// and the final through the opener `openers::WeedoutMain`; its close takes the activity hub with it at once),
 // its server list `huodong_kuafu02` (`AreaScreen`, rows `huodong_kuafuliebiao1` of three, the last
 // row's empty cells hidden) and the qualification `huodong_kuafu03` (`QualificationScreen`,
 // `kuafu_qualification_screen.*`: ranking rows `huodong_kuafuliebiao2` ten and ten more a pull, a
@@ -48,6 +48,15 @@
 // shows its parent hub again, else asks for the hub anew; Close and Change lineup take the hub with
 // them).
 #pragma once
+
+#include "framework/openers.h"
+
+// The openers this feature registers, by the names the tables give.
+namespace pilgrim::openers {
+// The arena on page 0 (challenge, the default), 1 (report) or 2 (exchange): asks the server,
+// whose completion opens it.
+inline constexpr OpenerName<std::optional<std::int64_t>> PK_Main_Open{"PK_Main_Open"};
+}  // namespace pilgrim::openers
 
 namespace pilgrim {
 class Client;

@@ -14,6 +14,7 @@
 #include "framework/openers.h"
 #include "framework/screens.h"
 #include "framework/widgets/lists.h"
+#include "kit/openers.h"
 
 namespace pilgrim::arena {
 
@@ -147,7 +148,16 @@ void KnockoutScreen::WeedoutMain(Client& client, const ProxyPtr& parent) { open(
 
 void KnockoutScreen::onOpen(const ProxyPtr& parent) {
   if (parent) parent_ = parent;
+  follow(tournament(client()).changes);
   draw();
+}
+
+void KnockoutScreen::redraw(const activity::TournamentChange& what) {
+  if (what.kind == activity::TournamentChange::Knockout) draw();
+  if (what.kind == activity::TournamentChange::KnockoutProgress) {
+    viewButtons();
+    progress();
+  }
 }
 
 const activity::KnockoutGroup* KnockoutScreen::group() const {
@@ -501,6 +511,7 @@ void CrossGuessPopup::Kuafu_ChampionMain(Client& client, std::int64_t entry) { o
 
 void CrossGuessPopup::onOpen(std::int64_t entry) {
   Client& c = client();
+  follow(tournament(c).changes);
   entry_ = entry;
   selected_.reset();
   candidates_ = {};
@@ -545,6 +556,10 @@ void CrossGuessPopup::onOpen(std::int64_t entry) {
     }
   }
   popularity();
+}
+
+void CrossGuessPopup::redraw(const activity::TournamentChange& what) {
+  if (what.kind == activity::TournamentChange::CrossGuess) popularity();
 }
 
 void CrossGuessPopup::popularity() {

@@ -22,6 +22,7 @@
 
 namespace pilgrim::activity {
 struct KnockoutGroup;
+struct TournamentChange;
 }
 
 namespace pilgrim::arena {
@@ -43,12 +44,14 @@ class KnockoutScreen : public ScreenOf<KnockoutScreen, layouts::huodong_kuafu04>
   static void WeedoutMain(Client& client, const ProxyPtr& parent);
 
   void onOpen(const ProxyPtr& parent);
-  // `WeedoutInit`: the whole screen from the knockout record.
+  // The whole screen from the knockout record.
   void draw();
-  // `ViewButtonVisible`: the view buttons and the champion-guess button.
+  // The view buttons and the champion-guess button.
   void viewButtons();
-  // `Weedout_RefreshZhankuang`: the progress list and its countdown.
+  // The progress list and its countdown.
   void progress();
+  // New results draw the whole screen; new progress the view buttons and the progress list.
+  void redraw(const activity::TournamentChange& what);
   // The group entry shown (1-8 the groups A to H, 9 the final; 0 none).
   std::int64_t shownEntry() const { return current_; }
 
@@ -117,8 +120,10 @@ class CrossGuessPopup : public ScreenOf<CrossGuessPopup, layouts::huodong_kuafuc
   static void Kuafu_ChampionMain(Client& client, std::int64_t entry);
 
   void onOpen(std::int64_t entry);
-  // `refreshKuafuCxRenqi`: the popularity labels from the guess record.
+  // The popularity labels from the guess record.
   void popularity();
+  // New popularity redraws its labels.
+  void redraw(const activity::TournamentChange& what);
 
   void onColumn(host::WidgetEvent ev);
   void onBuy(host::WidgetEvent ev);

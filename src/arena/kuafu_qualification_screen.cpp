@@ -15,6 +15,7 @@
 #include "framework/screens.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
+#include "kit/openers.h"
 
 namespace pilgrim::arena {
 
@@ -76,6 +77,7 @@ void QualificationScreen::QualificationMain(Client& client, const ProxyPtr& pare
 
 void QualificationScreen::onOpen(const ProxyPtr& parent) {
   if (parent) parentForm_ = parent;
+  follow(tournament(client()).changes);
   // Every opening starts out of matching, an open screen taken again too.
   showMatching(false);
   if (!pullBound_) {
@@ -92,6 +94,15 @@ void QualificationScreen::showMatching(bool matching) {
   matching_ = matching;
   w(Q::KXWidget60)->setVisible(!matching);
   w(Q::KXWidget66)->setVisible(matching);
+}
+
+void QualificationScreen::redraw(const activity::TournamentChange& what) {
+  switch (what.kind) {
+    case activity::TournamentChange::Qualification: initQualificationData(); break;
+    case activity::TournamentChange::QualificationTime: deciseBattle_setTime(); break;
+    case activity::TournamentChange::Lineup: RefreshMyBattlePeople(); break;
+    default: break;
+  }
 }
 
 void QualificationScreen::initQualificationData() {

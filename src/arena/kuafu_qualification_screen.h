@@ -14,6 +14,10 @@
 #include "layouts/huodong_kuafuliebiao2.h"
 #include "layouts/huodong_kuafuliebiao3.h"
 
+namespace pilgrim::activity {
+struct TournamentChange;
+}
+
 namespace pilgrim::arena {
 
 class QualificationScreen : public ScreenOf<QualificationScreen, layouts::huodong_kuafu03> {
@@ -33,12 +37,14 @@ class QualificationScreen : public ScreenOf<QualificationScreen, layouts::huodon
   static void QualificationMain(Client& client, const ProxyPtr& parent = nullptr);
 
   void onOpen(const ProxyPtr& parent);
-  // `initQualificationData`: ranking, own values, log and countdown.
+  // Ranking, own values, log and countdown.
   void initQualificationData();
-  // `deciseBattle_setTime`: shows or counts down the match time.
+  // Shows or counts down the match time.
   void deciseBattle_setTime();
-  // `RefreshMyBattlePeople`: the submitted lineup.
+  // The submitted lineup.
   void RefreshMyBattlePeople();
+  // A new record redraws those, a new match time the countdown, a new lineup its cells.
+  void redraw(const activity::TournamentChange& what);
 
   void onMatch(host::WidgetEvent ev);
   void onCancel(host::WidgetEvent ev);

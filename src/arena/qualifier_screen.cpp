@@ -18,6 +18,7 @@
 #include "framework/widgets/lists.h"
 #include "framework/widgets/ranking.h"
 #include "framework/widgets/richtext.h"
+#include "kit/openers.h"
 
 namespace pilgrim::arena {
 
@@ -68,7 +69,14 @@ void QualifierScreen::decisBattleMain(Client& client, std::int64_t, std::optiona
   open(client, mode);
 }
 
-void QualifierScreen::onOpen(std::optional<std::int64_t> mode) { draw(mode); }
+void QualifierScreen::onOpen(std::optional<std::int64_t> mode) {
+  follow(tournament(client()).changes);
+  draw(mode);
+}
+
+void QualifierScreen::redraw(const activity::TournamentChange& what) {
+  if (what.kind == activity::TournamentChange::Qualifier) draw(0);
+}
 
 void QualifierScreen::draw(std::optional<std::int64_t> mode) {
   Client& c = client();

@@ -14,6 +14,10 @@
 #include "layouts/huodong_liebiao7.h"
 #include "layouts/huodong_liebiao9.h"
 
+namespace pilgrim::activity {
+struct TournamentChange;
+}
+
 namespace pilgrim::arena {
 
 class QualifierScreen : public ScreenOf<QualifierScreen, layouts::huodong_juezhan> {
@@ -29,8 +33,10 @@ class QualifierScreen : public ScreenOf<QualifierScreen, layouts::huodong_juezha
   static void decisBattleMain(Client& client, std::int64_t activity, std::optional<std::int64_t> mode);
 
   void onOpen(std::optional<std::int64_t> mode);
-  // `decisBattle_init`: the whole screen from the qualifier record.
+  // The whole screen from the qualifier record.
   void draw(std::optional<std::int64_t> mode);
+  // A new qualifier record draws the whole screen.
+  void redraw(const activity::TournamentChange& what);
 
   void onJoin(host::WidgetEvent ev);
   void onCancel(host::WidgetEvent ev);

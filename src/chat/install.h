@@ -32,6 +32,14 @@
 // recognised text never reaches the log.
 #pragma once
 
+#include "framework/openers.h"
+
+// The openers this feature registers, by the names the tables give.
+namespace pilgrim::openers {
+// The chat window (nothing when it is open already).
+inline constexpr OpenerName<> Chat_MainOpen{"Chat_MainOpen"};
+}  // namespace pilgrim::openers
+
 namespace pilgrim {
 class Client;
 }

@@ -69,7 +69,7 @@ void EscortHandle::getfinaceCarData() {
   // screen that is open, and one that came after it closed is only kept.
   if (!mind_.opened) {
     mind_.opened = true;
-    if (opener_) opener_();
+    client_.get<Openers>().openIfBuilt(openers::finaceCar_Open);
     return;
   }
   changes.notify(EscortChange::Overview);

@@ -25,10 +25,10 @@ void installEscort(Client& client) {
   activity::HuodongHandle::bindReader(client, "getOnefinaceCarData", &E::getOnefinaceCarData);
   activity::HuodongHandle::bindReader(client, "getNewfinaceCar", &E::getNewfinaceCar);
   Client* c = &client;
-  client.get<EscortHandle>().setOpener([c] { EscortScreen::open(*c); });
+  client.get<Openers>().add(openers::finaceCar_Open, [c] { EscortScreen::open(*c); });
   // The escort sends no join: its own opening request goes out at once.
-  client.get<activity::JoinDispatch>().setScreenOpener(
-      E::kEscortId, [c](std::optional<std::int64_t> mode) {
+  client.get<Openers>().add(
+      openers::finaceCar_Mian, [c](std::optional<std::int64_t>, std::optional<std::int64_t> mode) {
         c->get<EscortHandle>().finaceCar_Mian(E::kEscortId, mode);
       });
   // The road, its log, the cart looked at and the offer are a part of the shared activity state

@@ -17,6 +17,7 @@
 #include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
+#include "kit/openers.h"
 
 namespace pilgrim::events {
 

@@ -72,6 +72,15 @@
 // page's mark). The invitation toast `bangpai_yaoq` (`GuildInviteToast`).
 #pragma once
 
+#include "framework/openers.h"
+
+// The openers this feature registers, by the names the tables give.
+namespace pilgrim::openers {
+// The guild window on view 2 (my guild, when left out) or 3 (the members), once the server has
+// answered; a hero without a guild gets the guild list.
+inline constexpr OpenerName<std::optional<std::int64_t>> Faction_main_Open{"Faction_main_Open"};
+}  // namespace pilgrim::openers
+
 namespace pilgrim {
 class Client;
 }

@@ -2,6 +2,7 @@
 // writes the same idiom again. Below every feature, right above the framework.
 //
 // `kit::Timer`: a countdown a screen or page owns.
+// `kit/openers.h`: the opener names that features on separate branches of the layers call.
 //
 //   class ShopScreen : public ScreenOf<ShopScreen, layouts::xssc_01> {
 //     kit::Timer countdown_{*this};

@@ -18,7 +18,7 @@
 // use). The slide's touch blocker belongs to the screen and goes at its close; the guide's replay
 // (`GuideScriptWaitSlitherIndex`, `GuideScriptWaitSlither`) is typed and idle while the lineup is
 // closed; its close with the qualification's flag asks `AgreementQualification` (0, 0) and opens
-// the qualification on its completion through the typed hook `TournamentScreens::QualificationMain`.
+// the qualification on its completion through the opener `openers::QualificationMain`.
 #pragma once
 
 namespace pilgrim {

@@ -781,7 +781,7 @@ void LineupScreen::onClose(host::WidgetEvent) {
     // Back to the cross-server qualification once its data has come.
     Client* cp = &c;
     c.get<activity::TournamentHandle>().AgreementQualification(
-        [cp] { cp->get<activity::TournamentHandle>().screens().QualificationMain(); }, 0, 0);
+        [cp] { cp->get<Openers>().open(openers::QualificationMain); }, 0, 0);
   }
   close();
   handle().dropModel();

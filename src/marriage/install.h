@@ -43,6 +43,19 @@
 // the hall and the hub.
 #pragma once
 
+#include "framework/openers.h"
+
+// The openers this feature registers, by the names the tables give.
+namespace pilgrim::openers {
+// A wedding or marriage contest joined from a link: its id and contest flag.
+inline constexpr OpenerName<std::optional<std::int64_t>, std::optional<std::int64_t>>
+    marry_joinbwzq{"marry_joinbwzq"};
+// The couple dungeon room, created (quick entry 47) or the spouse's entered (48); the room opens
+// when the server answers.
+inline constexpr OpenerName<> EnterMarryCopy{"EnterMarryCopy"};
+inline constexpr OpenerName<> EnterMarryCopyForChat{"EnterMarryCopyForChat"};
+}  // namespace pilgrim::openers
+
 namespace pilgrim {
 class Client;
 }

@@ -45,6 +45,14 @@
 // reaches `pet_mainface_open` through the opener registry.
 #pragma once
 
+#include "framework/openers.h"
+
+// The openers this feature registers, by the names the tables give.
+namespace pilgrim::openers {
+// The pet screen: a fresh visit asks for the pets and opens when they come.
+inline constexpr OpenerName<> pet_mainface_open{"pet_mainface_open"};
+}  // namespace pilgrim::openers
+
 namespace pilgrim {
 class Client;
 }

@@ -22,6 +22,7 @@
 #include "playerinfo/friends_screen.h"
 #include "playerinfo/rank.h"
 #include "playerinfo/rank_screen.h"
+#include "kit/openers.h"
 
 namespace pilgrim::playermenu {
 

@@ -55,6 +55,18 @@
 // sets to its `inputduihuan`. Every handler's records go at the change of account.
 #pragma once
 
+#include "framework/openers.h"
+
+// The openers this feature registers, by the names the tables give.
+namespace pilgrim::openers {
+// The first-recharge reward: asks for its record, whose push opens it.
+inline constexpr OpenerName<> sc_Open{"sc_Open"};
+// The lucky wheel for a draw id (-1 when none is given): its answer opens it.
+inline constexpr OpenerName<std::optional<std::int64_t>> choujiang_01_Open{"choujiang_01_Open"};
+// The limited-time shop: empties its record and asks for it; the answer opens it.
+inline constexpr OpenerName<> xssc_01_Open{"xssc_01_Open"};
+}  // namespace pilgrim::openers
+
 namespace pilgrim {
 class Client;
 }

@@ -19,6 +19,7 @@
 #include "recharge/vip_page.h"
 #include "recharge/vip_shop_page.h"
 #include "kit/hero.h"
+#include "kit/openers.h"
 
 namespace pilgrim::recharge {
 

@@ -19,6 +19,7 @@
 #include "framework/widgets/richtext.h"
 #include "role/role_handle.h"
 #include "role/role_pack_handle.h"
+#include "kit/openers.h"
 
 namespace pilgrim::rolescreen {
 

@@ -10,6 +10,7 @@
 #include "network/response_service.h"
 #include "tavern/requests.h"
 #include "kit/hero.h"
+#include "kit/openers.h"
 
 namespace pilgrim::tavern {
 

@@ -27,6 +27,14 @@
 // (quick entry 42) are typed.
 #pragma once
 
+#include "framework/openers.h"
+
+// The openers this feature registers, by the names the tables give.
+namespace pilgrim::openers {
+// A chat link's team: joins that team-dungeon team; the room opens when the server answers.
+inline constexpr OpenerName<std::int64_t> PepCopy_EnterFromChat{"PepCopy_EnterFromChat"};
+}  // namespace pilgrim::openers
+
 namespace pilgrim {
 class Client;
 }

@@ -20,6 +20,7 @@
 #include "framework/widgets/richtext.h"
 #include "skills/exclamation.h"
 #include "treasure/ride_handle.h"
+#include "kit/openers.h"
 
 namespace pilgrim::treasure {
 

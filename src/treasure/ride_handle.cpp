@@ -225,7 +225,7 @@ bool RideHandle::sendFollow(std::int64_t wanted, Callback done) {
 
 void RideHandle::Ride_Open() {
   sendViewRide([this] {
-    if (openScreen_) openScreen_();
+    client_.get<Openers>().openIfBuilt(openers::Ride_Main);
   });
 }
 

@@ -100,7 +100,8 @@ TEST(KuafuHub, EachEnterAsksForItsStageAndItsAnswerHidesTheHubUnderTheStage) {
     SCOPED_TRACE(c.button);
     Kuafu g;
     std::vector<bool> knockouts;
-    g.t().screens().WeedoutMain = [&](bool fromHub) { knockouts.push_back(fromHub); };
+    g.h.client.get<Openers>().add(openers::WeedoutMain,
+                                  [&](bool fromHub) { knockouts.push_back(fromHub); });
     g.openHub();
     g.h.mark();
     ASSERT_TRUE(g.h.tap(kHub, c.button));

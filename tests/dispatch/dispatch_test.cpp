@@ -19,6 +19,9 @@
 #include "network/codes.h"
 #include "role/role_pack_handle.h"
 #include "rolescreen/role_screen.h"
+#include "gift/install.h"
+#include "kit/openers.h"
+#include "role/install.h"
 
 namespace pilgrim::dispatch {
 namespace {

@@ -10,6 +10,7 @@
 #include "framework/openers.h"
 #include "guild/guild_window.h"
 #include "network/codes.h"
+#include "guild/install.h"
 
 namespace pilgrim::testing {
 namespace {

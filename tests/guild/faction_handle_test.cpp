@@ -13,6 +13,7 @@
 #include "guild/faction_handle.h"
 #include "guild/guild_window.h"
 #include "network/codes.h"
+#include "guild/install.h"
 
 namespace pilgrim::testing {
 namespace {

@@ -8,6 +8,7 @@
 #include "framework/openers.h"
 #include "lineup/records.h"
 #include "lineup_fixture.h"
+#include "kit/openers.h"
 
 namespace pilgrim::testing {
 namespace {

@@ -10,6 +10,8 @@
 #include "layouts/qiecuoyaoqing.h"
 #include "login/notice_handle.h"
 #include "network/codes.h"
+#include "marriage/install.h"
+#include "tavern/install.h"
 
 namespace pilgrim::login {
 namespace {

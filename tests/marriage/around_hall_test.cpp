@@ -21,6 +21,7 @@
 #include "marriage/proposal_screen.h"
 #include "messages/roll_messages.h"
 #include "network/codes.h"
+#include "marriage/install.h"
 
 namespace pilgrim::testing {
 namespace {

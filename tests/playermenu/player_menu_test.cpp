@@ -19,6 +19,7 @@
 #include "playerinfo/rank.h"
 #include "network/codes.h"
 #include "sim/node.h"
+#include "kit/openers.h"
 
 namespace pilgrim::testing {
 namespace {

@@ -15,6 +15,7 @@
 #include "network/codes.h"
 #include "recharge/limited_shop.h"
 #include "recharge/limited_shop_screen.h"
+#include "recharge/install.h"
 
 namespace pilgrim::testing {
 namespace {

@@ -13,6 +13,7 @@
 #include "network/codes.h"
 #include "recharge/recharge_handle.h"
 #include "recharge/recharge_screen.h"
+#include "kit/openers.h"
 
 namespace pilgrim::testing {
 namespace {

@@ -11,6 +11,7 @@
 #include "pilgrim-sim/inspect.h"
 #include "treasure/mount_screen.h"
 #include "treasure/ride_handle.h"
+#include "treasure/install.h"
 
 namespace pilgrim::testing {
 namespace {

@@ -10,6 +10,7 @@
 #include "network/codes.h"
 #include "treasure/fabao_handle.h"
 #include "treasure/ride_handle.h"
+#include "treasure/install.h"
 
 namespace pilgrim::testing {
 namespace {
@@ -239,7 +240,7 @@ TEST(RideRequests, EachRequestGoesOutWithItsFields) {
 TEST(RideRequests, RideOpenAsksForTheMountAndAFailedAnswerOpensNothing) {
   Mounts m;
   int opened = 0;
-  m.ride().setScreenOpener([&] { ++opened; });
+  m.h.client.get<Openers>().add(openers::Ride_Main, [&] { ++opened; });
   m.h.client.get<Openers>().open(openers::Ride_Open);
   ASSERT_EQ(m.h.sent(messagecode::C_UI_VIEW_HORSE).size(), 1u);
   m.h.complete(messagecode::C_UI_VIEW_HORSE, 1);

@@ -17,6 +17,7 @@
 #include "network/codes.h"
 #include "welfare/type5_elite_draw.h"
 #include "welfare/welfare_window.h"
+#include "welfare/install.h"
 
 namespace pilgrim::testing {
 namespace {

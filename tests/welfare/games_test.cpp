@@ -20,6 +20,7 @@
 #include "welfare/type6_slot_machine.h"
 #include "welfare/type7_money_cat.h"
 #include "welfare/welfare_window.h"
+#include "welfare/install.h"
 
 namespace pilgrim::testing {
 namespace {

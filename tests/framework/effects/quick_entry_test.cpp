@@ -7,6 +7,9 @@
 #include "framework/screens.h"
 #include "harness.h"
 #include "network/codes.h"
+#include "gift/install.h"
+#include "kit/openers.h"
+#include "marriage/install.h"
 
 namespace pilgrim {
 namespace {

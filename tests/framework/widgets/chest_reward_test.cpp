@@ -15,6 +15,8 @@
 #include "layouts/jiuguan_tankuang2.h"
 #include "layouts/jiuiguan_tanchu.h"
 #include "layouts/tips.h"
+#include "kit/openers.h"
+#include "tavern/install.h"
 
 namespace pilgrim {
 namespace {

@@ -177,7 +177,7 @@ TEST(Loudspeaker, TheWaitingMessagesKeepTheNewestFiftyAndAPushRestartsAStoppedTi
   Face g;
   g.h.host.gameCore().state = 3;
   for (int k = 0; k < 60; ++k) g.horn("t", std::to_string(k));
-  EXPECT_EQ(g.horn().waiting().size(), HornHandle::kMaxWaiting);
+  EXPECT_EQ(g.horn().waiting().size(), 50u);
   EXPECT_NE(g.horn().waiting().front().second.find("'10'"), std::string::npos);
   // Another player's broadcast is rebuilt like his chat.
   g.h.push(modcode::CHAT_TIP, sim::PushWriter().w("<P><S s='99' t='x' r='0' g='0' b='0' /></P>")

@@ -90,7 +90,7 @@ TEST(Treller, AMissingHandlerDoesNothing) {
   cb({});
   h.tick();
   // Nothing at all: no failure logged, nothing sent or asked of the host, no task left behind.
-  EXPECT_TRUE(h.since().empty()) << (h.logs().empty() ? std::string("(no log)") : h.logs().front());
+  EXPECT_EQ(h.happened(), std::vector<std::string>{});
   EXPECT_EQ(t.suspended_tasks(), 0u);
   EXPECT_EQ(t.queue_length(), 0u);
 }

@@ -174,8 +174,13 @@ class NoticeHandle {
   void showRecord(int q);
   void build(int q, const BannerPtr& banner, bool replacement);
   void startScroll(const BannerPtr& banner);
-  void hold(const BannerPtr& banner);
+  // A centre banner's text held, then faded with its form, then off the layer.
+  void hold(const std::weak_ptr<Banner>& banner, const host::WidgetPtr& roll,
+            const host::WidgetPtr& form);
   void removeBanner(int q, const BannerPtr& banner);
+  // The end of a banner's own sequence: off its list and the layer, or, once the list dropped
+  // it, its form off the layer.
+  void bannerDone(int q, const BannerPtr& banner, const host::WidgetPtr& form);
   void endPump(int q);
   ProxyPtr openToastForm(std::string_view layout, const std::function<ProxyPtr()>& make,
                          const std::function<bool(const host::Widget&)>& complete);

@@ -214,6 +214,7 @@ ProxyPtr NoticeHandle::openToastForm(std::string_view layout,
 void NoticeHandle::forget(const Proxy& toast, const InvitePtr& invitation) {
   std::erase(inviteroll_data_, invitation);
   std::erase_if(inviteroll_f_, [&](const ProxyPtr& p) { return p.get() == &toast; });
+  std::erase_if(onLayer_, [&](const ProxyPtr& p) { return p.get() == &toast; });
 }
 
 void NoticeHandle::clear() {

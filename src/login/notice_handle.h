@@ -190,6 +190,9 @@ class NoticeHandle {
   Client& client_;
   std::vector<InvitePtr> inviteroll_data_;
   std::vector<ProxyPtr> inviteroll_f_;
+  // Every toast on the layer until it has slid out. `clear` empties the lists above but closes no
+  // toast, so these keep each one answering and leaving at its 15 s mark.
+  std::vector<ProxyPtr> onLayer_;
   std::function<void(const InvitePtr&)> guildInviteOpener_;
   std::function<void(const InvitePtr&)> marryInviteOpener_;
   std::deque<NoticeRecord> queue_[2];   // 0 top, 1 centre
@@ -213,6 +216,9 @@ std::shared_ptr<T> NoticeHandle::openToast(const InvitePtr& record) {
   auto toast = std::dynamic_pointer_cast<T>(proxy);
   if (!toast) return nullptr;
   inviteroll_f_.push_back(toast);
+  // A toast whose form went with its layer (the host tore the layer down) is held no longer.
+  std::erase_if(onLayer_, [](const ProxyPtr& p) { return !p->alive() || !p->form || !p->form->isLive(); });
+  onLayer_.push_back(toast);
   toast->onOpen(record);
   return toast;
 }

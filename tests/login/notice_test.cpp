@@ -99,6 +99,33 @@ TEST_F(Notices, UnansweredInvitationsCloseAtFifteenSecondsEachOnItsOwn) {
   EXPECT_TRUE(notices().inviteroll_f().empty());
 }
 
+TEST_F(Notices, APopupOpenWhenTheListsAreEmptiedStillAnswersAndLeavesOnItsOwn) {
+  // The release of every screen empties the invitation lists; the popups on the layer are not
+  // closed by it, so each still takes its answer and leaves at its 15 s mark.
+  invite(0, "红孩儿", 0);
+  auto left = popup();
+  invite(0, "铁扇", 0);
+  auto answered = popup();
+  ASSERT_NE(left, answered);
+  h.wait(0.3);
+  notices().clear();
+  EXPECT_TRUE(notices().inviteroll_f().empty());
+  EXPECT_TRUE(notices().inviteroll_data().empty());
+  h.mark();
+  h.tap(static_cast<sim::Node&>(*widgetIn(answered, Popup::KXWidget42)));
+  auto sent = h.sent(messagecode::C_UI_Ally_PK_DEAL_INVITATION);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->values, (List{Value("铁扇"), Value(0), Value(1)}));
+  h.complete(messagecode::C_UI_Ally_PK_DEAL_INVITATION);
+  h.wait(0.3);
+  EXPECT_FALSE(answered->isLive());
+  EXPECT_TRUE(left->isLive());
+  h.wait(14.2);
+  EXPECT_TRUE(left->isLive()) << "not before its 15 s mark";
+  h.wait(0.5);
+  EXPECT_FALSE(left->isLive());
+}
+
 TEST_F(Notices, InABattleOrAScriptedSceneNoPopupOpensThenOrLater) {
   for (auto setup : std::vector<std::function<void()>>{
            [&] { h.host.gameCore().state = SCRIPT_GAME_STATE_BATTLE; },

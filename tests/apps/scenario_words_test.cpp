@@ -296,7 +296,7 @@ TEST(ScenarioWords, FailuresSayWhatWasExpectedAndSeenInTheTranscriptsTerms) {
       {"host fm_MainOpen\nexpect nosound\n", "t.scn:2: expected no sound ; saw sound 23; sound 1\n"},
       // A long text is cut where a message shows it, with the length it had.
       {"tick\nexpect float \"" + std::string(300, 'x') + "\"\n",
-       "t.scn:2: expected float \"" + std::string(script::kLongestShown, 'x') +
+       "t.scn:2: expected float \"" + std::string(120, 'x') +
            "\"... (300 bytes) ; saw no floating message in this step\n"},
       {"tick\nexpect text ceshi_settor KXLabel3 \"" + std::string(100, 'y') + "长安" +
            std::string(100, 'z') + "\"\n",

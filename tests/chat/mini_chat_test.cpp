@@ -177,7 +177,7 @@ TEST(Loudspeaker, TheWaitingMessagesKeepTheNewestFiftyAndAPushRestartsAStoppedTi
   Face g;
   g.h.host.gameCore().state = 3;
   for (int k = 0; k < 60; ++k) g.horn("t", std::to_string(k));
-  EXPECT_EQ(g.horn().waiting().size(), HornHandle::kMaxWaiting);
+  EXPECT_EQ(g.horn().waiting().size(), 50u);
   EXPECT_NE(g.horn().waiting().front().second.find("'10'"), std::string::npos);
   g.h.host.gameCore().state = 2;
   g.horn("t", "open");

@@ -136,12 +136,13 @@ TEST(VoiceMessages, BothBubblesOfAFileShowItsPlayLookAndOnlyDigitNamesPlay) {
   v.h.client.get<chat::ChatHandle>().setChatChannel(chat::Scene);
   ASSERT_TRUE(bubble(3, 0));
   v.report("10220021", DudiHandle::PlayBegin);
-  EXPECT_EQ(bubble(1, 0)->getWidgetState(0)->id, DudiHandle::kOtherPlaying);
-  EXPECT_EQ(bubble(3, 0)->getWidgetState(0)->id, DudiHandle::kOtherPlaying);
+  // Another player's bubble: picture 195 while it plays, 196 once stopped.
+  EXPECT_EQ(bubble(1, 0)->getWidgetState(0)->id, 195);
+  EXPECT_EQ(bubble(3, 0)->getWidgetState(0)->id, 195);
   v.h.mark();
   v.report("10220021", DudiHandle::PlayEnd);
-  EXPECT_EQ(bubble(1, 0)->getWidgetState(0)->id, DudiHandle::kOtherStopped);
-  EXPECT_EQ(bubble(3, 0)->getWidgetState(0)->id, DudiHandle::kOtherStopped);
+  EXPECT_EQ(bubble(1, 0)->getWidgetState(0)->id, 196);
+  EXPECT_EQ(bubble(3, 0)->getWidgetState(0)->id, 196);
   EXPECT_EQ(v.h.hostCalls("AudioManage.resumeMusic").size(), 1u);
   EXPECT_TRUE(v.h.client.get<chat::ChatHandle>().queue(chat::Scene).nodes[0]->isplayed);
 }

@@ -228,8 +228,8 @@ TEST(IconDispatch, LeavingTheDungeonAsksAndOnlyOkSends) {
   auto form = t.h.host.layouts().newestForm("querenjiemian");
   ASSERT_NE(form, nullptr);
   auto& text = static_cast<sim::Node&>(*Harness::byTag(form, 6)->getChildren().back());
-  EXPECT_EQ(text.getString(), kLeaveDungeonText);
-  EXPECT_EQ(text.spans[0].size, kLeaveDungeonTextSize);
+  EXPECT_EQ(text.getString(), "是否确认离开当前副本？");
+  EXPECT_EQ(text.spans[0].size, 25);
   EXPECT_FALSE(t.walkStopped());
   t.h.tap(*Harness::byTag(form, 5));  // cancel
   t.h.wait(1);

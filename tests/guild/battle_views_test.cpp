@@ -259,6 +259,7 @@ TEST(GuildChallengeList, ThePageButtonsDoNothingBeforeAPageShows) {
   h.tap(*in(forms[0], "KXWidget276"));
   EXPECT_TRUE(h.sent(messagecode::C_UI_ALLY_TURN_PAGE).empty());
   EXPECT_EQ(in(forms[0], "ListScroll189")->getListNodeCount(), 0);
+  EXPECT_EQ(h.happened(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -328,6 +328,7 @@ TEST(LineupScreen, WithNoFormationsTheButtonDoesNothing) {
   EXPECT_TRUE(s.h.sent(messagecode::C_VIEW_TEAM_UNLOCK).empty());
   EXPECT_TRUE(s.h.sent(messagecode::C_VIEW_TEAM_CHANGE_ZHENXING).empty());
   EXPECT_EQ(s.h.widget("zhenxingmain", "huanzhen/ListScroll91")->getListNodeCount(), 0);
+  EXPECT_EQ(s.h.happened(), std::vector<std::string>{"sound anniu"}) << "the button's click alone";
 }
 
 TEST(LineupScreen, TheEyeMarkersStandOnTheCellsOfTheFormationInUse) {

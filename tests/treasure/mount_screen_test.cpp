@@ -266,8 +266,8 @@ TEST_F(MountScreenTest, AFragmentUnlockSpendsTheFragmentsAtOnceAndPlaysTheUnlock
   ASSERT_EQ(h.sent(messagecode::C_UI_CHANGE_HORSETYPE).size(), 1u);
   mount(6, 1, 2);
   h.complete(messagecode::C_UI_CHANGE_HORSETYPE);
-  EXPECT_EQ(ride().shapeAt(1)->flag, treasure::kShapeOwned);
-  EXPECT_EQ(ride().shapeAt(2)->flag, treasure::kShapeRidden);
+  EXPECT_EQ(ride().shapeAt(1)->flag, 1);  // owned
+  EXPECT_EQ(ride().shapeAt(2)->flag, 3);  // ridden
   h.wait(0.4);
   EXPECT_TRUE(shown("zuoqiRight1/KXLabel504"));
   EXPECT_EQ(text("zuoqiRight1/KXLabel504"), "1级");

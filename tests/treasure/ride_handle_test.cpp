@@ -280,10 +280,11 @@ TEST(RideRecords, ScreenChangesRideAShapeAndSpendFragments) {
   m.detail(6, 1, 10, 12);
   m.ride().ridden(2);
   const auto& e = m.ride().ride_list()->entries;
-  EXPECT_EQ(e[0].flag, treasure::kShapeOwned);
-  EXPECT_EQ(e[1].flag, treasure::kShapeRidden);
+  // Flag 1 is a shape owned, 3 the one ridden.
+  EXPECT_EQ(e[0].flag, 1);
+  EXPECT_EQ(e[1].flag, 3);
   m.ride().unlockedByFragments(3);
-  EXPECT_EQ(e[2].flag, treasure::kShapeOwned);
+  EXPECT_EQ(e[2].flag, 1);
   EXPECT_EQ(e[2].need, "");
   EXPECT_EQ(e[2].need1, "已经解锁");
   EXPECT_EQ(m.ride().ride_data().piece, 2);

@@ -156,6 +156,7 @@ TEST_F(PictureServiceTest, EmptyNamesAndDeadWidgetsDoNothing) {
   svc().addNodePic("a.png", dead, "x");
   EXPECT_EQ(shown(w), "");
   EXPECT_EQ(downloads(), 0u);
+  EXPECT_EQ(h.happened(), std::vector<std::string>{});
 }
 
 }  // namespace

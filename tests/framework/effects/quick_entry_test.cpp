@@ -444,9 +444,11 @@ TEST_F(JumpTest, ModeOneClosesEveryScreenButTheKeptOnes) {
 TEST_F(JumpTest, ModeOneKeepsTheCallerUntilItsOwnCloseAndOtherModesDoNothing) {
   auto caller = show("ceshi_main");
   show("ceshi_power");
+  h.mark();
   quickentry(caller, Value(2), 40);
   EXPECT_EQ(open().size(), 2u);
   EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(h.happened(), std::vector<std::string>{});
   quickentry(caller, Value(1), 40);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_TRUE(opened[0].empty());

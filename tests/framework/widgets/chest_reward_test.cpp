@@ -389,7 +389,11 @@ TEST(ChestReward, ConfirmClosesThePopupAndEverythingItRuns) {
   EXPECT_TRUE(chest->getChildren().empty()) << "both chest animations are gone";
   EXPECT_EQ(f.h.client.get<UIManager>().getTopUI(), nullptr);
   EXPECT_LE(f.h.client.get<Countdowns>().table().size(), before);
-  f.h.wait(3);  // nothing of it runs on
+  // Nothing of it runs on.
+  f.h.mark();
+  f.h.wait(3);
+  EXPECT_EQ(f.h.happened(), std::vector<std::string>{});
+  EXPECT_TRUE(chest->getChildren().empty());
 }
 
 TEST(ChestReward, ClosedInTheMiddleOfARevealTheGuideStopsWaiting) {

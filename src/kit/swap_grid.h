@@ -6,13 +6,22 @@
 // what a cell lifts (none: the cell refuses), the lift, the release at home and the drop, which is
 // `moved(from, to)` on a cell.
 //
-//   class RoomScreen : public ScreenOf<RoomScreen, layouts::huodong_drfb2>, kit::SwapGrid::Owner {
-//     kit::SwapGrid grid_{client(), *this, settings};
-//     static void bind(Binder<RoomScreen, Layout>& b) {
-//       kit::SwapGrid::bind(b, markers, {"PepsCopy_touch", ...}, &RoomScreen::grid_);
+//   class EmbattleScreen : public ScreenOf<EmbattleScreen, layouts::cw_bz>, kit::SwapGrid::Owner {
+//     static void bind(Binder<EmbattleScreen, Layout>& b) {
+//       kit::SwapGrid::bind(b, kSeatW, &SeatWidgets::touch, {"PetFormation_TouchDown", ...},
+//                           &EmbattleScreen::grid_);
+//     }
+//     void onOpen() {  // laid out once the form is there
+//       grid_ = std::make_unique<kit::SwapGrid>(client(), static_cast<Owner&>(*this), settings);
+//       grid_->measure(figures, nullptr, scaleX, scaleY);
+//       grid_->setHolders(holders());
+//       grid_->setPictureParent(form.get());
 //     }
 //     std::optional<kit::SwapGrid::Figure> lift(int cell, bool press) override;
+//     void putBack(int cell, bool held) override;
+//     void missed(int from, bool held) override;
 //     void moved(int from, int to) override;
+//     std::unique_ptr<kit::SwapGrid> grid_;
 //   };
 //
 // Cells count from 0 in cell order. Rectangles are measured when the grid is laid out (at

@@ -79,7 +79,6 @@ class CurrentLineupPage : public PageOf<LineupScreen, layouts::dangqianzhenxing>
   void drawFormation();
 
   // ----- the drag grid, shared with the partner list of the frame
-  kit::SwapGrid& grid() { return *grid_; }
   std::vector<host::WidgetPtr> holders() const;
   // A partner row's drag: the picture under the finger, the highlight.
   void listMove(const LineupMember& partner, host::Point p);

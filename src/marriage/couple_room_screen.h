@@ -22,7 +22,8 @@
 
 namespace pilgrim::marriage {
 
-class CoupleRoomScreen : public ScreenOf<CoupleRoomScreen, layouts::jh_tongxin> {
+class CoupleRoomScreen : public ScreenOf<CoupleRoomScreen, layouts::jh_tongxin>,
+                         kit::SwapGrid::Owner {
  public:
   using ScreenOf::ScreenOf;
   static constexpr int kSound = 3;
@@ -47,12 +48,6 @@ class CoupleRoomScreen : public ScreenOf<CoupleRoomScreen, layouts::jh_tongxin> 
   bool changeFlag() const { return changeFlag_; }
   void clearChangeFlag() { changeFlag_ = false; }
 
-  // The cells' gesture.
-  void onCellDown(host::WidgetEvent ev);
-  void onCellDragInside(host::WidgetEvent ev);
-  void onCellDragOutside(host::WidgetEvent ev);
-  void onCellUpInside(host::WidgetEvent ev);
-  void onCellUpOutside(host::WidgetEvent ev);
   // The buttons.
   void onReadyOrStart(host::WidgetEvent ev);
   void onChangePartner(host::WidgetEvent ev);
@@ -80,13 +75,21 @@ class CoupleRoomScreen : public ScreenOf<CoupleRoomScreen, layouts::jh_tongxin> 
   void drawOwnReady();
   void drawStart();
   void floatMember(const std::string& name, const char* what);
-  void moved();
-  std::optional<int> cellOf(const host::WidgetEvent& ev) const;
+  // The captain's drag on the cells; the member's touches go unanswered.
+  bool answers(kit::SwapGrid::Touch t) override;
+  bool lightsOutside() override { return !changeFlag_; }
+  std::optional<kit::SwapGrid::Figure> lift(int cell, bool press) override;
+  void lifted(int cell) override { showSource(cell, false); }
+  void putBack(int cell, bool held) override;
+  void dropping(int) override;
+  void missed(int from, bool) override { showSource(from, true); }
+  void moved(int from, int to) override;
+  void movedDone();
   std::vector<host::WidgetPtr> markers() const;
-  void showSource(bool shown);
+  void showSource(int cell, bool shown);
   void closeAll();
 
-  std::unique_ptr<teamdungeon::CellDrag> drag_;
+  std::unique_ptr<kit::SwapGrid> grid_;
   bool changeFlag_ = false;  // `ChangeFlag`
 };
 

@@ -22,7 +22,7 @@
 // entry and cached information, `PetHandle::takeAwakenedLook`, and closes) and the skill learning
 // `cw_jnxz` (two ways, choice 0 at opening; closes on completion); each tells the pet screen what
 // changed through `PetHandle::shown`; and the embattle `cw_bz` (`EmbattleScreen`, field rows
-// `cw_bzliebiao`): the six seats on the lineup's drag grid `FormationSlotGrid` with its settings
+// `cw_bzliebiao`): the six seats on the kit's drag grid `kit::SwapGrid` with its settings
 // for seats (the pet figures' rectangles with no margin, no list area, the highlight at half size,
 // no dressed picture), each seat's touch area its own widget; a drop on a seat moves or swaps at
 // once on the screen and in the record (`PetHandle::movePetSeat`) and sends the move, whose

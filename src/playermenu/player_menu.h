@@ -1,6 +1,6 @@
 // The player action menu's actions: what a tapped row of `chakan_main` does to the player or
 // guild the menu was opened on. The menu itself (its rows, their pictures, one menu at a time)
-// is the framework's; each action is a typed call into the feature it leads to: flowers, private
+// is the screen kit's; each action is a typed call into the feature it leads to: flowers, private
 // chat, the other player's view, friends, the guild, mail, the duel invitation, and recharge,
 // which is still reached by its name.
 //

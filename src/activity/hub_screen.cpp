@@ -1,4 +1,5 @@
 #include "activity/hub_screen.h"
+#include "activity/hub.h"
 
 #include <array>
 #include <string>
@@ -289,3 +290,16 @@ void HubScreen::back(std::optional<std::int64_t> flag) {
 }
 
 }  // namespace pilgrim::activity
+
+namespace pilgrim::activity::hub {
+
+bool isOpen(Client& client) { return HubScreen::find(client) != nullptr; }
+void back(Client& client, std::optional<std::int64_t> flag) { HubScreen::Activitys_Back1(client, flag); }
+void backOrAsk(Client& client) { HubScreen::backToHub(client); }
+void ask(Client& client) { HubScreen::askForHub(client); }
+void close(Client& client) { HubScreen::closeHub(client); }
+void hideUnder(Client& client) {
+  if (auto hub = HubScreen::find(client); hub && hub->form) hub->form->setVisible(false);
+}
+
+}  // namespace pilgrim::activity::hub

@@ -4,7 +4,7 @@
 #include <utility>
 #include <variant>
 
-#include "activity/hub_screen.h"
+#include "activity/hub.h"
 #include "activity/tournament.h"
 #include "core/client.h"
 #include "framework/countdown.h"
@@ -382,7 +382,7 @@ void BracketScreen::onBack(host::WidgetEvent) {
     // anew, whether one is open or not.
     tournament(c).emptyBracket();
     close();
-    activity::HubScreen::askForHub(c);
+    activity::hub::ask(c);
     return;
   }
   tournament(c).closeBattle(whileOpen(&BracketScreen::backDone));
@@ -392,7 +392,7 @@ void BracketScreen::backDone() {
   Client& c = client();
   close();
   tournament(c).emptyBracket();
-  activity::HubScreen::backToHub(c);
+  activity::hub::backOrAsk(c);
 }
 
 void BracketScreen::onClose(host::WidgetEvent) {
@@ -403,7 +403,7 @@ void BracketScreen::closeDone() {
   Client& c = client();
   tournament(c).emptyBracket();
   close();
-  activity::HubScreen::closeHub(c);
+  activity::hub::close(c);
 }
 
 // ---------------------------------------------------------------- the champion guess

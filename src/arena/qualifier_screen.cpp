@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "activity/huodong_handle.h"
-#include "activity/hub_screen.h"
+#include "activity/hub.h"
 #include "activity/tournament.h"
 #include "core/client.h"
 #include "framework/countdown.h"
@@ -174,7 +174,7 @@ void QualifierScreen::onInspire(host::WidgetEvent) {
 }
 
 void QualifierScreen::onAddGold(host::WidgetEvent) {
-  const bool hubOpen = activity::HubScreen::find(client()) != nullptr;
+  const bool hubOpen = activity::hub::isOpen(client());
   client().get<GlobleManager>().quickentry(
       self(), hubOpen ? GlobleManager::JumpMode::CloseOthers : GlobleManager::JumpMode::CloseCaller,
       QuickEntryId::Recharge);
@@ -195,10 +195,10 @@ void QualifierScreen::backDone() {
   if (pushOpened) {
     // The server opened it, so no hub led here: Back asks for the hub anew, as the main face
     // does, whether one is open or not.
-    activity::HubScreen::askForHub(c);
+    activity::hub::ask(c);
     return;
   }
-  activity::HubScreen::backToHub(c);
+  activity::hub::backOrAsk(c);
 }
 
 void QualifierScreen::onClose(host::WidgetEvent) {
@@ -208,7 +208,7 @@ void QualifierScreen::onClose(host::WidgetEvent) {
 void QualifierScreen::closeDone() {
   Client& c = client();
   close();
-  activity::HubScreen::closeHub(c);
+  activity::hub::close(c);
 }
 
 void QualifierScreen::onRowSelected(host::WidgetEvent ev) { last_ = ev.index; }

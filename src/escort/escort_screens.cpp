@@ -5,7 +5,7 @@
 #include <numeric>
 #include <string>
 
-#include "activity/hub_screen.h"
+#include "activity/hub.h"
 #include "core/client.h"
 #include "framework/audio_player.h"
 #include "framework/countdown.h"
@@ -40,7 +40,6 @@ constexpr const char* kOtherSettling = "该镖车正在结算中,请稍后";
 constexpr const char* kRefreshed = "刷新成功";
 
 EscortHandle& escorts(Client& c) { return c.get<EscortHandle>(); }
-ProxyPtr hub(Client& c) { return activity::HubScreen::find(c); }
 std::string timeText(std::int64_t seconds) { return formats::formatDateStr(seconds); }
 
 struct Grade {
@@ -98,7 +97,7 @@ void EscortScreen::bind(Binder<EscortScreen, Layout>& b) {
 void EscortScreen::onOpen() {
   Client& c = client();
   // The hub stays open under the escort, hidden.
-  if (auto h = hub(c); h && h->form) h->form->setVisible(false);
+  activity::hub::hideUnder(c);
   cannotClick_ = false;
   auto& e = escorts(c);
   // The counters are written once here; only a started cart writes the escort counter again.
@@ -326,7 +325,7 @@ void EscortScreen::onOtherCarts(host::WidgetEvent) {
 
 void EscortScreen::onBack(host::WidgetEvent) {
   cannotClick_ = true;
-  activity::HubScreen::Activitys_Back1(client(), std::nullopt);
+  activity::hub::back(client(), std::nullopt);
   close();
 }
 
@@ -334,7 +333,7 @@ void EscortScreen::onClose(host::WidgetEvent) {
   Client& c = client();
   cannotClick_ = true;
   close();
-  if (auto h = hub(c)) c.get<Screens>().APPCloseForm(h, true);
+  activity::hub::close(c);
 }
 
 void EscortScreen::onRules(host::WidgetEvent) { client().get<Rules>().getEventRule(kRulesTopic); }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "activity/hub_screen.h"
+#include "activity/hub.h"
 #include "core/client.h"
 #include "framework/audio_player.h"
 #include "framework/countdown.h"
@@ -244,7 +244,7 @@ void GeneralStageScreen::onBack(host::WidgetEvent) {
 }
 
 void GeneralStageScreen::backDone() {
-  activity::HubScreen::Activitys_Back1(client(), std::nullopt);
+  activity::hub::back(client(), std::nullopt);
   close();
 }
 
@@ -255,7 +255,7 @@ void GeneralStageScreen::onClose(host::WidgetEvent) {
 void GeneralStageScreen::closeDone() {
   Client& c = client();
   close();
-  if (auto hub = activity::HubScreen::find(c)) c.get<Screens>().APPCloseForm(hub, true);
+  activity::hub::close(c);
 }
 
 void GeneralStageScreen::onRules(host::WidgetEvent) {

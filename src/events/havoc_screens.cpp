@@ -3,7 +3,7 @@
 #include <string>
 
 #include "activity/huodong_handle.h"
-#include "activity/hub_screen.h"
+#include "activity/hub.h"
 #include "core/client.h"
 #include "framework/audio_player.h"
 #include "framework/countdown.h"
@@ -251,13 +251,13 @@ void HavocScreen::onJoin(host::WidgetEvent) {
 void HavocScreen::closeWithHub() {
   Client& c = client();
   close();
-  if (auto hub = activity::HubScreen::find(c)) c.get<Screens>().APPCloseForm(hub, true);
+  activity::hub::close(c);
 }
 
 void HavocScreen::onRules(host::WidgetEvent) { client().get<Rules>().getEventRule(kRulesTopic); }
 
 void HavocScreen::onBack(host::WidgetEvent) {
-  activity::HubScreen::Activitys_Back1(client(), std::nullopt);
+  activity::hub::back(client(), std::nullopt);
   close();
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "activity/huodong_handle.h"
-#include "activity/hub_screen.h"
+#include "activity/hub.h"
 #include "core/client.h"
 #include "framework/audio_player.h"
 #include "framework/countdown.h"
@@ -208,7 +208,7 @@ void SecretAreaScreen::onRules(host::WidgetEvent) {
 void SecretAreaScreen::onClose(host::WidgetEvent) {
   Client& c = client();
   close();
-  if (auto hub = activity::HubScreen::find(c)) c.get<Screens>().APPCloseForm(hub, true);
+  activity::hub::close(c);
 }
 
 // ============================================================================ mj_02

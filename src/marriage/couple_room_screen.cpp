@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "activity/hub_screen.h"
+#include "activity/hub.h"
 #include "activity/join.h"
 #include "core/client.h"
 #include "framework/audio_player.h"
@@ -382,7 +382,7 @@ void CoupleRoomScreen::closeAll() {
   Client& c = client();
   close();
   if (auto hall = HallScreen::find(c)) hall->close();
-  if (auto hub = activity::HubScreen::find(c)) c.get<Screens>().APPCloseForm(hub, true);
+  activity::hub::close(c);
 }
 
 void CoupleRoomScreen::exitRoom() {

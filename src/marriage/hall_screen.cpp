@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "activity/hub_screen.h"
+#include "activity/hub.h"
 #include "core/client.h"
 #include "framework/countdown.h"
 #include "framework/effects/effects.h"
@@ -242,14 +242,14 @@ void HallScreen::onRules(host::WidgetEvent) { client().get<Rules>().getEventRule
 
 void HallScreen::onBack(host::WidgetEvent) {
   Client& c = client();
-  activity::HubScreen::Activitys_Back1(c, std::nullopt);
+  activity::hub::back(c, std::nullopt);
   close();
 }
 
 void HallScreen::onClose(host::WidgetEvent) {
   Client& c = client();
   close();
-  activity::HubScreen::closeHub(c);
+  activity::hub::close(c);
 }
 
 }  // namespace pilgrim::marriage

@@ -10,7 +10,7 @@
 #include "playerinfo/profile_screen.h"
 #include "playerinfo/flowers_share.h"
 #include "playerinfo/service_dialog.h"
-#include "recharge/gift_code_screen.h"
+#include "recharge/gift_code.h"
 #include "sysmenu/sysmenu.h"
 #include "core/startup.h"
 #include "rolescreen/member_rows.h"

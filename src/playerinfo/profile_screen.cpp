@@ -9,7 +9,7 @@
 #include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
-#include "recharge/gift_code_screen.h"
+#include "recharge/gift_code.h"
 
 namespace pilgrim::playerinfo {
 
@@ -186,7 +186,7 @@ void ProfileScreen::onQr(host::WidgetEvent) {
   QrScreen::open(c, my.erweimapic, my.erweimaurl);
 }
 
-void ProfileScreen::onGiftCode(host::WidgetEvent) { recharge::GiftCodeDialog::duihuanma_Open(client()); }
+void ProfileScreen::onGiftCode(host::WidgetEvent) { recharge::openGiftCode(client()); }
 
 void ProfileScreen::onClose(host::WidgetEvent) { close(); }
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "activity/hub_screen.h"
+#include "activity/hub.h"
 #include "core/client.h"
 #include "framework/audio_player.h"
 #include "framework/constants.h"
@@ -60,7 +60,7 @@ void floatText(Client& c, const char* text) {
   c.get<RollMessages>().msgBoxRoll_main(std::string(text));
 }
 void closeHub(Client& c) {
-  if (auto hub = activity::HubScreen::find(c)) c.get<Screens>().APPCloseForm(hub, true);
+  activity::hub::close(c);
 }
 const Quality& equipQuality(std::int64_t grade) {
   const std::int64_t row = grade + 1;
@@ -369,7 +369,7 @@ void LobbyScreen::joinDone() {
 void LobbyScreen::onCreate(host::WidgetEvent) { CreateScreen::PepsCopy_CreateTeam(client()); }
 
 void LobbyScreen::onBack(host::WidgetEvent) {
-  activity::HubScreen::Activitys_Back1(client(), std::nullopt);
+  activity::hub::back(client(), std::nullopt);
   close();
 }
 

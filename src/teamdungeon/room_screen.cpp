@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "activity/hub_screen.h"
+#include "activity/hub.h"
 #include "core/client.h"
 #include "framework/audio_player.h"
 #include "framework/effects/effects.h"
@@ -323,7 +323,7 @@ void RoomScreen::closeAll() {
   if (auto lobby = LobbyScreen::find(c)) lobby->close();
   c.get<RollMessages>().Close_RollMsg();
   close();
-  if (auto hub = activity::HubScreen::find(c)) c.get<Screens>().APPCloseForm(hub, true);
+  activity::hub::close(c);
 }
 
 void RoomScreen::exitRoomAll() {

@@ -10,9 +10,9 @@
 #include "framework/batch_tools.h"
 #include "framework/effects/globle_manager.h"
 #include "framework/effects/picture_service.h"
-#include "kit/menu_target.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
+#include "kit/menu_target.h"
 #include "mainface/mainface.h"
 #include "messages/roll_messages.h"
 

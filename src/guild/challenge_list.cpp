@@ -3,8 +3,8 @@
 #include "framework/effects/effects.h"
 #include "framework/effects/picture_service.h"
 #include "framework/effects/rules.h"
-#include "kit/menu_target.h"
 #include "framework/widgets/lists.h"
+#include "kit/menu_target.h"
 #include "messages/roll_messages.h"
 
 namespace pilgrim::guild {

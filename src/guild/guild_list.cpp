@@ -4,9 +4,9 @@
 #include "framework/effects/picture_service.h"
 #include "framework/formats.h"
 #include "framework/widgets/actions.h"
-#include "kit/menu_target.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
+#include "kit/menu_target.h"
 #include "messages/roll_messages.h"
 #include "role/role_handle.h"
 

@@ -9,8 +9,8 @@
 #include "framework/data_source_settor.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/picture_service.h"
-#include "kit/menu_target.h"
 #include "framework/widgets/lists.h"
+#include "kit/menu_target.h"
 
 namespace pilgrim::playerinfo {
 

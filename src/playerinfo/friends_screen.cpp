@@ -11,8 +11,8 @@
 #include "framework/effects/effects.h"
 #include "framework/effects/picture_service.h"
 #include "framework/widgets/actions.h"
-#include "kit/menu_target.h"
 #include "framework/widgets/lists.h"
+#include "kit/menu_target.h"
 #include "messages/roll_messages.h"
 
 namespace pilgrim::playerinfo {

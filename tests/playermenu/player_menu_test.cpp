@@ -11,10 +11,10 @@
 
 #include "fixtures/screens/fixture_screens.h"
 #include "framework/widgets/dialogs.h"
-#include "kit/menu_target.h"
 #include "guild/faction_handle.h"
 #include "framework/openers.h"
 #include "harness.h"
+#include "kit/menu_target.h"
 #include "pilgrim-sim/inspect.h"
 #include "pilgrim-sim/scenario.h"
 #include "playerinfo/rank.h"

@@ -1,5 +1,6 @@
 #include "playermenu/player_menu.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -203,16 +204,23 @@ void PlayerMenu::deleteFriend(const MenuPtr& menu, const Target& t) {
 
 void PlayerMenu::expel(const MenuPtr& menu, const Target& t) {
   Client* c = &client_;
-  // The member kicked is the row the menu was opened on, while the guild window that listed him
-  // is still there; his row leaves the member list and the members page is built again from the
-  // rows that stay.
+  // The member kicked is the one the menu was opened on, while the guild window that listed him
+  // is still there: he is looked up when OK is pressed, since the member list may have come again
+  // in another order meanwhile, and once he has left it nothing is asked. His row leaves the
+  // member list and the members page is built again from the rows that stay.
   const bool member = pickedIn(*menu) == MenuFrom::GuildMembers;
   std::weak_ptr<Proxy> caller = menu->parentf;
   confirm("确认踢出玩家：" + t.name + " ？", kConfirmSize,
-          [c, member, caller, row = t.row, close = closes(client_, menu)] {
+          [c, member, caller, id = t.id, close = closes(client_, menu)] {
             if (!member || caller.expired()) return;
-            c->get<guild::FactionHandle>().Faction_zhiwei(
-                [close](std::optional<int>) { close(); }, row, -1);
+            auto& guild = c->get<guild::FactionHandle>();
+            const auto& list = guild.Faction_data().memberlist;
+            if (!list) return;
+            const auto it = std::find_if(list->rows.begin(), list->rows.end(),
+                                         [id](const guild::MemberRow& m) { return m.id == id; });
+            if (it == list->rows.end()) return;
+            guild.Faction_zhiwei([close](std::optional<int>) { close(); },
+                                 static_cast<std::int64_t>(it - list->rows.begin()), -1);
           });
 }
 

@@ -1030,7 +1030,10 @@ class Session {
       throw ScriptError(w[2].text + " is a " + n.getClassName() + ", not a list: it cannot be pulled");
     if (refused(w, 2, n, *r->root, "not touchable")) return;
     const host::Point p = inspect::center(n);
-    n.setContentOffset({0, kPullPast});
+    const host::Point rest = n.getContentOffset();
+    // Past the end of its rows: of a list they do not fill, past where they stand at its top.
+    const float end = std::max(0.0f, n.getContentSize().height - n.getContainerSize().height);
+    n.setContentOffset({0, end + kPullPast});
     auto at = [&](int id, float y) {
       host::WidgetEvent ev;
       ev.x = p.x;
@@ -1040,7 +1043,8 @@ class Session {
     at(0, p.y);
     at(1, p.y - kPullPast);
     at(3, p.y - kPullPast);
-    n.setContentOffset({0, 0});
+    // It springs back to where it stood (a list whose rows do not fill it: the rows at its top).
+    n.setContentOffset(rest);
   }
   static constexpr float kPullPast = 30;
 
@@ -1210,7 +1214,7 @@ class Session {
     arity(w, 5, 5, "expect text SCREEN TARGET \"TEXT\"");
     auto n = expectTarget(w);
     if (!n) return;
-    std::string s = n->getString();
+    std::string s = inspect::shownText(*n);
     if (s == w[4].text) return;
     if (n->isPassword()) {
       // A password field's text is a secret: the message says only that they differ.
@@ -1240,11 +1244,13 @@ class Session {
     std::int64_t id = integer(w, 5, "a picture id");
     auto n = expectTarget(w);
     if (!n) return;
-    auto p = inspect::shownPicture(*n);
-    if (!p || p->atlas != w[4].text || p->id != id) {
-      fail("picture " + w[4].text + " " + std::to_string(id),
-           p ? "picture " + p->atlas + " " + std::to_string(p->id) : std::string("no picture"));
+    const auto shown = inspect::shownPictures(*n);
+    std::vector<std::string> seen;
+    for (const auto& p : shown) {
+      if (p.atlas == w[4].text && p.id == id) return;
+      seen.push_back("picture " + p.atlas + " " + std::to_string(p.id));
     }
+    fail("picture " + w[4].text + " " + std::to_string(id), listed(seen, "no picture", 8));
   }
 
   void expectColour(const Words& w) {

@@ -49,10 +49,7 @@ HubReward readHubReward(PushReader& in);
 
 class HuodongHandle {
  public:
-  static constexpr int kGoldProp = 5;
-  static constexpr int kCopperProp = 4;
   static constexpr int kStaminaProp = 22;
-  static constexpr int kLevelProp = 6;
   static constexpr std::int64_t kMaxStamina = 120;
 
   explicit HuodongHandle(Client& client) : client_(client) {}

@@ -10,12 +10,12 @@
 #include "network/codes.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"
+#include "kit/hero.h"
 
 namespace pilgrim::arena {
 
 namespace {
 
-constexpr int kLevelProp = 6;
 constexpr int kSchoolProp = 1;
 constexpr int kPowerProp = 17;
 constexpr int kWeaponProp = 18;
@@ -328,7 +328,7 @@ void PKHandle::fitHeroProp() {
   OwnLook me;
   me.actname = hero.getActorName();
   me.name = hero.chName();
-  me.level = prop(kLevelProp);
+  me.level = kit::Hero(client_).level();
   me.fighting = prop(kPowerProp);
   me.school = prop(kSchoolProp) + 1;
   me.weapen = prop(kWeaponProp);
@@ -340,7 +340,7 @@ void PKHandle::fitHeroProp() {
 void PKHandle::readHonorAndGold() {
   auto& hero = client_.host().game().getGameHero();
   data_.honor = hero.getPropValue(kHonorProp).value_or(0);
-  data_.gold = hero.getPropValue(kGoldProp).value_or(0);
+  data_.gold = kit::Hero(client_).gold();
 }
 
 }  // namespace pilgrim::arena

@@ -126,7 +126,6 @@ enum class ArenaChange {
 class PKHandle {
  public:
   static constexpr int kHonorProp = 35;
-  static constexpr int kGoldProp = 5;
   static constexpr std::int64_t kRivals = 4;
 
   explicit PKHandle(Client& client) : client_(client) {}

@@ -11,6 +11,7 @@
 #include "framework/widgets/actions.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
+#include "kit/hero.h"
 
 namespace pilgrim::dungeon {
 
@@ -186,7 +187,7 @@ void CardScreen::onOpen(std::optional<std::int64_t> mode) {
   // The table keeps slot 0 unused once the equipment-colour push has filled it.
   std::vector<std::int64_t> table(vips.size() > 1 ? vips.begin() + 1 : vips.end(), vips.end());
   const std::int64_t vip =
-      client().host().game().getGameHero().getPropValue(CopyHandle::kVipProp).value_or(0);
+      kit::Hero(client()).vip();
   turns_ = cardTurns(table, vip);
   for (int k = 0; k < kSlots; ++k) faceX_[static_cast<std::size_t>(k)] = w(kSlotW[k].face)->getPosition().x;
   w(L::KXWidget302)->setVisible(false);

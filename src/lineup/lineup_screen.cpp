@@ -19,6 +19,7 @@
 #include "framework/widgets/lists.h"
 #include "messages/roll_messages.h"
 #include "role/role_handle.h"
+#include "kit/hero.h"
 
 namespace pilgrim::lineup {
 
@@ -64,7 +65,7 @@ constexpr std::array<WidgetName<Cur>, 3> kEyeLines{Cur::KXLabel284, Cur::KXLabel
                                                    Cur::KXLabel286};
 
 std::int64_t heroLevel(Client& client) {
-  return client.host().game().getGameHero().getPropValue(look::kLevelProp).value_or(0);
+  return kit::Hero(client).level();
 }
 
 std::optional<int> cellOfWidget(const host::WidgetEvent& ev) {

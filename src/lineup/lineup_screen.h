@@ -38,7 +38,7 @@ class LineupScreen;
 namespace look {
 inline constexpr int kButtonSound = 3;
 inline constexpr int kOpenLevel = 30;  // the change-formation tab opens at this hero level
-inline constexpr int kLevelProp = 6, kWingProp = 37;
+inline constexpr int kWingProp = 37;
 inline constexpr float kSlide = 853;
 inline constexpr double kSlideSeconds = 0.3;
 inline constexpr double kFlashSeconds = 0.3;

@@ -11,6 +11,7 @@
 #include "network/push_reader.h"
 #include "network/response_service.h"
 #include "playerinfo/chakan_requests.h"
+#include "kit/hero.h"
 
 namespace pilgrim::playerinfo {
 
@@ -19,7 +20,6 @@ namespace {
 using F = layouts::xianhuazengsong;
 using S = layouts::fx_01;
 
-constexpr int kGoldProp = 5;
 constexpr int kRoseIcon = 81;
 constexpr int kTextSize = 20;
 constexpr float kShareWrap = 528;
@@ -78,7 +78,7 @@ void FlowerDialog::refresh() {
   const std::int64_t gold = num_ * kUnitPrice;
   w(F::KXLabel226)->setString(std::to_string(num_));
   const std::int64_t have =
-      client().host().game().getGameHero().getPropValue(kGoldProp).value_or(0);
+      kit::Hero(client()).gold();
   lists::showText(*w(F::KXLabel212), std::to_string(gold), have < gold ? kRed : kWhite);
 }
 

@@ -10,6 +10,7 @@
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
 #include "recharge/gift_code.h"
+#include "kit/hero.h"
 
 namespace pilgrim::playerinfo {
 
@@ -19,7 +20,6 @@ using P = layouts::ziliao_main;
 using Cr = layouts::ziliao_shangchuan;
 using Q = layouts::erweima;
 
-constexpr int kVipProp = 20;
 constexpr int kSchoolProp = 1;
 constexpr int kConfirmSize = 25;
 constexpr const char* kFont = "Arial";
@@ -118,7 +118,7 @@ void ProfileScreen::refresh(Part part) {
   }
   if ((part == Part::Signature || part == Part::All) && signature_) signature_->setString(my.sign);
   w(P::KXLabel107)->setString(my.yaoqingma);
-  const std::int64_t vip = c.host().game().getGameHero().getPropValue(kVipProp).value_or(0);
+  const std::int64_t vip = kit::Hero(c).vip();
   lists::setPicture(w(P::KXWidget17).get(), "ui", vip > 0 ? 125 : 126);
   w(P::KXBMPLabel403)->setString(vip > 0 ? std::to_string(vip) : "");
 }

@@ -12,6 +12,7 @@
 #include "framework/widgets/lists.h"
 #include "messages/roll_messages.h"
 #include "recharge/quantity_dialog.h"
+#include "kit/hero.h"
 
 namespace pilgrim::recharge {
 
@@ -19,7 +20,6 @@ namespace {
 
 using L = layouts::xssc_01;
 using R = layouts::xssc_02;
-constexpr int kCopperProp = 4, kGoldProp = 5;
 constexpr int kShort = 0xFF0101, kEnough = 0x01FF01;
 constexpr int kGoldPicture = 26, kCopperPicture = 25;
 
@@ -75,8 +75,8 @@ void LimitedShopScreen::redraw(LimitedShopChange) { set_xssc_01_list(); }
 
 void LimitedShopScreen::set_xssc_01_list() {
   Client& c = client();
-  w(L::KXLabel276)->setString(std::to_string(heroProp(c, kCopperProp)));
-  w(L::KXLabel278)->setString(std::to_string(heroProp(c, kGoldProp)));
+  w(L::KXLabel276)->setString(std::to_string(kit::Hero(c).copper()));
+  w(L::KXLabel278)->setString(std::to_string(kit::Hero(c).gold()));
   const auto& rec = shop(c).Xssc_data();
   const int count = rec ? static_cast<int>(rec->goods.size()) : 0;
   auto list = w(L::ListScroll352);

@@ -18,6 +18,7 @@
 #include "recharge/decorations_screen.h"
 #include "recharge/vip_page.h"
 #include "recharge/vip_shop_page.h"
+#include "kit/hero.h"
 
 namespace pilgrim::recharge {
 
@@ -29,8 +30,6 @@ using R = layouts::cz_02;
 using K = layouts::czb_01;
 using KR = layouts::czb_02;
 
-constexpr int kGoldProp = 5;
-constexpr int kCopperProp = 4;
 constexpr int kTapSound = 3;
 constexpr int kStandAction = 1;
 constexpr int kMarkerInset = 9;
@@ -141,11 +140,10 @@ void RechargeScreen::onOpen() {
 }
 
 void RechargeScreen::Init_Recharge_GoldAndMoney() {
-  const auto& hero = client().host().game().getGameHero();
   w(W::KXLabel141)->setString(
-      formats::ReturnNumStrByNum(static_cast<double>(hero.getPropValue(kGoldProp).value_or(0))));
+      formats::ReturnNumStrByNum(static_cast<double>(kit::Hero(client()).gold())));
   w(W::KXLabel139)->setString(
-      formats::ReturnNumStrByNum(static_cast<double>(hero.getPropValue(kCopperProp).value_or(0))));
+      formats::ReturnNumStrByNum(static_cast<double>(kit::Hero(client()).copper())));
 }
 
 void RechargeScreen::Recharge_ShowListPage(Client& client, std::shared_ptr<RechargeScreen> window,

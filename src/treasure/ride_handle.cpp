@@ -1,4 +1,5 @@
 #include "treasure/ride_handle.h"
+#include "kit/hero.h"
 
 #include <algorithm>
 #include <string>
@@ -231,8 +232,8 @@ void RideHandle::Ride_Open() {
 // ---------------------------------------------------------------- records
 
 std::pair<std::int64_t, std::int64_t> RideHandle::getGoldFruit() const {
-  auto& hero = client_.host().game().getGameHero();
-  return {hero.getPropValue(kGoldProp).value_or(0), hero.getPropValue(kFruitProp).value_or(0)};
+  return {kit::Hero(client_).gold(),
+          client_.host().game().getGameHero().getPropValue(kFruitProp).value_or(0)};
 }
 
 int RideHandle::Return_Current_Id() const {

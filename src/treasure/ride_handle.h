@@ -34,7 +34,7 @@ enum class RideChange {
 class RideHandle {
  public:
   using Callback = std::function<void()>;
-  static constexpr int kGoldProp = 5, kFruitProp = 27;  // hero properties
+  static constexpr int kFruitProp = 27;  // a hero property
 
   explicit RideHandle(Client& client) : client_(client) {}
 

@@ -9,8 +9,8 @@
 #include "framework/data_source_settor.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/picture_service.h"
-#include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
+#include "kit/menu_target.h"
 
 namespace pilgrim::playerinfo {
 
@@ -232,9 +232,14 @@ void AroundScreen::onPlayer(host::WidgetEvent ev) {
   auto button = FormOf<PlayerRow>(node).w(P::KXWidget36);
   const lists::StatePair looks{pictureValue("ui", kRowNormal), pictureValue("ui", kRowChosen)};
   lists::setBtnAniState(client(), *button, looks, 2);
-  client().get<Dialogs>().popMenuForm(
-      self(), Value::table({{"name", Value(p.name)}, {"lv", Value(p.level)}, {"id", Value(p.id)}}),
-      nearbyPlayerActions(), ev.x, ev.y, button.ptr(), looks);
+  client().get<kit::ActionMenu>().popMenuForm(
+      self(),
+      kit::MenuTarget{.id = p.id,
+                      .name = p.name,
+                      .level = p.level,
+                      .button = button.ptr(),
+                      .normalLook = looks.normal_state},
+      nearbyPlayerActions(), ev.x, ev.y);
 }
 
 void AroundScreen::onNpc(host::WidgetEvent) {

@@ -266,6 +266,20 @@ void Screens::releaseProsy(Proxy& proxy) {
   client_.treller().forget(proxy);
 }
 
+void Screens::releaseAll() {
+  auto open = client_.get<ScreenRegistry>().takeAll();
+  for (auto& [name, proxy] : open) {
+    if (proxy && proxy->form) {
+      // What was filed for the screen elsewhere goes with it: the child forms buffered for the
+      // screen stack and the tips popup it showed.
+      client_.get<UIManager>().releaseScreen(*proxy);
+      if (client_.has<Dialogs>()) client_.get<Dialogs>().releaseScreen(*proxy);
+      releaseProsy(*proxy);
+    }
+    client_.observe("close", {Value(name)});
+  }
+}
+
 bool Screens::isFullScreen(std::string_view name) const {
   const EffectRow* row = client_.get<ScreenRows>().effectRowFor(name);
   return row && row->bgdraw == 0;

@@ -385,7 +385,16 @@ std::vector<std::int64_t> Game::partnerIds() const {
   return ids;
 }
 
-void Game::ChangeRoleSucc() { host_.journal().host("CGame.ChangeRoleSucc"); }
+// Going back to the login road, a host tears down what the game showed: every form on the UI
+// layer goes, so no screen of the account left stays on show or takes a touch.
+void Game::ChangeRoleSucc() {
+  host_.journal().host("CGame.ChangeRoleSucc");
+  if (host::WidgetPtr root = host_.windows().getUiRoot()) {
+    for (const host::WidgetPtr& child : root->getChildren()) {
+      if (child->isLive()) static_cast<Node&>(*child).close();
+    }
+  }
+}
 void Game::gameBattleLeave() { host_.journal().host("CGame.gameBattleLeave"); }
 
 void Extension::setHeroPathStop() { host_.journal().host("ExtensionLib.setHeroPathStop"); }

@@ -378,7 +378,17 @@ TEST(ExitGame, LeavesInItsNineStepsWithTheHeroPosition) {
   h.client.get<Resets>().add(Reset::GameExit, 5, [&] { h.client.log().line("escort state emptied"); });
   h.client.get<Resets>().add(Reset::GameExit, 6, [&] { h.client.log().line("guild data emptied"); });
   h.mark();
+  // The layer closes no screen one by one: the menu's form is still up when the host is told to
+  // go back to the login road, which takes it down.
+  const host::WidgetPtr menuForm = menu->form;
+  bool upWhenTold = false;
+  h.host.journal().setListener([&](const sim::JournalEntry& e) {
+    if (e.kind == sim::JournalEntry::Kind::Host && e.what == "CGame.ChangeRoleSucc") {
+      upWhenTold = menuForm->isLive();
+    }
+  });
   h.client.get<IconDispatch>().exitGameLand();
+  h.host.journal().setListener({});
 
   std::vector<std::string> seen;
   for (auto* e : h.since()) {
@@ -398,7 +408,10 @@ TEST(ExitGame, LeavesInItsNineStepsWithTheHeroPosition) {
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0]->values, (List{Value(1234), Value(-5)}));
   EXPECT_TRUE(registry.open.empty());
-  EXPECT_TRUE(menu->form && menu->form->isLive()) << "the screens are not closed one by one";
+  EXPECT_TRUE(upWhenTold) << "the screens are not closed one by one";
+  EXPECT_TRUE(h.sounds().empty()) << "no close sound";
+  EXPECT_TRUE(menu->wiped()) << "nothing the menu held outlives the exit";
+  EXPECT_FALSE(menuForm->isLive()) << "the host took the game's screens down";
   // The answer is not awaited: its completion changes nothing.
   h.mark();
   h.complete(messagecode::C_EXIT_GAME_SERVER);

@@ -67,13 +67,7 @@ void installAppDelegate(Client& client) {
   // registries start empty, no timer is left running unlisted.
   resets.add(Reset::Screens, 1, [c] { c->get<Countdowns>().endAll(); });
   // The registry's proxies are wiped (their forms are the host's) and the registry emptied.
-  resets.add(Reset::Screens, 2, [c] {
-    auto open = c->get<ScreenRegistry>().takeAll();
-    for (auto& [name, proxy] : open) {
-      if (proxy && proxy->form) c->get<Screens>().releaseProsy(*proxy);
-      c->observe("close", {Value(name)});
-    }
-  });
+  resets.add(Reset::Screens, 2, [c] { c->get<Screens>().releaseAll(); });
   resets.add(Reset::Screens, 5, [c] { c->get<FightingUp>().fightingUpClear(); });
   resets.add(Reset::Screens, 7, [c] { c->get<Countdowns>().endAll(); });
   resets.add(Reset::Screens, 9, [c] { c->get<UpLoadManager>().clearAllNeedDownFileName(); });

@@ -9,6 +9,7 @@
 #include "framework/countdown.h"
 #include "framework/effects/actions.h"
 #include "framework/effects/effects.h"
+#include "framework/effects/picture_service.h"
 #include "framework/feature_hooks.h"
 #include "framework/formats.h"
 #include "framework/screens.h"
@@ -666,7 +667,14 @@ std::shared_ptr<HeroRevealScreen> ChestRewards::cardSkeletonAnimation(const Hero
       if (auto w = me->w(text)) w->setVisible(true);
     }
   });
-  if (holder) {
+  // The figure's name comes from the server: only a plain file name reaches the host. Without a
+  // figure there is no flight to wait for, so the name and the hint show at once.
+  const bool figure = !card.figure.empty() && acceptPlainName(client_, "hero reveal figure", card.figure);
+  if (!figure) {
+    if (name) name->setVisible(true);
+    if (hint) hint->setVisible(true);
+  }
+  if (holder && figure) {
     holder->setAnchorPoint({0.5f, 0.5f});
     holder->setScale(0.5f);
     holder->setPosition({660, 400});

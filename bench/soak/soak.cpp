@@ -41,6 +41,9 @@
 #include "pilgrim-sim/inspect.h"
 #include "sim/node.h"
 #include "sim/sim_host.h"
+#include "guild/install.h"
+#include "mail/install.h"
+#include "playerinfo/install.h"
 #include "role/install.h"
 #include "strengthen/install.h"
 

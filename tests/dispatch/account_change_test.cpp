@@ -26,6 +26,7 @@
 #include "activity/xiangmolu.h"
 #include "activity/vitality.h"
 #include "chat/chat_handle.h"
+#include "role/install.h"
 #include "chat/mini_chat.h"
 #include "dungeon/copy_handle.h"
 #include "escort/escort.h"

@@ -41,7 +41,7 @@ void installChatHandle(Client& client) {
   client.get<HostEntries>().bind("onRecStateChange", &DudiHandle::dudiHandleCallBack);
   Client* c = &client;
   // The player action menu's private chat names it.
-  ops.bind("chatprivateMain", [c](std::int64_t id, const std::string& name) {
+  client.get<Openers>().add(openers::chatprivateMain, [c](std::int64_t id, std::string name) {
     ChatScreen::chatprivateMain(*c, id, name);
   });
   client.get<Openers>().add(openers::Chat_MainOpen, [c] { ChatScreen::Chat_MainOpen(*c); });

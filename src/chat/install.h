@@ -32,12 +32,17 @@
 // recognised text never reaches the log.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "framework/openers.h"
 
 // The openers this feature registers, by the names the tables give.
 namespace pilgrim::openers {
 // The chat window (nothing when it is open already).
 inline constexpr OpenerName<> Chat_MainOpen{"Chat_MainOpen"};
+// The chat window on the private tab with that player (id, name) as the partner.
+inline constexpr OpenerName<std::int64_t, std::string> chatprivateMain{"chatprivateMain"};
 }  // namespace pilgrim::openers
 
 namespace pilgrim {

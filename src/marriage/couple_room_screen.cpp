@@ -16,7 +16,8 @@
 #include "framework/widgets/richtext.h"
 #include "marriage/hall_screen.h"
 #include "messages/roll_messages.h"
-#include "teamdungeon/room_screen.h"
+#include "teamdungeon/room_view.h"
+#include "teamdungeon/team_handle.h"
 
 namespace pilgrim::marriage {
 
@@ -317,7 +318,7 @@ void CoupleRoomScreen::onReadyOrStart(host::WidgetEvent) {
 
 void CoupleRoomScreen::onChangePartner(host::WidgetEvent) {
   Client* c = &client();
-  teamdungeon::PartnerPicker::openForCouple(client(), [c] {
+  teamdungeon::openPartnerPickerForCouple(client(), [c] {
     if (auto room = CoupleRoomScreen::find(*c)) room->clearChangeFlag();
   });
 }

@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "chat/chat_window.h"
+#include "chat/install.h"
 #include "core/client.h"
 #include "framework/openers.h"
 #include "framework/screens.h"
@@ -68,7 +68,7 @@ void PlayerMenu::whichTips_Beseleced_Event_TouchUpInside(ChakanMenuScreen& m) {
       break;
     case PrivateChat:
       // The chat window refuses a chat with the player himself; the menu goes either way.
-      chat::ChatScreen::chatprivateMain(client_, t.id, t.name);
+      client_.get<Openers>().open(openers::chatprivateMain, t.id, t.name);
       close();
       break;
     case ViewPlayer:

@@ -396,4 +396,8 @@ void PartnerPicker::chosen() { close(); }
 
 void PartnerPicker::onClose(host::WidgetEvent) { close(); }
 
+void openPartnerPickerForCouple(Client& client, std::function<void()> cleared) {
+  PartnerPicker::openForCouple(client, std::move(cleared));
+}
+
 }  // namespace pilgrim::teamdungeon

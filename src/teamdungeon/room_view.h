@@ -5,6 +5,7 @@
 // their own widgets; where the rooms differ, the seat's rules say how.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -52,6 +53,10 @@ void drawRoomSeat(Client& client, const SeatView& view, const Seat& s, bool own,
 // nothing to drop on beside the cells, and no lift but at a touch down. Over no cell the mark
 // stays on the source; a drop on another cell keeps the figure until the server answers the move.
 kit::SwapGridSettings roomCells();
+
+// The partner picker opened for the couple room: a row sends the couple's change request, and
+// `cleared` runs the couple room's own clear of its cancelled drag.
+void openPartnerPickerForCouple(Client& client, std::function<void()> cleared);
 
 }  // namespace teamdungeon
 }  // namespace pilgrim

@@ -188,8 +188,15 @@ void Mainface::relayoutOne(int id, std::optional<bool> show) {
 void Mainface::finishFlying() {
   if (addIcon_ == -1) return;
   relayoutOne(addIcon_, true);
+  flightEnded();
+}
+
+// However a flight ends (arrived, turned off, finished by the next enable or by the face built
+// again), the guide hears of it: a step waiting on the icon would otherwise wait for good.
+void Mainface::flightEnded() {
   if (face_) face_->setIconMoveState(0);
   addIcon_ = -1;
+  client_.ops().call("Guide.dispatchPauseEvent", {Value(EventID_UIResume), Value(PID_WaitAddIcon)});
 }
 
 // ---------------------------------------------------------------- folding and opening
@@ -343,8 +350,9 @@ void Mainface::applyOperation(int id, std::int64_t op) {
     if (id == addIcon_) {
       // Turned off in its flight: the flight ends here, hidden, and no later enable or
       // initialisation brings it home as the icon that was flying.
-      addIcon_ = -1;
-      face_->setIconMoveState(0);
+      relayoutOne(id, false);
+      flightEnded();
+      return;
     }
     relayoutOne(id, false);
     return;
@@ -397,10 +405,7 @@ void Mainface::slideArrived(int id, Group g) {
       ic->runAction(actions::sequence(
           {actions::moveTo(kBarMoveSeconds, to), actions::call(client_.guard(), [this, weak, to] {
              if (auto me = weak.lock()) setHome(*me, to);
-             if (face_) face_->setIconMoveState(0);
-             addIcon_ = -1;
-             client_.ops().call("Guide.dispatchPauseEvent",
-                                {Value(EventID_UIResume), Value(PID_WaitAddIcon)});
+             flightEnded();
            })}));
     } else {
       ic->stopAllActions();

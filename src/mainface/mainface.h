@@ -153,6 +153,7 @@ class Mainface {
   void layoutMarked(bool badges);
   void relayoutOne(int id, std::optional<bool> show);
   void finishFlying();
+  void flightEnded();
   void slideArrived(int id, Group g);
   void addBadge(int id);
   void removeBadge(int id);

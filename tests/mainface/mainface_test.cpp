@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "harness.h"
 #include "framework/effects/globle_manager.h"
 #include "network/codes.h"
@@ -264,6 +266,66 @@ TEST(MainfaceFlyIn, TheArrivingIconSlidesAndThoseAfterItMoveOneSlotOn) {
   EXPECT_EQ(f.icon(26)->home(), slot(Group::Rows, 4));
   EXPECT_EQ(f.icon(26)->getPosition(), slot(Group::Rows, 4));
   EXPECT_EQ(f.mf().mf_addIcon_flag(), -1);
+}
+
+TEST(MainfaceFlyIn, EveryEndOfAFlightTellsTheGuideOnce) {
+  // A guide step waiting on the fly-in (pause 65) hears of its end however it ends; a flight
+  // that ended without the event would leave the step waiting for good.
+  struct Case {
+    const char* what;
+    bool arrived;                    // the host reported the arrival (the slide has begun)
+    std::function<void(Face&)> end;  // what ends the flight before it lands
+  };
+  auto turnedOff = [](Face& f) {
+    f.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(31).b(0));
+  };
+  auto builtAgain = [](Face& f) { f.h.entry("_initMainface", values(1, 1)); };
+  auto builtAnew = [](Face& f) { f.h.entry("_initMainface", values(0, 1)); };
+  const Case cases[] = {
+      {"lands", true, nullptr},
+      {"turned off in the flight", false, turnedOff},
+      {"turned off in the slide", true, turnedOff},
+      {"the face set up again in the flight", false, builtAgain},
+      {"the face set up again in the slide", true, builtAgain},
+      {"the face built anew in the flight", false, builtAnew},
+      {"the face built anew in the slide", true, builtAnew},
+  };
+  for (const auto& c : cases) {
+    Face f({{30, 1}});
+    f.mf().mf_icon_extendIcons(true);
+    int resumed = 0;
+    f.h.client.ops().define("Guide.dispatchPauseEvent", [&resumed](const List& a) -> Value {
+      if (a.size() == 2 && a.at(0) == Value(8) && a.at(1) == Value(65)) ++resumed;
+      return {};
+    });
+    f.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(31).b(1));
+    ASSERT_EQ(f.mf().mf_addIcon_flag(), 31) << c.what;
+    if (c.arrived) {
+      f.h.entry("_mfIconMove", values(31));
+      f.h.wait(0.6);  // the slide has begun
+    }
+    EXPECT_EQ(resumed, 0) << c.what;
+    if (c.end) c.end(f);
+    f.h.wait(2);
+    EXPECT_EQ(resumed, 1) << c.what;
+    EXPECT_EQ(f.mf().mf_addIcon_flag(), -1) << c.what;
+  }
+}
+
+TEST(MainfaceFlyIn, AFlightFinishedByTheNextEnableTellsTheGuideAndTheNewOneFlies) {
+  Face f({{30, 1}});
+  int resumed = 0;
+  f.h.client.ops().define("Guide.dispatchPauseEvent", [&resumed](const List& a) -> Value {
+    if (a.size() == 2 && a.at(0) == Value(8) && a.at(1) == Value(65)) ++resumed;
+    return {};
+  });
+  f.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(31).b(1));
+  f.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(26).b(1));
+  EXPECT_EQ(resumed, 1);
+  EXPECT_EQ(f.mf().mf_addIcon_flag(), 26);
+  f.h.entry("_mfIconMove", values(26));
+  f.h.wait(2);
+  EXPECT_EQ(resumed, 2);
 }
 
 TEST(MainfaceLabels, BelowLevelTenTheBecomeStrongerIconsHideAndOnlyOneComesBackAtTen) {

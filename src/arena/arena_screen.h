@@ -103,6 +103,8 @@ class ExchangePage : public PageOf<ArenaScreen, layouts::jingji_05> {
 class ArenaScreen : public ScreenOf<ArenaScreen, layouts::jingji_01> {
  public:
   using ScreenOf::ScreenOf;
+  // The guide sees the page shown: 0 challenge, 1 reports, 2 exchange; none before the first.
+  ShownTabs shownTabs() const override { return {shown_ >= 0 ? std::optional<int>(static_cast<int>(shown_)) : std::nullopt, {}}; }
   static constexpr int kTabSound = 3;
 
   static void bind(Binder<ArenaScreen, Layout>& b);

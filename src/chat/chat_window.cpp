@@ -47,6 +47,8 @@ bool inside(const host::Widget& w, float x, float y, float scale) {
 
 ChatHandle& ChatScreen::chat() const { return client().get<ChatHandle>(); }
 
+ShownTabs ChatScreen::shownTabs() const { return {chat().curchannel() - 1, {}}; }
+
 void ChatScreen::bind(Binder<ChatScreen, Layout>& b) {
   b.touch(Layout::form, TouchEvent::UpInside, "liaotianmain_Widget_Event_TouchUpInside",
           &ChatScreen::onWindowTap);

@@ -35,6 +35,8 @@ inline constexpr std::array<std::array<int, 3>, 9> kFaceData{{
 class ChatScreen : public ScreenOf<ChatScreen, layouts::liaotianmain> {
  public:
   using ScreenOf::ScreenOf;
+  // The guide sees the tab shown, from 0 (the all tab).
+  ShownTabs shownTabs() const override;
   using Row = layouts::liaotianneirong;
   using TabForm = layouts::biaoqianliebiao;
   using Cell = layouts::biaoqingliebiao;

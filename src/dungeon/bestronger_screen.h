@@ -64,6 +64,8 @@ class ResourcePage : public PageOf<BeStrongerScreen, layouts::bq_03> {
 class BeStrongerScreen : public ScreenOf<BeStrongerScreen, layouts::bq_01> {
  public:
   using ScreenOf::ScreenOf;
+  // The guide sees the page shown.
+  ShownTabs shownTabs() const override { return {static_cast<int>(tab_), {}}; }
   static constexpr int kTabSound = 3;
 
   static void bind(Binder<BeStrongerScreen, Layout>& b);

@@ -180,6 +180,12 @@ void StageListScreen::redraw(CopyChange what) {
 
 DungeonPageRecord* StageListScreen::page() const { return copy(client()).Copy_Data(); }
 
+ShownTabs StageListScreen::shownTabs() const {
+  const DungeonPageRecord* p = page();
+  if (!p) return {};
+  return {static_cast<int>(p->currentChapter), {}};
+}
+
 const DungeonStageRecord* StageListScreen::selectedStage() const {
   const auto* p = page();
   if (!p || !selected_ || *selected_ >= p->stages.size()) return nullptr;

@@ -20,6 +20,8 @@ namespace pilgrim::dungeon {
 class StageListScreen : public ScreenOf<StageListScreen, layouts::fuben_02> {
  public:
   using ScreenOf::ScreenOf;
+  // The guide sees the chapter's page shown: 0 normal, 1 elite; none before a chapter came.
+  ShownTabs shownTabs() const override;
   using Cell = layouts::fuben_03;
   static constexpr int kRewardSlots = 5;
   static constexpr double kScrollPerCell = 0.1;

@@ -93,6 +93,8 @@ class ShopPage : public PageOf<SecretAreaScreen, layouts::mj_03> {
 class SecretAreaScreen : public ScreenOf<SecretAreaScreen, layouts::mj_01> {
  public:
   using ScreenOf::ScreenOf;
+  // The guide sees the tab shown: 0 the floors, 1 the shop.
+  ShownTabs shownTabs() const override { return {static_cast<int>(currentPage_), {}}; }
   static constexpr bool kFillOpenInstance = true;
   static constexpr int kFloorsRules = 21, kShopRules = 22;
 

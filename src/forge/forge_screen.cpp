@@ -243,6 +243,7 @@ void ForgeScreen::showChosenTab(int tab) {
 
 void ForgeScreen::changeMember(int position) {
   selectedMember = position;
+  guideMember_ = position;
   refreshTab(shownTab, true);
 }
 

@@ -222,6 +222,9 @@ class ForgeScreen : public ScreenOf<ForgeScreen, layouts::zhuangbeimain> {
     return nullptr;
   }
 
+  // The guide sees the tab it was told of and the member chosen (only after a change of member).
+  ShownTabs shownTabs() const override { return {guideTab_, guideMember_}; }
+
   // ----- state
   int shownTab = kStrengthenTab;
   int selectedMember = 0;
@@ -256,6 +259,7 @@ class ForgeScreen : public ScreenOf<ForgeScreen, layouts::zhuangbeimain> {
 
   std::array<std::shared_ptr<ForgeTab>, 3> tabs_;
   int guideTab_ = kStrengthenTab;  // the tab the guide was last told of
+  std::optional<int> guideMember_;  // the member chosen, once the player changed it
   std::optional<int> highlightedMember_;
   host::WidgetPtr rowBackground_, rowBadges_, fixedBatch_;
 };

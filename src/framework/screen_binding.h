@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -65,16 +66,34 @@ enum class TextEvent : int { ReturnDetach = 0, DeleteBackward = 1, TextChanged =
 // "" for an id the kind does not have.
 std::string_view eventSuffix(host::EventKind kind, int id);
 
+// Which tab a screen with tabs shows, as the new-player guide compares it with the tab a step
+// expects: `curTabIdx` the tab (or panel) shown, from 0; `curTabIdx2` a second index where the
+// screen keeps one (the forge's chosen member, the treasure screen's inner panel). Each is empty
+// where the screen has no such index, and the guide then checks nothing for it.
+struct ShownTabs {
+  std::optional<int> curTabIdx;
+  std::optional<int> curTabIdx2;
+  friend bool operator==(const ShownTabs&, const ShownTabs&) = default;
+};
+
 // A screen instance: a proxy that knows its Client. Screen classes derive from it.
 class Screen : public Proxy {
  public:
   Screen(int id, Client& client) : Proxy(id), client_(&client) {}
   Client& client() const { return *client_; }
   ProxyPtr self() { return shared_from_this(); }
+  // The tabs shown; a screen with tabs answers it (the guide reads it of the stack's entries).
+  virtual ShownTabs shownTabs() const { return {}; }
 
  private:
   Client* client_;
 };
+
+// The tabs a screen-stack entry's screen shows; empty for a proxy that is no screen or is gone.
+inline ShownTabs shownTabsOf(const ProxyPtr& proxy) {
+  auto* screen = dynamic_cast<const Screen*>(proxy.get());
+  return screen && !screen->wiped() ? screen->shownTabs() : ShownTabs{};
+}
 
 // A page: a child form of a screen (a tab page, a panel) with a class of its own, made and held by
 // the screen that owns it (`ScreenOf::addPage`, `PageOf` in screen_base.h). Its widget events run

@@ -23,6 +23,8 @@ namespace pilgrim::goals {
 class EventScreen : public ScreenOf<EventScreen, layouts::fs_01> {
  public:
   using ScreenOf::ScreenOf;
+  // The guide sees the goal group shown behind its tabs.
+  ShownTabs shownTabs() const override { return {rewardSelect_, {}}; }
   using DayRow = layouts::fs_02;
   using GoalRow = layouts::fs_03;
   static constexpr int kTabs = 4;

@@ -46,6 +46,8 @@ class GuildView {
 class GuildWindow : public ScreenOf<GuildWindow, layouts::bangpai_main> {
  public:
   using ScreenOf::ScreenOf;
+  // The guide sees the tab shown: 0 my guild, 1 the members.
+  ShownTabs shownTabs() const override { return {pageindex_, {}}; }
   static constexpr int kTabSound = 3;
 
   static void bind(Binder<GuildWindow, Layout>& b);

@@ -176,6 +176,8 @@ class FormationListPage : public PageOf<LineupScreen, layouts::huanzhen> {
 class LineupScreen : public ScreenOf<LineupScreen, layouts::zhenxingmain> {
  public:
   using ScreenOf::ScreenOf;
+  // The guide sees the tab shown (`curTabIdx`).
+  ShownTabs shownTabs() const override { return {curTabIdx, {}}; }
   using Row = layouts::zhenxingliebiao;
 
   static void bind(Binder<LineupScreen, Layout>& b);

@@ -22,6 +22,8 @@ namespace pilgrim::mail {
 class MailboxScreen : public ScreenOf<MailboxScreen, layouts::youjian> {
  public:
   using ScreenOf::ScreenOf;
+  // The guide sees the tab shown.
+  ShownTabs shownTabs() const override { return {pageindex_, {}}; }
   using Row = layouts::youjianliebiao1;
   using InboxPage = layouts::youjianliebiao;
   using OutboxPage = layouts::youjianliebiao2;

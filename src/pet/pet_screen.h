@@ -91,6 +91,8 @@ class PetTrainPage : public PageOf<PetScreen, layouts::cw_05>, public PetTab {
 class PetScreen : public ScreenOf<PetScreen, layouts::cw_01> {
  public:
   using ScreenOf::ScreenOf;
+  // The guide sees the tab shown: 0 information, 1 skills, 2 training.
+  ShownTabs shownTabs() const override { return {currentpage_, {}}; }
   using Row = layouts::cw_02;
   static constexpr int kTabs = 3;
 

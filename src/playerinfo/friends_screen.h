@@ -93,6 +93,8 @@ class RequestPage : public PageOf<FriendsScreen, layouts::haoyou_haoyoushenqing>
 class FriendsScreen : public ScreenOf<FriendsScreen, layouts::haoyou_main> {
  public:
   using ScreenOf::ScreenOf;
+  // The guide sees the tab shown: 0 friends, 1 requests.
+  ShownTabs shownTabs() const override { return {ltindex_, {}}; }
   static constexpr int kTabFriends = 0, kTabRequests = 1;
   static constexpr int kPageRows = 10;
   static constexpr int kSound = 3;

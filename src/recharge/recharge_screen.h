@@ -39,6 +39,8 @@ class ListPage : public PageOf<RechargeScreen, layouts::cz_03> {
 class RechargeScreen : public ScreenOf<RechargeScreen, layouts::cz_01> {
  public:
   using ScreenOf::ScreenOf;
+  // The guide sees the page shown; none before the first shows.
+  ShownTabs shownTabs() const override { return {pageindex_, {}}; }
   static constexpr double kLockSeconds = 0.3;
   static constexpr double kFadeSeconds = 0.3;
   static constexpr int kDefaultSound = 1;

@@ -47,6 +47,8 @@ inline constexpr std::int64_t RetCode_WaitSomeFrame = 4;
 class RoleScreen : public ScreenOf<RoleScreen, layouts::juese> {
  public:
   using ScreenOf::ScreenOf;
+  // The guide sees the page behind the tab shown: 0 attributes, 1 bag.
+  ShownTabs shownTabs() const override { return {shownPage_, {}}; }
 
   static void bind(Binder<RoleScreen, Layout>& b);
 

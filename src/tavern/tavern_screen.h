@@ -59,6 +59,8 @@ class BoxPage : public PageOf<TavernScreen, layouts::jiuguan_04> {
 class TavernScreen : public ScreenOf<TavernScreen, layouts::jiuguan_01> {
  public:
   using ScreenOf::ScreenOf;
+  // The guide sees the page shown: 0 boxes, 1 hero cards.
+  ShownTabs shownTabs() const override { return {lastPage_, {}}; }
   // The reply of an open request over an open tavern draws it again.
   static constexpr bool kFillOpenInstance = true;
   static constexpr int kTabSound = 3;

@@ -120,6 +120,9 @@ struct PageDots {
 class FabaoScreen : public ScreenOf<FabaoScreen, layouts::fabao2> {
  public:
   using ScreenOf::ScreenOf;
+  // The guide sees the inner panel as the second index: 0 the upgrade view ("fabaomain1"), 1
+  // the grid view with the detail panel ("fabaomain3").
+  ShownTabs shownTabs() const override { return {{}, view_ == View::Upgrade ? 0 : 1}; }
   using Cell = layouts::fabaoliebiao2;
 
   static void bind(Binder<FabaoScreen, Layout>& b);

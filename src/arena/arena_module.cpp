@@ -11,6 +11,7 @@
 #include "arena/pk_handle.h"
 #include "arena/requests.h"
 #include "core/client.h"
+#include "framework/constants.h"
 #include "framework/feature_hooks.h"
 #include "framework/openers.h"
 #include "framework/screens.h"
@@ -29,6 +30,8 @@ void installArena(Client& client) {
   ops.bind("PKHandle.getranking_listData", &PKHandle::getranking_listData);
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<ArenaScreen>();
+  // The arena drops in and stands on the screen stack, where the guide finds it.
+  client.get<ScreenRows>().addEffect("jingji_01", EffectRow{0, std::nullopt, 150, {2, "Widget"}, 1});
   screens.install<RankingPopup>();
   screens.install<ExchangeDialog>();
   for (const char* form : {"jingji_02", "jingji_03", "jingji_04", "jingji_05", "jingji_06",

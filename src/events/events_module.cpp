@@ -10,6 +10,7 @@
 #include "dungeon/copy_handle.h"
 #include "events/install.h"
 #include "events/requests.h"
+#include "framework/constants.h"
 #include "framework/feature_hooks.h"
 #include "framework/screens.h"
 #include "network/request_catalogue.h"
@@ -65,6 +66,8 @@ void installSecretArea(Client& client) {
   client.install<SecretAreaHandle>();
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<SecretAreaScreen>();
+  // The secret area drops in and stands on the screen stack, where the guide finds it.
+  client.get<ScreenRows>().addEffect("mj_01", EffectRow{0, std::nullopt, 150, {2, "Widget"}, 1});
   screens.form("mj_02");
   screens.form("mj_03");
   screens.form("mj_04");

@@ -6,6 +6,7 @@
 #include "forge/glow_screen.h"
 #include "forge/inlay_popups.h"
 #include "forge/install.h"
+#include "framework/constants.h"
 #include "framework/batch_tools.h"
 #include "framework/screen_binding.h"
 #include "rolescreen/member_rows.h"
@@ -28,6 +29,8 @@ void installForge(Client& client) {
   client.install<ForgeScreens>();
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<ForgeScreen>();
+  // The forge drops in and stands on the screen stack, where the guide finds it.
+  client.get<ScreenRows>().addEffect("zhuangbeimain", EffectRow{0, std::nullopt, 150, {2, "Widget"}, 1});
   for (const char* layout : {"qianghuamain", "qianghualiebiao", "shengxingmain", "shengxingliebiao",
                              "xiangqianmain", "xiangqian2liebiao"}) {
     screens.form(layout);

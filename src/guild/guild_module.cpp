@@ -1,4 +1,5 @@
 #include "core/client.h"
+#include "framework/constants.h"
 #include "framework/feature_hooks.h"
 #include "framework/openers.h"
 #include "framework/screens.h"
@@ -33,6 +34,8 @@ void installFactionHandle(Client& client) {
   ops.bind("factionHandle.getpipeidata", &FactionHandle::getpipeidata);
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<GuildWindow>();
+  // The guild window drops in and stands on the screen stack, where the guide finds it.
+  client.get<ScreenRows>().addEffect("bangpai_main", EffectRow{0, std::nullopt, 150, {2, "Widget"}, 1});
   screens.form("bangpai_chushi");
   screens.form("bangpai_liebiao");
   screens.install<CreateGuildPopup>();

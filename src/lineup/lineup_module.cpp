@@ -1,4 +1,5 @@
 #include "core/client.h"
+#include "framework/constants.h"
 #include "framework/feature_hooks.h"
 #include "framework/openers.h"
 #include "framework/screens.h"
@@ -22,6 +23,8 @@ void installLineup(Client& client) {
   client.install<FormationHandle>();
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<LineupScreen>();
+  // The lineup drops in and stands on the screen stack, where the guide finds it.
+  client.get<ScreenRows>().addEffect("zhenxingmain", EffectRow{0, std::nullopt, 150, {2, "Widget"}, 1});
   for (const char* layout : {"zhenxingliebiao", "dangqianzhenxing", "huanzhen", "huanzhenliebiao"}) {
     screens.form(layout);
   }

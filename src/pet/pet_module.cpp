@@ -1,4 +1,5 @@
 #include "core/client.h"
+#include "framework/constants.h"
 #include "framework/feature_hooks.h"
 #include "framework/openers.h"
 #include "framework/screens.h"
@@ -28,6 +29,8 @@ void installPets(Client& client) {
   ops.bind("petHandle.getPetFormationData", &PetHandle::getPetFormationData);
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<PetScreen>();
+  // The pet screen drops in and stands on the screen stack, where the guide finds it.
+  client.get<ScreenRows>().addEffect("cw_01", EffectRow{0, std::nullopt, 150, {2, "Widget"}, 1});
   for (const char* form : {"cw_02", "cw_03", "cw_04", "cw_05"}) screens.form(form);
   screens.install<PetRenameScreen>();
   screens.install<PetExpScreen>();

@@ -1,5 +1,6 @@
 #include "core/client.h"
 #include "core/startup.h"
+#include "framework/constants.h"
 #include "framework/feature_hooks.h"
 #include "framework/openers.h"
 #include "framework/screens.h"
@@ -21,6 +22,8 @@ void installFriends(Client& client) {
   client.install<GoodFriendHandle>();
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<FriendsScreen>();
+  // The friends screen drops in and stands on the screen stack, where the guide finds it.
+  client.get<ScreenRows>().addEffect("haoyou_main", EffectRow{0, std::nullopt, 150, {2, "Widget"}, 1});
   screens.form("haoyou_haoyouliebiao");
   screens.form("haoyou_haoyoushenqing");
   screens.form("haoyou_liebiao1");

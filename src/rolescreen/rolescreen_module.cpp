@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/client.h"
+#include "framework/constants.h"
 #include "framework/openers.h"
 #include "framework/screen_binding.h"
 #include "network/request_catalogue.h"
@@ -34,6 +35,8 @@ void installRoleScreen(Client& client) {
   client.install<RoleScreens>();
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<RoleScreen>();
+  // The role screen drops in and stands on the screen stack, where the guide finds it.
+  client.get<ScreenRows>().addEffect("juese", EffectRow{0, std::nullopt, 150, {2, "Widget"}, 1});
   screens.form(std::string(AttributesPage::MemberRowForm::name));
   screens.form(std::string(AttributesPage::Layout::name));
   screens.form(std::string(BagPage::Layout::name));

@@ -2,6 +2,7 @@
 
 #include "core/startup.h"
 #include "core/client.h"
+#include "framework/constants.h"
 #include "framework/feature_hooks.h"
 #include "framework/openers.h"
 #include "framework/screens.h"
@@ -20,6 +21,8 @@ void installTaskHandle(Client& client) {
   screens.install<TaskListScreen>();
   screens.form("renwu_04");
   screens.install<NpcDialogScreen>();
+  // The NPC dialog pops in and stands on the screen stack, where the guide finds it.
+  client.get<ScreenRows>().addEffect("renwu_01", EffectRow{1, std::nullopt, 150, {2, "Widget"}, 1});
   auto& ops = client.ops();
   ops.bind("taskHandle.gettask", &TaskHandle::gettask);
   ops.bind("taskHandle.gettaskView", &TaskHandle::gettaskView);

@@ -1,4 +1,5 @@
 #include "core/client.h"
+#include "framework/constants.h"
 #include "framework/feature_hooks.h"
 #include "framework/screens.h"
 #include "network/request_catalogue.h"
@@ -18,6 +19,9 @@ void installTavernCards(Client& client) {
   ops.refer("jiuguan_05", "Guide.dispatchPauseEvent");
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<RecruitDialog>();
+  // The recruit dialog pops in (its panel) and stands on the screen stack, where the guide finds
+  // it.
+  client.get<ScreenRows>().addEffect("jiuguan_05", EffectRow{1, std::nullopt, 150, {502, "Widget"}, 1});
   screens.install<FragmentDialog>();
   screens.form("jiuguan_03");
   Client* c = &client;

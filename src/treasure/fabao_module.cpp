@@ -1,5 +1,6 @@
 #include "core/client.h"
 #include "core/startup.h"
+#include "framework/constants.h"
 #include "framework/openers.h"
 #include "framework/screens.h"
 #include "network/request_catalogue.h"
@@ -20,6 +21,8 @@ void installFabaoHandle(Client& client) {
   auto& fabao = client.install<FabaoHandle>();
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<FabaoScreen>();
+  // The treasure screen drops in and stands on the screen stack, where the guide finds it.
+  client.get<ScreenRows>().addEffect("fabao2", EffectRow{0, std::nullopt, 150, {2, "Widget"}, 1});
   for (const char* form : {"fabaomain", "fabaomain1", "fabaomain2", "fabaomain3", "fabaoliebiao2"}) {
     screens.form(form);
   }

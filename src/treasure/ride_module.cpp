@@ -1,4 +1,5 @@
 #include "core/client.h"
+#include "framework/constants.h"
 #include "framework/openers.h"
 #include "framework/screens.h"
 #include "network/request_catalogue.h"
@@ -19,6 +20,8 @@ void installRideHandle(Client& client) {
   ops.bind("RideOrMagickey_Gantan_Control", &RideHandle::readFlags);
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<MountScreen>();
+  // The mount screen drops in and stands on the screen stack, where the guide finds it.
+  client.get<ScreenRows>().addEffect("zuoqi", EffectRow{0, std::nullopt, 150, {2, "Widget"}, 1});
   for (const char* form : {"zuoqiLeft1", "zuoqiRight1", "zuoqiLeft2", "zuoqiRight2", "zuoqi2"}) {
     screens.form(form);
   }

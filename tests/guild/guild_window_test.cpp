@@ -67,6 +67,7 @@ TEST(GuildWindow, ClosingEndsTheLiveUpdatesOnceMoreFromTheWindowsOwnEnd) {
   Harness h;
   openOn(h, 2);
   h.tap("bangpai_main", "KXWidget2");
+  h.wait(0.2);  // the window drops out; its end comes after
   EXPECT_EQ(h.sent(messagecode::C_UI_ALLY_REFRESH).size(), 2u);
   EXPECT_FALSE(window(h));
   // The recharge button closes the window (once) and opens the recharge centre.

@@ -173,6 +173,7 @@ tap mj_06 KXWidget277
 expect closed mj_06
 tap mj_01 KXWidget259
 expect closed mj_01
+wait 0.5
 )"},
     {"juese: attributes and bag", kMembers, R"(
 call Role_main 0
@@ -181,6 +182,7 @@ tap juese KXWidget6
 expect visible juese KXBackpackNew571
 tap juese Role_Close
 expect closed juese
+wait 0.5
 )"},
     {"juese: godhood", kMembers, R"(
 call Role_main 2
@@ -190,6 +192,7 @@ complete C_UI_VIEW_MERGODHOOD
 tap juese Role_Shenge_Close
 tap juese Role_Close
 expect closed juese
+wait 0.5
 )"},
     {"zhuangbeimain: the three tabs", kMembers, R"(
 call Strength_Open
@@ -204,6 +207,7 @@ push UI_TYPE_ADD_STONES b:1 {b:7 b:0 b:41 s:"红宝石" b:2 i:3 s:"攻击加成"
 complete C_UI_VIEW_EQUIPS
 tap zhuangbeimain close
 expect closed zhuangbeimain
+wait 0.5
 )"},
     {"juesechenghao: the titles popup", kMembers, R"(
 call Role_main 0
@@ -217,6 +221,7 @@ complete C_USE_MY_TITLE
 expect closed juesechenghao
 tap juese Role_Close
 expect closed juese
+wait 0.5
 )"},
     {"wupinchakan chushou shiyong: the goods tooltip and its count dialogs", kMembers, R"(
 call Role_main 1
@@ -243,6 +248,7 @@ wait 0.5
 expect closed wupinchakan
 tap juese Role_Close
 expect closed juese
+wait 0.5
 )"},
     {"xiangqian2 xiangqiantankuang: the gem popups", kMembers, R"(
 call Strength_Open 2
@@ -265,6 +271,7 @@ wait 0.5
 expect gone xiangqiantankuang
 tap zhuangbeimain close
 expect closed zhuangbeimain
+wait 0.5
 )"},
     {"guangwu: the weapon-glow preview", R"(
 push UI_TYPE_EQUIP_COLOR b:0 b:4 b:2 b:3 b:5 b:7 b:0
@@ -518,6 +525,7 @@ tap zhuangbeimain KXWidget969 TouchDown
 expect showing tips
 tap zhuangbeimain close
 expect closed zhuangbeimain
+wait 0.5
 )"},
     {"fuwuqi2: the server select", R"(
 host fm_MainOpen
@@ -593,6 +601,7 @@ tap cw_ys close_PetAddExperience
 expect closed cw_ys
 tap cw_01 petClose_ClickButton
 expect closed cw_01
+wait 0.5
 )"},
     {"cw_bz cw_jinhua cw_xisui cw_py cw_jnxz: the embattle and the growth dialogs", "", R"(
 call pet_mainface_open
@@ -638,6 +647,7 @@ tap cw_jnxz petSkillClose_TouchUpInside
 expect closed cw_jnxz
 tap cw_01 petClose_ClickButton
 expect closed cw_01
+wait 0.5
 )"},
     {"huodong_biaoche huodong_huoqubiaoche huodong_cangbaoge: the escort and the pavilion",
      "hero 0 1001\nhero 6 40", R"(

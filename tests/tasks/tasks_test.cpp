@@ -296,6 +296,7 @@ TEST(TaskScreens, ADialogPushWhileTheDialogIsOpenRedrawsTheOpenDialog) {
 
   // closed, the list's changes do not reach it
   ASSERT_TRUE(t.h.tap("renwu_01", "KXWidget112"));
+  t.h.wait(0.3);  // the dialog pops out
   t.h.mark();
   t.openList({{101, "取经"}});
   EXPECT_FALSE(t.h.screen("renwu_01"));

@@ -106,6 +106,7 @@ TEST(TavernCards, TheRecruitChangesTheDialogsCardOnlyWhileItIsStillTheCardOfItsI
     ev.index = 1;
     list->fire(host::EventKind::ListIndex, 0, ev);
     h.complete(messagecode::C_UI_HIREMERCENARYSUCCESS);
+    h.wait(0.3);  // the dialog pops out
     EXPECT_FALSE(h.screen("jiuguan_05"));
     EXPECT_EQ(cards(h).card(1)->recruit, 3);  // open with a text (4) becomes recruited with one
     EXPECT_EQ(cards(h).card(1)->num, 0);

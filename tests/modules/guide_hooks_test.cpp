@@ -1,6 +1,7 @@
-// Every screen with tabs answers which tab it shows (`shownTabs`, what the new-player guide
-// compares with a step's `tabIdx` and `tabIdx2`): opened as the game opens it, then switched as
-// the player switches it, each screen is read after both.
+// What the screens give the new-player guide. Every screen with tabs answers which tab it shows
+// (`shownTabs`, what the guide compares with a step's `tabIdx` and `tabIdx2`): opened as the game
+// opens it, then switched as the player switches it, each screen is read after both. And the
+// screens a guide step points into stand on the screen stack once they have come in.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -11,6 +12,7 @@
 #include "fixtures/screens/fixture_screens.h"
 #include "framework/screen_binding.h"
 #include "framework/screens.h"
+#include "framework/ui_manager.h"
 #include "pilgrim-sim/scenario.h"
 #include "sim/sim_host.h"
 
@@ -22,6 +24,7 @@ struct Read {
   std::string transcript;
   bool open = false;
   ShownTabs tabs;
+  int stacked = 0;  // entries of the screen stack
 };
 
 // Plays `text` and reads the tabs of `screen` when it ends.
@@ -34,6 +37,7 @@ Read play(const std::string& screen, const std::string& text) {
     ProxyPtr proxy = client.get<Screens>().getselfByxml(screen);
     read.open = proxy != nullptr;
     read.tabs = shownTabsOf(proxy);
+    read.stacked = client.get<UIManager>().m_uiCount();
   };
   std::ostringstream out;
   read.outcome = scenario::play(text, "tabs.scn", out, options);
@@ -232,6 +236,62 @@ TEST(ShownTabs, EachTabbedScreenAnswersTheTabItShowsAfterOpeningAndAfterASwitch)
 }
 
 TEST(ShownTabs, NoScreenAnswersNothing) { EXPECT_EQ(shownTabsOf(nullptr), ShownTabs{}); }
+
+const Case* caseOf(const std::string& screen) {
+  for (const Case& c : kCases) {
+    if (c.screen == screen) return &c;
+  }
+  return nullptr;
+}
+
+// Opened as the game opens it, each stands on top of the stack once its entrance has played, and
+// its close takes its own entry off the stack.
+TEST(GuideScreens, EachScreenAGuideStepPointsIntoStandsOnTheStackAndGoesWithItsClose) {
+  struct Stacked {
+    const char* screen;
+    std::string open;   // opens it (over the screen under it, when there is one)
+    std::string close;  // closes it
+    const char* under;  // the screen it opens over, which stays on the stack
+  };
+  auto tabbed = [](const char* screen) { return std::string(caseOf(screen)->open); };
+  const Stacked cases[] = {
+      {"juese", tabbed("juese"), "tap juese Role_Close\n", nullptr},
+      {"zhuangbeimain", tabbed("zhuangbeimain"), "tap zhuangbeimain close\n", nullptr},
+      {"zhenxingmain", tabbed("zhenxingmain"), "tap zhenxingmain formation_close\n", nullptr},
+      {"fabao2", tabbed("fabao2"), "tap fabao2 fabao_Close_Widget_Event_TouchUpInside\n", nullptr},
+      {"haoyou_main", tabbed("haoyou_main"), "tap haoyou_main GoodFrind_close\n", nullptr},
+      {"jingji_01", tabbed("jingji_01"), "tap jingji_01 jingji_01_KXWidget67_TouchUpInside\n", nullptr},
+      {"jiuguan_01", tabbed("jiuguan_01"), "tap jiuguan_01 tavernClose_Event_TouchUpInside\n", nullptr},
+      {"cw_01", tabbed("cw_01"), "tap cw_01 petClose_ClickButton\n", nullptr},
+      {"bangpai_main", tabbed("bangpai_main"), "tap bangpai_main KXWidget2\n", nullptr},
+      {"mj_01", tabbed("mj_01"), "tap mj_01 KXWidget259\n", nullptr},
+      {"zuoqi", R"(
+call Ride_Open
+push UI_TYPE_VIEW_HORSE b:0 b:2 s:"白龙马" s:"zuoqi_bailong" h:3 b:0 s:"西海龙子" i:3 b:10 b:1 i:100 i:110 i:200 i:210 i:300 i:310 i:400 i:410 i:500 i:510 i:600 i:610 i:700 i:710 i:800 i:810 i:500 i:50 b:1
+push UI_TYPE_VIEW_HORSETYPE_LIST b:2 b:3 b:2 s:"白龙马" s:"zq_bailong" h:1 b:0 b:0 b:6 s:"火麒麟" s:"zq_qilin" h:2 b:1
+complete C_UI_VIEW_HORSE
+)", "tap zuoqi KXWidget296\n", nullptr},
+      {"renwu_01", R"(
+push UI_TYPE_TOUCH_NPC s:"yx_01" b:1 b:0 i:5001 s:"土地的请托" w:"<C><P><S t='山下有妖' s='20' /></P></C>" b:3 s:"前往" i:655999 s:"ib" i:12345 b:7 s:"npc_obj_1" s:"土地公" b:0
+)", "tap renwu_01 KXWidget112\n", nullptr},
+      {"chakan_main", tabbed("juese") + "wait 0.5\nhost Around_Open 2005 \"王五\" 40 300 200\n",
+       "tap chakan_main ClickOutSide_CloseForm\n", "juese"},
+      {"jiuguan_05",
+       tabbed("jiuguan_01") + caseOf("jiuguan_01")->change + "wait 0.5\ntap jiuguan_01 ListScroll202[0]/KXWidget914\n",
+       "tap jiuguan_05 KXWidget513\n", "jiuguan_01"},
+  };
+  for (const Stacked& c : cases) {
+    const std::string top = std::string("expect top ") + c.screen + "\n";
+    std::string text = c.open + "wait 1\n" + top;
+    Read opened = play(c.screen, text);
+    EXPECT_EQ(opened.outcome, scenario::Outcome::Passed) << c.screen << "\n" << opened.transcript;
+    text += c.close + "wait 1\nexpect closed " + c.screen + "\n";
+    if (c.under) text += std::string("expect top ") + c.under + "\n";
+    Read closed = play(c.screen, text);
+    EXPECT_EQ(closed.outcome, scenario::Outcome::Passed) << c.screen << "\n" << closed.transcript;
+    if (!c.under) EXPECT_EQ(closed.stacked, 0) << c.screen << ": its entry went with it";
+  }
+}
 
 }  // namespace
 }  // namespace pilgrim::testing

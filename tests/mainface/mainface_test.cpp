@@ -195,6 +195,35 @@ TEST(MainfaceToggle, TheBarDoesNotFoldWhileTheGuidePointsAtTheMainFace) {
   EXPECT_TRUE(f.icon(30)->isVisible());
 }
 
+TEST(MainfaceToggle, NoRoadFoldsTheBarWhileTheGuidePointsAtTheMainFace) {
+  // Each road that folds the open bar: the toggle's tap, the face set up for a new scene (which
+  // folds at once), a fold of another feature. With a guide step on a main-face icon the bar
+  // stays open, its icons where the step points.
+  struct Case {
+    const char* what;
+    std::function<void(Face&)> fold;
+  };
+  const Case cases[] = {
+      {"the toggle's tap", [](Face& f) { f.h.entry("_touchMainface", values(11)); }},
+      {"the face set up again", [](Face& f) { f.h.entry("_initMainface", values(1, 1)); }},
+      {"an immediate fold", [](Face& f) { f.mf().mf_icon_contractIcons(true); }},
+  };
+  for (const auto& c : cases) {
+    for (bool guided : {false, true}) {
+      Face f({{30, 1}});
+      f.mf().mf_icon_extendIcons(true);
+      f.h.client.ops().define("isGuideByMainface",
+                              [guided](const List&) -> Value { return Value(guided); });
+      c.fold(f);
+      f.h.wait(1);
+      EXPECT_EQ(f.mf().mf_ecmove_icon().scaleState,
+                guided ? MfState::MF_EXTEND_OVER : MfState::MF_CONTRACT_OVER)
+          << c.what << (guided ? ", guided" : "");
+      EXPECT_EQ(f.icon(30)->isVisible(), guided) << c.what << (guided ? ", guided" : "");
+    }
+  }
+}
+
 TEST(MainfaceFlyIn, AnIconOfNoGroupStaysFlyingUntilTheNextEnable) {
   Face f({});
   f.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(37).b(1));

@@ -220,6 +220,16 @@ push UI_TYPE_VIEW_VIPS b:1 {w:"一级特权" b:2 b:1 h:10 s:"金疮药" b:1 i:5 
 push UI_TYPE_VIEW_CHARGE b:0 b:2 s:"a" i:100 i:400 i:500 b:0
 complete C_VIEW_VIP_UI
 )", {1, kNone}},
+    {"fuben_02", R"(
+hero 22 9
+call Copy_Open
+push UI_TYPE_VIEW_ALL_DUNGEONS b:0 b:1 b:0 s:"第一章" h:1002 h:1001 b:3 {h:1001 b:0 b:3 s:"五行山" b:0 s:"-1" b:6 i:900 b:1 {b:1 h:12 s:"金疮药" b:1 i:2 w:"回血"}} {h:1002 b:0 b:1 s:"火焰山" b:2 s:"<b>等级30</b>" s:"hero" b:12 i:2000 b:0 b:0} {h:1003 b:1 s:"流沙河" b:1 s:"shaseng" b:6 i:3000 b:0} {b:4 b:0 b:1 {h:310 s:"铜钱" b:2 i:500 s:"钱"}} {b:6 b:1} {b:9 b:0 b:1 {h:311 s:"<仙桃>" b:3 i:1 s:"桃"}}
+expect open fuben_02
+)", {0, kNone}, R"(
+tap fuben_02 KXWidget168
+expect sent C_UI_VIEW_ELITE_DUNGEONS s:"第一章"
+push UI_TYPE_VIEW_ALL_DUNGEONS b:0 b:1 b:1 s:"第一章" h:1001 h:1001 b:1 {h:1001 b:3 b:3 b:0 b:3 s:"五行山" b:0 s:"-1" b:6 i:900 b:0} {b:4 b:0 b:0} {b:6 b:0 b:0} {b:9 b:0 b:0}
+)", {1, kNone}},
 };
 
 TEST(ShownTabs, EachTabbedScreenAnswersTheTabItShowsAfterOpeningAndAfterASwitch) {

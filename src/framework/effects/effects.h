@@ -192,6 +192,8 @@ class Effects {
                const std::vector<std::optional<RewardItem>>& items, bool fromWidgets, float sx,
                float sy, std::function<void()> done);
   void pushOnStack(const ProxyPtr& proxy, const std::string& name, bool newScreenEvent);
+  // Whether the screen's exit has begun.
+  bool leaving(const Proxy& proxy) const;
   void teardown(const ProxyPtr& proxy, bool unregister, std::function<void()> after);
   host::WidgetPtr panelOf(const ProxyPtr& proxy, const TagDescriptor& desc) const;
   void riseIn(const ProxyPtr& proxy, const host::WidgetPtr& panel, int opacity);
@@ -214,6 +216,8 @@ class Effects {
   Client& client_;
   std::vector<Appearing> appearing_;
   std::uint64_t lastAppearing_ = 0;
+  // The screens whose exit has begun (held weakly: the exit holds them until their teardown).
+  std::vector<std::weak_ptr<Proxy>> leaving_;
 };
 
 }  // namespace pilgrim

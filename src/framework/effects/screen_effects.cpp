@@ -77,12 +77,20 @@ void Effects::blink(host::Widget& node, double seconds, float from, float to) {
 
 void Effects::pushOnStack(const ProxyPtr& proxy, const std::string& name, bool newScreenEvent) {
   if (!proxy || proxy->wiped()) return;
+  // A screen closed while it came in is on its way out: it never stands on the stack (its
+  // teardown would take another entry with it) and the guide hears of no new screen.
+  if (leaving(*proxy)) return;
   client_.get<UIManager>().addTopUI(name, proxy);
   if (newScreenEvent) {
     client_.ops().call("Guide.dispatchPauseEvent", {Value(EventID_NewUI)});
   } else {
     client_.ops().call("disScriptEffctWait");
   }
+}
+
+bool Effects::leaving(const Proxy& proxy) const {
+  return std::any_of(leaving_.begin(), leaving_.end(),
+                     [&](const std::weak_ptr<Proxy>& p) { return p.lock().get() == &proxy; });
 }
 
 void Effects::teardown(const ProxyPtr& proxy, bool unregister, std::function<void()> after) {
@@ -218,6 +226,8 @@ void Effects::formSlightComeOut(const ProxyPtr& proxy, const std::string& nameGi
     return;
   }
   const std::string name = nameGiven.empty() ? proxy->xmlName : nameGiven;
+  std::erase_if(leaving_, [](const std::weak_ptr<Proxy>& p) { return p.expired(); });
+  leaving_.push_back(proxy);
   const EffectRow* row = client_.get<ScreenRows>().effectRowFor(name);
   host::WidgetPtr panel = row ? panelOf(proxy, row->scaletag) : nullptr;
   // The screen has already left the registry when its exit starts: an exit that cannot run (no

@@ -187,6 +187,27 @@ TEST_F(ScreenEffectsTest, ClosingDuringTheEnterLeavesNothingRunning) {
   EXPECT_EQ(top(), "") << "pushed neither by the enter nor left behind";
 }
 
+// A screen closed while it comes in is on its way out when its entrance ends: it never stands on
+// the screen stack, and the guide hears of no new screen on top.
+TEST_F(ScreenEffectsTest, AScreenClosedWhileItComesInIsNeverPushed) {
+  for (const char* name : {"ceshi_full", "ceshi_popup", "ceshi_fall"}) {
+    SCOPED_TRACE(name);
+    guideEvents.clear();
+    ProxyPtr p = open(name);
+    h.wait(0.05);
+    h.client.get<Screens>().close(p);
+    bool stood = false;
+    secondsUntil([&] {
+      stood = stood || top() == name;
+      return p->wiped();
+    });
+    EXPECT_TRUE(p->wiped());
+    EXPECT_FALSE(stood);
+    EXPECT_EQ(h.client.get<UIManager>().m_uiCount(), 0);
+    EXPECT_TRUE(guideEvents.empty());
+  }
+}
+
 // Often nothing but the registry holds a screen, and a close takes it out of the registry before
 // the exit animates: the exit itself keeps the screen until its teardown, which takes the form
 // off the host (a form left there would stay for good, out of every registry).

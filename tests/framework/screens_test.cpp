@@ -304,6 +304,27 @@ TEST_F(ScreensTest, TheGuideHearsOfTheEntryItIsBoundTo) {
   EXPECT_EQ(events.size(), 1u);
 }
 
+// Emptying the stack (the loading screen's entry) tells the guide of no closed screen, nor does
+// the close of a screen whose entry went with it.
+TEST_F(ScreensTest, EmptyingTheStackTellsTheGuideNothing) {
+  auto p = screens().openForm("ceshi_main").proxy;
+  ui().addTopUI("ceshi_main", p);
+  int events = 0;
+  Value script(List{Value(1)});
+  h.client.ops().define("Guide.curGS", [&](const List&) { return script; });
+  h.client.ops().define("Guide.curScriptTag", [](const List&) { return Value(1); });
+  h.client.ops().define("Guide.bindUIObj", [](const List&) { return Value(); });
+  h.client.ops().define("Guide.getUS", [](const List&) { return Value(); });
+  h.client.ops().define("Guide.dispatchPauseEvent", [&](const List&) {
+    ++events;
+    return Value();
+  });
+  h.entry("fmloading_Main");
+  EXPECT_EQ(ui().m_uiCount(), 0);
+  screens().close(p);
+  EXPECT_EQ(events, 0);
+}
+
 TEST_F(ScreensTest, ListBatchesHoldAtMost99NodesAndAreReusedOnRefill) {
   auto p = screens().openForm("ceshi_main").proxy;
   auto& bt = h.client.get<BatchTools>();

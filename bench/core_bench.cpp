@@ -1,5 +1,5 @@
 // The scheduler's own costs: a tick with nothing queued, a handler task that suspends on a modal
-// call and resumes on the next tick, and the layer's start-up.
+// call and resumes on the next tick, and the layer's start-up; and the cost of finding a feature.
 #include <benchmark/benchmark.h>
 
 #include "modules/modules.h"
@@ -61,6 +61,38 @@ void BM_StartUp(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMicrosecond);
+
+// Finding a feature must not grow dearer with the features installed before it: the first
+// feature installed (before start-up) and the last one (after every module) cost the same.
+struct FirstInstalled {
+  explicit FirstInstalled(Client&) {}
+  int value = 1;
+};
+struct LastInstalled {
+  explicit LastInstalled(Client&) {}
+  int value = 2;
+};
+
+// One look-up: out of line, so that an instruction count can take it alone.
+template <class T>
+[[gnu::noinline]] int getOnce(Client& client) {
+  return client.get<T>().value;
+}
+
+// Argument: 0 the first feature installed, 1 the last.
+void BM_GetFeature(benchmark::State& state) {
+  sim::Host host;
+  Client client(host, layerModules());
+  client.install<FirstInstalled>();
+  client.boot();
+  client.install<LastInstalled>();
+  const bool last = state.range(0) == 1;
+  for (auto _ : state) {
+    int v = last ? getOnce<LastInstalled>(client) : getOnce<FirstInstalled>(client);
+    benchmark::DoNotOptimize(v);
+  }
+}
+BENCHMARK(BM_GetFeature)->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace pilgrim

@@ -18,7 +18,8 @@
 #include "network/codes.h"
 #include "network/push_reader.h"
 #include "sim/sim_host.h"
-#include "sim/utf8_check.h"
+
+#include "floor.h"
 
 namespace pilgrim {
 namespace {
@@ -147,35 +148,6 @@ BENCHMARK(BM_RewardPush)->Arg(20)->Arg(200)->Arg(2000);
 
 // ----- the floor: the same work in plain C++
 
-struct FloorReader {
-  std::span<const std::uint8_t> bytes;
-  std::size_t pos = 0;
-  bool shortRead = false;
-  std::int64_t num(std::size_t n) {
-    if (bytes.size() - pos < n) {
-      shortRead = true;
-      pos = bytes.size();
-      return 0;
-    }
-    std::uint64_t v = 0;
-    for (std::size_t k = 0; k < n; ++k) v = (v << 8) | bytes[pos++];
-    if (n < 8 && (v & (std::uint64_t{1} << (n * 8 - 1)))) v |= ~std::uint64_t{0} << (n * 8);
-    return static_cast<std::int64_t>(v);
-  }
-  std::string text() {
-    auto len = static_cast<std::size_t>(num(1)) & 0xFF;
-    if (shortRead || bytes.size() - pos < len) {
-      shortRead = true;
-      pos = bytes.size();
-      return {};
-    }
-    const unsigned char* p = bytes.data() + pos;
-    pos += len;
-    if (!sim::utf8::valid(p, len)) return "?";
-    return std::string(reinterpret_cast<const char*>(p), len);
-  }
-};
-
 struct FloorRow {
   std::string text;
   host::Color3 colour;
@@ -189,7 +161,7 @@ struct Floor {
 
   // One push: out of line, so that an instruction count can take it alone.
   [[gnu::noinline]] bool push(std::span<const std::uint8_t> bytes) {
-    FloorReader r{bytes};
+    bench::FloorReader r{bytes};
     if (r.num(2) != modcode::UI_ACTIVEGUIDE) return false;
     records.clear();
     std::int64_t n = std::max<std::int64_t>(r.num(2), 0);

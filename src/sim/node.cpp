@@ -17,8 +17,18 @@ Node::Counted::Counted() { liveNodes.fetch_add(1, std::memory_order_relaxed); }
 Node::Counted::~Counted() { liveNodes.fetch_sub(1, std::memory_order_relaxed); }
 std::int64_t Node::liveCount() { return liveNodes.load(std::memory_order_relaxed); }
 
+const std::vector<NodePtr> Node::kNoNodes;
+const std::vector<host::WidgetPtr> Node::kNoWidgets;
+
 Node::Node(std::string className, std::string name, int tag)
-    : class_(std::move(className)), name_(std::move(name)), tag_(tag) {}
+    : names_(std::make_shared<const Names>(Names{std::move(className), std::move(name), {}})),
+      tag_(tag) {}
+
+Node::Names& Node::ownNames() {
+  // Shared with the layout's other forms: this node gets a copy of its own to change.
+  if (names_.use_count() != 1) names_ = std::make_shared<const Names>(*names_);
+  return const_cast<Names&>(*names_);
+}
 
 Node::~Node() {
   for (auto& c : children_) static_cast<Node&>(*c).parent_ = nullptr;
@@ -50,8 +60,11 @@ void Node::detach(Node& child, bool cleanup) {
   // before it leaves.
   if (cleanup) child.stopAllActions();
   children_.erase(std::find(children_.begin(), children_.end(), keep));
-  auto rit = std::find(rows_.begin(), rows_.end(), keep);
-  if (rit != rows_.end()) rows_.erase(rit);
+  if (extra_) {
+    auto& rows = extra_->rows;
+    auto rit = std::find(rows.begin(), rows.end(), keep);
+    if (rit != rows.end()) rows.erase(rit);
+  }
   child.parent_ = nullptr;
 }
 
@@ -62,7 +75,7 @@ void Node::removeFromParent() {
 void Node::removeAllChildren() {
   auto old = std::move(children_);
   children_.clear();
-  rows_.clear();
+  if (extra_) extra_->rows.clear();
   for (auto& c : old) {
     static_cast<Node&>(*c).stopAllActions();
     static_cast<Node&>(*c).parent_ = nullptr;
@@ -157,8 +170,10 @@ void Node::close() {
 namespace detail {
 namespace {
 
-// One size of block: a node with its count. Larger requests go to the allocator.
-constexpr std::size_t kBlock = (sizeof(Node) + 64 + 63) / 64 * 64;
+// One size of block: a node with its count (the shared pointer's control block, a few words
+// before the node), to the allocator's own step of 16 bytes: a list of many rows is mostly its
+// nodes, so no block is larger than a node needs. Larger requests go to the allocator.
+constexpr std::size_t kBlock = (sizeof(Node) + 32 + 15) / 16 * 16;
 // At most this many freed blocks are kept (about 4 MB).
 constexpr std::size_t kKeep = 4096;
 
@@ -232,9 +247,9 @@ PreparedLayout::PreparedLayout(NodePtr prototype) : prototype_(std::move(prototy
     unsigned char role = kChild;
     if (parent >= 0) {
       const Node& p = *items_[parent].node;
-      if (member(p.rows_, n)) role |= kRow;
-      if (member(p.pages_, n)) role |= kPage;
-      if (member(p.bags_, n)) role |= kBag;
+      if (member(p.rows(), n)) role |= kRow;
+      if (member(p.pageItems(), n)) role |= kPage;
+      if (member(p.bags(), n)) role |= kBag;
     }
     items_.push_back(Item{&n, parent, static_cast<int>(n.children_.size()), role});
     at.emplace(&n, me);
@@ -247,7 +262,8 @@ PreparedLayout::PreparedLayout(NodePtr prototype) : prototype_(std::move(prototy
     FormTags f{i, {}};
     for (auto [tag, node] : Node::tagsOf(n)) f.tags.emplace_back(tag, at.at(node));
     forms_.push_back(std::move(f));
-    if (i > 0 && !n.xml_.empty() && n.parent_ && n.parent_->class_ == "KXTablePageItem") {
+    if (i > 0 && !n.getXmlName().empty() && n.parent_ &&
+        n.parent_->getClassName() == "KXTablePageItem") {
       pageForms_.push_back(i);
     }
   }
@@ -272,9 +288,9 @@ NodePtr PreparedLayout::make(std::vector<std::weak_ptr<Node>>& pageForms) const 
     }
     Node* parent = made[static_cast<std::size_t>(item.parent)];
     n->parent_ = parent;
-    if (item.role & kRow) parent->rows_.push_back(n);
-    if (item.role & kPage) parent->pages_.push_back(n);
-    if (item.role & kBag) parent->bags_.push_back(n);
+    if (item.role & kRow) parent->extra().rows.push_back(n);
+    if (item.role & kPage) parent->extra().pages.push_back(n);
+    if (item.role & kBag) parent->extra().bags.push_back(n);
     parent->children_.push_back(std::move(n));
   }
   for (const FormTags& f : forms_) {
@@ -339,22 +355,27 @@ void Node::setString(const std::string& file, const std::string& prefix, const s
 }
 
 std::optional<host::Picture> Node::getWidgetState(int state) const {
-  if (state == 0 || state == 1) return states_[state];
-  auto it = moreStates_.find(state);
-  if (it == moreStates_.end()) return std::nullopt;
+  if (state == 0 || state == 1) {
+    if (!states_[state]) return std::nullopt;
+    return *states_[state];
+  }
+  if (!extra_) return std::nullopt;
+  auto it = extra_->moreStates.find(state);
+  if (it == extra_->moreStates.end()) return std::nullopt;
   return it->second;
 }
 
 void Node::setWidgetState(int state, const host::Picture& picture) {
   if (state != 0 && state != 1) {
-    moreStates_[state] = picture;
+    extra().moreStates[state] = picture;
     return;
   }
   static_assert(sizeof(host::Picture) == 3 * sizeof(std::string) + 2 * sizeof(std::int64_t),
                 "every member of a picture is set below");
   auto& slot = states_[state];
-  if (!slot) {
-    slot.emplace(picture);
+  // A look shared with the layout (or never set) is replaced by one of the node's own.
+  if (!slot || slot.use_count() != 1) {
+    slot = std::make_shared<host::Picture>(picture);
     return;
   }
   // A list refilled draws most of its pictures again: a text that stays is not copied again.
@@ -521,47 +542,51 @@ void Node::stopActionByTag(int tag) {
 }
 
 host::WidgetPtr Node::getWidgetStateNode(int state) const {
-  auto it = looks_.find(state);
-  return it == looks_.end() ? nullptr : it->second;
+  if (!extra_) return nullptr;
+  auto it = extra_->looks.find(state);
+  return it == extra_->looks.end() ? nullptr : it->second;
 }
 
 void Node::addNode(host::WidgetPtr row) {
   if (!row) return;
   addChild(row, 0);
-  rows_.push_back(std::move(row));
+  extra().rows.push_back(std::move(row));
 }
 
 void Node::insertNodeByIndex(host::WidgetPtr row, int index) {
   if (!row) return;
   addChild(row, 0);
-  index = std::clamp(index, 0, static_cast<int>(rows_.size()));
-  rows_.insert(rows_.begin() + index, std::move(row));
+  auto& rows = extra().rows;
+  index = std::clamp(index, 0, static_cast<int>(rows.size()));
+  rows.insert(rows.begin() + index, std::move(row));
 }
 
 void Node::removeNode(int index) {
-  if (index < 0 || index >= static_cast<int>(rows_.size())) return;
-  host::WidgetPtr row = rows_[index];
+  if (index < 0 || index >= static_cast<int>(rows().size())) return;
+  host::WidgetPtr row = rows()[index];
   removeChild(*row);
   static_cast<Node&>(*row).release();
 }
 
 void Node::removeListNodeAll() {
   // A plain vector: a copy of the member itself starts empty (NotCopied).
-  const std::vector<host::WidgetPtr> rows = rows_;
+  if (!extra_) return;
+  const std::vector<host::WidgetPtr> rows = extra_->rows;
   for (const auto& r : rows) {
     removeChild(*r);
     static_cast<Node&>(*r).release();
   }
-  rows_.clear();
+  if (extra_) extra_->rows.clear();
 }
 
 void Node::setContentOffset(host::Point p) {
   // A direct offset ends a running scroll.
-  if (scrollEntry_ != 0) {
-    if (Clock* c = clock()) c->unscheduleScriptEntry(scrollEntry_);
-    scrollEntry_ = 0;
+  auto& x = extra();
+  if (x.scrollEntry != 0) {
+    if (Clock* c = clock()) c->unscheduleScriptEntry(x.scrollEntry);
+    x.scrollEntry = 0;
   }
-  offset_ = p;
+  x.offset = p;
 }
 
 void Node::setContentOffsetInDuration(host::Point p, double seconds) {
@@ -570,7 +595,7 @@ void Node::setContentOffsetInDuration(host::Point p, double seconds) {
     setContentOffset(p);
     return;
   }
-  host::Point from = offset_;
+  host::Point from = getContentOffset();
   setContentOffset(from);
   auto elapsed = std::make_shared<double>(0);
   auto id = std::make_shared<int>(0);
@@ -584,69 +609,74 @@ void Node::setContentOffsetInDuration(host::Point p, double seconds) {
         }
         *elapsed += dt;
         double k = std::min(1.0, *elapsed / seconds);
-        self->offset_ = {static_cast<float>(from.x + (p.x - from.x) * k),
+        self->extra().offset = {static_cast<float>(from.x + (p.x - from.x) * k),
                          static_cast<float>(from.y + (p.y - from.y) * k)};
         if (k >= 1.0 - 1e-9) self->setContentOffset(p);
       },
       0, false);
-  scrollEntry_ = *id;
+  extra().scrollEntry = *id;
 }
 
 host::WidgetPtr Node::getNodeByIndex(int index) const {
-  if (index < 0 || index >= static_cast<int>(rows_.size())) return nullptr;
-  return rows_[index];
+  if (index < 0 || index >= static_cast<int>(rows().size())) return nullptr;
+  return rows()[index];
 }
 
 void Node::RefreshLayout() {
   // Vertical lists stack their rows from the top down, horizontal ones from the left; the inner
   // container is as large as the rows together.
   float along = 0, across = 0;
-  if (direction_ == 0) {
-    for (auto& r : rows_) {
+  auto& x = extra();
+  const auto& rows = x.rows;
+  if (x.direction == 0) {
+    for (auto& r : rows) {
       auto& n = static_cast<Node&>(*r);
       n.pos_ = {along, 0};
       along += n.size_.width;
       across = std::max(across, n.size_.height);
     }
-    container_ = {along, across};
+    x.container = {along, across};
     return;
   }
-  for (auto it = rows_.rbegin(); it != rows_.rend(); ++it) {
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
     auto& n = static_cast<Node&>(**it);
     n.pos_ = {0, along};
     along += n.size_.height;
     across = std::max(across, n.size_.width);
   }
-  container_ = {across, along};
+  x.container = {across, along};
   // Rows laid out from the top that do not fill the list stand at its top, the space below
   // them empty; a touch then finds the content past its end, as an engine's list shows it.
   // Rows that fill it leave no such space. A list that gathers its rows at the bottom keeps its
   // offset.
-  if (direction_ != 1) return;
+  if (x.direction != 1) return;
   if (along < size_.height) {
     setContentOffset({0, size_.height - along});
-  } else if (offset_.y > 0) {
-    setContentOffset({offset_.x, 0});
+  } else if (x.offset.y > 0) {
+    setContentOffset({x.offset.x, 0});
   }
 }
 
 int Node::getPageCount() const {
-  return pages_.empty() ? pageCount_ : static_cast<int>(pages_.size());
+  if (!extra_) return 0;
+  return extra_->pages.empty() ? extra_->pageCount : static_cast<int>(extra_->pages.size());
 }
 
 host::WidgetPtr Node::getPageItem(int index) const {
-  if (index < 0 || index >= static_cast<int>(pages_.size())) return nullptr;
-  return pages_[index];
+  const auto& pages = pageItems();
+  if (index < 0 || index >= static_cast<int>(pages.size())) return nullptr;
+  return pages[index];
 }
 
 void Node::setCurrentSelectedIndex(int index) {
   selected_ = index;
-  for (int i = 0; i < static_cast<int>(pages_.size()); ++i) pages_[i]->setVisible(i == index);
+  const auto& pages = pageItems();
+  for (int i = 0; i < static_cast<int>(pages.size()); ++i) pages[i]->setVisible(i == index);
 }
 
 host::WidgetPtr Node::getNodeById(int id) const {
-  if (!bags_.empty()) {
-    return id >= 0 && id < static_cast<int>(bags_.size()) ? bags_[id] : nullptr;
+  if (const auto& bagNodes = bags(); !bagNodes.empty()) {
+    return id >= 0 && id < static_cast<int>(bagNodes.size()) ? bagNodes[id] : nullptr;
   }
   host::WidgetPtr found;
   const_cast<Node*>(this)->walk([&](Node& n) {
@@ -656,12 +686,12 @@ host::WidgetPtr Node::getNodeById(int id) const {
 }
 
 void Node::initPags(int count) {
-  pageCount_ = count;
-  if (!bags_.empty()) selected_ = 0;
+  extra().pageCount = count;
+  if (!bags().empty()) selected_ = 0;
 }
 
 void Node::resetPageIndex(int page) {
-  if (bags_.empty() || page < 1 || page > pageCount_) return;
+  if (bags().empty() || page < 1 || page > extra_->pageCount) return;
   selected_ = page - 1;
   askForPagesInView();
 }
@@ -669,9 +699,10 @@ void Node::resetPageIndex(int page) {
 void Node::askForPagesInView() {
   // Bag 1 shows the current page, bag 0 the one before and bag 2 the one after.
   const int current = selected_;
-  for (int node = 0; node < 3 && node < static_cast<int>(bags_.size()); ++node) {
+  const int pageCount = extra_ ? extra_->pageCount : 0;
+  for (int node = 0; node < 3 && node < static_cast<int>(bags().size()); ++node) {
     const int page = current - 1 + node;
-    if (page < 0 || page >= pageCount_) continue;
+    if (page < 0 || page >= pageCount) continue;
     host::WidgetEvent ev;
     ev.index = page;
     ev.nodeId = node;
@@ -682,12 +713,12 @@ void Node::askForPagesInView() {
 
 void Node::addBag(NodePtr bag) {
   addChild(bag, 0);
-  bags_.push_back(std::move(bag));
+  extra().bags.push_back(std::move(bag));
 }
 
 void Node::addPageItem(NodePtr item) {
   addChild(item, 0);
-  pages_.push_back(std::move(item));
+  extra().pages.push_back(std::move(item));
 }
 
 bool Node::visibleInTree() const {

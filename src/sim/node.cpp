@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
+#include <unordered_set>
 
 #include "sim/clock.h"
 
@@ -170,27 +172,35 @@ void Node::close() {
 namespace detail {
 namespace {
 
-// One size of block: a node with its count (the shared pointer's control block, a few words
+// Two sizes of block. A node with its count (the shared pointer's control block, a few words
 // before the node), to the allocator's own step of 16 bytes: a list of many rows is mostly its
-// nodes, so no block is larger than a node needs. Larger requests go to the allocator.
+// nodes, so no block is larger than a node needs. And a small one for what nearly every bound or
+// drawn widget has one of: its first event binding, a look of its own. Larger requests go to the
+// allocator.
 constexpr std::size_t kBlock = (sizeof(Node) + 32 + 15) / 16 * 16;
-// At most this many freed blocks are kept (about 4 MB).
+constexpr std::size_t kSmallBlock = 128;
+// At most this many freed blocks of each size are kept (about 4 MB of nodes).
 constexpr std::size_t kKeep = 4096;
 
 struct FreeBlock {
   FreeBlock* next;
 };
 
-class Blocks {
- public:
-  ~Blocks() {
-    alive() = false;
-    while (head_) {
-      FreeBlock* b = head_;
-      head_ = b->next;
+struct FreeList {
+  FreeBlock* head = nullptr;
+  std::size_t count = 0;
+  ~FreeList() {
+    while (head) {
+      FreeBlock* b = head;
+      head = b->next;
       ::operator delete(b);
     }
   }
+};
+
+class Blocks {
+ public:
+  ~Blocks() { alive() = false; }
   static bool& alive() {
     thread_local bool on = true;
     return on;
@@ -201,22 +211,33 @@ class Blocks {
     thread_local Blocks blocks;
     return &blocks;
   }
-  FreeBlock* head_ = nullptr;
-  std::size_t count_ = 0;
+  // The free blocks of one size (kSmallBlock or kBlock).
+  FreeList* list(std::size_t size) { return size == kSmallBlock ? &small_ : &nodes_; }
+
+ private:
+  FreeList small_, nodes_;
 };
 
 }  // namespace
+
+// The size of the blocks a request of `n` bytes is served from; 0: from the allocator alone.
+// A pooled request always gets a whole block, so that any block may go back to any pool.
+constexpr std::size_t blockFor(std::size_t n) {
+  return n <= kSmallBlock ? kSmallBlock : n <= kBlock ? kBlock : 0;
+}
 
 void* NodeBlocks::take(std::size_t n) {
 #if defined(__SANITIZE_ADDRESS__)
   return ::operator new(n);  // every node its own block, so that a use after its end is caught
 #endif
-  Blocks* blocks = n <= kBlock ? Blocks::get() : nullptr;
-  if (!blocks) return ::operator new(n);
-  if (!blocks->head_) return ::operator new(kBlock);
-  FreeBlock* b = blocks->head_;
-  blocks->head_ = b->next;
-  --blocks->count_;
+  const std::size_t size = blockFor(n);
+  if (size == 0) return ::operator new(n);
+  Blocks* blocks = Blocks::get();
+  FreeList* list = blocks ? blocks->list(size) : nullptr;
+  if (!list || !list->head) return ::operator new(size);
+  FreeBlock* b = list->head;
+  list->head = b->next;
+  --list->count;
   return b;
 }
 
@@ -224,12 +245,14 @@ void NodeBlocks::give(void* p, std::size_t n) noexcept {
 #if defined(__SANITIZE_ADDRESS__)
   return ::operator delete(p);
 #endif
-  Blocks* blocks = n <= kBlock ? Blocks::get() : nullptr;
-  if (!blocks || blocks->count_ >= kKeep) return ::operator delete(p);
+  const std::size_t size = blockFor(n);
+  Blocks* blocks = size ? Blocks::get() : nullptr;
+  FreeList* list = blocks ? blocks->list(size) : nullptr;
+  if (!list || list->count >= kKeep) return ::operator delete(p);
   auto* b = static_cast<FreeBlock*>(p);
-  b->next = blocks->head_;
-  blocks->head_ = b;
-  ++blocks->count_;
+  b->next = list->head;
+  list->head = b;
+  ++list->count;
 }
 
 }  // namespace detail
@@ -375,7 +398,7 @@ void Node::setWidgetState(int state, const host::Picture& picture) {
   auto& slot = states_[state];
   // A look shared with the layout (or never set) is replaced by one of the node's own.
   if (!slot || slot.use_count() != 1) {
-    slot = std::make_shared<host::Picture>(picture);
+    slot = std::allocate_shared<host::Picture>(detail::NodeAllocator<host::Picture>{}, picture);
     return;
   }
   // A list refilled draws most of its pictures again: a text that stays is not copied again.
@@ -389,16 +412,28 @@ void Node::setWidgetState(int state, const host::Picture& picture) {
   slot->effectid = picture.effectid;
 }
 
+const std::string& handlerNameOf(const std::string& name) {
+  // Never freed: a binding may outlive every host of its thread.
+  static std::mutex lock;
+  static auto* names = new std::unordered_set<std::string>;
+  std::lock_guard<std::mutex> hold(lock);
+  auto it = names->find(name);
+  if (it == names->end()) it = names->insert(name).first;
+  return *it;
+}
+
 void Node::registerEventHandler(host::EventKind kind, int id, const std::string& handlerName,
                                 host::EventCallback callback) {
+  const std::string& name = handlerNameOf(handlerName);
   for (auto& b : bindings_) {
     if (b.kind == kind && b.id == id) {
-      b.handlerName = handlerName;
-      b.callback = std::move(callback);
+      // A binding names its handler by reference: it is made again in place.
+      std::destroy_at(&b);
+      std::construct_at(&b, Binding{kind, id, name, std::move(callback)});
       return;
     }
   }
-  bindings_.push_back(Binding{kind, id, handlerName, std::move(callback)});
+  bindings_.push_back(Binding{kind, id, name, std::move(callback)});
 }
 
 const Binding* Node::binding(host::EventKind kind, int id) const {

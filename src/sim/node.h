@@ -80,13 +80,20 @@ class TagIndex {
   std::vector<Entry> entries_;
 };
 
+// The name of an event handler as bindings keep it: one copy for the whole process. Handler
+// names are the layer's own (a few hundred), and a screen binds each of its widgets by one, so a
+// binding copies no text.
+const std::string& handlerNameOf(const std::string& name);
+
 // One registered event handler of a node.
 struct Binding {
   host::EventKind kind;
   int id;
-  std::string handlerName;
+  const std::string& handlerName;  // handlerNameOf
   host::EventCallback callback;
 };
+// A node's bindings, in the host's small blocks: most bound widgets have one.
+using Bindings = std::vector<Binding, detail::NodeAllocator<Binding>>;
 
 // The font size a text field writes its markup in while none was set.
 inline constexpr int kDefaultFieldFontSize = 20;
@@ -310,7 +317,7 @@ class Node : public host::Widget {
   void addBag(NodePtr bag);
   const std::vector<NodePtr>& bags() const { return extra_ ? extra_->bags : kNoNodes; }
   const std::vector<host::WidgetPtr>& rows() const { return extra_ ? extra_->rows : kNoWidgets; }
-  const std::vector<Binding>& bindings() const { return bindings_; }
+  const Bindings& bindings() const { return bindings_; }
   // The binding of an event, if any.
   const Binding* binding(host::EventKind kind, int id) const;
   // Fires an event as the host would after a touch.
@@ -435,7 +442,7 @@ class Node : public host::Widget {
   // a look given again where the node alone holds it is changed in place.
   std::array<std::shared_ptr<host::Picture>, 2> states_;
   int stateType_ = 0;
-  NotCopied<std::vector<Binding>> bindings_;
+  NotCopied<Bindings> bindings_;
   int selected_ = -1;
   bool checked_ = false;
   float percent_ = 0;

@@ -1,6 +1,7 @@
 #include "sim/node.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -146,6 +147,16 @@ void Node::buildTagMap() {
 }
 
 const std::weak_ptr<host::Widget>* TagIndex::find(int tag) const {
+  if (entries_.empty()) return nullptr;
+  // A layout numbers most of its widgets in a run: where the tag would stand counted from the
+  // first entry or from the last is nearly always where it is.
+  const auto n = static_cast<std::int64_t>(entries_.size());
+  for (std::int64_t at : {std::int64_t{tag} - entries_.front().first,
+                          n - 1 - (std::int64_t{entries_.back().first} - tag)}) {
+    if (at >= 0 && at < n && entries_[static_cast<std::size_t>(at)].first == tag) {
+      return &entries_[static_cast<std::size_t>(at)].second;
+    }
+  }
   auto it = std::lower_bound(entries_.begin(), entries_.end(), tag,
                              [](const Entry& e, int t) { return e.first < t; });
   return it != entries_.end() && it->first == tag ? &it->second : nullptr;
@@ -336,7 +347,6 @@ void Node::release() {
   stopAllActions();
   for (auto& c : children_) static_cast<Node&>(*c).release();
 }
-
 host::Point Node::convertToWorldSpace(host::Point p) const {
   // Local point -> parent space: scale around the anchor, then place at the position.
   const Node* n = this;
@@ -413,12 +423,25 @@ void Node::setWidgetState(int state, const host::Picture& picture) {
 }
 
 const std::string& handlerNameOf(const std::string& name) {
+  // A screen binds its widgets by the names of its prepared bindings, the same texts in the same
+  // place at every opening: a small cache by where the text lies (its text compared, so a place
+  // used again for another name is no mistake) spares the table's hashing and its lock.
+  struct Seen {
+    const char* at = nullptr;
+    const std::string* kept = nullptr;
+  };
+  thread_local std::array<Seen, 256> seen{};
+  // (Fibonacci hashing of the place: names that lie at a regular stride spread over the cache.)
+  const std::uint64_t place = reinterpret_cast<std::uintptr_t>(name.data());
+  Seen& last = seen[(place * 0x9E3779B97F4A7C15ULL) >> 56];
+  if (last.at == name.data() && *last.kept == name) return *last.kept;
   // Never freed: a binding may outlive every host of its thread.
   static std::mutex lock;
   static auto* names = new std::unordered_set<std::string>;
   std::lock_guard<std::mutex> hold(lock);
   auto it = names->find(name);
   if (it == names->end()) it = names->insert(name).first;
+  last = Seen{name.data(), &*it};
   return *it;
 }
 

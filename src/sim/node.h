@@ -436,7 +436,22 @@ class Node : public host::Widget {
   bool touching_ = false;  // a touch began on the widget and has not ended
   int opacity_ = 255;
   host::Color3 color_;
-  std::string text_;
+  // Most widgets of a layout have no text: a copy of an empty one is not made.
+  struct Text : std::string {
+    using std::string::string;
+    using std::string::operator=;
+    Text() = default;
+    Text(const Text& o) : std::string() {
+      if (!o.empty()) assign(o);
+    }
+    Text(Text&&) noexcept = default;
+    Text& operator=(const Text& o) {
+      assign(o);
+      return *this;
+    }
+    Text& operator=(Text&&) noexcept = default;
+  };
+  Text text_;
   // The looks of states 0 and 1 (normal, pressed): nearly every button has one. A form's look
   // is the one of the layout it was made from, shared, until the form is given one of its own;
   // a look given again where the node alone holds it is changed in place.

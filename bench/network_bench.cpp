@@ -1,6 +1,10 @@
 // The road to and from the server: building and sending a request of every letter, and reading
-// and dispatching a push of 200 records into a feature's state.
+// and dispatching a push of 200 records into a feature's state, beside its floor (the same records
+// read into the same state directly).
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <span>
 
 #include "modules/modules.h"
 #include "core/client.h"
@@ -8,6 +12,8 @@
 #include "network/push_reader.h"
 #include "network/response_service.h"
 #include "sim/sim_host.h"
+
+#include "floor.h"
 
 namespace pilgrim {
 namespace {
@@ -45,6 +51,15 @@ struct BagState {
   std::vector<BagItem> items;
 };
 
+std::vector<std::uint8_t> bagPush() {
+  sim::PushWriter w;
+  w.h(modcode::PACKMOD).h(200);
+  for (int k = 0; k < 200; ++k) {
+    w.h(100 + k).s("金箍棒" + std::to_string(k)).b(k % 6).i(k * 3).s("可大可小，随心变化的如意兵器");
+  }
+  return w.bytes();
+}
+
 void BM_DispatchPushOf200Records(benchmark::State& state) {
   sim::Host host;
   Client client(host, layerModules());
@@ -67,12 +82,7 @@ void BM_DispatchPushOf200Records(benchmark::State& state) {
     }
     return {};
   });
-  sim::PushWriter w;
-  w.h(modcode::PACKMOD).h(200);
-  for (int k = 0; k < 200; ++k) {
-    w.h(100 + k).s("金箍棒" + std::to_string(k)).b(k % 6).i(k * 3).s("可大可小，随心变化的如意兵器");
-  }
-  const auto bytes = w.bytes();
+  const auto bytes = bagPush();
   for (auto _ : state) {
     host.net().deliverPush(bytes);
   }
@@ -80,6 +90,39 @@ void BM_DispatchPushOf200Records(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_DispatchPushOf200Records);
+
+// The floor: the module code checked and the records read into the same state.
+[[gnu::noinline]] bool readBagOnce(BagState& bag, std::span<const std::uint8_t> bytes) {
+  bench::FloorReader r{bytes};
+  if (r.num(2) != modcode::PACKMOD) return false;
+  bag.items.clear();
+  std::int64_t n = std::max<std::int64_t>(r.num(2), 0);
+  bag.items.reserve(static_cast<std::size_t>(std::min<std::int64_t>(n, 4096)));
+  for (std::int64_t k = 0; k < n && !r.shortRead; ++k) {
+    BagItem it;
+    it.icon = r.num(2);
+    it.name = r.text();
+    it.quality = r.num(1);
+    it.count = r.num(4);
+    it.description = r.text();
+    if (r.shortRead) break;
+    bag.items.push_back(std::move(it));
+  }
+  return true;
+}
+
+void BM_DispatchPushOf200RecordsFloor(benchmark::State& state) {
+  BagState bag;
+  const auto bytes = bagPush();
+  for (auto _ : state) {
+    if (!readBagOnce(bag, bytes)) break;
+    benchmark::DoNotOptimize(bag.items.data());
+    benchmark::ClobberMemory();
+  }
+  if (bag.items.size() != 200) state.SkipWithError("the push was not read to its end");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_DispatchPushOf200RecordsFloor);
 
 }  // namespace
 }  // namespace pilgrim

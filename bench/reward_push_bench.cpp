@@ -5,7 +5,9 @@
 // the handler reads the records into its typed state and fills one list row a record (the name's
 // text, its quality colour, the icon's picture and the name label sized to the text's width).
 // The floor does the same decode (texts checked as UTF-8 with the headless host's check), store and row filling on plain structs,
-// with no host, dispatch or widgets around it. Argument: the number of records.
+// with no host, dispatch or widgets around it; the prototype is the same push as a plain C++
+// program takes it, straight from its bytes into records and rows shaped as the row's widgets,
+// and is what the road is measured against. Argument: the number of records.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -18,7 +20,8 @@
 #include "network/codes.h"
 #include "network/push_reader.h"
 #include "sim/sim_host.h"
-#include "sim/utf8_check.h"
+
+#include "floor.h"
 
 namespace pilgrim {
 namespace {
@@ -147,35 +150,6 @@ BENCHMARK(BM_RewardPush)->Arg(20)->Arg(200)->Arg(2000);
 
 // ----- the floor: the same work in plain C++
 
-struct FloorReader {
-  std::span<const std::uint8_t> bytes;
-  std::size_t pos = 0;
-  bool shortRead = false;
-  std::int64_t num(std::size_t n) {
-    if (bytes.size() - pos < n) {
-      shortRead = true;
-      pos = bytes.size();
-      return 0;
-    }
-    std::uint64_t v = 0;
-    for (std::size_t k = 0; k < n; ++k) v = (v << 8) | bytes[pos++];
-    if (n < 8 && (v & (std::uint64_t{1} << (n * 8 - 1)))) v |= ~std::uint64_t{0} << (n * 8);
-    return static_cast<std::int64_t>(v);
-  }
-  std::string text() {
-    auto len = static_cast<std::size_t>(num(1)) & 0xFF;
-    if (shortRead || bytes.size() - pos < len) {
-      shortRead = true;
-      pos = bytes.size();
-      return {};
-    }
-    const unsigned char* p = bytes.data() + pos;
-    pos += len;
-    if (!sim::utf8::valid(p, len)) return "?";
-    return std::string(reinterpret_cast<const char*>(p), len);
-  }
-};
-
 struct FloorRow {
   std::string text;
   host::Color3 colour;
@@ -189,7 +163,7 @@ struct Floor {
 
   // One push: out of line, so that an instruction count can take it alone.
   [[gnu::noinline]] bool push(std::span<const std::uint8_t> bytes) {
-    FloorReader r{bytes};
+    bench::FloorReader r{bytes};
     if (r.num(2) != modcode::UI_ACTIVEGUIDE) return false;
     records.clear();
     std::int64_t n = std::max<std::int64_t>(r.num(2), 0);
@@ -231,6 +205,91 @@ void BM_RewardPushFloor(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RewardPushFloor)->Arg(20)->Arg(200)->Arg(2000);
+
+// ----- the prototype: the push as a plain C++ program would take it, the yardstick of the road
+
+// The widgets a row draws into, as plain structs: the name label and the icon.
+struct PrototypeLabel {
+  std::string text;
+  host::Color3 colour;
+  host::Size size;
+};
+struct PrototypeRow {
+  PrototypeLabel name;
+  host::Picture icon;
+};
+
+struct Prototype {
+  std::vector<RewardRecord> records;
+  std::vector<PrototypeRow> rows;
+
+  // One push, decoded straight from its bytes (a short push keeps what was read before it):
+  // out of line, so that an instruction count can take it alone.
+  [[gnu::noinline]] bool push(std::span<const std::uint8_t> bytes) {
+    const std::uint8_t* p = bytes.data();
+    const std::uint8_t* const end = p + bytes.size();
+    auto has = [&](std::size_t n) { return static_cast<std::size_t>(end - p) >= n; };
+    auto u16 = [&] {
+      std::int16_t v = static_cast<std::int16_t>(p[0] << 8 | p[1]);
+      p += 2;
+      return static_cast<std::int64_t>(v);
+    };
+    auto text = [&](std::string& into) {
+      if (!has(1) || !has(std::size_t{1} + p[0])) return false;
+      const std::size_t len = *p++;
+      if (sim::utf8::valid(p, len)) {
+        into.assign(reinterpret_cast<const char*>(p), len);
+      } else {
+        into = "?";
+      }
+      p += len;
+      return true;
+    };
+    if (!has(4) || u16() != modcode::UI_ACTIVEGUIDE) return false;
+    const std::int64_t n = std::max<std::int64_t>(u16(), 0);
+    records.clear();
+    records.reserve(static_cast<std::size_t>(std::min<std::int64_t>(n, 4096)));
+    for (std::int64_t k = 0; k < n; ++k) {
+      RewardRecord it;
+      if (!has(2)) break;
+      it.icon = u16();
+      if (!text(it.name) || !has(5)) break;
+      it.quality = static_cast<std::int8_t>(*p++);
+      it.count = static_cast<std::int32_t>(std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 |
+                                           std::uint32_t{p[2]} << 8 | p[3]);
+      p += 4;
+      if (!text(it.description)) break;
+      records.push_back(std::move(it));
+    }
+    if (rows.size() < records.size()) rows.resize(records.size());
+    for (std::size_t k = 0; k < records.size(); ++k) {
+      const RewardRecord& rec = records[k];
+      PrototypeRow& row = rows[k];
+      row.name.text = rec.name;
+      row.name.colour = qualityColour(rec.quality);
+      row.name.size = {textWidth(rec.name), kFontSize};
+      row.icon.atlas = "icon";
+      row.icon.id = static_cast<int>(rec.icon);
+    }
+    return true;
+  }
+};
+
+void BM_RewardPushPrototype(benchmark::State& state) {
+  const auto bytes = rewardPush(static_cast<int>(state.range(0)));
+  Prototype prototype;
+  for (auto _ : state) {
+    if (!prototype.push(bytes)) break;
+    benchmark::DoNotOptimize(prototype.rows.data());
+    benchmark::ClobberMemory();
+  }
+  if (prototype.records.size() != static_cast<std::size_t>(state.range(0)) ||
+      prototype.rows[0].name.text != "金箍棒0") {
+    state.SkipWithError("the push was not read to its end");
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RewardPushPrototype)->Arg(20)->Arg(200)->Arg(2000);
 
 }  // namespace
 }  // namespace pilgrim

@@ -1,6 +1,7 @@
 #include "pilgrim-sim/scenario.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -1516,9 +1517,16 @@ bool readScenario(const std::string& path, std::string& text, std::ostream& err)
     err << path << ":0: cannot read the file\n";
     return false;
   }
-  text.resize(script::kLongestFile + 1);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  // Read a piece at a time: a page of text takes a page of memory (a buffer of the longest file
+  // made up front would be 4 MB cleared at every start), and a file past the longest is refused
+  // as soon as it is past it.
+  text.clear();
+  std::array<char, 64 * 1024> piece;
+  while (text.size() <= script::kLongestFile) {
+    in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    text.append(piece.data(), static_cast<std::size_t>(in.gcount()));
+    if (!in) break;
+  }
   if (text.size() > script::kLongestFile) {
     err << path << ":0: " << tooLong() << "\n";
     return false;

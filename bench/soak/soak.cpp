@@ -13,6 +13,8 @@
 //   pilgrim-soak nearby [N]   N openings of the nearby players, ten players (10,000)
 //   pilgrim-soak members [N]  N openings of the guild's members page, ten members (10,000)
 //   pilgrim-soak guilds [N]   N openings of the guild list, a page of ten guilds (10,000)
+//   pilgrim-soak rows [N]     the memory a row of a long list takes: the bench screen's list
+//                             filled with 10, 100, 1,000 ... up to N rows (10,000)
 //
 // The runs of the screens with head pictures draw ten a screen, none of them on disk yet, so
 // each waits for its download; their lines add the heap in use and the pictures still waiting,
@@ -104,6 +106,12 @@ struct Soak {
   }
 };
 
+// The heap in use, in bytes: what the allocator has handed out and not had back.
+std::size_t heapInUse() {
+  struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
 bool checkpoint(long n) {
   return n == 1 || n == 100 || n == 1000 || n == 10000 || n == 100000 || n == 1000000;
 }
@@ -173,6 +181,40 @@ int opens(long count) {
     screens.close(opened.proxy);
     s.host.tick(1);
     if (checkpoint(n)) s.report("opens", n);
+  }
+  return 0;
+}
+
+// The bench screen's list filled through the list settor with n rows (a label and a picture
+// each), as a feature fills a long list; what the rows add to the heap and to the widgets, a row.
+int rows(long most) {
+  Soak s;
+  auto& screens = s.client.get<Screens>();
+  auto& settor = s.client.get<DataSourceSettor>();
+  screens.close(screens.openForm("ceshi_bench").proxy);  // the layouts are read once, not counted
+  for (long n = 10; n <= most; n *= 10) {
+    s.step();
+    auto protocol = std::make_shared<Table>();
+    protocol->fields["desc"] = columnsValue({{"label", TagDescriptor{2, "Label"}},
+                                             {"widget_button", TagDescriptor{3, "Button"}}});
+    List records;
+    for (long i = 0; i < n; ++i) {
+      records.push_back(Value(List{Value("第" + std::to_string(i + 1) + "行"), pictureValue("ui", static_cast<int>(i % 100))}));
+    }
+    protocol->fields["data"] = Value(std::move(records));
+    const Value data(protocol);
+    auto opened = screens.openForm("ceshi_bench");
+    const std::size_t heapBefore = heapInUse();
+    const long long widgetsBefore = sim::Node::liveCount();
+    settor.set_data_source(*opened.proxy->form, 3, "list_scroll", data);
+    const double heap = static_cast<double>(heapInUse()) - static_cast<double>(heapBefore);
+    const double widgets = static_cast<double>(sim::Node::liveCount() - widgetsBefore);
+    std::printf("rows    %8ld  %8.2f kB a row  %5.1f widgets a row  heap %9.1f kB  peak %7ld kB\n",
+                n, heap / 1024.0 / static_cast<double>(n), widgets / static_cast<double>(n),
+                heap / 1024.0, peakKb());
+    std::fflush(stdout);
+    screens.close(opened.proxy);
+    s.host.tick(1);
   }
   return 0;
 }
@@ -407,10 +449,11 @@ int main(int argc, char** argv) {
   if (what == "opens") return pilgrim::opens(n > 0 ? n : 10000);
   if (what == "role") return pilgrim::roleScreen(n > 0 ? n : 10000);
   if (what == "forge") return pilgrim::forge(n > 0 ? n : 10000);
+  if (what == "rows") return pilgrim::rows(n > 0 ? n : 10000);
   for (const auto& run : pilgrim::headPictureRuns()) {
     if (what == run.what) return pilgrim::headPictures(run, n > 0 ? n : 10000);
   }
   std::cerr << "usage: pilgrim-soak pushes [N] | opens [N] | role [N] | forge [N] | friends [N] | "
-               "mail [N] | nearby [N] | members [N] | guilds [N]\n";
+               "mail [N] | nearby [N] | members [N] | guilds [N] | rows [N]\n";
   return 2;
 }

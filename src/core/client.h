@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "core/guard.h"
@@ -62,7 +62,11 @@ class Client {
     if (T* found = find<T>()) return *found;
     auto holder = std::shared_ptr<T>(new T(*this));
     T& ref = *holder;
-    services_.push_back(Service{std::type_index(typeid(T)), std::static_pointer_cast<void>(holder)});
+    // The constructor may have installed what T is built on, so the table is sized after it.
+    const std::size_t slot = featureSlot<T>();
+    if (slots_.size() <= slot) slots_.resize(slot + 1, nullptr);
+    slots_[slot] = &ref;
+    services_.push_back(Service{slot, std::static_pointer_cast<void>(std::move(holder))});
     return ref;
   }
   // The one instance of feature T. A feature that no module installed is a fault of the module
@@ -74,11 +78,7 @@ class Client {
   }
   template <class T>
   bool has() const {
-    std::type_index key(typeid(T));
-    for (auto& s : services_) {
-      if (s.key == key) return true;
-    }
-    return false;
+    return find<T>() != nullptr;
   }
 
   // Start-up: loads every module in the layer's order, then runs Mainregist.
@@ -114,18 +114,25 @@ class Client {
   float scriptScaleX = 1, scriptScaleY = 1;
 
  private:
+  // Every feature type has one slot, numbered the first time the process meets the type, the
+  // same in every Client; a Client's table holds its instance there, so that finding a feature
+  // costs the same however many were installed before it.
+  static std::size_t newFeatureSlot();
+  template <class T>
+  static std::size_t featureSlot() {
+    static const std::size_t slot = newFeatureSlot();
+    return slot;
+  }
   template <class T>
   T* find() const {
-    std::type_index key(typeid(T));
-    for (auto& s : services_) {
-      if (s.key == key) return static_cast<T*>(s.ptr.get());
-    }
-    return nullptr;
+    const std::size_t slot = featureSlot<T>();
+    return slot < slots_.size() ? static_cast<T*>(slots_[slot]) : nullptr;
   }
   [[noreturn]] void notInstalled(const std::type_info& type);
 
+  // An installed feature, owned in the order of installing so that it can be destroyed in reverse.
   struct Service {
-    std::type_index key;
+    std::size_t slot;
     std::shared_ptr<void> ptr;
   };
   host::Host& host_;
@@ -137,6 +144,7 @@ class Client {
   Treller treller_;
   std::unique_ptr<System> system_;
   std::vector<Service> services_;
+  std::vector<void*> slots_;  // by feature slot; null where nothing is installed
   std::vector<std::string> loaded_;
   std::vector<std::string> searchPath_;
   bool booted_ = false;

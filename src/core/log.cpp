@@ -2,6 +2,10 @@
 
 namespace pilgrim {
 
+void Logger::vformatLog(const char* format, fmt::printf_args args) {
+  line(fmt::vsprintf(fmt::string_view(format), args));
+}
+
 void Logger::print(std::initializer_list<Value> values) {
   std::string out;
   for (const auto& v : values) {

@@ -21,8 +21,11 @@ class Logger {
 
   template <class... A>
   void formatLog(const char* format, const A&... args) {
-    line(fmt::sprintf(format, args...));
+    // The arguments are erased here and formatted in one place, so that printf formatting is
+    // compiled once, not in every file that logs.
+    vformatLog(format, fmt::make_printf_args(args...));
   }
+  void vformatLog(const char* format, fmt::printf_args args);
   // Joins the text form of each non-nil value, with no separator.
   void print(std::initializer_list<Value> values);
   void line(const std::string& text) { sink_.write(text); }

@@ -1,6 +1,7 @@
 #include "core/startup.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -245,9 +246,18 @@ void Client::notInstalled(const std::type_info& type) {
   throw NotInstalled(what);
 }
 
+std::size_t Client::newFeatureSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 Client::~Client() {
-  // Features go first, newest first, while the services they use still stand.
-  while (!services_.empty()) services_.pop_back();
+  // Features go first, newest first, while the services they use still stand; one being
+  // destroyed is no longer found.
+  while (!services_.empty()) {
+    slots_[services_.back().slot] = nullptr;
+    services_.pop_back();
+  }
 }
 
 void Client::require(const std::string& raw) {

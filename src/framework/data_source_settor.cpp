@@ -138,29 +138,44 @@ void DataSourceSettor::set_form(host::Widget& form, const Value& protocol) {
 }
 
 void DataSourceSettor::set_cell(host::Widget* node, const Value& descriptors, const Value& record) {
+  setCell(node, descriptors, record, nullptr);
+}
+
+void DataSourceSettor::setCell(host::Widget* node, const Value& descriptors, const Value& record,
+                               std::vector<CellColumn>* columns) {
   auto& log = client_.log();
   if (!node) return log.line("[cell_settor error]node parameter is nil!");
   if (descriptors.is_nil()) return log.line("[cell_settor error]desc parameter is nil!");
   if (record.is_nil()) return log.line("[cell_settor error]data parameter is nil!");
   const List& cols = descriptors.as_list();
   const List& values = record.as_list();
+  if (columns && columns->size() != cols.size()) columns->assign(cols.size(), CellColumn{});
   for (std::size_t j = 0; j < cols.size(); ++j) {
-    const Value& col = cols[j];
-    const Table* t = col.table_ptr();
-    if (!t || t->fields.empty()) continue;  // a placeholder column
-    auto tag = args::descriptor(fieldOf(col, "tag"));
-    if (!tag) {
+    CellColumn once;
+    CellColumn& c = columns ? (*columns)[j] : once;
+    if (!c.read) {
+      const Value& col = cols[j];
+      const Table* t = col.table_ptr();
+      c.placeholder = !t || t->fields.empty();
+      if (!c.placeholder) {
+        c.tag = args::descriptor(fieldOf(col, "tag"));
+        if (c.tag) c.kind = &fieldOf(col, "type").as_text();
+      }
+      c.read = true;
+    }
+    if (c.placeholder) continue;
+    if (!c.tag) {
       log.formatLog("[cell_settor error]tag of col %d is nil#", static_cast<int>(j + 1));
       return;
     }
-    const std::string& kind = fieldOf(col, "type").as_text();
+    const std::string& kind = *c.kind;
     const Value& v = j < values.size() ? values[j] : Value();
     if (!v.truthy()) {
       log.formatLog("[cell_settor error]data of col %d for ui(%d, %s) is nil#",
-                    static_cast<int>(j + 1), tag->tag, kind);
+                    static_cast<int>(j + 1), c.tag->tag, kind);
       return;
     }
-    set_data_source(*node, tag->tag, kind, v);
+    set_data_source(*node, c.tag->tag, kind, v);
   }
 }
 
@@ -300,6 +315,10 @@ void DataSourceSettor::listScroll(host::Widget& w, const Value& v) {
   w.removeListNodeAll();
   Value data = fieldOf(v, "data");
   const List& records = data.as_list();
+  // The rows read the columns once, unless a callback of the caller's runs between them (it may
+  // change them).
+  const bool calledBack = !proxy.is_nil() && callback.is_function();
+  std::vector<CellColumn> columns;
   for (std::size_t i = 0; i < records.size(); ++i) {
     log.detail("[list_scroll_settor]begin to set to list cell {}!", i + 1);
     host::WidgetPtr row = createCell(rowXml);
@@ -307,8 +326,8 @@ void DataSourceSettor::listScroll(host::Widget& w, const Value& v) {
       log.formatLog("[list-scroll settor error]create list-cell ui %s failure!", rowXml);
       break;
     }
-    if (!proxy.is_nil() && callback.is_function()) callback.call({Value(row), proxy});
-    set_cell(row.get(), desc, records[i]);
+    if (calledBack) callback.call({Value(row), proxy});
+    setCell(row.get(), desc, records[i], calledBack ? nullptr : &columns);
     w.addNode(row);
   }
   w.RefreshLayout();

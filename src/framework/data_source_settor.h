@@ -90,6 +90,16 @@ class DataSourceSettor {
   bool hasSettor(const std::string& kind) const { return settors_.contains(kind); }
 
  private:
+  // A column of a list's descriptors as its first row read it: the same for every row after.
+  struct CellColumn {
+    bool read = false;
+    bool placeholder = false;
+    std::optional<TagDescriptor> tag;
+    const std::string* kind = nullptr;
+  };
+  // set_cell; with `columns`, what a column says is read once for all the rows filled with it.
+  void setCell(host::Widget* node, const Value& descriptors, const Value& record,
+               std::vector<CellColumn>* columns);
   using Settor = std::function<void(host::Widget&, const Value&)>;
   using Settors = std::map<std::string, Settor, std::less<>>;
   void apply(const std::string& kind, host::Widget& target, const Value& value);

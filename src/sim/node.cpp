@@ -1,9 +1,12 @@
 #include "sim/node.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
+#include <unordered_set>
 
 #include "sim/clock.h"
 
@@ -17,8 +20,18 @@ Node::Counted::Counted() { liveNodes.fetch_add(1, std::memory_order_relaxed); }
 Node::Counted::~Counted() { liveNodes.fetch_sub(1, std::memory_order_relaxed); }
 std::int64_t Node::liveCount() { return liveNodes.load(std::memory_order_relaxed); }
 
+const std::vector<NodePtr> Node::kNoNodes;
+const std::vector<host::WidgetPtr> Node::kNoWidgets;
+
 Node::Node(std::string className, std::string name, int tag)
-    : class_(std::move(className)), name_(std::move(name)), tag_(tag) {}
+    : names_(std::make_shared<const Names>(Names{std::move(className), std::move(name), {}})),
+      tag_(tag) {}
+
+Node::Names& Node::ownNames() {
+  // Shared with the layout's other forms: this node gets a copy of its own to change.
+  if (names_.use_count() != 1) names_ = std::make_shared<const Names>(*names_);
+  return const_cast<Names&>(*names_);
+}
 
 Node::~Node() {
   for (auto& c : children_) static_cast<Node&>(*c).parent_ = nullptr;
@@ -50,8 +63,11 @@ void Node::detach(Node& child, bool cleanup) {
   // before it leaves.
   if (cleanup) child.stopAllActions();
   children_.erase(std::find(children_.begin(), children_.end(), keep));
-  auto rit = std::find(rows_.begin(), rows_.end(), keep);
-  if (rit != rows_.end()) rows_.erase(rit);
+  if (extra_) {
+    auto& rows = extra_->rows;
+    auto rit = std::find(rows.begin(), rows.end(), keep);
+    if (rit != rows.end()) rows.erase(rit);
+  }
   child.parent_ = nullptr;
 }
 
@@ -62,7 +78,7 @@ void Node::removeFromParent() {
 void Node::removeAllChildren() {
   auto old = std::move(children_);
   children_.clear();
-  rows_.clear();
+  if (extra_) extra_->rows.clear();
   for (auto& c : old) {
     static_cast<Node&>(*c).stopAllActions();
     static_cast<Node&>(*c).parent_ = nullptr;
@@ -131,6 +147,16 @@ void Node::buildTagMap() {
 }
 
 const std::weak_ptr<host::Widget>* TagIndex::find(int tag) const {
+  if (entries_.empty()) return nullptr;
+  // A layout numbers most of its widgets in a run: where the tag would stand counted from the
+  // first entry or from the last is nearly always where it is.
+  const auto n = static_cast<std::int64_t>(entries_.size());
+  for (std::int64_t at : {std::int64_t{tag} - entries_.front().first,
+                          n - 1 - (std::int64_t{entries_.back().first} - tag)}) {
+    if (at >= 0 && at < n && entries_[static_cast<std::size_t>(at)].first == tag) {
+      return &entries_[static_cast<std::size_t>(at)].second;
+    }
+  }
   auto it = std::lower_bound(entries_.begin(), entries_.end(), tag,
                              [](const Entry& e, int t) { return e.first < t; });
   return it != entries_.end() && it->first == tag ? &it->second : nullptr;
@@ -157,25 +183,35 @@ void Node::close() {
 namespace detail {
 namespace {
 
-// One size of block: a node with its count. Larger requests go to the allocator.
-constexpr std::size_t kBlock = (sizeof(Node) + 64 + 63) / 64 * 64;
-// At most this many freed blocks are kept (about 4 MB).
+// Two sizes of block. A node with its count (the shared pointer's control block, a few words
+// before the node), to the allocator's own step of 16 bytes: a list of many rows is mostly its
+// nodes, so no block is larger than a node needs. And a small one for what nearly every bound or
+// drawn widget has one of: its first event binding, a look of its own. Larger requests go to the
+// allocator.
+constexpr std::size_t kBlock = (sizeof(Node) + 32 + 15) / 16 * 16;
+constexpr std::size_t kSmallBlock = 128;
+// At most this many freed blocks of each size are kept (about 4 MB of nodes).
 constexpr std::size_t kKeep = 4096;
 
 struct FreeBlock {
   FreeBlock* next;
 };
 
-class Blocks {
- public:
-  ~Blocks() {
-    alive() = false;
-    while (head_) {
-      FreeBlock* b = head_;
-      head_ = b->next;
+struct FreeList {
+  FreeBlock* head = nullptr;
+  std::size_t count = 0;
+  ~FreeList() {
+    while (head) {
+      FreeBlock* b = head;
+      head = b->next;
       ::operator delete(b);
     }
   }
+};
+
+class Blocks {
+ public:
+  ~Blocks() { alive() = false; }
   static bool& alive() {
     thread_local bool on = true;
     return on;
@@ -186,22 +222,33 @@ class Blocks {
     thread_local Blocks blocks;
     return &blocks;
   }
-  FreeBlock* head_ = nullptr;
-  std::size_t count_ = 0;
+  // The free blocks of one size (kSmallBlock or kBlock).
+  FreeList* list(std::size_t size) { return size == kSmallBlock ? &small_ : &nodes_; }
+
+ private:
+  FreeList small_, nodes_;
 };
 
 }  // namespace
+
+// The size of the blocks a request of `n` bytes is served from; 0: from the allocator alone.
+// A pooled request always gets a whole block, so that any block may go back to any pool.
+constexpr std::size_t blockFor(std::size_t n) {
+  return n <= kSmallBlock ? kSmallBlock : n <= kBlock ? kBlock : 0;
+}
 
 void* NodeBlocks::take(std::size_t n) {
 #if defined(__SANITIZE_ADDRESS__)
   return ::operator new(n);  // every node its own block, so that a use after its end is caught
 #endif
-  Blocks* blocks = n <= kBlock ? Blocks::get() : nullptr;
-  if (!blocks) return ::operator new(n);
-  if (!blocks->head_) return ::operator new(kBlock);
-  FreeBlock* b = blocks->head_;
-  blocks->head_ = b->next;
-  --blocks->count_;
+  const std::size_t size = blockFor(n);
+  if (size == 0) return ::operator new(n);
+  Blocks* blocks = Blocks::get();
+  FreeList* list = blocks ? blocks->list(size) : nullptr;
+  if (!list || !list->head) return ::operator new(size);
+  FreeBlock* b = list->head;
+  list->head = b->next;
+  --list->count;
   return b;
 }
 
@@ -209,12 +256,14 @@ void NodeBlocks::give(void* p, std::size_t n) noexcept {
 #if defined(__SANITIZE_ADDRESS__)
   return ::operator delete(p);
 #endif
-  Blocks* blocks = n <= kBlock ? Blocks::get() : nullptr;
-  if (!blocks || blocks->count_ >= kKeep) return ::operator delete(p);
+  const std::size_t size = blockFor(n);
+  Blocks* blocks = size ? Blocks::get() : nullptr;
+  FreeList* list = blocks ? blocks->list(size) : nullptr;
+  if (!list || list->count >= kKeep) return ::operator delete(p);
   auto* b = static_cast<FreeBlock*>(p);
-  b->next = blocks->head_;
-  blocks->head_ = b;
-  ++blocks->count_;
+  b->next = list->head;
+  list->head = b;
+  ++list->count;
 }
 
 }  // namespace detail
@@ -232,9 +281,9 @@ PreparedLayout::PreparedLayout(NodePtr prototype) : prototype_(std::move(prototy
     unsigned char role = kChild;
     if (parent >= 0) {
       const Node& p = *items_[parent].node;
-      if (member(p.rows_, n)) role |= kRow;
-      if (member(p.pages_, n)) role |= kPage;
-      if (member(p.bags_, n)) role |= kBag;
+      if (member(p.rows(), n)) role |= kRow;
+      if (member(p.pageItems(), n)) role |= kPage;
+      if (member(p.bags(), n)) role |= kBag;
     }
     items_.push_back(Item{&n, parent, static_cast<int>(n.children_.size()), role});
     at.emplace(&n, me);
@@ -247,7 +296,8 @@ PreparedLayout::PreparedLayout(NodePtr prototype) : prototype_(std::move(prototy
     FormTags f{i, {}};
     for (auto [tag, node] : Node::tagsOf(n)) f.tags.emplace_back(tag, at.at(node));
     forms_.push_back(std::move(f));
-    if (i > 0 && !n.xml_.empty() && n.parent_ && n.parent_->class_ == "KXTablePageItem") {
+    if (i > 0 && !n.getXmlName().empty() && n.parent_ &&
+        n.parent_->getClassName() == "KXTablePageItem") {
       pageForms_.push_back(i);
     }
   }
@@ -272,9 +322,9 @@ NodePtr PreparedLayout::make(std::vector<std::weak_ptr<Node>>& pageForms) const 
     }
     Node* parent = made[static_cast<std::size_t>(item.parent)];
     n->parent_ = parent;
-    if (item.role & kRow) parent->rows_.push_back(n);
-    if (item.role & kPage) parent->pages_.push_back(n);
-    if (item.role & kBag) parent->bags_.push_back(n);
+    if (item.role & kRow) parent->extra().rows.push_back(n);
+    if (item.role & kPage) parent->extra().pages.push_back(n);
+    if (item.role & kBag) parent->extra().bags.push_back(n);
     parent->children_.push_back(std::move(n));
   }
   for (const FormTags& f : forms_) {
@@ -297,7 +347,6 @@ void Node::release() {
   stopAllActions();
   for (auto& c : children_) static_cast<Node&>(*c).release();
 }
-
 host::Point Node::convertToWorldSpace(host::Point p) const {
   // Local point -> parent space: scale around the anchor, then place at the position.
   const Node* n = this;
@@ -339,22 +388,27 @@ void Node::setString(const std::string& file, const std::string& prefix, const s
 }
 
 std::optional<host::Picture> Node::getWidgetState(int state) const {
-  if (state == 0 || state == 1) return states_[state];
-  auto it = moreStates_.find(state);
-  if (it == moreStates_.end()) return std::nullopt;
+  if (state == 0 || state == 1) {
+    if (!states_[state]) return std::nullopt;
+    return *states_[state];
+  }
+  if (!extra_) return std::nullopt;
+  auto it = extra_->moreStates.find(state);
+  if (it == extra_->moreStates.end()) return std::nullopt;
   return it->second;
 }
 
 void Node::setWidgetState(int state, const host::Picture& picture) {
   if (state != 0 && state != 1) {
-    moreStates_[state] = picture;
+    extra().moreStates[state] = picture;
     return;
   }
   static_assert(sizeof(host::Picture) == 3 * sizeof(std::string) + 2 * sizeof(std::int64_t),
                 "every member of a picture is set below");
   auto& slot = states_[state];
-  if (!slot) {
-    slot.emplace(picture);
+  // A look shared with the layout (or never set) is replaced by one of the node's own.
+  if (!slot || slot.use_count() != 1) {
+    slot = std::allocate_shared<host::Picture>(detail::NodeAllocator<host::Picture>{}, picture);
     return;
   }
   // A list refilled draws most of its pictures again: a text that stays is not copied again.
@@ -368,16 +422,41 @@ void Node::setWidgetState(int state, const host::Picture& picture) {
   slot->effectid = picture.effectid;
 }
 
+const std::string& handlerNameOf(const std::string& name) {
+  // A screen binds its widgets by the names of its prepared bindings, the same texts in the same
+  // place at every opening: a small cache by where the text lies (its text compared, so a place
+  // used again for another name is no mistake) spares the table's hashing and its lock.
+  struct Seen {
+    const char* at = nullptr;
+    const std::string* kept = nullptr;
+  };
+  thread_local std::array<Seen, 256> seen{};
+  // (Fibonacci hashing of the place: names that lie at a regular stride spread over the cache.)
+  const std::uint64_t place = reinterpret_cast<std::uintptr_t>(name.data());
+  Seen& last = seen[(place * 0x9E3779B97F4A7C15ULL) >> 56];
+  if (last.at == name.data() && *last.kept == name) return *last.kept;
+  // Never freed: a binding may outlive every host of its thread.
+  static std::mutex lock;
+  static auto* names = new std::unordered_set<std::string>;
+  std::lock_guard<std::mutex> hold(lock);
+  auto it = names->find(name);
+  if (it == names->end()) it = names->insert(name).first;
+  last = Seen{name.data(), &*it};
+  return *it;
+}
+
 void Node::registerEventHandler(host::EventKind kind, int id, const std::string& handlerName,
                                 host::EventCallback callback) {
+  const std::string& name = handlerNameOf(handlerName);
   for (auto& b : bindings_) {
     if (b.kind == kind && b.id == id) {
-      b.handlerName = handlerName;
-      b.callback = std::move(callback);
+      // A binding names its handler by reference: it is made again in place.
+      std::destroy_at(&b);
+      std::construct_at(&b, Binding{kind, id, name, std::move(callback)});
       return;
     }
   }
-  bindings_.push_back(Binding{kind, id, handlerName, std::move(callback)});
+  bindings_.push_back(Binding{kind, id, name, std::move(callback)});
 }
 
 const Binding* Node::binding(host::EventKind kind, int id) const {
@@ -521,47 +600,51 @@ void Node::stopActionByTag(int tag) {
 }
 
 host::WidgetPtr Node::getWidgetStateNode(int state) const {
-  auto it = looks_.find(state);
-  return it == looks_.end() ? nullptr : it->second;
+  if (!extra_) return nullptr;
+  auto it = extra_->looks.find(state);
+  return it == extra_->looks.end() ? nullptr : it->second;
 }
 
 void Node::addNode(host::WidgetPtr row) {
   if (!row) return;
   addChild(row, 0);
-  rows_.push_back(std::move(row));
+  extra().rows.push_back(std::move(row));
 }
 
 void Node::insertNodeByIndex(host::WidgetPtr row, int index) {
   if (!row) return;
   addChild(row, 0);
-  index = std::clamp(index, 0, static_cast<int>(rows_.size()));
-  rows_.insert(rows_.begin() + index, std::move(row));
+  auto& rows = extra().rows;
+  index = std::clamp(index, 0, static_cast<int>(rows.size()));
+  rows.insert(rows.begin() + index, std::move(row));
 }
 
 void Node::removeNode(int index) {
-  if (index < 0 || index >= static_cast<int>(rows_.size())) return;
-  host::WidgetPtr row = rows_[index];
+  if (index < 0 || index >= static_cast<int>(rows().size())) return;
+  host::WidgetPtr row = rows()[index];
   removeChild(*row);
   static_cast<Node&>(*row).release();
 }
 
 void Node::removeListNodeAll() {
   // A plain vector: a copy of the member itself starts empty (NotCopied).
-  const std::vector<host::WidgetPtr> rows = rows_;
+  if (!extra_) return;
+  const std::vector<host::WidgetPtr> rows = extra_->rows;
   for (const auto& r : rows) {
     removeChild(*r);
     static_cast<Node&>(*r).release();
   }
-  rows_.clear();
+  if (extra_) extra_->rows.clear();
 }
 
 void Node::setContentOffset(host::Point p) {
   // A direct offset ends a running scroll.
-  if (scrollEntry_ != 0) {
-    if (Clock* c = clock()) c->unscheduleScriptEntry(scrollEntry_);
-    scrollEntry_ = 0;
+  auto& x = extra();
+  if (x.scrollEntry != 0) {
+    if (Clock* c = clock()) c->unscheduleScriptEntry(x.scrollEntry);
+    x.scrollEntry = 0;
   }
-  offset_ = p;
+  x.offset = p;
 }
 
 void Node::setContentOffsetInDuration(host::Point p, double seconds) {
@@ -570,7 +653,7 @@ void Node::setContentOffsetInDuration(host::Point p, double seconds) {
     setContentOffset(p);
     return;
   }
-  host::Point from = offset_;
+  host::Point from = getContentOffset();
   setContentOffset(from);
   auto elapsed = std::make_shared<double>(0);
   auto id = std::make_shared<int>(0);
@@ -584,69 +667,74 @@ void Node::setContentOffsetInDuration(host::Point p, double seconds) {
         }
         *elapsed += dt;
         double k = std::min(1.0, *elapsed / seconds);
-        self->offset_ = {static_cast<float>(from.x + (p.x - from.x) * k),
+        self->extra().offset = {static_cast<float>(from.x + (p.x - from.x) * k),
                          static_cast<float>(from.y + (p.y - from.y) * k)};
         if (k >= 1.0 - 1e-9) self->setContentOffset(p);
       },
       0, false);
-  scrollEntry_ = *id;
+  extra().scrollEntry = *id;
 }
 
 host::WidgetPtr Node::getNodeByIndex(int index) const {
-  if (index < 0 || index >= static_cast<int>(rows_.size())) return nullptr;
-  return rows_[index];
+  if (index < 0 || index >= static_cast<int>(rows().size())) return nullptr;
+  return rows()[index];
 }
 
 void Node::RefreshLayout() {
   // Vertical lists stack their rows from the top down, horizontal ones from the left; the inner
   // container is as large as the rows together.
   float along = 0, across = 0;
-  if (direction_ == 0) {
-    for (auto& r : rows_) {
+  auto& x = extra();
+  const auto& rows = x.rows;
+  if (x.direction == 0) {
+    for (auto& r : rows) {
       auto& n = static_cast<Node&>(*r);
       n.pos_ = {along, 0};
       along += n.size_.width;
       across = std::max(across, n.size_.height);
     }
-    container_ = {along, across};
+    x.container = {along, across};
     return;
   }
-  for (auto it = rows_.rbegin(); it != rows_.rend(); ++it) {
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
     auto& n = static_cast<Node&>(**it);
     n.pos_ = {0, along};
     along += n.size_.height;
     across = std::max(across, n.size_.width);
   }
-  container_ = {across, along};
+  x.container = {across, along};
   // Rows laid out from the top that do not fill the list stand at its top, the space below
   // them empty; a touch then finds the content past its end, as an engine's list shows it.
   // Rows that fill it leave no such space. A list that gathers its rows at the bottom keeps its
   // offset.
-  if (direction_ != 1) return;
+  if (x.direction != 1) return;
   if (along < size_.height) {
     setContentOffset({0, size_.height - along});
-  } else if (offset_.y > 0) {
-    setContentOffset({offset_.x, 0});
+  } else if (x.offset.y > 0) {
+    setContentOffset({x.offset.x, 0});
   }
 }
 
 int Node::getPageCount() const {
-  return pages_.empty() ? pageCount_ : static_cast<int>(pages_.size());
+  if (!extra_) return 0;
+  return extra_->pages.empty() ? extra_->pageCount : static_cast<int>(extra_->pages.size());
 }
 
 host::WidgetPtr Node::getPageItem(int index) const {
-  if (index < 0 || index >= static_cast<int>(pages_.size())) return nullptr;
-  return pages_[index];
+  const auto& pages = pageItems();
+  if (index < 0 || index >= static_cast<int>(pages.size())) return nullptr;
+  return pages[index];
 }
 
 void Node::setCurrentSelectedIndex(int index) {
   selected_ = index;
-  for (int i = 0; i < static_cast<int>(pages_.size()); ++i) pages_[i]->setVisible(i == index);
+  const auto& pages = pageItems();
+  for (int i = 0; i < static_cast<int>(pages.size()); ++i) pages[i]->setVisible(i == index);
 }
 
 host::WidgetPtr Node::getNodeById(int id) const {
-  if (!bags_.empty()) {
-    return id >= 0 && id < static_cast<int>(bags_.size()) ? bags_[id] : nullptr;
+  if (const auto& bagNodes = bags(); !bagNodes.empty()) {
+    return id >= 0 && id < static_cast<int>(bagNodes.size()) ? bagNodes[id] : nullptr;
   }
   host::WidgetPtr found;
   const_cast<Node*>(this)->walk([&](Node& n) {
@@ -656,12 +744,12 @@ host::WidgetPtr Node::getNodeById(int id) const {
 }
 
 void Node::initPags(int count) {
-  pageCount_ = count;
-  if (!bags_.empty()) selected_ = 0;
+  extra().pageCount = count;
+  if (!bags().empty()) selected_ = 0;
 }
 
 void Node::resetPageIndex(int page) {
-  if (bags_.empty() || page < 1 || page > pageCount_) return;
+  if (bags().empty() || page < 1 || page > extra_->pageCount) return;
   selected_ = page - 1;
   askForPagesInView();
 }
@@ -669,9 +757,10 @@ void Node::resetPageIndex(int page) {
 void Node::askForPagesInView() {
   // Bag 1 shows the current page, bag 0 the one before and bag 2 the one after.
   const int current = selected_;
-  for (int node = 0; node < 3 && node < static_cast<int>(bags_.size()); ++node) {
+  const int pageCount = extra_ ? extra_->pageCount : 0;
+  for (int node = 0; node < 3 && node < static_cast<int>(bags().size()); ++node) {
     const int page = current - 1 + node;
-    if (page < 0 || page >= pageCount_) continue;
+    if (page < 0 || page >= pageCount) continue;
     host::WidgetEvent ev;
     ev.index = page;
     ev.nodeId = node;
@@ -682,12 +771,12 @@ void Node::askForPagesInView() {
 
 void Node::addBag(NodePtr bag) {
   addChild(bag, 0);
-  bags_.push_back(std::move(bag));
+  extra().bags.push_back(std::move(bag));
 }
 
 void Node::addPageItem(NodePtr item) {
   addChild(item, 0);
-  pages_.push_back(std::move(item));
+  extra().pages.push_back(std::move(item));
 }
 
 bool Node::visibleInTree() const {

@@ -80,13 +80,20 @@ class TagIndex {
   std::vector<Entry> entries_;
 };
 
+// The name of an event handler as bindings keep it: one copy for the whole process. Handler
+// names are the layer's own (a few hundred), and a screen binds each of its widgets by one, so a
+// binding copies no text.
+const std::string& handlerNameOf(const std::string& name);
+
 // One registered event handler of a node.
 struct Binding {
   host::EventKind kind;
   int id;
-  std::string handlerName;
+  const std::string& handlerName;  // handlerNameOf
   host::EventCallback callback;
 };
+// A node's bindings, in the host's small blocks: most bound widgets have one.
+using Bindings = std::vector<Binding, detail::NodeAllocator<Binding>>;
 
 // The font size a text field writes its markup in while none was set.
 inline constexpr int kDefaultFieldFontSize = 20;
@@ -121,9 +128,9 @@ class Node : public host::Widget {
   // ----- host::Widget
   int getTag() const override { return tag_; }
   void setTag(int tag) override { tag_ = tag; }
-  const std::string& getName() const override { return name_; }
-  const std::string& getClassName() const override { return class_; }
-  const std::string& getXmlName() const override { return xml_; }
+  const std::string& getName() const override { return names_->name; }
+  const std::string& getClassName() const override { return names_->className; }
+  const std::string& getXmlName() const override { return names_->xml; }
   bool isLive() const override { return live_; }
 
   host::Widget* getParent() const override { return parent_; }
@@ -222,7 +229,7 @@ class Node : public host::Widget {
   int numberOfRunningActions() const override;
   bool hasActionByTag(int tag) const override;
   void stopActionByTag(int tag) override;
-  void setWidgetStateNode(int state, host::WidgetPtr look) override { looks_[state] = look; }
+  void setWidgetStateNode(int state, host::WidgetPtr look) override { extra().looks[state] = look; }
   host::WidgetPtr getWidgetStateNode(int state) const override;
 
   std::string getChildXML() const override { return extra_ ? extra_->childXml : std::string(); }
@@ -231,19 +238,19 @@ class Node : public host::Widget {
   void insertNodeByIndex(host::WidgetPtr row, int index) override;
   void removeNode(int index) override;
   void removeListNodeAll() override;
-  int getListNodeCount() const override { return static_cast<int>(rows_.size()); }
+  int getListNodeCount() const override { return static_cast<int>(rows().size()); }
   host::WidgetPtr getNodeByIndex(int index) const override;
   void RefreshLayout() override;
-  host::Point getContentOffset() const override { return offset_; }
+  host::Point getContentOffset() const override { return extra_ ? extra_->offset : host::Point{}; }
   void setContentOffset(host::Point p) override;
   void setContentOffsetInDuration(host::Point p, double seconds) override;
   int getSelectedIndex() const override { return selected_; }
   void setSelectedIndex(int i) override { selected_ = i; }
-  int getDirection() const override { return direction_; }
-  void setDirection(int d) override { direction_ = d; }
-  bool isBounceable() const override { return bounce_; }
-  void setBounceable(bool on) override { bounce_ = on; }
-  host::Size getContainerSize() const override { return container_; }
+  int getDirection() const override { return extra_ ? extra_->direction : 1; }
+  void setDirection(int d) override { extra().direction = d; }
+  bool isBounceable() const override { return !extra_ || extra_->bounce; }
+  void setBounceable(bool on) override { extra().bounce = on; }
+  host::Size getContainerSize() const override { return extra_ ? extra_->container : host::Size{}; }
 
   int getPageCount() const override;
   // A page view with bags starts on page 0.
@@ -265,14 +272,18 @@ class Node : public host::Widget {
   void setMidpoint(float x, float y) override { midpoint_ = {x, y}; }
   host::Point getMidpoint() const { return midpoint_; }
   void addBatchNode(host::WidgetPtr node) override {
-    if (node) batch_.push_back(node);
+    if (node) extra().batch.push_back(node);
   }
-  void removeAllBatchNodes() override { batch_.clear(); }
-  int getBatchNodeCount() const override { return static_cast<int>(batch_.size()); }
+  void removeAllBatchNodes() override {
+    if (extra_) extra_->batch.clear();
+  }
+  int getBatchNodeCount() const override {
+    return extra_ ? static_cast<int>(extra_->batch.size()) : 0;
+  }
 
   // ----- headless-host side
-  void setName(std::string n) { name_ = std::move(n); }
-  void setXmlName(std::string x) { xml_ = std::move(x); }
+  void setName(std::string n) { ownNames().name = std::move(n); }
+  void setXmlName(std::string x) { ownNames().xml = std::move(x); }
   void setFont(std::string font, std::string prefix) {
     extra().font = std::move(font);
     extra().prefix = std::move(prefix);
@@ -300,13 +311,13 @@ class Node : public host::Widget {
   void buildTagMap();
   // Tab pages and page views: the page items.
   void addPageItem(NodePtr item);
-  const std::vector<NodePtr>& pageItems() const { return pages_; }
+  const std::vector<NodePtr>& pageItems() const { return extra_ ? extra_->pages : kNoNodes; }
   // Page views (KXPageView): the bags of the previous, current and next page, ids 0-2; each
   // bag's children are its items (KXBackpackItem), each holding its cell form.
   void addBag(NodePtr bag);
-  const std::vector<NodePtr>& bags() const { return bags_; }
-  const std::vector<host::WidgetPtr>& rows() const { return rows_; }
-  const std::vector<Binding>& bindings() const { return bindings_; }
+  const std::vector<NodePtr>& bags() const { return extra_ ? extra_->bags : kNoNodes; }
+  const std::vector<host::WidgetPtr>& rows() const { return extra_ ? extra_->rows : kNoWidgets; }
+  const Bindings& bindings() const { return bindings_; }
   // The binding of an event, if any.
   const Binding* binding(host::EventKind kind, int id) const;
   // Fires an event as the host would after a touch.
@@ -349,8 +360,10 @@ class Node : public host::Widget {
     ~Counted();
   };
   [[no_unique_address]] Counted counted_;
-  // What few widgets have (fonts, text input, a row layout, a link handler, a scroll bar): out
-  // of the node, so that copying and freeing the many that have none costs nothing for it.
+  // What few widgets have (fonts, text input, a list's rows and scrolling, tab pages, page-view
+  // bags, the looks of other states, a link handler, a scroll bar): out of the node, so that
+  // copying and freeing the many that have none costs nothing for it, and a list of many rows
+  // is not many times larger than what its rows draw.
   struct Extra {
     std::string fontName, font, prefix, placeHolder, childXml;
     host::Size inputArea;
@@ -369,6 +382,18 @@ class Node : public host::Widget {
       int picture = -1;
     };
     std::vector<Piece> pieces;
+    NotCopied<std::vector<host::WidgetPtr>> rows;
+    NotCopied<std::vector<NodePtr>> pages;
+    NotCopied<std::vector<NodePtr>> bags;
+    NotCopied<std::vector<std::weak_ptr<host::Widget>>> batch;  // WidgetBatch members
+    NotCopied<std::map<int, host::WidgetPtr>> looks;
+    std::map<int, host::Picture> moreStates;  // the looks of states other than 0 and 1
+    host::Point offset;
+    host::Size container;
+    int pageCount = 0;
+    int direction = 1;
+    bool bounce = true;
+    int scrollEntry = 0;  // the scheduler entry of a running scroll
   };
   // A copy of its node has its own copy.
   struct ExtraBox : std::unique_ptr<Extra> {
@@ -386,14 +411,22 @@ class Node : public host::Widget {
     return *extra_;
   }
   int maxChars() const { return extra_ ? extra_->maxChars : 0; }
-  std::string class_, name_, xml_;
+  // What a node is named by: read all the time and set almost never, so the forms made from a
+  // layout share one copy of it with the layout; a node given a name of its own gets its own.
+  struct Names {
+    std::string className, name, xml;
+  };
+  Names& ownNames();
+  static const std::vector<NodePtr> kNoNodes;
+  static const std::vector<host::WidgetPtr> kNoWidgets;
+  std::shared_ptr<const Names> names_;
   int tag_;
   bool live_ = true;
   Node* parent_ = nullptr;
   NotCopied<std::vector<host::WidgetPtr>> children_;
   NotCopied<TagIndex> tagMap_;
   int z_ = 0;
-  host::Point pos_, anchor_{0, 0}, offset_;
+  host::Point pos_, anchor_{0, 0};
   host::Size size_;
   float sx_ = 1, sy_ = 1, rot_ = 0, fade_ = 1;
   bool visible_ = true, visibleSelf_ = true, touchEnabled_ = true, enabled_ = true,
@@ -403,28 +436,33 @@ class Node : public host::Widget {
   bool touching_ = false;  // a touch began on the widget and has not ended
   int opacity_ = 255;
   host::Color3 color_;
-  std::string text_;
-  // The looks of states 0 and 1 (normal, pressed) in place: nearly every button has one; any
-  // other state's look in `moreStates_`.
-  std::array<std::optional<host::Picture>, 2> states_;
-  std::map<int, host::Picture> moreStates_;
-  NotCopied<std::map<int, host::WidgetPtr>> looks_;
+  // Most widgets of a layout have no text: a copy of an empty one is not made.
+  struct Text : std::string {
+    using std::string::string;
+    using std::string::operator=;
+    Text() = default;
+    Text(const Text& o) : std::string() {
+      if (!o.empty()) assign(o);
+    }
+    Text(Text&&) noexcept = default;
+    Text& operator=(const Text& o) {
+      assign(o);
+      return *this;
+    }
+    Text& operator=(Text&&) noexcept = default;
+  };
+  Text text_;
+  // The looks of states 0 and 1 (normal, pressed): nearly every button has one. A form's look
+  // is the one of the layout it was made from, shared, until the form is given one of its own;
+  // a look given again where the node alone holds it is changed in place.
+  std::array<std::shared_ptr<host::Picture>, 2> states_;
   int stateType_ = 0;
-  NotCopied<std::vector<Binding>> bindings_;
-  NotCopied<std::vector<host::WidgetPtr>> rows_;
-  NotCopied<std::vector<NodePtr>> pages_;
-  NotCopied<std::vector<NodePtr>> bags_;
-  int pageCount_ = 0;
+  NotCopied<Bindings> bindings_;
   int selected_ = -1;
-  int direction_ = 1;
-  bool bounce_ = true;
-  host::Size container_;
   bool checked_ = false;
   float percent_ = 0;
   host::Point midpoint_{0, 0};
-  NotCopied<std::vector<std::weak_ptr<host::Widget>>> batch_;  // WidgetBatch members
   Clock* clock_ = nullptr;
-  int scrollEntry_ = 0;  // the scheduler entry of a running scroll
 };
 
 // A layout read once and made ready to copy: its nodes in depth-first order, each with where it

@@ -995,6 +995,25 @@ std::string Network::probePush(std::uint16_t code, std::size_t most) {
   return letters;
 }
 
+// The common read (a delivery with the bytes there) is one test; a probe, a read outside a
+// delivery and a read past the end take the full road below.
+template <std::size_t N>
+std::int64_t Network::readNumber() {
+  if (delivering_ && buffer_.size() - pos_ >= N) [[likely]] {
+    const std::uint8_t* p = buffer_.data() + pos_;
+    pos_ += N;
+    std::uint64_t v = 0;
+    for (std::size_t k = 0; k < N; ++k) v = (v << 8) | p[k];
+    if constexpr (N < 8) {
+      // sign-extend
+      constexpr unsigned kShift = 64 - 8 * N;
+      return static_cast<std::int64_t>(v << kShift) >> kShift;
+    }
+    return static_cast<std::int64_t>(v);
+  }
+  return readInt(N);
+}
+
 std::int64_t Network::readInt(std::size_t n) {
   if (probeRead(n == 1 ? 'b' : n == 2 ? 'h' : n == 4 ? 'i' : 'l')) return short_ ? 0 : 1;
   if (!take(n)) return 0;
@@ -1006,6 +1025,21 @@ std::int64_t Network::readInt(std::size_t n) {
 }
 
 std::string Network::readText(std::size_t lengthBytes) {
+  // The whole text there: its length and its bytes taken in one test, its bytes checked once
+  // where they lie and copied once into the string the reader gets.
+  if (delivering_ && buffer_.size() - pos_ >= lengthBytes) [[likely]] {
+    const unsigned char* at = buffer_.data() + pos_;
+    std::size_t len = 0;
+    for (std::size_t k = 0; k < lengthBytes; ++k) len = (len << 8) | at[k];
+    if (buffer_.size() - pos_ - lengthBytes >= len) [[likely]] {
+      const unsigned char* text = at + lengthBytes;
+      pos_ += lengthBytes + len;
+      if (sim::utf8::valid(text, len)) [[likely]] {
+        return std::string(reinterpret_cast<const char*>(text), len);
+      }
+      return replaceInvalid(text, len);
+    }
+  }
   if (probeRead(lengthBytes == 1 ? 's' : 'w')) return short_ ? std::string() : std::string("1");
   if (!take(lengthBytes)) return {};
   std::size_t len = 0;
@@ -1013,19 +1047,21 @@ std::string Network::readText(std::size_t lengthBytes) {
   if (!take(len)) return {};
   const unsigned char* text = buffer_.data() + pos_;
   pos_ += len;
-  if (!sim::utf8::valid(text, len)) {
-    host_.journal().log("push text is not UTF-8; invalid bytes replaced");
-    std::string fixed;
-    ::utf8::replace_invalid(text, text + len, std::back_inserter(fixed));
-    return fixed;
-  }
+  if (!sim::utf8::valid(text, len)) return replaceInvalid(text, len);
   return std::string(reinterpret_cast<const char*>(text), len);
 }
 
-std::int64_t Network::read_byte() { return readInt(1); }
-std::int64_t Network::read_short() { return readInt(2); }
-std::int64_t Network::read_int() { return readInt(4); }
-std::int64_t Network::read_long() { return readInt(8); }
+std::string Network::replaceInvalid(const unsigned char* text, std::size_t len) {
+  host_.journal().log("push text is not UTF-8; invalid bytes replaced");
+  std::string fixed;
+  ::utf8::replace_invalid(text, text + len, std::back_inserter(fixed));
+  return fixed;
+}
+
+std::int64_t Network::read_byte() { return readNumber<1>(); }
+std::int64_t Network::read_short() { return readNumber<2>(); }
+std::int64_t Network::read_int() { return readNumber<4>(); }
+std::int64_t Network::read_long() { return readNumber<8>(); }
 std::string Network::read_string8() { return readText(1); }
 std::string Network::read_string16() { return readText(2); }
 

@@ -503,8 +503,12 @@ class Network : public host::ScriptServiceManager {
   // Whether `n` more bytes are there to read; a short read is logged once and ends the push.
   bool take(std::size_t n) { return (delivering_ && buffer_.size() - pos_ >= n) || readPastEnd(); }
   bool readPastEnd();
+  template <std::size_t N>
+  std::int64_t readNumber();
   std::int64_t readInt(std::size_t n);
   std::string readText(std::size_t lengthBytes);
+  // A text that is not UTF-8, its invalid bytes replaced (logged).
+  std::string replaceInvalid(const unsigned char* text, std::size_t len);
   Host& host_;
   CompletionHandler completion_;
   std::span<const std::uint8_t> buffer_;

@@ -156,6 +156,39 @@ TEST_F(SettorTest, AListRefillEndsWithOneRowPerRecord) {
   EXPECT_EQ(at(12)->getListNodeCount(), 3);
 }
 
+// Every row of a list is filled by its columns as if it were the only one: a row that stops at a
+// missing value stops alone, and a column that names no widget stops each row.
+TEST_F(SettorTest, EachRowOfAListIsFilledByItsColumnsAsTheFirstWas) {
+  auto record = [](const std::string& text, Value picture) {
+    return Value(List{Value(text), Value(), std::move(picture)});
+  };
+  List rows{record("行1", pictureValue("ui", 1)), record("行2", Value()),
+            record("行3", pictureValue("ui", 3))};
+  auto t = std::make_shared<Table>();
+  // the label, a placeholder and the button
+  t->fields["desc"] = Value(List{col("label", 2, "Label"), Value::table({}),
+                                 col("widget_button", 3, "Button")});
+  t->fields["data"] = Value(rows);
+  h.mark();
+  ds().set_data_source(*form, 12, "list_scroll", Value(t));
+  ASSERT_EQ(at(12)->getListNodeCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(textOf(at(12)->getNodeByIndex(i)), "行" + std::to_string(i + 1));
+  }
+  EXPECT_EQ(at(12)->getNodeByIndex(0)->getNodeByTag(3)->getWidgetState(0)->id, 1);
+  EXPECT_EQ(at(12)->getNodeByIndex(1)->getNodeByTag(3)->getWidgetState(0)->id, 20);  // as laid out
+  EXPECT_EQ(at(12)->getNodeByIndex(2)->getNodeByTag(3)->getWidgetState(0)->id, 3);
+  EXPECT_EQ(h.logs(), (std::vector<std::string>{
+                          "[cell_settor error]data of col 3 for ui(3, widget_button) is nil#"}));
+  // A column without a tag: each row logs it and stops there.
+  t->fields["desc"] = Value(List{col("label", 2, "Label"), Value::table({{"type", Value("label")}})});
+  h.mark();
+  ds().set_data_source(*form, 12, "list_scroll", Value(t));
+  ASSERT_EQ(at(12)->getListNodeCount(), 3);
+  EXPECT_EQ(textOf(at(12)->getNodeByIndex(2)), "行3");
+  EXPECT_EQ(h.logs(), (std::vector<std::string>(3, "[cell_settor error]tag of col 2 is nil#")));
+}
+
 TEST_F(SettorTest, ACellStopsAtTheFirstMissingValue) {
   auto row = h.host.factory().CreateLightUI("xml/ceshi_row.xml");
   Value cols(List{col("label", 2, "Label"), Value(std::make_shared<Table>()),

@@ -116,6 +116,38 @@ TEST(LayoutCopy, ChangingOneFormLeavesTheOthersAsLaidOut) {
   }
 }
 
+// A form shares its names and looks with its layout until it is given its own: then it alone
+// changes, however often, and the layout's other forms, made before or after, stay as laid out.
+TEST(LayoutCopy, AFormGivenNamesAndLooksOfItsOwnLeavesTheOthersAsLaidOut) {
+  Host host;
+  NodePtr a = make(host, "ceshi_row"), b = make(host, "ceshi_row");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  a->setName("renamed");
+  a->setXmlName("elsewhere");
+  auto button = a->getNodeByTag(3);
+  button->setWidgetState(0, host::Picture{"first", 1, "", "", -1});
+  button->setWidgetState(0, host::Picture{"second", 2, "frame", "click", 5});
+  button->setWidgetState(1, host::Picture{"pressed", 3, "", "", -1});
+  NodePtr c = make(host, "ceshi_row");
+  EXPECT_EQ(a->getName(), "renamed");
+  EXPECT_EQ(a->getXmlName(), "elsewhere");
+  EXPECT_EQ(button->getWidgetState(0), (host::Picture{"second", 2, "frame", "click", 5}));
+  EXPECT_EQ(button->getWidgetState(1), (host::Picture{"pressed", 3, "", "", -1}));
+  for (const NodePtr& other : {b, c}) {
+    EXPECT_EQ(other->getName(), "ceshi_row");
+    EXPECT_EQ(other->getXmlName(), "ceshi_row");
+    auto look = other->getNodeByTag(3)->getWidgetState(0);
+    ASSERT_TRUE(look.has_value());
+    EXPECT_EQ(*look, (host::Picture{"ui", 20, "", "", -1}));
+    EXPECT_FALSE(other->getNodeByTag(3)->getWidgetState(1).has_value());
+  }
+  // A look the layout's forms share, changed on one of them: the others keep theirs.
+  b->getNodeByTag(3)->setWidgetState(0, host::Picture{"third", 4, "", "", -1});
+  EXPECT_EQ(c->getNodeByTag(3)->getWidgetState(0)->atlas, "ui");
+  EXPECT_EQ(make(host, "ceshi_row")->getNodeByTag(3)->getWidgetState(0)->atlas, "ui");
+}
+
 TEST(LayoutCopy, TabPagesOfTheirOwnLayoutAreLiveFormsOfIt) {
   Host host;
   NodePtr first = make(host, "ceshi_main");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "sim/sim_host.h"
 #include "test_guard.h"
 
@@ -63,6 +66,27 @@ TEST(Node, AClosedWidgetTakesNoEvents) {
   t.form->close();
   t.panel->fire(host::EventKind::Touch, 3);
   EXPECT_EQ(taps, 1);
+}
+
+TEST(Node, AnEventBoundAgainTakesOnlyItsNewHandlerAndName) {
+  Tree t;
+  std::vector<std::string> ran;
+  t.panel->registerEventHandler(host::EventKind::Touch, 3, "first_tap",
+                                guarded([&](const host::WidgetEvent&) { ran.push_back("first"); }));
+  t.panel->registerEventHandler(host::EventKind::Touch, 0, "press",
+                                guarded([&](const host::WidgetEvent&) { ran.push_back("press"); }));
+  t.panel->registerEventHandler(host::EventKind::Touch, 3, "second_tap",
+                                guarded([&](const host::WidgetEvent&) { ran.push_back("second"); }));
+  ASSERT_EQ(t.panel->bindings().size(), 2u);
+  EXPECT_EQ(t.panel->binding(host::EventKind::Touch, 3)->handlerName, "second_tap");
+  EXPECT_EQ(t.panel->binding(host::EventKind::Touch, 0)->handlerName, "press");
+  // Another widget bound by the same name keeps its own binding.
+  t.other->registerEventHandler(host::EventKind::Touch, 3, "second_tap",
+                                guarded([&](const host::WidgetEvent&) { ran.push_back("other"); }));
+  t.panel->fire(host::EventKind::Touch, 3);
+  t.other->fire(host::EventKind::Touch, 3);
+  t.panel->fire(host::EventKind::Touch, 0);
+  EXPECT_EQ(ran, (std::vector<std::string>{"second", "other", "press"}));
 }
 
 // A list of the tree, 520 high, with rows of the given heights (each 580 wide).

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # The layer check: every `#include "folder/..."` under src/ must name a folder that the including
-# folder's library links (itself, or a layer below it).
+# folder's library links (itself, or a layer below it); and no feature includes another feature's
+# screens, pages or windows (`*_screen.h`, `*_page.h`, `*_window.h`): it reaches them through that
+# feature's handler, openers or road, whose headers stay open to it. On success it prints each
+# library with the layers it links, the graph the chain is.
 #
 # The layers and what each links are read from the `pilgrim_layer(library folder links...)` lines
 # of CMakeLists.txt, in their order: a library may link only libraries declared above it, so the
@@ -14,7 +17,7 @@ set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cmake_file=$root/CMakeLists.txt
 
-declare -A folder_of allowed
+declare -A folder_of allowed links_of
 folder_of[pilgrim_host]=host
 allowed[host]="host"
 folder_of[pilgrim_layouts]=layouts
@@ -48,6 +51,11 @@ while read -r lib folder links; do
   done
   folder_of[$lib]=$folder
   allowed[$folder]=$set
+  direct=""
+  for link in $links; do
+    case $link in pilgrim_*) direct="$direct ${folder_of[$link]:-$link}" ;; esac
+  done
+  links_of[$folder]=${direct# }
   order+=("$folder")
 done < <(sed -n 's/^[[:space:]]*pilgrim_layer(\([^)]*\)).*/\1/p' "$cmake_file")
 
@@ -65,14 +73,25 @@ for dir in "$root"/src/*/; do
   fi
 done
 
+# The folders below the features (and the module table above them), whose includes of screens
+# are their own business.
+declare -A below_features=([host]=1 [core]=1 [network]=1 [framework]=1 [kit]=1 [layouts]=1 [sim]=1 [modules]=1)
+
 # Every quoted include names a folder that its own folder's library links.
 while IFS=: read -r file line text; do
   rel=${file#"$root"/}
   folder=${rel#src/}
   folder=${folder%%/*}
-  [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"/]+)/ ]] || continue
+  [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"/]+)/([^\"]*) ]] || continue
   target=${BASH_REMATCH[1]}
+  file_name=${BASH_REMATCH[2]}
   [ -n "${allowed[$folder]+x}" ] || continue
+  if [ "$target" != "$folder" ] && [ -z "${below_features[$folder]+x}" ] &&
+     [ -z "${below_features[$target]+x}" ] && [[ $file_name =~ _(screen|page|window)\.h$ ]]; then
+    echo "$rel:$line: includes \"${text#*\"}: a feature reaches another feature's screens through its handler or openers" >&2
+    status=1
+    continue
+  fi
   case " ${allowed[$folder]} " in
     *" $target "*) ;;
     *)
@@ -84,8 +103,8 @@ while IFS=: read -r file line text; do
 done < <(grep -rn --include='*.h' --include='*.cpp' --include='*.inc' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$root/src" || true)
 
 if [ $status -eq 0 ]; then
-  chain=host
-  for f in "${order[@]}"; do chain="$chain < $f"; done
-  echo "layers: $chain < modules (sim sees host only): every include goes down"
+  echo "layers: every include goes down, and no feature includes another's screens; each library links:"
+  for f in "${order[@]}"; do echo "  $f: ${links_of[$f]}"; done
+  echo "  modules: every layer; sim: host"
 fi
 exit $status

@@ -11,6 +11,7 @@
 #include "core/client.h"
 #include "fixtures/screens/fixture_screens.h"
 #include "pilgrim-sim/inspect.h"
+#include "pilgrim-sim/scenario.h"
 #include "sim/sim_host.h"
 
 namespace pilgrim::testing {
@@ -107,6 +108,18 @@ class Harness {
     auto l = logs();
     return std::any_of(l.begin(), l.end(),
                        [&](const std::string& s) { return s.find(text) != std::string::npos; });
+  }
+  // Everything the layer did since the last mark(), a transcript line each (requests, host calls,
+  // sounds, music, screens, floating messages, log lines), without its developer lines (timing
+  // marks, render batches, the completion trace). A test that something does nothing expects it
+  // empty, and a failure shows what happened instead.
+  std::vector<std::string> happened() const {
+    std::vector<std::string> out;
+    for (auto* e : since()) {
+      if (e->kind == sim::JournalEntry::Kind::Log && scenario::isDetailLine(e->what)) continue;
+      out.push_back(sim::Journal::describe(*e));
+    }
+    return out;
   }
   std::vector<const sim::JournalEntry*> hostCalls(const std::string& what) const {
     std::vector<const sim::JournalEntry*> out;

@@ -357,6 +357,38 @@ std::optional<host::Picture> shownPicture(const sim::Node& node) {
   return node.getWidgetState(0);
 }
 
+std::vector<host::Picture> shownPictures(const sim::Node& node) {
+  std::vector<host::Picture> out;
+  host::WidgetPtr look = node.getWidgetStateNode(node.getStateType());
+  if (!look) look = node.getWidgetStateNode(0);
+  // A frame animation (the host's bridge) shows a picture of its sheet; a skeleton or a sprite
+  // shows none the listings could name.
+  if (look && look->getClassName() == "AniBridger") {
+    if (auto p = shownPicture(static_cast<const sim::Node&>(*look))) out.push_back(*p);
+  }
+  if (auto p = shownPicture(node)) out.push_back(*p);
+  return out;
+}
+
+namespace {
+// What the rich-text creator makes.
+bool isRichText(const sim::Node& n) { return n.getClassName() == "KXTextPic"; }
+}  // namespace
+
+std::string shownText(const sim::Node& node) {
+  if (isRichText(node)) return node.getString();
+  std::string held;
+  bool holds = false;
+  for (const auto& child : node.getChildren()) {
+    const auto& n = static_cast<const sim::Node&>(*child);
+    if (!n.isLive() || !isRichText(n)) continue;
+    if (holds) held += '\n';
+    held += n.getString();
+    holds = true;
+  }
+  return holds ? held : node.getString();
+}
+
 host::Color3 textColour(const sim::Node& node) {
   if (!node.spans.empty()) return node.spans.front().color;
   // A holder of rich text it was given as a child: that text's first span.
@@ -389,7 +421,7 @@ std::string sceneState(sim::Host& host) {
       out += '|';
       out += n.getString();
       out += '|';
-      if (auto p = shownPicture(n)) out += p->atlas + ":" + std::to_string(p->id) + p->frame;
+      for (const auto& p : shownPictures(n)) out += p.atlas + ":" + std::to_string(p.id) + p.frame;
       out += n.isVisible() ? "v" : "h";
       out += n.isVisibleSelf() ? "s" : "-";
       out += n.isEnabled() ? "e" : "d";
@@ -464,10 +496,12 @@ namespace {
 std::string quoted(const std::string& s) { return Value(s).to_debug(); }
 
 std::string pictureText(const sim::Node& n) {
-  auto p = shownPicture(n);
-  if (!p) return {};
-  std::string s = "picture " + p->atlas + " " + std::to_string(p->id);
-  if (!p->frame.empty()) s += " " + quoted(p->frame);
+  std::string s;
+  for (const auto& p : shownPictures(n)) {
+    if (!s.empty()) s += " ";
+    s += "picture " + p.atlas + " " + std::to_string(p.id);
+    if (!p.frame.empty()) s += " " + quoted(p.frame);
+  }
   return s;
 }
 
@@ -697,6 +731,8 @@ bool printCodes(std::ostream& out, const std::string& only) {
 // kind), and a test holds every row to its operation's parameters.
 const std::map<std::string, std::vector<std::string>, std::less<>>& parameterNameTable() {
   static const std::map<std::string, std::vector<std::string>, std::less<>> names{
+      {"isTransmitEvent", {"X", "Y"}},
+      {"isTransmitRollHintEvent", {"X", "Y"}},
       {"mainface_init_com", {"CREATEKIND", "SCENETYPE"}},
       {"mainface_touch_enter", {"ICON"}},
       {"mainface_notice_update", {"PROP", "OLD", "NEW"}},

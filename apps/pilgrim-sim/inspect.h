@@ -59,6 +59,14 @@ bool contains(const sim::Node& node, host::Point p);
 std::vector<std::string> visibleTexts(sim::Node& root);
 // The picture a widget shows: its current state's, else its normal state's.
 std::optional<host::Picture> shownPicture(const sim::Node& node);
+// Every picture a widget shows: the animation picture its look plays (the look of its current
+// state, else of its normal state: a frame animation, by its sheet and action id), then its own
+// picture.
+std::vector<host::Picture> shownPictures(const sim::Node& node);
+// The text a widget shows: rich text's plain text; a widget holding rich text as children (a
+// text list the layer lays its text into) the plain text of each, a line each; else its own
+// text.
+std::string shownText(const sim::Node& node);
 // The text colour: a label's or text field's colour, rich text's first span's.
 host::Color3 textColour(const sim::Node& node);
 // The screen name on top of the screen stack, or "".

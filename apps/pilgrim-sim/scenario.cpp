@@ -502,7 +502,8 @@ class Session {
     // A touch on the main face that reaches no opener is a move that changes nothing.
     bool touch = w[1].text == "_touchMainface";
     std::string before = touch ? inspect::sceneState(host_) : std::string();
-    host_.entries().call(w[1].text, v);
+    // The entry's answer is the host's to read (whether a touch goes on to the world, say).
+    lastCall_ = host_.entries().call(w[1].text, v);
     if (touch) sayIfUnchanged(w, before, iconNote(v));
   }
 
@@ -1029,7 +1030,10 @@ class Session {
       throw ScriptError(w[2].text + " is a " + n.getClassName() + ", not a list: it cannot be pulled");
     if (refused(w, 2, n, *r->root, "not touchable")) return;
     const host::Point p = inspect::center(n);
-    n.setContentOffset({0, kPullPast});
+    const host::Point rest = n.getContentOffset();
+    // Past the end of its rows: of a list they do not fill, past where they stand at its top.
+    const float end = std::max(0.0f, n.getContentSize().height - n.getContainerSize().height);
+    n.setContentOffset({0, end + kPullPast});
     auto at = [&](int id, float y) {
       host::WidgetEvent ev;
       ev.x = p.x;
@@ -1039,7 +1043,8 @@ class Session {
     at(0, p.y);
     at(1, p.y - kPullPast);
     at(3, p.y - kPullPast);
-    n.setContentOffset({0, 0});
+    // It springs back to where it stood (a list whose rows do not fill it: the rows at its top).
+    n.setContentOffset(rest);
   }
   static constexpr float kPullPast = 30;
 
@@ -1148,7 +1153,8 @@ class Session {
     }
   }
 
-  // The values the `call` of this step returned: a list's first values in order, or the one value.
+  // The values the `call` or `host` entry of this step returned: a list's first values in order,
+  // or the one value.
   void expectReturns(const Words& w) {
     arity(w, 2, SIZE_MAX, "expect returns [VALUE...]");
     List want = values(w, 2);
@@ -1208,7 +1214,7 @@ class Session {
     arity(w, 5, 5, "expect text SCREEN TARGET \"TEXT\"");
     auto n = expectTarget(w);
     if (!n) return;
-    std::string s = n->getString();
+    std::string s = inspect::shownText(*n);
     if (s == w[4].text) return;
     if (n->isPassword()) {
       // A password field's text is a secret: the message says only that they differ.
@@ -1238,11 +1244,13 @@ class Session {
     std::int64_t id = integer(w, 5, "a picture id");
     auto n = expectTarget(w);
     if (!n) return;
-    auto p = inspect::shownPicture(*n);
-    if (!p || p->atlas != w[4].text || p->id != id) {
-      fail("picture " + w[4].text + " " + std::to_string(id),
-           p ? "picture " + p->atlas + " " + std::to_string(p->id) : std::string("no picture"));
+    const auto shown = inspect::shownPictures(*n);
+    std::vector<std::string> seen;
+    for (const auto& p : shown) {
+      if (p.atlas == w[4].text && p.id == id) return;
+      seen.push_back("picture " + p.atlas + " " + std::to_string(p.id));
     }
+    fail("picture " + w[4].text + " " + std::to_string(id), listed(seen, "no picture", 8));
   }
 
   void expectColour(const Words& w) {
@@ -1454,7 +1462,7 @@ class Session {
   int line_ = 0;
   int failures_ = 0;
   std::size_t stepFrom_ = 0;
-  std::optional<Value> lastCall_;  // what the `call` of this step returned
+  std::optional<Value> lastCall_;  // what the `call` or `host` entry of this step returned
   // The cell a player last touched in each bag or page view (a list keeps its own selection).
   std::map<const sim::Node*, std::weak_ptr<sim::Node>> selectedCells_;
   std::map<std::string, std::optional<std::string>> nowhere_;

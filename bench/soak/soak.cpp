@@ -10,16 +10,31 @@
 //   pilgrim-soak forge [N]    N openings of the forge: strengthen, star-up, gem tab (10,000)
 //   pilgrim-soak rows [N]     the memory a row of a long list takes: the bench screen's list
 //                             filled with 10, 100, 1,000 ... up to N rows (10,000)
+//   pilgrim-soak friends [N]  N openings of the friends screen, ten friends a list (10,000)
+//   pilgrim-soak mail [N]     N openings of the mailbox, ten player mails (10,000)
+//   pilgrim-soak nearby [N]   N openings of the nearby players, ten players (10,000)
+//   pilgrim-soak members [N]  N openings of the guild's members page, ten members (10,000)
+//   pilgrim-soak guilds [N]   N openings of the guild list, a page of ten guilds (10,000)
+//
+// The runs of the screens with head pictures draw ten a screen, none of them on disk yet, so
+// each waits for its download; their lines add the heap in use and the pictures still waiting,
+// and after the last opening the time of the first chat pull (the host's "popChatMsg", which
+// gives every waiting picture another try).
+#include <malloc.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
-#include <malloc.h>
 #include <string>
+#include <vector>
 
 #include "core/client.h"
 #include "fixtures/screens/fixture_screens.h"
 #include "framework/data_source_settor.h"
+#include "framework/effects/picture_service.h"
 #include "framework/openers.h"
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
@@ -28,6 +43,11 @@
 #include "pilgrim-sim/inspect.h"
 #include "sim/node.h"
 #include "sim/sim_host.h"
+#include "guild/install.h"
+#include "mail/install.h"
+#include "playerinfo/install.h"
+#include "role/install.h"
+#include "strengthen/install.h"
 
 namespace pilgrim {
 namespace {
@@ -69,11 +89,17 @@ struct Soak {
   void report(const char* what, long n) {
     int forms = 0;
     for (const auto& [layout, count] : host.layouts().existingForms()) forms += count;
-    std::printf("%-7s %8ld  peak %7ld kB  journal %7zu entries held  widgets %8lld  forms %6d\n",
+    std::printf("%-7s %8ld  peak %7ld kB  journal %7zu entries held  widgets %8lld  forms %6d",
                 what, n, peakKb(), journalSlots(), static_cast<long long>(sim::Node::liveCount()),
                 forms);
+    if (pictures) {
+      std::printf("  heap %8zu kB  pictures waiting %7zu", mallinfo2().uordblks / 1024,
+                  client.get<UpLoadManager>().pendingTotal());
+    }
+    std::printf("\n");
     std::fflush(stdout);
   }
+  bool pictures = false;  // the run draws head pictures: report the heap and what waits
   int fail(const char* what) {
     std::fprintf(stderr, "pilgrim-soak: %s\n", what);
     return 1;
@@ -295,6 +321,124 @@ int forge(long count) {
   return 0;
 }
 
+// ---------------------------------------------------------------- screens with head pictures
+
+// One opening of a screen that lists players with their head pictures, as the game plays it:
+// the opener, the server's list and the completion, then the screen's close button.
+struct HeadPictureRun {
+  const char* what;
+  const char* screen;  // the screen the opening shows
+  std::function<void(Soak&)> prepare;  // once, before the first opening
+  std::function<void(Soak&)> open;
+  const char* close;  // the close button's handler
+};
+
+// Ten rows, each with a head picture named head_0 ... head_9 that is not on disk.
+std::string head(int k) { return "head_" + std::to_string(k); }
+
+const std::vector<HeadPictureRun>& headPictureRuns() {
+  static const std::vector<HeadPictureRun> runs = {
+      {"friends", "haoyou_main", [](Soak&) {},
+       [](Soak& s) {
+         s.client.get<Openers>().open(openers::GoodFriend_Open);
+         sim::PushWriter w;
+         w.b(1).i(10);
+         for (int k = 0; k < 10; ++k) {
+           w.i(700 + k).s(head(k)).s("好友" + std::to_string(k)).h(40).s("花果山").b(0).b(0).h(37).b(0).b(0);
+         }
+         push(s, modcode::UI_TYPE_VIEW_FRIENDS, w);
+         s.host.net().complete(messagecode::C_UI_VIEW_ALLFRIEND, 0, 0);
+       },
+       "GoodFrind_close"},
+      {"mail", "youjian", [](Soak&) {},
+       [](Soak& s) {
+         s.client.get<Openers>().open(openers::Mail_Open, std::nullopt);
+         sim::PushWriter w;
+         w.b(10);
+         for (int k = 0; k < 10; ++k) w.l(5000 + k).b(1).s(head(k)).b(3).s("12-26").s("问候").b(1);
+         push(s, modcode::UI_TYPE_MAIL_SHOW_RECEIVEBOX_LIST, w);
+         s.host.net().complete(messagecode::C_UI_MAIL_SHOW_BOX_LIST, 0, 0);
+       },
+       "youjian_KXWidget2_Event_TouchUpInside"},
+      {"nearby", "zhouwei_main",
+       [](Soak& s) {
+         if (sim::Face* face = s.host.face()) face->sceneName = "长安";
+       },
+       [](Soak& s) {
+         s.client.get<Openers>().open(openers::Around_Open);
+         sim::PushWriter w;
+         w.b(1).b(10);
+         for (int k = 0; k < 10; ++k) w.i(500 + k).s(head(k)).b(0).h(45).s("路人" + std::to_string(k)).b(0).b(1);
+         w.b(0);
+         push(s, modcode::UI_TYPE_AROUND_VIEW, w);
+         s.host.net().complete(messagecode::C_UI_VIEW_AROUND, 0, 0);
+       },
+       "Around_Close"},
+      {"members", "bangpai_main",
+       [](Soak& s) {
+         auto& hero = s.host.gameCore().hero;
+         hero.props[31] = 7;  // guild 7, its leader
+         hero.props[32] = 0;
+       },
+       [](Soak& s) {
+         s.client.get<Openers>().open(openers::Faction_main_Open, 3);
+         sim::PushWriter w;
+         w.b(1).i(10);
+         for (int k = 0; k < 10; ++k) {
+           w.i(50 + k).b(k == 0 ? 0 : 3).b(k % 4).s("帮众" + std::to_string(k)).s(head(k)).b(1).h(40).i(11).i(12).b(0).b(1);
+         }
+         push(s, modcode::UI_TYPE_VIEW_MYALLY, w);
+         s.host.net().complete(messagecode::C_UI_VIEW_MYALLY, 0, 0);
+       },
+       "bangpai_main_KXWidget2_Event_TouchUpInside"},
+      {"guilds", "bangpai_main",
+       [](Soak& s) { s.host.gameCore().hero.props[31] = -1; },  // no guild: the guild list
+       [](Soak& s) {
+         s.client.get<Openers>().open(openers::Faction_main_Open, std::nullopt);
+         sim::PushWriter w;
+         w.i(200000).h(1).h(1).b(10);
+         for (int k = 0; k < 10; ++k) {
+           w.i(900 + k).s("帮派" + std::to_string(k)).b(5).i(1000 + k).s("帮主" + std::to_string(k)).s(head(k)).b(3).i(18).i(30).b(0);
+         }
+         push(s, modcode::UI_TYPE_VIEW_ALLY, w);
+         s.host.net().complete(messagecode::C_UI_VIEW_MYALLY_INFO, 0, 0);
+       },
+       "bangpai_main_KXWidget2_Event_TouchUpInside"},
+  };
+  return runs;
+}
+
+int headPictures(const HeadPictureRun& run, long count) {
+  Soak s;
+  s.pictures = true;
+  run.prepare(s);
+  for (long n = 1; n <= count; ++n) {
+    s.step();
+    run.open(s);
+    if (!s.client.get<ScreenRegistry>().find(run.screen)) {
+      return s.fail((std::string(run.what) + ": " + run.screen + " did not open").c_str());
+    }
+    s.host.wait(0.5);  // rows drawn one after another have all come in
+    if (s.client.get<UpLoadManager>().pendingTotal() < 10) {
+      return s.fail((std::string(run.what) + ": fewer than ten head pictures wait").c_str());
+    }
+    tap(s, run.screen, run.close);
+    s.host.tick(1);
+    s.host.wait(0.5);  // the exit effect, if any, has played
+    if (s.client.get<ScreenRegistry>().find(run.screen)) {
+      return s.fail((std::string(run.what) + ": " + run.screen + " did not close").c_str());
+    }
+    if (checkpoint(n)) s.report(run.what, n);
+  }
+  s.step();
+  const auto start = std::chrono::steady_clock::now();
+  s.host.entries().call("popChatMsg", {});
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%-7s first chat pull after %ld openings: %.3f ms, pictures waiting %zu\n", run.what, count,
+              ms, s.client.get<UpLoadManager>().pendingTotal());
+  return 0;
+}
+
 }  // namespace
 }  // namespace pilgrim
 
@@ -306,6 +450,10 @@ int main(int argc, char** argv) {
   if (what == "role") return pilgrim::roleScreen(n > 0 ? n : 10000);
   if (what == "forge") return pilgrim::forge(n > 0 ? n : 10000);
   if (what == "rows") return pilgrim::rows(n > 0 ? n : 10000);
-  std::cerr << "usage: pilgrim-soak pushes [N] | opens [N] | role [N] | forge [N] | rows [N]\n";
+  for (const auto& run : pilgrim::headPictureRuns()) {
+    if (what == run.what) return pilgrim::headPictures(run, n > 0 ? n : 10000);
+  }
+  std::cerr << "usage: pilgrim-soak pushes [N] | opens [N] | role [N] | forge [N] | rows [N] | "
+               "friends [N] | mail [N] | nearby [N] | members [N] | guilds [N]\n";
   return 2;
 }

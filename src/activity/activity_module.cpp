@@ -5,6 +5,7 @@
 #include "activity/join.h"
 #include "activity/requests.h"
 #include "activity/settlement_screen.h"
+#include "mainface/mainface.h"
 #include "core/client.h"
 #include "framework/feature_hooks.h"
 #include "framework/openers.h"
@@ -29,9 +30,7 @@ void installActivity(Client& client) {
   client.install<DemonOverlay>();
   Client* c = &client;
   auto& hub = client.get<HuodongHandle>();
-  hub.setHubOpener([c] { HubScreen::activity_Main(*c); });
   hub.setHubQuery([c] { return HubScreen::find(*c) != nullptr; });
-  hub.setSettlementOpener([c] { SettlementScreen::activity_JSMain(*c); });
   hub.setDemonKingShower([c] { c->get<DemonOverlay>().show(); });
   HuodongHandle::bindReader(client, "acticitysClear", &HuodongHandle::acticitysClear);
   HuodongHandle::bindReader(client, "DevilsKing", &HuodongHandle::DevilsKing);
@@ -41,6 +40,8 @@ void installActivity(Client& client) {
                                           std::function<void()> callback) {
     c->get<JoinDispatch>().Joinactivitys(id, mode, std::move(callback));
   });
+  openers.add(openers::activity_Main, [c] { HubScreen::activity_Main(*c); });
+  openers.add(openers::activity_JSMain, [c] { SettlementScreen::activity_JSMain(*c); });
   client.ops().bind("Activitys_Back1", [c](std::optional<std::int64_t> flag) {
     HubScreen::Activitys_Back1(*c, flag);
   });
@@ -49,14 +50,15 @@ void installActivity(Client& client) {
   }
   // Nothing of one account's activities shows to the next: the data reset and the game exit
   // empty activity_Data (and, through its listeners, every activity's records).
-  auto& hooks = client.get<FeatureHooks>();
-  hooks.clearActivityData = [c] { c->get<HuodongHandle>().empty(Emptying::AccountReset); };
+  auto& resets = client.get<Resets>();
+  resets.add(Reset::ScriptTables, 2, [c] { c->get<HuodongHandle>().empty(Emptying::AccountReset); });
+  resets.add(Reset::GameExit, 2, [c] { c->get<HuodongHandle>().empty(Emptying::AccountReset); });
   // The host's screen reset closes the overlay when there is one; the main face set up again
   // after the demon king's scene closes it in any case.
-  hooks.closeDemonOverlay = [c] {
+  resets.add(Reset::Screens, 13, [c] {
     if (c->get<DemonOverlay>().exists()) c->get<DemonOverlay>().MowangSL_close();
-  };
-  hooks.demonSceneLeft = [c] { c->get<DemonOverlay>().MowangSL_close(); };
+  });
+  client.get<mainface::Mainface>().demonSceneLeft = [c] { c->get<DemonOverlay>().MowangSL_close(); };
 }
 
 }  // namespace pilgrim::activity

@@ -35,10 +35,8 @@ constexpr std::array<RankRow, DemonOverlay::kRankingRows> kRows{{
 }};
 
 void endCountdown(Client& c, Proxy& state) {
-  if (auto it = state.countdownIds.find(kCountdown); it != state.countdownIds.end()) {
-    c.get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    state.countdownIds.erase(it);
-  }
+  auto& countdowns = c.get<Countdowns>();
+  if (int id = countdowns.ownedUnder(state, kCountdown)) countdowns.countDownEnd(id);
 }
 
 }  // namespace
@@ -125,10 +123,7 @@ void DemonOverlay::MowangSL_close() {
     state_.reset();
     return;
   }
-  for (const auto& [key, id] : state_->countdownIds) {
-    client_.get<Countdowns>().countDownEnd(static_cast<int>(id));
-  }
-  state_->countdownIds.clear();
+  client_.get<Countdowns>().endOwned(*state_);
   if (host::MainFace* face = client_.get<mainface::Mainface>().mf_share_lib()) {
     face->removeChild(*state_->form, true);
   } else {

@@ -1,4 +1,5 @@
 #include "activity/hub_screen.h"
+#include "activity/hub.h"
 
 #include <array>
 #include <string>
@@ -70,12 +71,8 @@ void HubScreen::bind(Binder<HubScreen, Layout>& b) {
           &HubScreen::onEnter);
   b.touch(L::KXWidget228, TouchEvent::UpInside, "huodong_mian_KXWidget228_Event_TouchUpInside",
           &HubScreen::onClose);
-  for (const auto& r : kRewards) {
-    b.touch(r.icon, TouchEvent::Down, "huodong_mian_reward_Event_TouchDown",
-            &HubScreen::onRewardDown);
-    b.touch(r.icon, TouchEvent::UpInside, "tips_close", &HubScreen::onTipsUp);
-    b.touch(r.icon, TouchEvent::UpOutside, "tips_close", &HubScreen::onTipsUp);
-  }
+  kit::TipCells<Layout>::bind(b, "huodong_mian_reward_Event_TouchDown", kRewards,
+                              &RewardCell::icon);
 }
 
 void HubScreen::bindRow(Binder<HubScreen, Row>& b) {
@@ -226,22 +223,14 @@ void HubScreen::onEnter(host::WidgetEvent) {
   join(selected_);
 }
 
-void HubScreen::onRewardDown(host::WidgetEvent ev) {
+std::optional<kit::Tip> HubScreen::tipOf(int cell) {
   client().get<AudioPlayer>().playId(kSound);
-  if (!shown_) return;
-  std::size_t k = kRewards.size();
-  for (std::size_t i = 0; i < kRewards.size(); ++i) {
-    if (w(kRewards[i].icon).get() == ev.widget) k = i;
-  }
-  if (k >= shown_->awards.size()) return;
-  const HubReward& reward = shown_->awards[k];
+  if (!shown_ || cell >= static_cast<int>(shown_->awards.size())) return std::nullopt;
+  const HubReward& reward = shown_->awards[static_cast<std::size_t>(cell)];
   // The description is the server's text: it shows as itself.
-  client().get<Dialogs>().popTipsForm(self(), reward.name, formats::ConvertRGB(reward.namecolor),
-                                      richtext::paragraph({{reward.desc, kTipsSize}}), ev.x,
-                                      ev.y);
+  return kit::Tip{reward.name, formats::ConvertRGB(reward.namecolor),
+                  richtext::paragraph({{reward.desc, kTipsSize}})};
 }
-
-void HubScreen::onTipsUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(*this); }
 
 void HubScreen::onScroll(host::WidgetEvent) {
   lists::isListInHeadOrEnd(0, w(L::KXWidget226).get(), w(L::KXWidget227).get(),
@@ -266,6 +255,10 @@ void HubScreen::backToHub(Client& client) {
     Activitys_Back1(client, std::nullopt);
     return;
   }
+  askForHub(client);
+}
+
+void HubScreen::askForHub(Client& client) {
   client.get<HuodongHandle>().huodong_Open();
   client.host().extension().setHeroPathStop();
 }
@@ -285,3 +278,16 @@ void HubScreen::back(std::optional<std::int64_t> flag) {
 }
 
 }  // namespace pilgrim::activity
+
+namespace pilgrim::activity::hub {
+
+bool isOpen(Client& client) { return HubScreen::find(client) != nullptr; }
+void back(Client& client, std::optional<std::int64_t> flag) { HubScreen::Activitys_Back1(client, flag); }
+void backOrAsk(Client& client) { HubScreen::backToHub(client); }
+void ask(Client& client) { HubScreen::askForHub(client); }
+void close(Client& client) { HubScreen::closeHub(client); }
+void hideUnder(Client& client) {
+  if (auto hub = HubScreen::find(client); hub && hub->form) hub->form->setVisible(false);
+}
+
+}  // namespace pilgrim::activity::hub

@@ -9,6 +9,7 @@
 
 #include "activity/huodong_handle.h"
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
 #include "layouts/huodong_liebiao1.h"
 #include "layouts/huodong_mian.h"
 
@@ -32,6 +33,9 @@ class HubScreen : public ScreenOf<HubScreen, layouts::huodong_mian> {
   // since asking for a hub that is open would only store its list and leave it hidden; with none
   // the hub is asked for and the hero's walk stops.
   static void backToHub(Client& client);
+  // Asks for the hub anew and stops the hero's walk, whether a hub is open or not: the Back of
+  // an activity screen the server opened, which no hub led to.
+  static void askForHub(Client& client);
   // An activity screen's Close takes an open hub with it.
   static void closeHub(Client& client);
 
@@ -45,8 +49,8 @@ class HubScreen : public ScreenOf<HubScreen, layouts::huodong_mian> {
   void onIndexSelected(host::WidgetEvent ev);
   void onRow(host::WidgetEvent ev);
   void onEnter(host::WidgetEvent ev);
-  void onRewardDown(host::WidgetEvent ev);
-  void onTipsUp(host::WidgetEvent ev);
+  // What reward cell `cell` (from 0) shows when pressed.
+  std::optional<kit::Tip> tipOf(int cell);
   void onScroll(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);
 

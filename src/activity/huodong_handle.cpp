@@ -11,6 +11,7 @@
 #include "network/push_reader.h"
 #include "network/response_service.h"
 #include "rewards/rewards.h"
+#include "kit/hero.h"
 
 namespace pilgrim::activity {
 
@@ -38,9 +39,10 @@ void HuodongHandle::empty(Emptying why) {
 
 std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t> HuodongHandle::getGoldAndMoney()
     const {
-  auto& hero = client_.host().game().getGameHero();
-  auto prop = [&](int id) { return hero.getPropValue(id).value_or(0); };
-  return {prop(kGoldProp), prop(kCopperProp), prop(kStaminaProp), prop(kLevelProp)};
+  const kit::Hero hero(client_);
+  const std::int64_t stamina =
+      client_.host().game().getGameHero().getPropValue(kStaminaProp).value_or(0);
+  return {hero.gold(), hero.copper(), stamina, hero.level()};
 }
 
 void HuodongHandle::materialSupply() {
@@ -112,7 +114,7 @@ void HuodongHandle::getActivityDesc() {
   }
   d.levelText = std::to_string(d.level) + "级";
   const std::int64_t heroLevel =
-      client_.host().game().getGameHero().getPropValue(kLevelProp).value_or(0);
+      kit::Hero(client_).level();
   d.color = heroLevel < d.level ? kRed : kWhite;
   descData_ = std::move(d);
   changes.notify(ActivityChange::Description);
@@ -133,7 +135,7 @@ void HuodongHandle::getActivityDesc() {
   }
   data_.curIndex = static_cast<std::int64_t>(row);
   data_.activitys[row].desc = descData_;
-  if (hubOpener_) hubOpener_();
+  client_.get<Openers>().openIfBuilt(openers::activity_Main);
 }
 
 void HuodongHandle::getAddnumData() {
@@ -195,7 +197,7 @@ void HuodongHandle::acticitysClear() {
   }
   data_.Clear = std::move(r);
   changes.notify(ActivityChange::Settlement);
-  if (settlementOpener_) settlementOpener_();
+  client_.get<Openers>().openIfBuilt(openers::activity_JSMain);
 }
 
 void HuodongHandle::DevilsKing() {

@@ -24,6 +24,14 @@
 #include "core/client.h"
 #include "network/push_reader.h"
 #include "framework/changes.h"
+#include "framework/openers.h"
+
+namespace pilgrim::openers {
+// The activity hub, opened when a description push finds it closed.
+inline constexpr OpenerName<> activity_Main{"activity_Main"};
+// The settlement screen of an activity's result.
+inline constexpr OpenerName<> activity_JSMain{"activity_JSMain"};
+}  // namespace pilgrim::openers
 
 namespace pilgrim::activity {
 
@@ -49,10 +57,7 @@ HubReward readHubReward(PushReader& in);
 
 class HuodongHandle {
  public:
-  static constexpr int kGoldProp = 5;
-  static constexpr int kCopperProp = 4;
   static constexpr int kStaminaProp = 22;
-  static constexpr int kLevelProp = 6;
   static constexpr std::int64_t kMaxStamina = 120;
 
   explicit HuodongHandle(Client& client) : client_(client) {}
@@ -110,13 +115,9 @@ class HuodongHandle {
   void PurChaseChall(std::function<void()> done, std::int64_t id);
   void sentActivitsJS(std::function<void()> done, std::int64_t id);
 
-  // What opens the hub when a description push finds it closed (the hub's module sets it).
-  using HubOpener = std::function<void()>;
-  void setHubOpener(HubOpener open) { hubOpener_ = std::move(open); }
   using HubIsOpen = std::function<bool()>;
   void setHubQuery(HubIsOpen query) { hubIsOpen_ = std::move(query); }
-  // What opens the settlement screen, and what makes or redraws the demon-king overlay.
-  void setSettlementOpener(std::function<void()> open) { settlementOpener_ = std::move(open); }
+  // What makes or redraws the demon-king overlay.
   void setDemonKingShower(std::function<void()> show) { demonKingShower_ = std::move(show); }
 
   Changes<ActivityChange> changes;
@@ -127,9 +128,7 @@ class HuodongHandle {
   std::optional<ActivityDesc> descData_;
   std::uint64_t generation_ = 0;
   std::vector<std::function<void(Emptying)>> emptied_;
-  HubOpener hubOpener_;
   HubIsOpen hubIsOpen_;
-  std::function<void()> settlementOpener_;
   std::function<void()> demonKingShower_;
 };
 

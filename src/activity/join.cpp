@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "activity/huodong_handle.h"
+#include "activity/tournament.h"
 #include "core/client.h"
 #include "core/proxy.h"
 
@@ -22,7 +23,7 @@ void JoinDispatch::Joinactivitys(std::int64_t id, std::optional<std::int64_t> mo
                                  std::function<void()> callback) {
   if (id == kEscort) {
     // The escort screen hides the hub itself; nothing is sent and the callback does not run.
-    if (auto it = openers_.find(id); it != openers_.end()) it->second(mode);
+    open(id, mode);
     return;
   }
   if (auto it = before_.find(id); it != before_.end()) {
@@ -39,25 +40,31 @@ void JoinDispatch::Joinactivitys(std::int64_t id, std::optional<std::int64_t> mo
 void JoinDispatch::joined(std::int64_t id, std::optional<std::int64_t> mode,
                           const std::function<void()>& callback) {
   if (callback) callback();
-  if (auto it = openers_.find(id); it != openers_.end()) {
-    it->second(mode);
-  } else {
-    openByName(id, mode);
-  }
+  open(id, mode);
   // The hub is hidden only through the record of the hub the player entered from.
   auto& data = client_.get<HuodongHandle>().activity_Data();
   if (auto hub = data.f.lock(); hub && !hub->wiped() && hub->form) hub->form->setVisible(false);
 }
 
-void JoinDispatch::openByName(std::int64_t id, std::optional<std::int64_t> mode) {
-  auto& ops = client_.ops();
-  const Value m = mode ? Value(*mode) : Value();
+void JoinDispatch::open(std::int64_t id, std::optional<std::int64_t> mode) {
+  auto& openers = client_.get<Openers>();
   if (id == kDecisiveBattle) {
+    // The qualifier after a qualifier push, the bracket after a bracket push.
     const auto& picked = client_.get<HuodongHandle>().activity_Data().Bateselected;
-    ops.call(picked && *picked == 0 ? "decisBattleMain" : "decisBattle2Main", {Value(id), m});
+    if (picked && *picked == 0) {
+      openers.open(openers::decisBattleMain, id, mode);
+    } else {
+      openers.open(openers::decisBattle2Main, id);
+    }
     return;
   }
+  static const std::map<std::int64_t, openers::ActivityOpener> kScreens = {
+      {0, openers::xiangmolu_Mian}, {3, openers::suoyao_Main},    {5, openers::tiangong_Main},
+      {6, openers::finaceCar_Mian}, {7, openers::callMusterMain}, {8, openers::PepsCopy_Main},
+      {9, openers::jh_01_Main},     {11, openers::CangBao_Main},
+  };
   // 2, 4, 10 and 12 open nothing here: the server moves the player on.
+  if (auto it = kScreens.find(id); it != kScreens.end()) openers.openIfBuilt(it->second, id, mode);
 }
 
 }  // namespace pilgrim::activity

@@ -51,12 +51,7 @@ void PostsScreen::bind(Binder<PostsScreen, Layout>& b) {
   b.listIndex(Layout::ListScroll96, "yy_main_ListScroll96_Event_IndexSelected",
               &PostsScreen::onIndexSelected);
   b.scroll(Layout::ListScroll96.name, "yy_main_ListScroll96_ScrollTouch", &PostsScreen::onScroll);
-  for (const auto& cell : kCells) {
-    b.touch(cell.icon, TouchEvent::Down, "yy_main_award_Event_TouchDown",
-            &PostsScreen::onRewardDown);
-    b.touch(cell.icon, TouchEvent::UpInside, "tips_close", &PostsScreen::onRewardUp);
-    b.touch(cell.icon, TouchEvent::UpOutside, "tips_close", &PostsScreen::onRewardUp);
-  }
+  kit::TipCells<Layout>::bind(b, "yy_main_award_Event_TouchDown", kCells, &Cell::icon);
   b.touch(Layout::KXWidget264, TouchEvent::UpInside, "yy_main_takepart_Event_TouchUpInside",
           &PostsScreen::onTakePart);
   b.touch(Layout::KXWidget95, TouchEvent::UpInside, "yy_main_close", &PostsScreen::onClose);
@@ -174,21 +169,14 @@ void PostsScreen::onRowTouched(host::WidgetEvent) {
   showPost(shown_);
 }
 
-void PostsScreen::onRewardDown(host::WidgetEvent ev) {
+std::optional<kit::Tip> PostsScreen::tipOf(int cell) {
   const auto& posts = handle(client()).YunyingData();
-  if (shown_ < 0 || shown_ >= static_cast<int>(posts.size())) return;
-  std::size_t k = 0;
-  for (std::size_t n = 0; n < kCells.size(); ++n) {
-    if (w(kCells[n].icon).get() == ev.widget) k = n;
-  }
+  if (shown_ < 0 || shown_ >= static_cast<int>(posts.size())) return std::nullopt;
   const PostRecord& post = posts[static_cast<std::size_t>(shown_)];
-  if (k >= post.awards.size()) return;
-  const rewards::RewardRecord& reward = post.awards[k];
-  client().get<Dialogs>().popTipsForm(self(), reward.name, formats::ConvertRGB(reward.namecolor),
-                                      reward.desc, ev.x, ev.y);
+  if (cell >= static_cast<int>(post.awards.size())) return std::nullopt;
+  const rewards::RewardRecord& reward = post.awards[static_cast<std::size_t>(cell)];
+  return kit::Tip{reward.name, formats::ConvertRGB(reward.namecolor), reward.desc};
 }
-
-void PostsScreen::onRewardUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(*this); }
 
 void PostsScreen::onTakePart(host::WidgetEvent) {
   const auto& posts = handle(client()).YunyingData();

@@ -8,6 +8,7 @@
 
 #include "activity/posts.h"
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
 #include "host/widget.h"
 #include "layouts/jjhd_01.h"
 #include "layouts/yy_liebiao1.h"
@@ -36,8 +37,8 @@ class PostsScreen : public ScreenOf<PostsScreen, layouts::yy_main> {
   void onIndexSelected(host::WidgetEvent ev);
   void onScroll(host::WidgetEvent ev);
   void onRowTouched(host::WidgetEvent ev);
-  void onRewardDown(host::WidgetEvent ev);
-  void onRewardUp(host::WidgetEvent ev);
+  // What reward cell `cell` (from 0) of the shown post shows when pressed.
+  std::optional<kit::Tip> tipOf(int cell);
   void onTakePart(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);
 

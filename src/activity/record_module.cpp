@@ -12,6 +12,7 @@
 #include "framework/openers.h"
 #include "framework/screens.h"
 #include "network/request_catalogue.h"
+#include "activity/install.h"
 
 namespace pilgrim::activity {
 
@@ -25,8 +26,8 @@ void installDemonRecord(Client& client) {
   HuodongHandle::bindReader(client, "getXiangmoLuDesc", &XiangmoluHandle::getXiangmoLuDesc);
   Client* c = &client;
   // The join's completion fits the description pushed before it to the first boss.
-  client.get<JoinDispatch>().setScreenOpener(
-      XiangmoluHandle::kActivityId, [c](std::optional<std::int64_t> mode) {
+  client.get<Openers>().add(
+      openers::xiangmolu_Mian, [c](std::optional<std::int64_t>, std::optional<std::int64_t> mode) {
         c->get<XiangmoluHandle>().FitXiangmoLuDesc(1);
         XiangmoluScreen::xiangmolu_Mian(*c, XiangmoluHandle::kActivityId, mode);
       });
@@ -46,8 +47,8 @@ void installTowerAndTree(Client& client) {
   HuodongHandle::bindReader(client, "getSuoyaotaData", &TowerHandle::getSuoyaotaData);
   HuodongHandle::bindReader(client, "getMoneyTreeData", &TowerHandle::getMoneyTreeData);
   Client* c = &client;
-  client.get<JoinDispatch>().setScreenOpener(
-      TowerHandle::kTowerId, [c](std::optional<std::int64_t> mode) {
+  client.get<Openers>().add(
+      openers::suoyao_Main, [c](std::optional<std::int64_t>, std::optional<std::int64_t> mode) {
         TowerScreen::suoyao_Main(*c, TowerHandle::kTowerId, mode);
       });
   client.get<Openers>().add(openers::MoneyTreeOpen, [c] { c->get<TowerHandle>().MoneyTreeOpen(); });

@@ -16,7 +16,6 @@ namespace {
 
 using L = layouts::huodong_jiesuan;
 
-constexpr const char* kCountdown = "fb5DJS";
 constexpr float kOffScreen = 1500;  // right of the 1280-wide screen
 constexpr float kIconScale = 0.5f;
 constexpr int kSound = 3;
@@ -44,12 +43,8 @@ void SettlementScreen::activity_JSMain(Client& client) { open(client); }
 void SettlementScreen::bind(Binder<SettlementScreen, Layout>& b) {
   b.touch(L::KXWidget290, TouchEvent::UpInside, "huodong_jiesuan_KXWidget290_Event_TouchUpInside",
           &SettlementScreen::onContinue);
-  for (const auto& cell : kCells) {
-    b.touch(cell.area, TouchEvent::Down, "huodong_jiesuan_reward_Event_TouchDown",
-            &SettlementScreen::onRewardDown);
-    b.touch(cell.area, TouchEvent::UpInside, "tips_close", &SettlementScreen::onTipsUp);
-    b.touch(cell.area, TouchEvent::UpOutside, "tips_close", &SettlementScreen::onTipsUp);
-  }
+  kit::TipCells<Layout>::bind(b, "huodong_jiesuan_reward_Event_TouchDown", kCells,
+                              &RewardCell::area);
 }
 
 void SettlementScreen::onOpen() {
@@ -80,10 +75,7 @@ void SettlementScreen::draw(const SettlementRecord& r) {
   base->stopAllActions();
   base->setVisible(false);
   w(L::KXWidget290)->setVisible(false);
-  if (auto it = countdownIds.find(kCountdown); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  leaveCountdown_.stop();
 
   lists::showPicture(*w(L::KXWidget292), r.picture1);
   lists::showPicture(*w(L::KXWidget293), r.picture2);
@@ -162,18 +154,14 @@ void SettlementScreen::slideRow(std::size_t k) {
 void SettlementScreen::rowsIn() {
   w(L::KXWidget290)->setVisible(true);
   w(L::KXLabel291)->setString(std::to_string(counttime_));
-  client().get<Countdowns>().count_down_by_CDtime(self(), kCountdown,
-                                                  whileOpen(&SettlementScreen::tick));
+  leaveCountdown_.startCounting(1.0, whileOpen(&SettlementScreen::tick));
 }
 
 void SettlementScreen::tick(std::int64_t elapsed) {
   const std::int64_t left = counttime_ - elapsed;
   w(L::KXLabel291)->setString(std::to_string(std::max<std::int64_t>(left, 0)));
   if (left >= 0) return;
-  if (auto it = countdownIds.find(kCountdown); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  leaveCountdown_.stop();
   leave();
 }
 
@@ -185,22 +173,15 @@ void SettlementScreen::leave() {
 
 void SettlementScreen::quitDone() { close(); }
 
-void SettlementScreen::onRewardDown(host::WidgetEvent ev) {
+std::optional<kit::Tip> SettlementScreen::tipOf(int cell) {
   client().get<AudioPlayer>().playId(kSound);
   const auto& clear = handle(client()).activity_Data().Clear;
-  if (!clear) return;
-  std::size_t k = kCells.size();
-  for (std::size_t i = 0; i < kCells.size(); ++i) {
-    if (w(kCells[i].area).get() == ev.widget) k = i;
-  }
-  if (k >= clear->awards.size()) return;
-  const SettlementReward& a = clear->awards[k];
+  if (!clear || cell >= static_cast<int>(clear->awards.size())) return std::nullopt;
+  const SettlementReward& a = clear->awards[static_cast<std::size_t>(cell)];
   // The description is the server's text: it shows as itself.
-  client().get<Dialogs>().popTipsForm(self(), a.name,
-                                      formats::ConvertRGB(a.namecolor.value_or(0xFFFFFF)),
-                                      richtext::paragraph({{a.desc, kTipsSize}}), ev.x, ev.y);
+  return kit::Tip{a.name, formats::ConvertRGB(a.namecolor.value_or(0xFFFFFF)),
+                  richtext::paragraph({{a.desc, kTipsSize}})};
 }
 
-void SettlementScreen::onTipsUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(*this); }
 
 }  // namespace pilgrim::activity

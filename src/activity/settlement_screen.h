@@ -9,6 +9,8 @@
 
 #include "activity/huodong_handle.h"
 #include "framework/screen_base.h"
+#include "kit/timer.h"
+#include "kit/tip_cells.h"
 #include "layouts/huodong_jiesuan.h"
 
 namespace pilgrim::activity {
@@ -27,8 +29,8 @@ class SettlementScreen : public ScreenOf<SettlementScreen, layouts::huodong_jies
   void onOpen();
 
   void onContinue(host::WidgetEvent ev);
-  void onRewardDown(host::WidgetEvent ev);
-  void onTipsUp(host::WidgetEvent ev);
+  // What reward cell `cell` (from 0) of the clearing shows when pressed.
+  std::optional<kit::Tip> tipOf(int cell);
 
  private:
   void draw(const SettlementRecord& r);
@@ -44,6 +46,7 @@ class SettlementScreen : public ScreenOf<SettlementScreen, layouts::huodong_jies
   std::array<host::Point, kRows> rowHome_{};
   host::Point bannerHome_{};
   std::int64_t counttime_ = 0;
+  kit::Timer leaveCountdown_{*this};
   std::int64_t uid_ = 0;
 };
 

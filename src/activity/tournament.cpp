@@ -11,6 +11,7 @@
 #include "framework/effects/globle_manager.h"
 #include "framework/effects/quick_entry.h"
 #include "framework/formats.h"
+#include "framework/openers.h"
 #include "framework/screens.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"
@@ -234,32 +235,7 @@ Bracket buildBracket(BracketKind kind, const std::vector<SeedIn>& seeds, std::in
 
 // ---------------------------------------------------------------- the handler
 
-TournamentHandle::TournamentHandle(Client& client) : client_(client) {
-  // Without the arena's tournament screens, their openers are named operations.
-  Client* c = &client;
-  auto byName = [c](const char* name, List args = {}) { c->ops().call(name, std::move(args)); };
-  screens_.decisBattleMain = [byName](std::int64_t a, std::int64_t m) {
-    byName("decisBattleMain", {Value(a), Value(m)});
-  };
-  screens_.decisBattle_init = [byName](std::int64_t a, std::int64_t m) {
-    byName("decisBattle_init", {Value(a), Value(m)});
-  };
-  screens_.decisBattle2Main = [byName](std::int64_t k) { byName("decisBattle2Main", {Value(k)}); };
-  screens_.decisBattle2_init = [byName](std::int64_t k) { byName("decisBattle2_init", {Value(k)}); };
-  screens_.refreshMyPrices = [byName](std::int64_t v) { byName("refreshMyPrices", {Value(v)}); };
-  screens_.refreshCxRenqi = [byName] { byName("refreshCxRenqi"); };
-  screens_.BatteleCrossSeversMain = [byName] { byName("BatteleCrossSeversMain"); };
-  screens_.initCrossSeverBattle = [byName] { byName("initCrossSeverBattle"); };
-  screens_.QualificationMain = [byName] { byName("QualificationMain"); };
-  screens_.initQualificationData = [byName] { byName("initQualificationData"); };
-  screens_.deciseBattle_setTime = [byName] { byName("deciseBattle_setTime"); };
-  screens_.RefreshMyBattlePeople = [byName] { byName("RefreshMyBattlePeople"); };
-  screens_.WeedoutMain = [byName](bool fromHub) { byName("WeedoutMain", {Value(fromHub)}); };
-  screens_.WeedoutInit = [byName] { byName("WeedoutInit"); };
-  screens_.ViewButtonVisible = [byName] { byName("ViewButtonVisible"); };
-  screens_.Weedout_RefreshZhankuang = [byName] { byName("Weedout_RefreshZhankuang"); };
-  screens_.refreshKuafuCxRenqi = [byName] { byName("refreshKuafuCxRenqi"); };
-}
+TournamentHandle::TournamentHandle(Client& client) : client_(client) {}
 
 bool TournamentHandle::isOpen(const char* screen) const {
   return client_.get<Screens>().getselfByxml(screen) != nullptr;
@@ -376,9 +352,8 @@ void TournamentHandle::getBattleList() {
   if (kind == 1) rec.Opentype = 1;
   battle_ = std::move(rec);
   client_.get<HuodongHandle>().setBateselected(0);
-  changes.notify(TournamentChange::Qualifier);
-  if (redraw) screens_.decisBattle_init(kDecisiveId, 0);
-  if (kind == 1) screens_.decisBattleMain(kDecisiveId, 0);
+  if (redraw) changes.notify({TournamentChange::Qualifier});
+  if (kind == 1) client_.get<Openers>().open(openers::decisBattleMain, kDecisiveId, 0);
 }
 
 void TournamentHandle::getInsprieData() {
@@ -396,7 +371,7 @@ void TournamentHandle::getInsprieData() {
   r.slots.set(5, std::to_string(second) + "%");
   insprie_ = r;
   if (battle_ && battle_->insprie) battle_->insprie = r;
-  changes.notify(TournamentChange::Inspire);
+  changes.notify({TournamentChange::Inspire});
 }
 
 namespace {
@@ -445,8 +420,7 @@ void TournamentHandle::deciseBattle2() {
       bracket_->myprice = value;
       bracket_->header.set(4, std::to_string(value));
     }
-    changes.notify(TournamentChange::Bracket);
-    screens_.refreshMyPrices(value);
+    changes.notify({TournamentChange::BracketValue, value});
     return;
   }
   const std::int64_t count = in.b();
@@ -514,16 +488,15 @@ void TournamentHandle::deciseBattle2() {
   if (kind == 1) rec.openType = 1;
   bracket_ = std::move(rec);
   client_.get<HuodongHandle>().setBateselected(1);
-  changes.notify(TournamentChange::Bracket);
   if (kind == 0) {
     if (isOpen(kBracketScreen)) {
-      screens_.decisBattle2_init(1);
+      changes.notify({TournamentChange::Bracket});
     } else if (isOpen(kQualifierScreen)) {
       closeScreen(kQualifierScreen);
-      screens_.decisBattle2Main(1);
+      client_.get<Openers>().open(openers::decisBattle2Main, 1);
     }
   } else if (kind == 1) {
-    screens_.decisBattle2Main(1);
+    client_.get<Openers>().open(openers::decisBattle2Main, 1);
   }
 }
 
@@ -558,8 +531,7 @@ void TournamentHandle::guessChampionData() {
     if (bracket_) bracket_->champid = g.champid;
     gjcx_ = g;
   }
-  changes.notify(TournamentChange::Guess);
-  if (open) screens_.refreshCxRenqi();
+  if (open) changes.notify({TournamentChange::Guess});
 }
 
 void TournamentHandle::CrossSeverBattle() {
@@ -578,8 +550,7 @@ void TournamentHandle::CrossSeverBattle() {
     return;
   }
   overview_ = std::move(o);
-  changes.notify(TournamentChange::Overview);
-  if (isOpen(kCrossHub)) screens_.initCrossSeverBattle();
+  changes.notify({TournamentChange::Overview});
 }
 
 void TournamentHandle::SelectArea() {
@@ -597,7 +568,7 @@ void TournamentHandle::SelectArea() {
   }
   if (!overview_) overview_.emplace();
   overview_->saiqu = std::move(area);
-  changes.notify(TournamentChange::Overview);
+  changes.notify({TournamentChange::Servers});
 }
 
 void TournamentHandle::Qualification() {
@@ -616,8 +587,7 @@ void TournamentHandle::Qualification() {
     zige_->_time = seconds;
     zige_->myMegs._time = seconds;
     zige_->myMegs.slots.set(1, timeText(seconds));
-    changes.notify(TournamentChange::Qualification);
-    if (isOpen(kQualificationScreen)) screens_.deciseBattle_setTime();
+    changes.notify({TournamentChange::QualificationTime});
     return;
   }
   CrossQualification q;
@@ -653,9 +623,8 @@ void TournamentHandle::Qualification() {
   q.myMegs.slots.set(2, ownScoreText(score, 1));
   q.myMegs.slots.set(3, rank < 1 ? std::string(kNone) : std::to_string(rank));
   zige_ = std::move(q);
-  changes.notify(TournamentChange::Qualification);
-  if (kind == 0 && isOpen(kQualificationScreen)) screens_.initQualificationData();
-  if (kind == 1) screens_.QualificationMain();
+  if (kind == 0) changes.notify({TournamentChange::Qualification});
+  if (kind == 1) client_.get<Openers>().open(openers::QualificationMain);
 }
 
 void TournamentHandle::BattleZhenrong() {
@@ -680,8 +649,7 @@ void TournamentHandle::BattleZhenrong() {
   zige_->zhenrong = std::move(l);
   const bool open = isOpen(kQualificationScreen);
   if (!open) zige_->refresh = true;
-  changes.notify(TournamentChange::Qualification);
-  if (open) screens_.RefreshMyBattlePeople();
+  if (open) changes.notify({TournamentChange::Lineup});
 }
 
 void TournamentHandle::weedOutMatch() {
@@ -724,7 +692,7 @@ void TournamentHandle::weedOutMatch() {
   taotai_->state = std::move(state);
   taotai_->groups[static_cast<std::size_t>(group)] = std::move(g);
   taotai_->_type = kind;
-  changes.notify(TournamentChange::Knockout);
+  changes.notify({TournamentChange::KnockoutGroup});
 }
 
 void TournamentHandle::whichMatch() {
@@ -765,18 +733,16 @@ void TournamentHandle::whichMatch() {
   p.num = stage + 1;
   taotai_->jieduan = std::move(p);
   const std::optional<std::int64_t> type = taotai_->_type;
-  changes.notify(TournamentChange::Knockout);
   if (type && (*type == 0 || *type == 1)) {
     closeScreen(kQualificationScreen);
     if (isOpen(kKnockoutScreen)) {
-      screens_.WeedoutInit();
+      changes.notify({TournamentChange::Knockout});
     } else if (*type == 1) {
-      screens_.WeedoutMain(isOpen(kCrossHub));
+      client_.get<Openers>().open(openers::WeedoutMain, isOpen(kCrossHub));
     }
     if (taotai_) taotai_->_type.reset();
-  } else if (!type && isOpen(kKnockoutScreen)) {
-    screens_.ViewButtonVisible();
-    screens_.Weedout_RefreshZhankuang();
+  } else if (!type) {
+    changes.notify({TournamentChange::KnockoutProgress});
   }
 }
 
@@ -788,8 +754,7 @@ void TournamentHandle::CrossSeverGuessChampion() {
     return;
   }
   kuafuGjcx_ = std::move(*read);
-  changes.notify(TournamentChange::Guess);
-  if (isOpen(kCrossGuessScreen)) screens_.refreshKuafuCxRenqi();
+  changes.notify({TournamentChange::CrossGuess});
 }
 
 // ---------------------------------------------------------------- requests
@@ -820,8 +785,8 @@ void TournamentHandle::AgreementCrossSeverBattle(std::function<void()> done) {
   client_.get<ResponseService>().send(req::ViewCrossRounds{}, std::move(done));
 }
 void TournamentHandle::CrossSeverBattleOpen() {
-  TournamentHandle* self = this;
-  AgreementCrossSeverBattle([self] { self->screens_.BatteleCrossSeversMain(); });
+  Client* c = &client_;
+  AgreementCrossSeverBattle([c] { c->get<Openers>().open(openers::BatteleCrossSeversMain); });
 }
 void TournamentHandle::AgreementSelectArea(std::function<void()> done) {
   client_.get<ResponseService>().send(req::ViewCrossServers{}, std::move(done));

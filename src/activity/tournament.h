@@ -8,9 +8,10 @@
 // and changes nothing. The records live beside `activity_Data` and go with each of its emptyings,
 // all but the gold-inspire record, which only the change of account empties.
 //
-// The tournament screens are reached through `TournamentScreens`, whose hooks the arena's
-// tournament screens set typed; without them (a build that leaves the arena out) the hooks call
-// the screens' openers by name.
+// The tournament screens follow `changes`: each push names what it changed and an open screen
+// that shows it redraws. A push that opens a screen reaches it through the opener registry by the
+// names below, which the arena's tournament screens register; without them (a build that leaves
+// the arena out) each is called as a named operation.
 #pragma once
 
 #include <array>
@@ -22,11 +23,27 @@
 #include <vector>
 
 #include "framework/changes.h"
+#include "framework/openers.h"
 #include "host/widget.h"
 
 namespace pilgrim {
 
 class Client;
+
+// The tournament screens a push opens, registered by the arena.
+namespace openers {
+// The qualifier of the activity (or the open one), drawn for the mode.
+inline constexpr OpenerName<std::int64_t, std::optional<std::int64_t>> decisBattleMain{
+    "decisBattleMain"};
+// The bracket of the activity (or the open one).
+inline constexpr OpenerName<std::int64_t> decisBattle2Main{"decisBattle2Main"};
+// The cross-server hub (or the open one), filled.
+inline constexpr OpenerName<> BatteleCrossSeversMain{"BatteleCrossSeversMain"};
+// The cross-server qualification (or the open one).
+inline constexpr OpenerName<> QualificationMain{"QualificationMain"};
+// The cross-server knockout; entered from the hub, the hub is what its Back shows again.
+inline constexpr OpenerName<bool> WeedoutMain{"WeedoutMain"};
+}  // namespace openers
 
 namespace activity {
 
@@ -258,29 +275,28 @@ struct GuessRecord {
   std::vector<std::int64_t> price;
 };
 
-enum class TournamentChange { Qualifier, Inspire, Bracket, Guess, Overview, Qualification, Knockout };
-
-// The screens of the tournaments, as the readers reach them. The arena's tournament screens set
-// every hook; until then each calls the screen's opener by its name.
-struct TournamentScreens {
-  std::function<void(std::int64_t activity, std::int64_t mode)> decisBattleMain;
-  std::function<void(std::int64_t activity, std::int64_t mode)> decisBattle_init;
-  std::function<void(std::int64_t kind)> decisBattle2Main;
-  std::function<void(std::int64_t kind)> decisBattle2_init;
-  std::function<void(std::int64_t value)> refreshMyPrices;
-  std::function<void()> refreshCxRenqi;
-  std::function<void()> BatteleCrossSeversMain;
-  std::function<void()> initCrossSeverBattle;
-  std::function<void()> QualificationMain;
-  std::function<void()> initQualificationData;
-  std::function<void()> deciseBattle_setTime;
-  std::function<void()> RefreshMyBattlePeople;
-  std::function<void(bool fromHub)> WeedoutMain;
-  std::function<void()> WeedoutInit;
-  std::function<void()> ViewButtonVisible;
-  std::function<void()> Weedout_RefreshZhankuang;
-  std::function<void()> refreshKuafuCxRenqi;
+// What a push changed, for the open screen that shows it.
+struct TournamentChange {
+  enum Kind {
+    Qualifier,          // the qualifier record anew: the qualifier draws it whole
+    Inspire,            // the gold inspire
+    Bracket,            // the bracket record anew: the bracket draws it whole
+    BracketValue,       // the own value alone (`value`)
+    Guess,              // the decisive guess's popularity
+    Overview,           // the cross-server stages: the hub fills them
+    Servers,            // the cross-server area's servers
+    Qualification,      // the qualification record anew: ranking, own values, log, countdown
+    QualificationTime,  // the qualification's match time alone
+    Lineup,             // the submitted lineup
+    KnockoutGroup,      // a knockout group's bracket, waiting for its results
+    Knockout,           // the knockout's results: the knockout draws it whole
+    KnockoutProgress,   // the view buttons and the progress list alone
+    CrossGuess,         // the cross-server guess's popularity
+  };
+  Kind kind;
+  std::int64_t value = 0;
 };
+
 
 class TournamentHandle {
  public:
@@ -355,7 +371,6 @@ class TournamentHandle {
   // The change of account: everything.
   void forget();
 
-  TournamentScreens& screens() { return screens_; }
   Changes<TournamentChange> changes;
 
  private:
@@ -372,7 +387,6 @@ class TournamentHandle {
   std::optional<CrossQualification> zige_;
   std::optional<Knockout> taotai_;
   GuessRecord kuafuGjcx_;
-  TournamentScreens screens_;
 };
 
 }  // namespace activity

@@ -6,6 +6,7 @@
 #include "framework/feature_hooks.h"
 #include "framework/openers.h"
 #include "network/request_catalogue.h"
+#include "activity/install.h"
 
 namespace pilgrim::activity {
 

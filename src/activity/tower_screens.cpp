@@ -22,8 +22,6 @@ constexpr int kRed = 0xFF0000;
 constexpr int kGreen = 0x00FF00;
 constexpr int kWhite = 0xFFFFFF;
 constexpr std::int64_t kRechargeEntry = 40;
-constexpr const char* kShakeCountdown = "yqsShake";
-constexpr const char* kCoinsCountdown = "yqsCoins";
 constexpr double kCoinsDelay = 0.5;
 
 struct Floor {
@@ -50,10 +48,8 @@ GlobleManager::JumpMode jumpMode(Client& c) {
 // ============================================================================ the tower
 
 void TowerScreen::bind(Binder<TowerScreen, Layout>& b) {
-  for (const auto& f : kFloors) {
-    b.touch(f.button, TouchEvent::UpInside, "suoyaota_floor_Event_TouchUpInside",
-            &TowerScreen::onFloor);
-  }
+  b.touchEach(kFloors, &Floor::button, TouchEvent::UpInside, "suoyaota_floor_Event_TouchUpInside",
+              &TowerScreen::onFloor);
   b.touch(T::KXWidget2437, TouchEvent::UpInside, "suoyaota_buyAttempts_Event_TouchUpInside",
           &TowerScreen::onBuyAttempts);
   b.touch(T::KXWidget1797, TouchEvent::UpInside, "suoyaota_gold_Event_TouchUpInside",
@@ -98,14 +94,10 @@ void TowerScreen::onOpen(std::int64_t uid, std::optional<std::int64_t> mode) {
 
 bool TowerScreen::recordGone() const { return drawnAt_ != towers(client()).generation(); }
 
-void TowerScreen::onFloor(host::WidgetEvent ev) {
+void TowerScreen::onFloor(int floor, host::WidgetEvent) {
   if (recordGone()) return;
-  for (std::size_t k = 0; k < kFloors.size(); ++k) {
-    if (w(kFloors[k].button).get() != ev.widget) continue;
-    towers(client()).joinSuoyaotaData(whileOpen(&TowerScreen::closeWithHub),
-                                      static_cast<std::int64_t>(k));
-    return;
-  }
+  towers(client()).joinSuoyaotaData(whileOpen(&TowerScreen::closeWithHub),
+                                    static_cast<std::int64_t>(floor));
 }
 
 void TowerScreen::onBuyAttempts(host::WidgetEvent) {
@@ -250,24 +242,12 @@ void MoneyTreeScreen::shaken() {
   }
   client().get<AudioPlayer>().playId(kShakeSound);
   // Both countdowns are the screen's: they end with it.
-  auto& countdowns = client().get<Countdowns>();
-  if (batch_) {
-    countdowns.count_down_by_CDtime(self(), kCoinsCountdown, whileOpen(&MoneyTreeScreen::showCoins),
-                                    kCoinsDelay);
-  }
-  countdowns.count_down_by_CDtime(self(), kShakeCountdown, whileOpen(&MoneyTreeScreen::watchShake),
-                                  0.0);
-}
-
-void MoneyTreeScreen::endCountdown(const std::string& key) {
-  auto it = countdownIds.find(key);
-  if (it == countdownIds.end()) return;
-  client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-  countdownIds.erase(it);
+  if (batch_) coinsTimer_.startCounting(kCoinsDelay, whileOpen(&MoneyTreeScreen::showCoins));
+  shakeTimer_.startCounting(0.0, whileOpen(&MoneyTreeScreen::watchShake));
 }
 
 void MoneyTreeScreen::showCoins(std::int64_t) {
-  endCountdown(kCoinsCountdown);
+  coinsTimer_.stop();
   for (const auto& f : {drop_, drop2_, heap_}) {
     if (f) f->setVisible(true);
   }
@@ -290,7 +270,7 @@ void MoneyTreeScreen::watchShake(std::int64_t) {
 }
 
 void MoneyTreeScreen::endShake() {
-  endCountdown(kShakeCountdown);
+  shakeTimer_.stop();
   busy_ = false;
   for (auto* f : {&drop_, &drop2_, &burst_}) {
     if (*f) (*f)->removeFromParent();

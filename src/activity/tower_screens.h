@@ -8,6 +8,7 @@
 
 #include "activity/tower.h"
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "host/widget.h"
 #include "layouts/huodong_suoyaota.h"
 #include "layouts/huodong_yaoqianshu.h"
@@ -25,7 +26,7 @@ class TowerScreen : public ScreenOf<TowerScreen, layouts::huodong_suoyaota> {
   static void suoyao_Main(Client& client, std::int64_t uid, std::optional<std::int64_t> mode);
   void onOpen(std::int64_t uid, std::optional<std::int64_t> mode);
 
-  void onFloor(host::WidgetEvent ev);
+  void onFloor(int floor, host::WidgetEvent ev);
   void onBuyAttempts(host::WidgetEvent ev);
   void onGold(host::WidgetEvent ev);
   void onRules(host::WidgetEvent ev);
@@ -77,7 +78,6 @@ class MoneyTreeScreen : public ScreenOf<MoneyTreeScreen, layouts::huodong_yaoqia
   void showCoins(std::int64_t elapsed);
   void watchShake(std::int64_t elapsed);
   void endShake();
-  void endCountdown(const std::string& key);
   host::WidgetPtr figure(const char* skeleton, const char* animation, float x, float y, bool loop);
 
   std::int64_t mode_ = 0;  // _type
@@ -86,6 +86,8 @@ class MoneyTreeScreen : public ScreenOf<MoneyTreeScreen, layouts::huodong_yaoqia
   std::int64_t cost_ = 0;  // the cost shown, as a number
   std::uint64_t drawnAt_ = 0;
   host::WidgetPtr idle_, shake_, drop_, drop2_, heap_, burst_;
+  kit::Timer coinsTimer_{*this};  // the coins show after the shake began
+  kit::Timer shakeTimer_{*this};  // watches the shake to its end
 };
 
 }  // namespace pilgrim::activity

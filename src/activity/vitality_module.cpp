@@ -7,6 +7,7 @@
 #include "framework/openers.h"
 #include "framework/screens.h"
 #include "network/request_catalogue.h"
+#include "activity/install.h"
 
 namespace pilgrim::activity {
 

@@ -39,12 +39,7 @@ std::string VitalityScreen::chestAnimation(std::int64_t n, bool glowing) {
 void VitalityScreen::bind(Binder<VitalityScreen, Layout>& b) {
   b.listIndex(Layout::ListScroll136, "huoyuedu_ListScroll136_Event_IndexSelected",
               &VitalityScreen::onIndexSelected);
-  for (const auto& chest : kChests) {
-    b.touch(chest.touch, TouchEvent::Down, "huoyuedu_box_Event_TouchDown",
-            &VitalityScreen::onChestDown);
-    b.touch(chest.touch, TouchEvent::UpInside, "tips_close", &VitalityScreen::onChestUp);
-    b.touch(chest.touch, TouchEvent::UpOutside, "tips_close", &VitalityScreen::onChestUp);
-  }
+  kit::TipCells<Layout>::bind(b, "huoyuedu_box_Event_TouchDown", kChests, &ChestWidgets::touch);
   b.touch(Layout::KXWidget2, TouchEvent::UpInside, "huoyuedu_close", &VitalityScreen::onClose);
 }
 
@@ -121,23 +116,17 @@ void VitalityScreen::onTaskTouched(host::WidgetEvent) {
                                            QuickEntryId{id});
 }
 
-void VitalityScreen::onChestDown(host::WidgetEvent ev) {
+std::optional<kit::Tip> VitalityScreen::tipOf(int chestIndex) {
   client().get<AudioPlayer>().playId(kButtonSound);
-  std::size_t k = 0;
-  for (std::size_t n = 0; n < kChests.size(); ++n) {
-    if (w(kChests[n].touch).get() == ev.widget) k = n;
-  }
-  const VitalityChest& chest = handle(client()).activity_data().gift[k];
-  if (chest.flag == VitalityChest::kNotMet) {
-    client().get<Dialogs>().popTipsForm(self(), chest.des1,
-                                        formats::ConvertRGB(ActivityHandle::kTipsColour),
-                                        chest.des2, ev.x, ev.y);
-  } else if (chest.flag == VitalityChest::kClaimable) {
-    handle(client()).claimChest(static_cast<std::int64_t>(k) + 1, self());
-  }
+  const VitalityChest& chest =
+      handle(client()).activity_data().gift[static_cast<std::size_t>(chestIndex)];
+  if (chest.flag == VitalityChest::kNotMet)
+    return kit::Tip{chest.des1, formats::ConvertRGB(ActivityHandle::kTipsColour), chest.des2};
+  // A chest that is ready is claimed by its press.
+  if (chest.flag == VitalityChest::kClaimable)
+    handle(client()).claimChest(static_cast<std::int64_t>(chestIndex) + 1, self());
+  return std::nullopt;
 }
-
-void VitalityScreen::onChestUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(*this); }
 
 void VitalityScreen::wipe() {
   figures_ = {};

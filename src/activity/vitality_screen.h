@@ -5,10 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "activity/vitality.h"
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
 #include "host/widget.h"
 #include "layouts/huoyuedu_liebiao.h"
 #include "layouts/huoyuedu_main.h"
@@ -36,8 +38,9 @@ class VitalityScreen : public ScreenOf<VitalityScreen, layouts::huoyuedu_main> {
 
   void onIndexSelected(host::WidgetEvent ev);
   void onTaskTouched(host::WidgetEvent ev);
-  void onChestDown(host::WidgetEvent ev);
-  void onChestUp(host::WidgetEvent ev);
+  // The press of chest `chestIndex` (from 0): a chest not yet earned shows its goal, one that is
+  // ready is claimed.
+  std::optional<kit::Tip> tipOf(int chestIndex);
   void onClose(host::WidgetEvent ev);
 
   // The chest figures go with the screen.

@@ -14,6 +14,7 @@
 #include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
+#include "kit/tip_cells.h"
 
 namespace pilgrim::activity {
 
@@ -52,12 +53,7 @@ void XiangmoluScreen::bind(Binder<XiangmoluScreen, Layout>& b) {
               &XiangmoluScreen::onIndexSelected);
   b.scroll(L::ListScroll1180.name, "xiangmolu_ListScroll1180_ScrollTouch",
            &XiangmoluScreen::onScroll);
-  for (const auto& cell : kCells) {
-    b.touch(cell.touch, TouchEvent::Down, "xiangmolu_award_Event_TouchDown",
-            &XiangmoluScreen::onRewardDown);
-    b.touch(cell.touch, TouchEvent::UpInside, "tips_close", &XiangmoluScreen::onRewardUp);
-    b.touch(cell.touch, TouchEvent::UpOutside, "tips_close", &XiangmoluScreen::onRewardUp);
-  }
+  kit::TipCells<Layout>::bind(b, "xiangmolu_award_Event_TouchDown", kCells, &Cell::touch);
   b.touch(L::KXWidget1181, TouchEvent::UpInside, "xiangmolu_challenge_Event_TouchUpInside",
           &XiangmoluScreen::onChallenge);
   b.touch(L::KXWidget1155, TouchEvent::UpInside, "xiangmolu_close", &XiangmoluScreen::onClose);
@@ -242,21 +238,13 @@ void XiangmoluScreen::fetched(int row) {
   showSelected();
 }
 
-void XiangmoluScreen::onRewardDown(host::WidgetEvent ev) {
+std::optional<kit::Tip> XiangmoluScreen::tipOf(int cell) {
   client().get<AudioPlayer>().playId(kButtonSound);
-  if (!shown_) return;
-  std::size_t k = 0;
-  for (std::size_t n = 0; n < kCells.size(); ++n) {
-    if (w(kCells[n].touch).get() == ev.widget) k = n;
-  }
-  if (k >= shown_->awards.size()) return;
-  const HubReward& r = shown_->awards[k];
-  if (r.name.empty() && r.desc.empty()) return;
-  client().get<Dialogs>().popTipsForm(self(), r.name, formats::ConvertRGB(r.namecolor),
-                                      richtext::plainSpan(r.desc, 20), ev.x, ev.y);
+  if (!shown_ || cell >= static_cast<int>(shown_->awards.size())) return std::nullopt;
+  const HubReward& r = shown_->awards[static_cast<std::size_t>(cell)];
+  if (r.name.empty() && r.desc.empty()) return std::nullopt;
+  return kit::Tip{r.name, formats::ConvertRGB(r.namecolor), richtext::plainSpan(r.desc, 20)};
 }
-
-void XiangmoluScreen::onRewardUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(*this); }
 
 void XiangmoluScreen::onChallenge(host::WidgetEvent) {
   if (recordGone()) return;

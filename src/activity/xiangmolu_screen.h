@@ -9,6 +9,7 @@
 
 #include "activity/xiangmolu.h"
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
 #include "host/widget.h"
 #include "layouts/huodong_liebiao2.h"
 #include "layouts/huodong_xiangmolu.h"
@@ -37,8 +38,8 @@ class XiangmoluScreen : public ScreenOf<XiangmoluScreen, layouts::huodong_xiangm
   void onRowTouched(host::WidgetEvent ev);
   void onIndexSelected(host::WidgetEvent ev);
   void onScroll(host::WidgetEvent ev);
-  void onRewardDown(host::WidgetEvent ev);
-  void onRewardUp(host::WidgetEvent ev);
+  // What reward cell `cell` (from 0) shows when pressed.
+  std::optional<kit::Tip> tipOf(int cell);
   void onChallenge(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);
   void onBack(host::WidgetEvent ev);

@@ -47,54 +47,31 @@ void installArena(Client& client) {
 
 void installTournamentScreens(Client& client) {
   auto& screens = client.get<ScreenCatalogue>();
+  auto& openers = client.get<Openers>();
   Client* c = &client;
+  // The decisive battle's qualifier, its bracket and champion guess.
   screens.install<QualifierScreen>();
   screens.form("huodong_liebiao7");
   screens.form("huodong_liebiao9");
   screens.install<BracketScreen>();
   screens.install<ChampionGuessPopup>();
   screens.form("huodong_juezhan3");
-  // The tournament's readers reach the qualifier typed.
-  auto& hooks = client.get<activity::TournamentHandle>().screens();
-  hooks.decisBattleMain = [c](std::int64_t activity, std::int64_t mode) {
+  openers.add(openers::decisBattleMain, [c](std::int64_t activity, std::optional<std::int64_t> mode) {
     QualifierScreen::decisBattleMain(*c, activity, mode);
-  };
-  hooks.decisBattle_init = [c](std::int64_t, std::int64_t mode) {
-    if (auto screen = QualifierScreen::find(*c)) screen->draw(mode);
-  };
-  hooks.decisBattle2Main = [c](std::int64_t) { BracketScreen::decisBattle2Main(*c); };
-  hooks.decisBattle2_init = [c](std::int64_t) {
-    if (auto screen = BracketScreen::find(*c)) screen->draw();
-  };
-  hooks.refreshMyPrices = [c](std::int64_t value) {
-    if (auto screen = BracketScreen::find(*c)) screen->refreshMyPrices(value);
-  };
-  hooks.refreshCxRenqi = [c] {
-    if (auto popup = ChampionGuessPopup::find(*c)) popup->refreshCxRenqi();
-  };
+  });
+  openers.add(openers::decisBattle2Main,
+              [c](std::int64_t) { BracketScreen::decisBattle2Main(*c); });
   // The cross-server knockout, its replay picker and its champion guess.
   screens.install<KnockoutScreen>();
   screens.install<ReplayPicker>();
   screens.install<CrossGuessPopup>();
   screens.form("huodong_kuafu05");
   screens.form("huodong_kuafuliebiao4");
-  hooks.WeedoutMain = [c](bool fromHub) {
+  openers.add(openers::WeedoutMain, [c](bool fromHub) {
     ProxyPtr hub = fromHub ? c->get<Screens>().getselfByxml(activity::TournamentHandle::kCrossHub)
                            : nullptr;
     KnockoutScreen::WeedoutMain(*c, hub);
-  };
-  hooks.WeedoutInit = [c] {
-    if (auto screen = KnockoutScreen::find(*c)) screen->draw();
-  };
-  hooks.ViewButtonVisible = [c] {
-    if (auto screen = KnockoutScreen::find(*c)) screen->viewButtons();
-  };
-  hooks.Weedout_RefreshZhankuang = [c] {
-    if (auto screen = KnockoutScreen::find(*c)) screen->progress();
-  };
-  hooks.refreshKuafuCxRenqi = [c] {
-    if (auto popup = CrossGuessPopup::find(*c)) popup->popularity();
-  };
+  });
   // The cross-server hub, its server list and the qualification.
   screens.install<KuafuHubScreen>();
   screens.install<AreaScreen>();
@@ -102,30 +79,10 @@ void installTournamentScreens(Client& client) {
   for (const char* form : {"huodong_kuafuliebiao1", "huodong_kuafuliebiao2", "huodong_kuafuliebiao3"}) {
     screens.form(form);
   }
-  hooks.BatteleCrossSeversMain = [c] { KuafuHubScreen::BatteleCrossSeversMain(*c); };
-  hooks.initCrossSeverBattle = [c] {
-    if (auto screen = KuafuHubScreen::find(*c)) screen->fill();
-  };
-  hooks.QualificationMain = [c] { QualificationScreen::QualificationMain(*c); };
-  hooks.initQualificationData = [c] {
-    if (auto screen = QualificationScreen::find(*c)) screen->initQualificationData();
-  };
-  hooks.deciseBattle_setTime = [c] {
-    if (auto screen = QualificationScreen::find(*c)) screen->deciseBattle_setTime();
-  };
-  hooks.RefreshMyBattlePeople = [c] {
-    if (auto screen = QualificationScreen::find(*c)) screen->RefreshMyBattlePeople();
-  };
-  // The join of the decisive battle: the qualifier, or the bracket once the pushes chose it.
-  client.get<activity::JoinDispatch>().setScreenOpener(
-      activity::TournamentHandle::kDecisiveId, [c](std::optional<std::int64_t> mode) {
-        const auto& picked = c->get<activity::HuodongHandle>().activity_Data().Bateselected;
-        if (picked && *picked == 0) {
-          QualifierScreen::decisBattleMain(*c, activity::TournamentHandle::kDecisiveId, mode);
-          return;
-        }
-        BracketScreen::decisBattle2Main(*c);
-      });
+  openers.add(openers::BatteleCrossSeversMain,
+              [c] { KuafuHubScreen::BatteleCrossSeversMain(*c); });
+  openers.add(openers::QualificationMain,
+              [c] { QualificationScreen::QualificationMain(*c); });
 }
 
 }  // namespace pilgrim::arena

@@ -19,6 +19,7 @@
 #include "framework/widgets/ranking.h"
 #include "framework/widgets/richtext.h"
 #include "rolescreen/item_tooltips.h"
+#include "kit/openers.h"
 
 namespace pilgrim::arena {
 
@@ -175,11 +176,9 @@ void ArenaScreen::startCountdown() {
   cooldown_ = header ? std::optional<std::int64_t>(header->CD) : std::nullopt;
   tick(0);
   if (cooldown_ && *cooldown_ > 0) {
-    client().get<Countdowns>().count_down_by_CDtime(self(), kCountdown,
-                                                    whileOpen(&ArenaScreen::tick));
-  } else if (auto it = countdownIds.find(kCountdown); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
+    cooldownTimer_.startCounting(1.0, whileOpen(&ArenaScreen::tick));
+  } else {
+    cooldownTimer_.stop();
   }
 }
 
@@ -191,10 +190,7 @@ void ArenaScreen::tick(std::int64_t elapsed) {
     return;
   }
   lists::showText(*label, formats::formatDateStr(0), kWhite);
-  if (auto it = countdownIds.find(kCountdown); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  cooldownTimer_.stop();
 }
 
 void ArenaScreen::jump(std::int64_t entry) {
@@ -681,8 +677,8 @@ void ExchangeDialog::onOpen(std::int64_t index) {
   lists::showText(*w(D::KXLabel64), g->name, colourOf(g->namecolor()));
   lists::setPicture(w(D::KXWidget355).get(), "ui", g->frame());
   w(D::KXLabel605)->setString(g->stackText());
-  richtext::creatTextPicInNode(c, *w(D::KXTextPic278), richtext::text({g->desc, kDescSize}),
-                               std::nullopt, 0, 1);
+  // The server writes the description in markup; one that is not markup shows as itself.
+  richtext::creatTextPicOrPlain(c, *w(D::KXTextPic278), g->desc, kDescSize, std::nullopt, 0, 1);
   drawCount();
 }
 

@@ -15,6 +15,7 @@
 #include "framework/batch_tools.h"
 #include "framework/effects/effects.h"
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "layouts/jingji_01.h"
 #include "layouts/jingji_02.h"
 #include "layouts/jingji_03.h"
@@ -103,7 +104,6 @@ class ArenaScreen : public ScreenOf<ArenaScreen, layouts::jingji_01> {
  public:
   using ScreenOf::ScreenOf;
   static constexpr int kTabSound = 3;
-  static constexpr const char* kCountdown = "jjcCD";
 
   static void bind(Binder<ArenaScreen, Layout>& b);
   // `PK_mainface_Open(page)`: opens the arena on the page (0-2), every page built afresh.
@@ -143,6 +143,7 @@ class ArenaScreen : public ScreenOf<ArenaScreen, layouts::jingji_01> {
   std::int64_t shown_ = -1;  // `pageindex`
   std::array<bool, 3> built_{};
   std::optional<std::int64_t> cooldown_;  // `PK_CD`
+  kit::Timer cooldownTimer_{*this};
   bool rankingFetched_ = false;           // `isINITed_paihang`
 };
 

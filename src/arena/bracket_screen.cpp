@@ -4,7 +4,7 @@
 #include <utility>
 #include <variant>
 
-#include "activity/hub_screen.h"
+#include "activity/hub.h"
 #include "activity/tournament.h"
 #include "core/client.h"
 #include "framework/countdown.h"
@@ -13,6 +13,7 @@
 #include "framework/formats.h"
 #include "framework/openers.h"
 #include "framework/widgets/lists.h"
+#include "kit/openers.h"
 
 namespace pilgrim::arena {
 
@@ -48,8 +49,7 @@ constexpr WidgetName<J> kButtonWidgets[] = {J::KXWidget142, J::KXWidget152, J::K
                                       J::KXWidget150, J::KXWidget146, J::KXWidget148,
                                       J::KXWidget55};
 
-// The two branches of a match and the pictures that light them; the unlit picture is the one
-// before the lit one in the sheet.
+// The two branches of a match and the pictures that light them.
 struct Branches {
   WidgetName<J> top;
   int topLit;
@@ -230,7 +230,7 @@ void BracketScreen::draw() {
   lines();
   countFrom_ = rec->lefttime;
   tick(0);
-  client().get<Countdowns>().count_down_by_CDtime(self(), kCountdown, whileOpen(&BracketScreen::tick));
+  countdown_.startCounting(1.0, whileOpen(&BracketScreen::tick));
 }
 
 void BracketScreen::buttons() {
@@ -270,9 +270,10 @@ void BracketScreen::lines() {
     const Branches& br = kLines[m];
     const BracketEntry* e = entryOfMatch(b, m);
     const int side = e ? e->Line : 0;
-    // A corrected result turns off the branch it no longer lights.
-    lists::showPicture(*w(br.top), kSheet, side == 1 ? br.topLit : br.topLit - 1);
-    lists::showPicture(*w(br.bottom), kSheet, side == 2 ? br.bottomLit : br.bottomLit - 1);
+    // A decided match lights the branch of its winner; nothing turns a branch off again, so a
+    // record that has the match undecided or won by the other side leaves a lit branch lit.
+    if (side == 1) lists::showPicture(*w(br.top), kSheet, br.topLit);
+    if (side == 2) lists::showPicture(*w(br.bottom), kSheet, br.bottomLit);
   }
 }
 
@@ -280,10 +281,17 @@ void BracketScreen::tick(std::int64_t elapsed) {
   const std::int64_t left = countFrom_ - elapsed;
   w(J::KXLabel287)->setString(formats::formatDateStr(std::max<std::int64_t>(left, 0)));
   if (left > 0) return;
-  if (auto it = countdownIds.find(kCountdown); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  countdown_.stop();
+}
+
+void BracketScreen::onOpen() {
+  follow(tournament(client()).changes);
+  draw();
+}
+
+void BracketScreen::redraw(const activity::TournamentChange& what) {
+  if (what.kind == activity::TournamentChange::Bracket) draw();
+  if (what.kind == activity::TournamentChange::BracketValue) refreshMyPrices(what.value);
 }
 
 void BracketScreen::refreshMyPrices(std::int64_t value) {
@@ -381,10 +389,11 @@ void BracketScreen::onBack(host::WidgetEvent) {
   Client& c = client();
   const auto& rec = tournament(c).battle_Data2();
   if (rec && rec->openType && *rec->openType == 1) {
-    // A push opened it: nothing to tell the server.
+    // The server opened it: nothing to tell it, and no hub led here, so the hub is asked for
+    // anew, whether one is open or not.
     tournament(c).emptyBracket();
     close();
-    activity::HubScreen::backToHub(c);
+    activity::hub::ask(c);
     return;
   }
   tournament(c).closeBattle(whileOpen(&BracketScreen::backDone));
@@ -394,7 +403,7 @@ void BracketScreen::backDone() {
   Client& c = client();
   close();
   tournament(c).emptyBracket();
-  activity::HubScreen::backToHub(c);
+  activity::hub::backOrAsk(c);
 }
 
 void BracketScreen::onClose(host::WidgetEvent) {
@@ -405,7 +414,7 @@ void BracketScreen::closeDone() {
   Client& c = client();
   tournament(c).emptyBracket();
   close();
-  activity::HubScreen::closeHub(c);
+  activity::hub::close(c);
 }
 
 // ---------------------------------------------------------------- the champion guess
@@ -463,6 +472,15 @@ void ChampionGuessPopup::draw() {
     if (betOn) lists::showPicture(*mark, kSheet, kBetMarkPicture);
     drawn_ = k;
   }
+}
+
+void ChampionGuessPopup::onOpen() {
+  follow(tournament(client()).changes);
+  draw();
+}
+
+void ChampionGuessPopup::redraw(const activity::TournamentChange& what) {
+  if (what.kind == activity::TournamentChange::Guess) refreshCxRenqi();
 }
 
 void ChampionGuessPopup::refreshCxRenqi() {

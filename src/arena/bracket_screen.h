@@ -14,12 +14,14 @@
 #include <optional>
 
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "layouts/huodong_gjcx.h"
 #include "layouts/huodong_juezhan2.h"
 #include "layouts/huodong_juezhan3.h"
 
 namespace pilgrim::activity {
 struct BracketEntry;
+struct TournamentChange;
 }
 
 namespace pilgrim::arena {
@@ -31,17 +33,18 @@ class BracketScreen : public ScreenOf<BracketScreen, layouts::huodong_juezhan2> 
   static constexpr bool kFillOpenInstance = true;
   static constexpr int kCells = 15;
   static constexpr int kButtons = 7;
-  static constexpr const char* kCountdown = "battleCD";
 
   static void bind(Binder<BracketScreen, Layout>& b);
   // `decisBattle2Main(activity)`: opens the bracket (or takes the open one) and draws it.
   static void decisBattle2Main(Client& client);
 
-  void onOpen() { draw(); }
-  // `decisBattle2_init`: the whole screen from the bracket record.
+  void onOpen();
+  // The whole screen from the bracket record.
   void draw();
-  // `refreshMyPrices`: the own value alone.
+  // The own value alone.
   void refreshMyPrices(std::int64_t value);
+  // A new bracket record draws the whole screen, a new own value its label.
+  void redraw(const activity::TournamentChange& what);
 
   void onCell(host::WidgetEvent ev);
   void onButton(host::WidgetEvent ev);
@@ -79,6 +82,7 @@ class BracketScreen : public ScreenOf<BracketScreen, layouts::huodong_juezhan2> 
   std::optional<std::int64_t> uid_;               // the chosen seed id
   bool tis_ = false;                              // the chosen cell is highlighted
   std::int64_t countFrom_ = 0;
+  kit::Timer countdown_{*this};
 };
 
 class ChampionGuessPopup : public ScreenOf<ChampionGuessPopup, layouts::huodong_gjcx> {
@@ -90,11 +94,13 @@ class ChampionGuessPopup : public ScreenOf<ChampionGuessPopup, layouts::huodong_
   // `chaimpionGuessMain`.
   static void chaimpionGuessMain(Client& client);
 
-  void onOpen() { draw(); }
+  void onOpen();
   // `chaimpionGuess_init`.
   void draw();
-  // `refreshCxRenqi`: the popularity labels of the drawn columns.
+  // The popularity labels of the drawn columns.
   void refreshCxRenqi();
+  // New popularity redraws its labels.
+  void redraw(const activity::TournamentChange& what);
 
   void onColumn(host::WidgetEvent ev);
   void onBet(host::WidgetEvent ev);

@@ -4,7 +4,8 @@
 // challenges left, cooldown and its price, the own record, the four rivals, the exchange goods, the
 // ranking), emptied at each `PK_Main_Open` (the opener of quick entries 17-19 and icon 18) and by
 // its account-reset step; its pushes store, and only the completion of the page's request opens the
-// arena; a page view asked while another is out waits for its completion, so no completion is lost.
+// arena; a page view asked while another is out waits its turn, so no completion is lost, and
+// goes, with its own page, the moment the one out completes or fails.
 // The arena screen `jingji_01` (`ArenaScreen`: the header, the countdown `jjcCD` in red while the
 // cooldown runs, the tabs with their pages `jingji_02` (`ChallengePage`, rivals `jingji_liebiao1`,
 // the challenge animation before the challenge goes), `jingji_03` (`ReportPage`, log lines
@@ -16,12 +17,15 @@
 // limit); the tournaments' screens, installed after the tournaments' records and set as their typed
 // hooks: the decisive battle's qualifier `huodong_juezhan` (`QualifierScreen`, rows
 // `huodong_liebiao7` ten a pull and `huodong_liebiao9`; opened by the activity join while
-// `Bateselected` is 0 and by an opening record; the matching flag survives redraws; Back shows an
-// open hub again, else asks for one), the bracket `huodong_juezhan2` (`BracketScreen`: fifteen
-// cells `huodong_juezhan3` made once into their slots, the lines of decided matches drawn lit or
-// unlit at every redraw, the buttons' rules applied in order so a decided match shows its view
-// look, bet mode held by the screen across redraws; opened by the join once `Bateselected` is not 0
-// and by an opening bracket record; Back of a push-opened bracket sends nothing) and its champion
+// `Bateselected` is 0 and by an opening record; the matching flag survives redraws; a ranking row
+// opens its player on a tap without drag; Back shows an open hub again, else asks for one, and
+// Back of a qualifier its record opened asks for the hub anew, open or not), the bracket
+// `huodong_juezhan2` (`BracketScreen`: fifteen cells `huodong_juezhan3` made once into their
+// slots, a decided match lighting the branch of its winner, no branch ever put out again, the
+// buttons' rules applied in order so a decided match shows its view look, bet mode held by the
+// screen across redraws; opened by the join once `Bateselected` is not 0 and by an opening bracket
+// record; Back of a push-opened bracket sends nothing and asks for the hub anew, open or not) and
+// its champion
 // guess `huodong_gjcx` (`ChampionGuessPopup`, columns up to the first seed without a name; a placed
 // bet names the seed in the bracket record); the cross-server knockout `huodong_kuafu04`
 // (`KnockoutScreen`, `kuafu_knockout_screen.*`: fifteen cells `huodong_kuafu05` made once under
@@ -35,7 +39,7 @@
 // `kuafu_hub_screen.*`: opened by `CrossSeverBattleOpen`'s completion and filled again by each
 // stage record while open, hidden or not; a stage in state 0 cannot be entered; an enter's
 // completion hides the hub and opens the stage's screen with the hub as its parent, the knockout
-// and the final through the `WeedoutMain` hook; its close takes the activity hub with it at once),
+// and the final through the opener `openers::WeedoutMain`; its close takes the activity hub with it at once),
 // its server list `huodong_kuafu02` (`AreaScreen`, rows `huodong_kuafuliebiao1` of three, the last
 // row's empty cells hidden) and the qualification `huodong_kuafu03` (`QualificationScreen`,
 // `kuafu_qualification_screen.*`: ranking rows `huodong_kuafuliebiao2` ten and ten more a pull, a
@@ -44,6 +48,15 @@
 // shows its parent hub again, else asks for the hub anew; Close and Change lineup take the hub with
 // them).
 #pragma once
+
+#include "framework/openers.h"
+
+// The openers this feature registers, by the names the tables give.
+namespace pilgrim::openers {
+// The arena on page 0 (challenge, the default), 1 (report) or 2 (exchange): asks the server,
+// whose completion opens it.
+inline constexpr OpenerName<std::optional<std::int64_t>> PK_Main_Open{"PK_Main_Open"};
+}  // namespace pilgrim::openers
 
 namespace pilgrim {
 class Client;

@@ -66,7 +66,12 @@ void KuafuHubScreen::BatteleCrossSeversMain(Client& client) { open(client); }
 void KuafuHubScreen::onOpen() {
   // A hub asked for while a stage screen kept it hidden shows again: opened, it must be seen.
   if (form) form->setVisible(true);
+  follow(tournament(client()).changes);
   fill();
+}
+
+void KuafuHubScreen::redraw(const activity::TournamentChange& what) {
+  if (what.kind == activity::TournamentChange::Overview) fill();
 }
 
 void KuafuHubScreen::fill() {
@@ -97,7 +102,7 @@ void KuafuHubScreen::entered(int stage) {
     QualificationScreen::QualificationMain(c, self());
     return;
   }
-  tournament(c).screens().WeedoutMain(true);
+  c.get<Openers>().open(openers::WeedoutMain, true);
 }
 
 void KuafuHubScreen::onServers(host::WidgetEvent) {

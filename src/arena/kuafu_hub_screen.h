@@ -12,6 +12,10 @@
 #include "layouts/huodong_kuafuliebiao1.h"
 #include "layouts/huodong_kuafumain.h"
 
+namespace pilgrim::activity {
+struct TournamentChange;
+}
+
 namespace pilgrim::arena {
 
 class KuafuHubScreen : public ScreenOf<KuafuHubScreen, layouts::huodong_kuafumain> {
@@ -25,8 +29,10 @@ class KuafuHubScreen : public ScreenOf<KuafuHubScreen, layouts::huodong_kuafumai
   static void BatteleCrossSeversMain(Client& client);
 
   void onOpen();
-  // `initCrossSeverBattle`: the stages and the own state from the stage record.
+  // The stages and the own state from the stage record.
   void fill();
+  // New stages fill it again.
+  void redraw(const activity::TournamentChange& what);
 
   void onEnter(int stage);
   void onServers(host::WidgetEvent ev);

@@ -14,6 +14,7 @@
 #include "framework/openers.h"
 #include "framework/screens.h"
 #include "framework/widgets/lists.h"
+#include "kit/openers.h"
 
 namespace pilgrim::arena {
 
@@ -147,7 +148,16 @@ void KnockoutScreen::WeedoutMain(Client& client, const ProxyPtr& parent) { open(
 
 void KnockoutScreen::onOpen(const ProxyPtr& parent) {
   if (parent) parent_ = parent;
+  follow(tournament(client()).changes);
   draw();
+}
+
+void KnockoutScreen::redraw(const activity::TournamentChange& what) {
+  if (what.kind == activity::TournamentChange::Knockout) draw();
+  if (what.kind == activity::TournamentChange::KnockoutProgress) {
+    viewButtons();
+    progress();
+  }
 }
 
 const activity::KnockoutGroup* KnockoutScreen::group() const {
@@ -305,7 +315,7 @@ void KnockoutScreen::progress() {
   if (countFrom_ < 1) {
     endCountdown();
   } else {
-    c.get<Countdowns>().count_down_by_CDtime(self(), kCountdown, whileOpen(&KnockoutScreen::tick));
+    countdown_.startCounting(1.0, whileOpen(&KnockoutScreen::tick));
   }
   if (currentRow_ >= 0) c.get<Effects>().getMoveAction(0, *list, currentRow_, 0.0);
 }
@@ -331,10 +341,7 @@ void KnockoutScreen::tick(std::int64_t elapsed) {
 }
 
 void KnockoutScreen::endCountdown() {
-  if (auto it = countdownIds.find(kCountdown); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  countdown_.stop();
 }
 
 void KnockoutScreen::onCell(host::WidgetEvent ev) {
@@ -504,6 +511,7 @@ void CrossGuessPopup::Kuafu_ChampionMain(Client& client, std::int64_t entry) { o
 
 void CrossGuessPopup::onOpen(std::int64_t entry) {
   Client& c = client();
+  follow(tournament(c).changes);
   entry_ = entry;
   selected_.reset();
   candidates_ = {};
@@ -548,6 +556,10 @@ void CrossGuessPopup::onOpen(std::int64_t entry) {
     }
   }
   popularity();
+}
+
+void CrossGuessPopup::redraw(const activity::TournamentChange& what) {
+  if (what.kind == activity::TournamentChange::CrossGuess) popularity();
 }
 
 void CrossGuessPopup::popularity() {

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "layouts/huodong_gzxz.h"
 #include "layouts/huodong_kuafu04.h"
 #include "layouts/huodong_kuafu05.h"
@@ -21,6 +22,7 @@
 
 namespace pilgrim::activity {
 struct KnockoutGroup;
+struct TournamentChange;
 }
 
 namespace pilgrim::arena {
@@ -34,7 +36,6 @@ class KnockoutScreen : public ScreenOf<KnockoutScreen, layouts::huodong_kuafu04>
   static constexpr int kCells = 15;
   static constexpr int kMatches = 7;
   static constexpr std::int64_t kFinal = 9;  // the group entry of the final
-  static constexpr const char* kCountdown = "battleCD";
 
   static void bind(Binder<KnockoutScreen, Layout>& b);
   static void bindCell(Binder<KnockoutScreen, Cell>& b);
@@ -43,12 +44,14 @@ class KnockoutScreen : public ScreenOf<KnockoutScreen, layouts::huodong_kuafu04>
   static void WeedoutMain(Client& client, const ProxyPtr& parent);
 
   void onOpen(const ProxyPtr& parent);
-  // `WeedoutInit`: the whole screen from the knockout record.
+  // The whole screen from the knockout record.
   void draw();
-  // `ViewButtonVisible`: the view buttons and the champion-guess button.
+  // The view buttons and the champion-guess button.
   void viewButtons();
-  // `Weedout_RefreshZhankuang`: the progress list and its countdown.
+  // The progress list and its countdown.
   void progress();
+  // New results draw the whole screen; new progress the view buttons and the progress list.
+  void redraw(const activity::TournamentChange& what);
   // The group entry shown (1-8 the groups A to H, 9 the final; 0 none).
   std::int64_t shownEntry() const { return current_; }
 
@@ -80,6 +83,7 @@ class KnockoutScreen : public ScreenOf<KnockoutScreen, layouts::huodong_kuafu04>
   std::int64_t current_ = 0;     // the current group entry
   std::int64_t countFrom_ = 0;   // `battleTime`
   int currentRow_ = -1;          // the progress row of the game being played, from 0
+  kit::Timer countdown_{*this};
 };
 
 // The replay picker: which game of a match to replay, placed at the touch that asked for it.
@@ -116,8 +120,10 @@ class CrossGuessPopup : public ScreenOf<CrossGuessPopup, layouts::huodong_kuafuc
   static void Kuafu_ChampionMain(Client& client, std::int64_t entry);
 
   void onOpen(std::int64_t entry);
-  // `refreshKuafuCxRenqi`: the popularity labels from the guess record.
+  // The popularity labels from the guess record.
   void popularity();
+  // New popularity redraws its labels.
+  void redraw(const activity::TournamentChange& what);
 
   void onColumn(host::WidgetEvent ev);
   void onBuy(host::WidgetEvent ev);

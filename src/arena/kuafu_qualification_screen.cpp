@@ -15,6 +15,7 @@
 #include "framework/screens.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
+#include "kit/openers.h"
 
 namespace pilgrim::arena {
 
@@ -76,6 +77,7 @@ void QualificationScreen::QualificationMain(Client& client, const ProxyPtr& pare
 
 void QualificationScreen::onOpen(const ProxyPtr& parent) {
   if (parent) parentForm_ = parent;
+  follow(tournament(client()).changes);
   // Every opening starts out of matching, an open screen taken again too.
   showMatching(false);
   if (!pullBound_) {
@@ -92,6 +94,15 @@ void QualificationScreen::showMatching(bool matching) {
   matching_ = matching;
   w(Q::KXWidget60)->setVisible(!matching);
   w(Q::KXWidget66)->setVisible(matching);
+}
+
+void QualificationScreen::redraw(const activity::TournamentChange& what) {
+  switch (what.kind) {
+    case activity::TournamentChange::Qualification: initQualificationData(); break;
+    case activity::TournamentChange::QualificationTime: deciseBattle_setTime(); break;
+    case activity::TournamentChange::Lineup: RefreshMyBattlePeople(); break;
+    default: break;
+  }
 }
 
 void QualificationScreen::initQualificationData() {
@@ -162,8 +173,7 @@ void QualificationScreen::deciseBattle_setTime() {
     return;
   }
   tick(0);
-  client().get<Countdowns>().count_down_by_CDtime(self(), kCountdown,
-                                                  whileOpen(&QualificationScreen::tick));
+  countdown_.startCounting(1.0, whileOpen(&QualificationScreen::tick));
 }
 
 void QualificationScreen::tick(std::int64_t elapsed) {
@@ -177,10 +187,7 @@ void QualificationScreen::tick(std::int64_t elapsed) {
 }
 
 void QualificationScreen::endCountdown() {
-  if (auto it = countdownIds.find(kCountdown); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  countdown_.stop();
 }
 
 void QualificationScreen::RefreshMyBattlePeople() {

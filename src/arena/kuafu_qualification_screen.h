@@ -9,9 +9,14 @@
 #include <memory>
 
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "layouts/huodong_kuafu03.h"
 #include "layouts/huodong_kuafuliebiao2.h"
 #include "layouts/huodong_kuafuliebiao3.h"
+
+namespace pilgrim::activity {
+struct TournamentChange;
+}
 
 namespace pilgrim::arena {
 
@@ -23,7 +28,6 @@ class QualificationScreen : public ScreenOf<QualificationScreen, layouts::huodon
   static constexpr bool kFillOpenInstance = true;
   static constexpr int kRowsAPull = 10;
   static constexpr int kCells = 5;
-  static constexpr const char* kCountdown = "battleCD";
 
   static void bind(Binder<QualificationScreen, Layout>& b);
   static void bindRow(Binder<QualificationScreen, Row>& b);
@@ -33,12 +37,14 @@ class QualificationScreen : public ScreenOf<QualificationScreen, layouts::huodon
   static void QualificationMain(Client& client, const ProxyPtr& parent = nullptr);
 
   void onOpen(const ProxyPtr& parent);
-  // `initQualificationData`: ranking, own values, log and countdown.
+  // Ranking, own values, log and countdown.
   void initQualificationData();
-  // `deciseBattle_setTime`: shows or counts down the match time.
+  // Shows or counts down the match time.
   void deciseBattle_setTime();
-  // `RefreshMyBattlePeople`: the submitted lineup.
+  // The submitted lineup.
   void RefreshMyBattlePeople();
+  // A new record redraws those, a new match time the countdown, a new lineup its cells.
+  void redraw(const activity::TournamentChange& what);
 
   void onMatch(host::WidgetEvent ev);
   void onCancel(host::WidgetEvent ev);
@@ -68,6 +74,7 @@ class QualificationScreen : public ScreenOf<QualificationScreen, layouts::huodon
   int shownRows_ = 0;
   bool pullBound_ = false;
   std::int64_t battleTime_ = 0;
+  kit::Timer countdown_{*this};
 };
 
 }  // namespace pilgrim::arena

@@ -10,12 +10,12 @@
 #include "network/codes.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"
+#include "kit/hero.h"
 
 namespace pilgrim::arena {
 
 namespace {
 
-constexpr int kLevelProp = 6;
 constexpr int kSchoolProp = 1;
 constexpr int kPowerProp = 17;
 constexpr int kWeaponProp = 18;
@@ -222,35 +222,35 @@ void PKHandle::getremaintimes() {
 // ---------------------------------------------------------------- requests
 
 // The completion slot of a request is its code's: a second view asked while one is out would
-// take the first one's completion. So a view waits for the one out, and goes when it completes
-// (or, when that one failed, with the next view asked).
+// take the first one's completion. So a view waits while one is out (or others wait before it),
+// and the next waiting one goes as soon as the one out ends: completed, failed, or its server
+// confirm cancelled. Each goes with its own page and callback.
 void PKHandle::send(std::function<void()> done, std::int64_t page) {
-  auto& responses = client_.get<ResponseService>();
-  if (responses.hasCompletion(messagecode::C_UI_VIEW_ARENA)) {
+  if (client_.get<ResponseService>().hasCompletion(messagecode::C_UI_VIEW_ARENA) ||
+      !waiting_.empty()) {
     waiting_.push_back({std::move(done), page});
     return;
   }
-  if (!waiting_.empty()) {
-    waiting_.push_back({std::move(done), page});
-    auto next = std::move(waiting_.front());
-    waiting_.pop_front();
-    done = std::move(next.done);
-    page = next.page;
-  }
+  go({std::move(done), page});
+}
+
+void PKHandle::go(View view) {
   PKHandle* self = this;
-  responses.send(requests::ViewArena{.page = static_cast<std::int8_t>(page)},
-                 [self, done = std::move(done)] {
-                   if (done) done();
-                   self->sendWaiting();
-                 });
+  client_.get<ResponseService>().send(
+      requests::ViewArena{.page = static_cast<std::int8_t>(view.page)},
+      [self, done = std::move(view.done)] {
+        if (done) done();
+        self->sendWaiting();
+      },
+      nullptr, [self] { self->sendWaiting(); });
 }
 
 void PKHandle::sendWaiting() {
   if (waiting_.empty() || client_.get<ResponseService>().hasCompletion(messagecode::C_UI_VIEW_ARENA))
     return;
-  auto next = std::move(waiting_.front());
+  View next = std::move(waiting_.front());
   waiting_.pop_front();
-  send(std::move(next.done), next.page);
+  go(std::move(next));
 }
 
 void PKHandle::PK_OpenForm_By_Type(std::function<void()> done, std::int64_t page) {
@@ -328,7 +328,7 @@ void PKHandle::fitHeroProp() {
   OwnLook me;
   me.actname = hero.getActorName();
   me.name = hero.chName();
-  me.level = prop(kLevelProp);
+  me.level = kit::Hero(client_).level();
   me.fighting = prop(kPowerProp);
   me.school = prop(kSchoolProp) + 1;
   me.weapen = prop(kWeaponProp);
@@ -340,7 +340,7 @@ void PKHandle::fitHeroProp() {
 void PKHandle::readHonorAndGold() {
   auto& hero = client_.host().game().getGameHero();
   data_.honor = hero.getPropValue(kHonorProp).value_or(0);
-  data_.gold = hero.getPropValue(kGoldProp).value_or(0);
+  data_.gold = kit::Hero(client_).gold();
 }
 
 }  // namespace pilgrim::arena

@@ -126,7 +126,6 @@ enum class ArenaChange {
 class PKHandle {
  public:
   static constexpr int kHonorProp = 35;
-  static constexpr int kGoldProp = 5;
   static constexpr std::int64_t kRivals = 4;
 
   explicit PKHandle(Client& client) : client_(client) {}
@@ -176,7 +175,10 @@ class PKHandle {
     std::function<void()> done;
     std::int64_t page = 0;
   };
+  // A view goes now when none is out and none waits, else it waits its turn.
   void send(std::function<void()> done, std::int64_t page);
+  void go(View view);
+  // The next waiting view, once none is out.
   void sendWaiting();
   Client& client_;
   ArenaData data_;

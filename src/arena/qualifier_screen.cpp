@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "activity/huodong_handle.h"
-#include "activity/hub_screen.h"
+#include "activity/hub.h"
 #include "activity/tournament.h"
 #include "core/client.h"
 #include "framework/countdown.h"
@@ -18,6 +18,7 @@
 #include "framework/widgets/lists.h"
 #include "framework/widgets/ranking.h"
 #include "framework/widgets/richtext.h"
+#include "kit/openers.h"
 
 namespace pilgrim::arena {
 
@@ -59,7 +60,8 @@ void QualifierScreen::bind(Binder<QualifierScreen, Layout>& b) {
 }
 
 void QualifierScreen::bindRow(Binder<QualifierScreen, Row>& b) {
-  b.touch(JR::KXWidget36, TouchEvent::UpInside, "KeyBattle_Widget_Event_TouchUpInside",
+  // A tap without drag: a drag through the list that ends on a row opens nobody.
+  b.touch(JR::KXWidget36, TouchEvent::DownUpNoDrag, "KeyBattle_Widget_Event_TouchUpInside",
           &QualifierScreen::onRow);
 }
 
@@ -67,7 +69,14 @@ void QualifierScreen::decisBattleMain(Client& client, std::int64_t, std::optiona
   open(client, mode);
 }
 
-void QualifierScreen::onOpen(std::optional<std::int64_t> mode) { draw(mode); }
+void QualifierScreen::onOpen(std::optional<std::int64_t> mode) {
+  follow(tournament(client()).changes);
+  draw(mode);
+}
+
+void QualifierScreen::redraw(const activity::TournamentChange& what) {
+  if (what.kind == activity::TournamentChange::Qualifier) draw(0);
+}
 
 void QualifierScreen::draw(std::optional<std::int64_t> mode) {
   Client& c = client();
@@ -97,7 +106,7 @@ void QualifierScreen::draw(std::optional<std::int64_t> mode) {
   if (mode && *mode == 1) w(J::KXWidget477)->setVisible(false);
   countFrom_ = my ? my->_time : 0;
   tick(0);
-  c.get<Countdowns>().count_down_by_CDtime(self(), kCountdown, whileOpen(&QualifierScreen::tick));
+  countdown_.startCounting(1.0, whileOpen(&QualifierScreen::tick));
 }
 
 void QualifierScreen::rankRows(bool append) {
@@ -145,10 +154,7 @@ void QualifierScreen::tick(std::int64_t elapsed) {
   const std::int64_t left = countFrom_ - elapsed;
   w(J::KXLabel79)->setString(formats::formatDateStr(std::max<std::int64_t>(left, 0)));
   if (left > 0) return;
-  if (auto it = countdownIds.find(kCountdown); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  countdown_.stop();
 }
 
 void QualifierScreen::onJoin(host::WidgetEvent) {
@@ -176,7 +182,7 @@ void QualifierScreen::onInspire(host::WidgetEvent) {
 }
 
 void QualifierScreen::onAddGold(host::WidgetEvent) {
-  const bool hubOpen = activity::HubScreen::find(client()) != nullptr;
+  const bool hubOpen = activity::hub::isOpen(client());
   client().get<GlobleManager>().quickentry(
       self(), hubOpen ? GlobleManager::JumpMode::CloseOthers : GlobleManager::JumpMode::CloseCaller,
       QuickEntryId::Recharge);
@@ -190,9 +196,17 @@ void QualifierScreen::onBack(host::WidgetEvent) {
 
 void QualifierScreen::backDone() {
   Client& c = client();
+  const auto& rec = tournament(c).battle_Data();
+  const bool pushOpened = rec && rec->Opentype && *rec->Opentype == 1;
   tournament(c).emptyQualifier();
   close();
-  activity::HubScreen::backToHub(c);
+  if (pushOpened) {
+    // The server opened it, so no hub led here: Back asks for the hub anew, as the main face
+    // does, whether one is open or not.
+    activity::hub::ask(c);
+    return;
+  }
+  activity::hub::backOrAsk(c);
 }
 
 void QualifierScreen::onClose(host::WidgetEvent) {
@@ -202,7 +216,7 @@ void QualifierScreen::onClose(host::WidgetEvent) {
 void QualifierScreen::closeDone() {
   Client& c = client();
   close();
-  activity::HubScreen::closeHub(c);
+  activity::hub::close(c);
 }
 
 void QualifierScreen::onRowSelected(host::WidgetEvent ev) { last_ = ev.index; }

@@ -8,10 +8,15 @@
 #include <optional>
 
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "framework/widgets/ranking.h"
 #include "layouts/huodong_juezhan.h"
 #include "layouts/huodong_liebiao7.h"
 #include "layouts/huodong_liebiao9.h"
+
+namespace pilgrim::activity {
+struct TournamentChange;
+}
 
 namespace pilgrim::arena {
 
@@ -21,7 +26,6 @@ class QualifierScreen : public ScreenOf<QualifierScreen, layouts::huodong_juezha
   using Row = layouts::huodong_liebiao7;
   using Line = layouts::huodong_liebiao9;
   static constexpr bool kFillOpenInstance = true;
-  static constexpr const char* kCountdown = "battleCD";
 
   static void bind(Binder<QualifierScreen, Layout>& b);
   static void bindRow(Binder<QualifierScreen, Row>& b);
@@ -29,8 +33,10 @@ class QualifierScreen : public ScreenOf<QualifierScreen, layouts::huodong_juezha
   static void decisBattleMain(Client& client, std::int64_t activity, std::optional<std::int64_t> mode);
 
   void onOpen(std::optional<std::int64_t> mode);
-  // `decisBattle_init`: the whole screen from the qualifier record.
+  // The whole screen from the qualifier record.
   void draw(std::optional<std::int64_t> mode);
+  // A new qualifier record draws the whole screen.
+  void redraw(const activity::TournamentChange& what);
 
   void onJoin(host::WidgetEvent ev);
   void onCancel(host::WidgetEvent ev);
@@ -57,6 +63,7 @@ class QualifierScreen : public ScreenOf<QualifierScreen, layouts::huodong_juezha
   lists::RankingPages pages_;
   bool pullBound_ = false;
   std::int64_t countFrom_ = 0;
+  kit::Timer countdown_{*this};
 };
 
 }  // namespace pilgrim::arena

@@ -87,10 +87,11 @@ void ChatHandle::reposeChat() {
       continue;
     }
     r->chattype = channel + 1;
-    // What another player wrote is rebuilt from what an input field can write; the server's own
-    // messages and the player's own come as they are.
-    if (r->roleID != kSystemSender && r->roleID != own) {
-      r->content = whitelistMarkup(r->content, r->rectype == Links);
+    // What another player typed is filtered to what an input field can write. The server's own
+    // messages, the player's own and a link message, which the server writes for the player it
+    // names (its underlined spans are the links), come as they are.
+    if (r->rectype != Links && r->roleID != kSystemSender && r->roleID != own) {
+      r->content = filterTypedMarkup(r->content);
     }
     read.push_back(std::move(r));
   }

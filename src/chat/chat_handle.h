@@ -5,8 +5,9 @@
 // A push is read whole into records first and only then joins the waiting messages; the host's
 // "popChatMsg" files one of them a call. A push that ends early, or whose link names a format
 // letter that reads nothing, is logged and adds nothing; a message of a player on a channel the
-// server does not have is logged and dropped alone. Another player's content is rebuilt through
-// the markup whitelist (chat/markup.h) as it is read, so everything filed is safe to draw.
+// server does not have is logged and dropped alone. What another player typed is filtered as it
+// is read to what an input field writes (chat/markup.h), keeping all of its words; the server's
+// messages and link messages come as they are.
 #pragma once
 
 #include <array>

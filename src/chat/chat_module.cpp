@@ -41,7 +41,7 @@ void installChatHandle(Client& client) {
   client.get<HostEntries>().bind("onRecStateChange", &DudiHandle::dudiHandleCallBack);
   Client* c = &client;
   // The player action menu's private chat names it.
-  ops.bind("chatprivateMain", [c](std::int64_t id, const std::string& name) {
+  client.get<Openers>().add(openers::chatprivateMain, [c](std::int64_t id, std::string name) {
     ChatScreen::chatprivateMain(*c, id, name);
   });
   client.get<Openers>().add(openers::Chat_MainOpen, [c] { ChatScreen::Chat_MainOpen(*c); });
@@ -49,11 +49,13 @@ void installChatHandle(Client& client) {
   client.get<mainface::Mainface>().miniChatVisible = [c](std::int64_t mode) {
     c->get<MiniChat>().setminiChatVisible(mode);
   };
-  auto& hooks = client.get<FeatureHooks>();
-  hooks.clearChat = [c] { c->get<ChatHandle>().clear(); };
-  hooks.initChatQueues = [c] { c->get<ChatHandle>().initChatQueques(); };
-  // Nothing of one account's chat shows to the next, whichever way the account is left.
+  // Nothing of one account's chat shows to the next, whichever way the account is left. The
+  // host's screen reset and leaving the running game forget the chat window's lists and the
+  // voice playback; the data wipe starts the channels, marks and waiting messages afresh.
   auto& resets = client.get<Resets>();
+  resets.add(Reset::Screens, 12, [c] { c->get<ChatHandle>().clear(); });
+  resets.add(Reset::GameRunLeft, 1, [c] { c->get<ChatHandle>().clear(); });
+  resets.add(Reset::ScriptTables, 8, [c] { c->get<ChatHandle>().initChatQueques(); });
   resets.add(Reset::ScriptTables, 1, [c] { c->get<ChatHandle>().resetAccount(); });
   resets.add(Reset::GameExit, 1, [c] { c->get<ChatHandle>().resetAccount(); });
 }

@@ -10,9 +10,9 @@
 #include "framework/batch_tools.h"
 #include "framework/effects/globle_manager.h"
 #include "framework/effects/picture_service.h"
-#include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
+#include "kit/menu_target.h"
 #include "mainface/mainface.h"
 #include "messages/roll_messages.h"
 
@@ -452,9 +452,9 @@ void ChatScreen::onHead(host::WidgetEvent ev) {
     return;
   }
   const std::vector<int> actions(kHeadActions.begin(), kHeadActions.end());
-  client().get<Dialogs>().popMenuForm(
+  client().get<kit::ActionMenu>().popMenuForm(
       nullptr,
-      Value::table({{"id", Value(r->roleID)}, {"name", Value(r->name)}, {"lv", Value(r->level)}}),
+      kit::MenuTarget{.id = r->roleID, .name = r->name, .level = std::to_string(r->level)},
       actions, ev.x, ev.y);
 }
 

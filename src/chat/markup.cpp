@@ -104,11 +104,17 @@ std::string decode(std::string_view raw) {
   return out;
 }
 
-const Attr* find(const std::vector<Attr>& attrs, std::string_view name) {
+// The attribute's last value, the one the creator reads when a span names it twice.
+const Attr* last(const std::vector<Attr>& attrs, std::string_view name) {
+  const Attr* out = nullptr;
   for (const auto& a : attrs) {
-    if (a.name == name) return &a;
+    if (a.name == name) out = &a;
   }
-  return nullptr;
+  return out;
+}
+
+std::optional<int> numberOf(const Attr* a, int lo, int hi) {
+  return a ? number(a->value, lo, hi) : std::nullopt;
 }
 
 // The emote span's id: a span whose only attribute is `i`.
@@ -119,45 +125,35 @@ std::optional<int> emoteOf(const Tag& tag) {
   return number(tag.attrs[0].value, 0, 999);
 }
 
-// The span rebuilt when the input could have written it, else nothing.
-std::optional<std::string> allowedSpan(const Tag& tag, bool links) {
-  if (tag.closing || !tag.selfClosing) return std::nullopt;
-  if (auto id = emoteOf(tag)) {
-    if (!isEmote(*id)) return std::nullopt;
-    return "<S i='" + std::to_string(*id) + "' />";
-  }
-  const Attr* u = find(tag.attrs, "u");
-  const std::size_t expected = u ? 6 : 5;
-  if (tag.attrs.size() != expected || (u && (!links || u->value != "1"))) return std::nullopt;
-  const char* names[] = {"s", "t", "r", "g", "b"};
-  for (const char* n : names) {
-    const Attr* a = find(tag.attrs, n);
-    if (!a || a->quote != '\'') return std::nullopt;
-  }
-  // Each name once: five (or six) attributes, all of them found.
-  for (std::size_t k = 0; k < tag.attrs.size(); ++k) {
-    for (std::size_t m = k + 1; m < tag.attrs.size(); ++m) {
-      if (tag.attrs[k].name == tag.attrs[m].name) return std::nullopt;
+// A typed span in the input field's own form, or nothing when it shows nothing an input writes.
+std::optional<std::string> typedSpan(const Tag& tag) {
+  if (tag.closing) return std::nullopt;  // the end of a span written with one, "</S>"
+  if (const Attr* text = last(tag.attrs, "t")) {
+    std::string out = "<S";
+    if (auto size = numberOf(last(tag.attrs, "s"), 16, 30)) {
+      out += " s='" + std::to_string(*size) + "'";
     }
+    out += " t='" + richtext::escapeMarkup(decode(text->value)) + "'";
+    // The colour goes whole: a part the field never writes leaves the creator's own colour.
+    auto r = numberOf(last(tag.attrs, "r"), 0, 255);
+    auto g = numberOf(last(tag.attrs, "g"), 0, 255);
+    auto b = numberOf(last(tag.attrs, "b"), 0, 255);
+    if (r && g && b) {
+      out += " r='" + std::to_string(*r) + "' g='" + std::to_string(*g) + "' b='" +
+             std::to_string(*b) + "'";
+    }
+    return out + " />";
   }
-  auto size = number(find(tag.attrs, "s")->value, 16, 30);
-  auto r = number(find(tag.attrs, "r")->value, 0, 255);
-  auto g = number(find(tag.attrs, "g")->value, 0, 255);
-  auto b = number(find(tag.attrs, "b")->value, 0, 255);
-  if (!size || !r || !g || !b) return std::nullopt;
-  std::string out = "<S s='" + std::to_string(*size) + "' t='" +
-                    richtext::escapeMarkup(decode(find(tag.attrs, "t")->value)) + "' r='" +
-                    std::to_string(*r) + "' g='" + std::to_string(*g) + "' b='" +
-                    std::to_string(*b) + "'";
-  if (u) out += " u='1'";
-  return out + " />";
+  auto id = numberOf(last(tag.attrs, "i"), 0, 999);
+  if (id && isEmote(*id)) return "<S i='" + std::to_string(*id) + "' />";
+  return std::nullopt;
 }
 
 }  // namespace
 
 bool isEmote(std::int64_t id) { return (id >= 0 && id <= 17) || (id >= 40 && id <= 48); }
 
-std::string whitelistMarkup(std::string_view s, bool links) {
+std::string filterTypedMarkup(std::string_view s) {
   std::vector<std::string> paragraphs;
   bool inParagraph = false;
   for (std::size_t i = 0; i < s.size();) {
@@ -183,7 +179,7 @@ std::string whitelistMarkup(std::string_view s, bool links) {
       continue;
     }
     if (tag->name != "S") continue;  // containers and every other tag
-    auto span = allowedSpan(*tag, links);
+    auto span = typedSpan(*tag);
     if (!span) continue;
     if (!inParagraph) {
       paragraphs.emplace_back();
@@ -191,11 +187,13 @@ std::string whitelistMarkup(std::string_view s, bool links) {
     }
     paragraphs.back() += *span;
   }
-  std::string out;
+  std::vector<std::string> kept;
   for (const auto& p : paragraphs) {
-    if (!p.empty()) out += "<P>" + p + "</P>";
+    if (!p.empty()) kept.push_back("<P>" + p + "</P>");
   }
-  return out.empty() ? std::string("<P />") : out;
+  if (kept.empty()) return "<P />";
+  // The creator draws two paragraphs or more only inside one container.
+  return kept.size() == 1 ? kept.front() : richtext::container(kept);
 }
 
 std::vector<TypedPiece> splitEmotes(std::string_view plain) {

@@ -1,11 +1,13 @@
-// Chat markup: what another player's message and a loudspeaker text may carry, the emotes typed
-// as "#n#", and the mini chat's second emote range.
+// Chat markup: what the chat keeps of another player's typed message, the emotes typed as "#n#",
+// a voice row's room for its button, and the mini chat's second emote range.
 //
-// Chat content is rich-text markup that came from other players' input fields through the
-// server. It is rebuilt once, when it is taken in, from what an input field can write: text spans
-// of the field's five attributes (size 16-30, any colour), the underline of a link's spans, and
-// emote pictures. Every other span, attribute or tag is dropped, so no player can make another
-// player's client load a picture, a font or a size the input never gives.
+// What another player typed reaches us from his input field through the server, and the creator
+// draws it, so it is taken in once through the filter of what an input field can write: every
+// span's words stay, in any valid form of the span, with their size (16-30) and colour when they
+// are the field's; any other attribute, a picture that is no emote, and every other tag go. No
+// player makes another player's client load a picture or a font, or draw a size, that the input
+// never gives, and no player's words are lost to the filter. The server's own markup (its
+// messages, link messages, the loudspeaker) is drawn as it comes.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +21,12 @@ namespace pilgrim::chat {
 bool isEmote(std::int64_t id);
 inline constexpr const char* kEmoteSheet = "biaoqing";
 
-// The markup rebuilt from the spans an input field writes; `links` keeps the underline that marks
-// a link record's spans. Paragraphs stay paragraphs; a text without any allowed span gives "<P />".
-std::string whitelistMarkup(std::string_view markup, bool links);
+// A player's typed markup rebuilt in the input field's own form: a span with a text keeps it
+// (the last `t` when there are two, as the creator reads it), with `s` and `r` `g` `b` when
+// they are what the field writes; a span with only a picture stays when it is an emote.
+// Paragraphs stay paragraphs, two or more of them inside one container; a text without
+// any span left gives "<P />".
+std::string filterTypedMarkup(std::string_view markup);
 
 // One piece of typed text: text, or an emote picture.
 struct TypedPiece {

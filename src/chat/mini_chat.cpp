@@ -143,9 +143,8 @@ void HornHandle::getSvrData() {
     client_.log().line("loudspeaker push: the push is short; nothing of it is kept");
     return;
   }
-  // What a player broadcasts is rebuilt from what an input field can write.
-  title = whitelistMarkup(title, false);
-  content = whitelistMarkup(content, false);
+  // Both texts are the server's markup (the player's own loudspeaker request is plain text):
+  // the banner draws them as they come.
   client_.log().line("LabaContentList[1]" + content);
   waiting_.emplace_back(std::move(title), std::move(content));
   while (waiting_.size() > kMaxWaiting) waiting_.pop_front();

@@ -135,7 +135,9 @@ void DudiHandle::recordEnded(const std::string& name, std::int64_t seconds,
   client_.host().audio().resumeMusic();
   if (seconds == -1) return;
   auto& chat = client_.get<ChatHandle>();
-  // The recognised text as the input would write it, in the sending channel's colour.
+  // The recognised text as the input would write it, in the sending channel's colour. A scratch
+  // field writes it, not the window's input: what the player has typed there and not yet sent
+  // stays, since a voice message is no reason to lose it.
   std::string markup = " ";
   if (!text.empty()) {
     auto field = client_.host().factory().createNode("KXTextFieldExtra");

@@ -1,5 +1,5 @@
 // A screen proxy stands for one open screen (or child form): its form, tag table, name, the
-// countdowns and render batches it owns, its close callback and the screen's own state. Screens
+// render batches it owns, its close callback and the screen's own state. Screens
 // are classes derived from Proxy; their handlers are member functions run as tasks.
 #pragma once
 
@@ -76,7 +76,6 @@ class Proxy : public Object, public std::enable_shared_from_this<Proxy> {
   host::WidgetPtr form;
   pilgrim::TagList TagList;
   std::string xmlName;                                 // _XML_NAME_IS_
-  std::map<std::string, std::int64_t, std::less<>> countdownIds;  // _COUNTDOWN_IDS
   std::function<void()> exitFun;                       // _COLSE_EXITFUN
   std::vector<host::WidgetPtr> batchs;
   host::WidgetPtr widget;  // the panel outside taps are tested against
@@ -87,7 +86,6 @@ class Proxy : public Object, public std::enable_shared_from_this<Proxy> {
     form.reset();
     TagList.clear();
     xmlName.clear();
-    countdownIds.clear();
     exitFun = nullptr;
     batchs.clear();
     widget.reset();

@@ -6,7 +6,8 @@
 #include "dispatch/install.h"
 #include "dispatch/requests.h"
 #include "framework/feature_hooks.h"
-#include "framework/screen_registry.h"
+#include "framework/screens.h"
+#include "framework/ui_manager.h"
 #include "network/request_catalogue.h"
 
 namespace pilgrim::dispatch {
@@ -22,15 +23,16 @@ void installDispatch(Client& client) {
   // The game exit's own steps, and those of features not built yet; the bag and role records
   // go first (their own step).
   auto& resets = client.get<Resets>();
-  resets.add(Reset::GameExit, 2,
-             [c] { FeatureHooks::run(c->get<FeatureHooks>().clearActivityData); });
   resets.add(Reset::GameExit, 3, [c] { c->get<IconDispatch>().tellServerOfExit(); });
-  // The registry is emptied; the screens are not closed one by one.
-  resets.add(Reset::GameExit, 4, [c] { auto open = c->get<ScreenRegistry>().forgetAll(*c); });
-  resets.add(Reset::GameExit, 5,
-             [c] { FeatureHooks::run(c->get<FeatureHooks>().clearEscortData); });
-  resets.add(Reset::GameExit, 6,
-             [c] { FeatureHooks::run(c->get<FeatureHooks>().clearFactionData); });
+  // The registry is emptied and its screens wiped, as the host's screen reset would wipe them
+  // had it come first: nothing a screen of the account left held (the tooltip's record, a task
+  // waiting for a count dialog) outlives the exit. The screen stack, which lists only the game's
+  // screens, goes too. The screens are not closed one by one (no exit request, sound or effect):
+  // their forms are the host's.
+  resets.add(Reset::GameExit, 4, [c] {
+    c->get<Screens>().releaseAll();
+    c->get<UIManager>().removeAllUI();
+  });
   resets.addByName(Reset::GameExit, 7, "stopGuideScript");
   resets.add(Reset::GameExit, 8, [c] { c->get<IconDispatch>().backToLogin(); });
   for (const DispatchRow& row : dispatchRows()) {

@@ -19,6 +19,7 @@
 #include "network/codes.h"
 #include "network/response_service.h"
 #include "role/role_handle.h"
+#include "gift/install.h"
 
 namespace pilgrim::dispatch {
 

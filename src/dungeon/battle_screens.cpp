@@ -44,12 +44,7 @@ CopyHandle& copy(Client& c) { return c.get<CopyHandle>(); }
 
 void BattleResultScreen::bind(Binder<BattleResultScreen, Layout>& b) {
   b.touch(R::form, TouchEvent::DownUpNoDrag, "fuben_06_close", &BattleResultScreen::onTap);
-  for (const auto& slot : kSlotW) {
-    b.touch(slot.icon, TouchEvent::Down, "fuben_06_KXWidget68_Event_TouchUpInside",
-            &BattleResultScreen::onIconDown);
-    b.touch(slot.icon, TouchEvent::UpInside, "tips_close", &BattleResultScreen::onIconUp);
-    b.touch(slot.icon, TouchEvent::UpOutside, "tips_close", &BattleResultScreen::onIconUp);
-  }
+  kit::TipCells<Layout>::bind(b, "fuben_06_KXWidget68_Event_TouchUpInside", kSlotW, &Slot::icon);
 }
 
 void BattleResultScreen::fuben_06_Open(Client& client) {
@@ -211,19 +206,12 @@ void BattleResultScreen::onTap(host::WidgetEvent ev) {
   leave();
 }
 
-void BattleResultScreen::onIconDown(host::WidgetEvent ev) {
+std::optional<kit::Tip> BattleResultScreen::tipOf(int index) {
   const BattleResultRecord* r = result();
-  if (!r) return;
-  for (std::size_t k = 0; k < kSlotW.size() && k < r->awards.size(); ++k) {
-    if (w(kSlotW[k].icon).get() != ev.widget) continue;
-    const auto& reward = r->awards[k];
-    client().get<Dialogs>().popTipsForm(self(), reward.name,
-                                        formats::ConvertRGB(reward.look.namecolor), reward.desc,
-                                        ev.x, ev.y);
-  }
+  if (!r || index >= static_cast<int>(r->awards.size())) return std::nullopt;
+  const auto& reward = r->awards[static_cast<std::size_t>(index)];
+  return kit::Tip{reward.name, formats::ConvertRGB(reward.look.namecolor), reward.desc};
 }
-
-void BattleResultScreen::onIconUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(*this); }
 
 // ============================================================================ fuben_10
 

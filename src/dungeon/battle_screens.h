@@ -8,6 +8,7 @@
 
 #include "dungeon/copy_handle.h"
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
 #include "layouts/fuben_06.h"
 #include "layouts/fuben_10.h"
 #include "layouts/fuben_11.h"
@@ -33,8 +34,8 @@ class BattleResultScreen : public ScreenOf<BattleResultScreen, layouts::fuben_06
   bool canMove() const { return canMove_; }
 
   void onTap(host::WidgetEvent ev);
-  void onIconDown(host::WidgetEvent ev);
-  void onIconUp(host::WidgetEvent ev);
+  // What cell `index` (from 0) shows when pressed.
+  std::optional<kit::Tip> tipOf(int index);
 
  private:
   const BattleResultRecord* result() const;

@@ -11,6 +11,7 @@
 #include "framework/formats.h"
 #include "framework/widgets/lists.h"
 #include "network/response_service.h"
+#include "kit/hero.h"
 
 namespace pilgrim::dungeon {
 
@@ -23,8 +24,6 @@ using S = layouts::bq_03;
 using SR = layouts::bq_06;
 
 constexpr int kPowerProp = 17;
-constexpr int kCopperProp = 4;
-constexpr int kGoldProp = 5;
 constexpr std::array<WidgetName<PR>, 5> kStars{PR::KXWidget8, PR::KXWidget9, PR::KXWidget10,
                                                PR::KXWidget11, PR::KXWidget12};
 constexpr std::array<WidgetName<PR>, 3> kButtons{PR::KXWidget5, PR::KXWidget6, PR::KXWidget7};
@@ -212,8 +211,8 @@ void ResourcePage::bindRow(Binder<ResourcePage, Row>& b) {
 
 void ResourcePage::fill(std::optional<std::int64_t> res) {
   Client& c = client();
-  w(S::KXLabel2)->setString(formats::ReturnNumStrByNum(static_cast<double>(heroProp(c, kCopperProp))));
-  w(S::KXLabel3)->setString(formats::ReturnNumStrByNum(static_cast<double>(heroProp(c, kGoldProp))));
+  w(S::KXLabel2)->setString(formats::ReturnNumStrByNum(static_cast<double>(kit::Hero(c).copper())));
+  w(S::KXLabel3)->setString(formats::ReturnNumStrByNum(static_cast<double>(kit::Hero(c).gold())));
   recorded_ = 0;
   const auto ordered = orderSources(copy(c).bq_NetData().data2, res);
   entries_.clear();

@@ -11,6 +11,7 @@
 #include "framework/widgets/actions.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
+#include "kit/hero.h"
 
 namespace pilgrim::dungeon {
 
@@ -24,7 +25,6 @@ constexpr int kWaitTag = 4101;
 constexpr float kOffScreen = 1500;
 constexpr int kGatherSlot = 2;  // the backs gather on slot 3
 constexpr int kParticleTag = -11112;
-constexpr const char* kExitCountdown = "fb4DJS";
 
 struct Slot {
   WidgetName<L> back, face, frame, icon, name, count;
@@ -41,7 +41,6 @@ CopyHandle& copy(Client& c) { return c.get<CopyHandle>(); }
 
 using FC = layouts::fuben_05;
 
-constexpr const char* kDealCountdown = "fb5DJS";
 constexpr const char* kStarSkeleton = "zaxing";
 constexpr std::array<WidgetName<FC>, FirstClearScreen::kRows> kRowW{
     FC::KXWidget194, FC::KXWidget202, FC::KXWidget210, FC::KXWidget217};
@@ -50,13 +49,6 @@ constexpr int kMostStars = 3;
 constexpr double kFirstStar = 0.75;
 constexpr double kNextStar = 0.35;
 constexpr std::array<float, 6> kShake{-15, 15, -8, 5, -3, 0};
-
-// Ends the countdown a screen holds under `key`.
-void endCountdown(Screen& screen, const char* key) {
-  if (auto it = screen.countdownIds.find(key); it != screen.countdownIds.end()) {
-    screen.client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-  }
-}
 
 }  // namespace
 
@@ -154,8 +146,7 @@ void FirstClearScreen::rowsIn() {
   w(FC::KXWidget221)->setVisible(true);
   w(FC::KXLabel222)->setString(std::to_string(kDealAfter));
   counting_ = true;
-  client().get<Countdowns>().count_down_by_CDtime(self(), kDealCountdown,
-                                                  whileOpen(&FirstClearScreen::tick));
+  countdown_.startCounting(1.0, whileOpen(&FirstClearScreen::tick));
 }
 
 void FirstClearScreen::tick(std::int64_t elapsed) {
@@ -168,7 +159,7 @@ void FirstClearScreen::onContinue(host::WidgetEvent) { deal(); }
 void FirstClearScreen::deal() {
   if (!counting_) return;
   counting_ = false;
-  endCountdown(*this, kDealCountdown);
+  countdown_.stop();
   Client* c = &client();
   close([c] { CardScreen::fuben_04_Open(*c, std::nullopt); });
 }
@@ -180,10 +171,8 @@ void CardScreen::bind(Binder<CardScreen, Layout>& b) {
           &CardScreen::onScreen);
   b.touch(L::KXWidget302, TouchEvent::UpInside, "fuben_04_KXWidget302_Event_TouchUpInside",
           &CardScreen::onReturn);
-  for (const auto& slot : kSlotW) {
-    b.touch(slot.back, TouchEvent::UpInside, "fuben_04_KXWidget305_Event_TouchUpInside",
-            &CardScreen::onBack);
-  }
+  b.touchEach(kSlotW, &Slot::back, TouchEvent::UpInside, "fuben_04_KXWidget305_Event_TouchUpInside",
+              &CardScreen::onBack);
 }
 
 void CardScreen::fuben_04_Open(Client& client, std::optional<std::int64_t> mode) {
@@ -196,7 +185,7 @@ void CardScreen::onOpen(std::optional<std::int64_t> mode) {
   // The table keeps slot 0 unused once the equipment-colour push has filled it.
   std::vector<std::int64_t> table(vips.size() > 1 ? vips.begin() + 1 : vips.end(), vips.end());
   const std::int64_t vip =
-      client().host().game().getGameHero().getPropValue(CopyHandle::kVipProp).value_or(0);
+      kit::Hero(client()).vip();
   turns_ = cardTurns(table, vip);
   for (int k = 0; k < kSlots; ++k) faceX_[static_cast<std::size_t>(k)] = w(kSlotW[k].face)->getPosition().x;
   w(L::KXWidget302)->setVisible(false);
@@ -334,13 +323,9 @@ void CardScreen::onScreen(host::WidgetEvent) {
   }
 }
 
-void CardScreen::onBack(host::WidgetEvent ev) {
+void CardScreen::onBack(int card, host::WidgetEvent) {
   if (copy(client()).copy_clear().canDropTimes <= 0) return;
-  std::int64_t slot = 1;
-  for (int k = 0; k < kSlots; ++k) {
-    if (w(kSlotW[static_cast<std::size_t>(k)].back).get() == ev.widget) slot = k + 1;
-  }
-  copy(client()).fanpai(slot);
+  copy(client()).fanpai(static_cast<std::int64_t>(card) + 1);
 }
 
 void CardScreen::MovepaiTurnover(int slot, std::size_t card, bool last) {
@@ -432,14 +417,14 @@ void CardScreen::startExitCountdown() {
   auto label = w(L::KXLabel303);
   label->setString(std::to_string(kExitAfter));
   auto weak = std::weak_ptr<CardScreen>(self());
-  client().get<Countdowns>().count_down_by_CDtime(
-      self(), kExitCountdown, [weak](std::int64_t elapsed) {
+  exitCountdown_.startCounting(
+      1.0, [weak](std::int64_t elapsed) {
         auto me = weak.lock();
         if (!me || !me->isOpen()) return;
         me->w(L::KXLabel303)->setString(std::to_string(std::max<std::int64_t>(0, kExitAfter - elapsed)));
         if (elapsed <= kExitAfter || me->exitSent_) return;
         me->exitSent_ = true;
-        endCountdown(*me, kExitCountdown);
+        me->exitCountdown_.stop();
         copy(me->client()).exitFuben();
       });
 }

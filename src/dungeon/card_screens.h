@@ -12,6 +12,7 @@
 
 #include "dungeon/copy_handle.h"
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "layouts/fuben_04.h"
 #include "layouts/fuben_05.h"
 
@@ -43,6 +44,7 @@ class FirstClearScreen : public ScreenOf<FirstClearScreen, layouts::fuben_05> {
 
   std::array<host::Point, kRows> rowPlace_{};
   bool counting_ = false;  // the countdown runs: the continue button deals
+  kit::Timer countdown_{*this};  // to the deal
 };
 
 class CardScreen : public ScreenOf<CardScreen, layouts::fuben_04> {
@@ -68,7 +70,8 @@ class CardScreen : public ScreenOf<CardScreen, layouts::fuben_04> {
   void MovepaiTurnover(int slot, std::size_t card, bool last);
 
   void onScreen(host::WidgetEvent ev);
-  void onBack(host::WidgetEvent ev);
+  // A tap on the back of card `card` (from 0) turns it.
+  void onBack(int card, host::WidgetEvent ev);
   void onReturn(host::WidgetEvent ev);
 
  private:
@@ -93,6 +96,7 @@ class CardScreen : public ScreenOf<CardScreen, layouts::fuben_04> {
   bool revealed_ = false;  // `hasrunend`
   bool exitSent_ = false;
   host::WidgetPtr hint_;
+  kit::Timer exitCountdown_{*this};  // to the dungeon's exit
 };
 
 }  // namespace pilgrim::dungeon

@@ -62,7 +62,6 @@ class CopyHandle {
  public:
   static constexpr int kStaminaProp = 22;
   static constexpr int kPowerProp = 17;
-  static constexpr int kVipProp = 20;
   static constexpr const char* kPlaceholderFigure = "bjjzd";
 
   explicit CopyHandle(Client& client) : client_(client) {}

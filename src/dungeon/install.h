@@ -29,6 +29,20 @@
 // `CopyHandle::setNextBattle`, which Havoc in Heaven sets.
 #pragma once
 
+#include "framework/openers.h"
+
+// The openers this feature registers, by the names the tables give.
+namespace pilgrim::openers {
+// The dungeon chapters: asks the server, whose chapter push opens the stage list.
+inline constexpr OpenerName<> Copy_Open{"Copy_Open"};
+// The become-stronger screen on its combat-power page.
+inline constexpr OpenerName<> bq_Form_Open{"bq_Form_Open"};
+// The become-stronger screen on page 0 (advice) or 1 (resource sources, ordered for the
+// resource id when given).
+inline constexpr OpenerName<std::int64_t, std::optional<std::int64_t>> bq_Form_EnterMain{
+    "bq_Form_EnterMain"};
+}  // namespace pilgrim::openers
+
 namespace pilgrim {
 class Client;
 }

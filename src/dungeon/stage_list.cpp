@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "framework/audio_player.h"
 #include "framework/batch_tools.h"
@@ -108,18 +109,9 @@ void StageListScreen::bind(Binder<StageListScreen, Layout>& b) {
     b.touch(tab, TouchEvent::DownUpNoDrag, "fuben_02_tab_Event_TouchDownUp_NoDrag",
             &StageListScreen::onTab);
   }
-  for (const auto& box : kBoxes) {
-    b.touch(box.button, TouchEvent::Down, "fuben_02_box_Event_TouchDown",
-            &StageListScreen::onBoxDown);
-    b.touch(box.button, TouchEvent::UpInside, "tips_close", &StageListScreen::onTipsUp);
-    b.touch(box.button, TouchEvent::UpOutside, "tips_close", &StageListScreen::onTipsUp);
-  }
-  for (const auto& slot : kRewards) {
-    b.touch(slot.frame, TouchEvent::Down, "fuben_02_reward_Event_TouchDown",
-            &StageListScreen::onRewardDown);
-    b.touch(slot.frame, TouchEvent::UpInside, "tips_close", &StageListScreen::onTipsUp);
-    b.touch(slot.frame, TouchEvent::UpOutside, "tips_close", &StageListScreen::onTipsUp);
-  }
+  kit::TipCells<Layout>::bindWith(b, "fuben_02_box_Event_TouchDown", kBoxes, &Box::button,
+                                  &StageListScreen::boxTip);
+  kit::TipCells<Layout>::bind(b, "fuben_02_reward_Event_TouchDown", kRewards, &RewardSlot::frame);
 }
 
 void StageListScreen::onListTouched(host::WidgetEvent) { drawArrows(); }
@@ -599,28 +591,26 @@ void StageListScreen::onTab(host::WidgetEvent ev) {
   copy(client()).viewCopy(chapter);
 }
 
-void StageListScreen::onBoxDown(host::WidgetEvent ev) {
+std::optional<kit::Tip> StageListScreen::boxTip(int index) {
   const auto* p = page();
-  if (!p || !p->readInFull) return;
-  std::size_t k = 0;
-  for (std::size_t i = 0; i < kBoxes.size(); ++i) {
-    if (w(kBoxes[i].button).get() == ev.widget) k = i;
-  }
+  if (!p || !p->readInFull) return std::nullopt;
+  const auto k = static_cast<std::size_t>(index);
   const StarBoxRecord& box = p->star_prize[k];
-  if (box.isreceive == kBoxClaimed) return;
+  if (box.isreceive == kBoxClaimed) return std::nullopt;
   if (box.isreceive == kBoxClaimable) {
     copy(client()).receiveBox(whileOpen(&StageListScreen::boxClaimed, k), p->chaptername,
                               p->currentChapter, static_cast<std::int64_t>(k));
-    return;
+    return std::nullopt;
   }
-  // The rewards' names are the server's texts: each shows as itself.
-  std::string text;
+  // One line a reward; the rewards' names are the server's texts: each shows as itself.
+  std::vector<std::string> lines;
   for (const auto& reward : box.awards) {
     richtext::Span name{reward.name, kTipsSize, formats::ConvertRGB(reward.namecolor)};
-    text += richtext::paragraph(
-        {name, {" × ", kTipsSize}, {reward.numstr.empty() ? "1" : reward.numstr, kTipsSize}});
+    lines.push_back(richtext::paragraph(
+        {name, {" × ", kTipsSize}, {reward.numstr.empty() ? "1" : reward.numstr, kTipsSize}}));
   }
-  client().get<Dialogs>().popTipsForm(self(), "奖励", kBoxTitle, text, ev.x, ev.y);
+  const std::string text = lines.empty() ? std::string() : richtext::container(lines);
+  return kit::Tip{"奖励", kBoxTitle, text};
 }
 
 void StageListScreen::boxClaimed(std::size_t box) {
@@ -633,20 +623,13 @@ void StageListScreen::boxClaimed(std::size_t box) {
                                              static_cast<int>(box), 0);
 }
 
-void StageListScreen::onTipsUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(*this); }
-
-void StageListScreen::onRewardDown(host::WidgetEvent ev) {
+std::optional<kit::Tip> StageListScreen::tipOf(int index) {
   const auto* s = selectedStage();
-  if (!s) return;
-  std::size_t k = kRewards.size();
-  for (std::size_t i = 0; i < kRewards.size(); ++i) {
-    if (w(kRewards[i].frame).get() == ev.widget) k = i;
-  }
-  if (k >= s->awards.size()) return;
+  if (!s) return std::nullopt;
+  const auto k = static_cast<std::size_t>(index);
+  if (k >= s->awards.size()) return std::nullopt;
   const auto& reward = s->awards[k];
-  client().get<Dialogs>().popTipsForm(self(), reward.name,
-                                      formats::ConvertRGB(reward.look.namecolor), reward.desc,
-                                      ev.x, ev.y);
+  return kit::Tip{reward.name, formats::ConvertRGB(reward.look.namecolor), reward.desc};
 }
 
 void StageListScreen::onClose(host::WidgetEvent) { close(); }

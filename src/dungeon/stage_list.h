@@ -11,6 +11,7 @@
 
 #include "dungeon/copy_handle.h"
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
 #include "layouts/fuben_02.h"
 #include "layouts/fuben_03.h"
 
@@ -44,9 +45,10 @@ class StageListScreen : public ScreenOf<StageListScreen, layouts::fuben_02> {
   void onBuyAttempts(host::WidgetEvent ev);
   void onRaisePower(host::WidgetEvent ev);
   void onTab(host::WidgetEvent ev);
-  void onBoxDown(host::WidgetEvent ev);
-  void onTipsUp(host::WidgetEvent ev);
-  void onRewardDown(host::WidgetEvent ev);
+  // The press of star box `index` (from 0): a box ready is claimed, another shows its rewards.
+  std::optional<kit::Tip> boxTip(int index);
+  // What reward cell `index` (from 0) of the stage shows when pressed.
+  std::optional<kit::Tip> tipOf(int index);
   void onClose(host::WidgetEvent ev);
   void onListTouched(host::WidgetEvent ev);
 

@@ -71,11 +71,7 @@ void SweepScreen::bind(Binder<SweepScreen, Layout>& b) {
 }
 
 void SweepScreen::bindRow(Binder<SweepScreen, Row>& b) {
-  for (const auto& drop : kDrops) {
-    b.touch(drop.frame, TouchEvent::Down, "fuben_08_drop_Event_TouchDown", &SweepScreen::onDropDown);
-    b.touch(drop.frame, TouchEvent::UpInside, "tips_close", &SweepScreen::onDropUp);
-    b.touch(drop.frame, TouchEvent::UpOutside, "tips_close", &SweepScreen::onDropUp);
-  }
+  kit::TipCells<Row>::bind(b, "fuben_08_drop_Event_TouchDown", kDrops, &Drop::frame);
 }
 
 void SweepScreen::fuben_sd_Open(Client& client, const SweepStage& stage) { open(client, stage); }
@@ -319,23 +315,16 @@ void SweepScreen::onIndexSelected(host::WidgetEvent ev) {
   recorded_ = ev.index >= 0 ? static_cast<std::size_t>(ev.index) : 0;
 }
 
-void SweepScreen::onDropDown(host::WidgetEvent ev) {
+std::optional<kit::Tip> SweepScreen::tipOf(int index) {
   const auto& sd = copy(client()).copy_sd();
-  if (recorded_ >= sd.battles.size()) return;
-  auto row = w(L::ListScroll275)->getNodeByIndex(static_cast<int>(recorded_));
-  if (!row) return;
-  FormOf<Row> form(row);
+  if (recorded_ >= sd.battles.size()) return std::nullopt;
+  // The drops of the battle the list shows.
+  if (!w(L::ListScroll275)->getNodeByIndex(static_cast<int>(recorded_))) return std::nullopt;
   const auto& battle = sd.battles[recorded_];
-  for (std::size_t i = 0; i < kDrops.size() && i < battle.awards.size(); ++i) {
-    if (form.w(kDrops[i].frame).get() != ev.widget) continue;
-    if (const auto* item = catalogueItem(sd, battle.awards[i].itemid)) {
-      client().get<Dialogs>().popTipsForm(self(), item->name,
-                                          formats::ConvertRGB(item->look.namecolor), item->desc,
-                                          ev.x, ev.y);
-    }
-  }
+  if (index >= static_cast<int>(battle.awards.size())) return std::nullopt;
+  if (const auto* item = catalogueItem(sd, battle.awards[static_cast<std::size_t>(index)].itemid))
+    return kit::Tip{item->name, formats::ConvertRGB(item->look.namecolor), item->desc};
+  return std::nullopt;
 }
-
-void SweepScreen::onDropUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(*this); }
 
 }  // namespace pilgrim::dungeon

@@ -8,6 +8,7 @@
 
 #include "dungeon/copy_handle.h"
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
 #include "layouts/fuben_08.h"
 #include "layouts/fuben_09.h"
 #include "layouts/fuben_sd.h"
@@ -49,8 +50,8 @@ class SweepScreen : public ScreenOf<SweepScreen, layouts::fuben_sd> {
   void onBuyAttempts(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);
   void onIndexSelected(host::WidgetEvent ev);
-  void onDropDown(host::WidgetEvent ev);
-  void onDropUp(host::WidgetEvent ev);
+  // What cell `index` (from 0) shows when pressed.
+  std::optional<kit::Tip> tipOf(int index);
 
  private:
   void draw();

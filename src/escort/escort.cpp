@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "activity/hub_screen.h"
+#include "activity/hub.h"
 #include "activity/huodong_handle.h"
 #include "core/client.h"
 #include "escort/escort_requests.h"
@@ -69,7 +69,7 @@ void EscortHandle::getfinaceCarData() {
   // screen that is open, and one that came after it closed is only kept.
   if (!mind_.opened) {
     mind_.opened = true;
-    if (opener_) opener_();
+    client_.get<Openers>().openIfBuilt(openers::finaceCar_Open);
     return;
   }
   changes.notify(EscortChange::Overview);
@@ -185,7 +185,7 @@ void EscortHandle::Rob_FinaceCar() {
 }
 
 void EscortHandle::robbed() {
-  if (auto hub = activity::HubScreen::find(client_)) client_.get<Screens>().APPCloseForm(hub, true);
+  activity::hub::close(client_);
   client_.get<activity::HuodongHandle>().empty(activity::Emptying::EscortRob);
 }
 

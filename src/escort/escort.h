@@ -14,6 +14,12 @@
 #include <vector>
 
 #include "framework/changes.h"
+#include "framework/openers.h"
+
+namespace pilgrim::openers {
+// The escort's road, opened by the first road pushed since it was entered.
+inline constexpr OpenerName<> finaceCar_Open{"finaceCar_Open"};
+}  // namespace pilgrim::openers
 
 namespace pilgrim {
 
@@ -127,7 +133,6 @@ class EscortHandle {
   std::int64_t ownId() const;
 
   // What the first overview opens: the escort screen (its module sets it).
-  void setOpener(std::function<void()> open) { opener_ = std::move(open); }
 
   Changes<EscortChange> changes;
 
@@ -142,7 +147,6 @@ class EscortHandle {
   std::optional<CartDetail> detail_;
   std::optional<CartOffer> offer_;
   EscortMind mind_;
-  std::function<void()> opener_;
 };
 
 }  // namespace escort

@@ -25,17 +25,18 @@ void installEscort(Client& client) {
   activity::HuodongHandle::bindReader(client, "getOnefinaceCarData", &E::getOnefinaceCarData);
   activity::HuodongHandle::bindReader(client, "getNewfinaceCar", &E::getNewfinaceCar);
   Client* c = &client;
-  client.get<EscortHandle>().setOpener([c] { EscortScreen::open(*c); });
+  client.get<Openers>().add(openers::finaceCar_Open, [c] { EscortScreen::open(*c); });
   // The escort sends no join: its own opening request goes out at once.
-  client.get<activity::JoinDispatch>().setScreenOpener(
-      E::kEscortId, [c](std::optional<std::int64_t> mode) {
+  client.get<Openers>().add(
+      openers::finaceCar_Mian, [c](std::optional<std::int64_t>, std::optional<std::int64_t> mode) {
         c->get<EscortHandle>().finaceCar_Mian(E::kEscortId, mode);
       });
   // The road, its log, the cart looked at and the offer are a part of the shared activity state
   // and go with it; the escort's own state goes with the data reset and leaving the game.
   client.get<activity::HuodongHandle>().onEmptied(
       [c](activity::Emptying) { c->get<EscortHandle>().forgetPushed(); });
-  client.get<FeatureHooks>().clearEscortData = [c] { c->get<EscortHandle>().clearEscortData(); };
+  client.get<Resets>().add(Reset::ScriptTables, 4, [c] { c->get<EscortHandle>().clearEscortData(); });
+  client.get<Resets>().add(Reset::GameExit, 5, [c] { c->get<EscortHandle>().clearEscortData(); });
 }
 
 }  // namespace pilgrim::escort

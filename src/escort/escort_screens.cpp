@@ -5,7 +5,7 @@
 #include <numeric>
 #include <string>
 
-#include "activity/hub_screen.h"
+#include "activity/hub.h"
 #include "core/client.h"
 #include "framework/audio_player.h"
 #include "framework/countdown.h"
@@ -40,7 +40,6 @@ constexpr const char* kOtherSettling = "该镖车正在结算中,请稍后";
 constexpr const char* kRefreshed = "刷新成功";
 
 EscortHandle& escorts(Client& c) { return c.get<EscortHandle>(); }
-ProxyPtr hub(Client& c) { return activity::HubScreen::find(c); }
 std::string timeText(std::int64_t seconds) { return formats::formatDateStr(seconds); }
 
 struct Grade {
@@ -51,13 +50,6 @@ constexpr std::array<Grade, 3> kGrades{{
     {G::KXWidget3137, G::KXLabel3203, G::KXLabel3205, G::KXWidget3067},
     {G::KXWidget3141, G::KXLabel3208, G::KXLabel3210, G::KXWidget3068},
 }};
-
-void endCountdown(Client& c, Proxy& proxy, const char* key) {
-  if (auto it = proxy.countdownIds.find(key); it != proxy.countdownIds.end()) {
-    c.get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    proxy.countdownIds.erase(it);
-  }
-}
 
 }  // namespace
 
@@ -105,7 +97,7 @@ void EscortScreen::bind(Binder<EscortScreen, Layout>& b) {
 void EscortScreen::onOpen() {
   Client& c = client();
   // The hub stays open under the escort, hidden.
-  if (auto h = hub(c); h && h->form) h->form->setVisible(false);
+  activity::hub::hideUnder(c);
   cannotClick_ = false;
   auto& e = escorts(c);
   // The counters are written once here; only a started cart writes the escort counter again.
@@ -241,8 +233,7 @@ void EscortScreen::place() {
     // The own countdown runs from the time the road gives; without one it is not started.
     if (mine && data->own) {
       ownFrom_ = data->own->remineTime;
-      c.get<Countdowns>().count_down_by_CDtime(self(), kOwnCountdown,
-                                               whileOpen(&EscortScreen::ownTick));
+      ownCountdown_.startCounting(1.0, whileOpen(&EscortScreen::ownTick));
     }
   }
   for (std::size_t k = n; k < markers_.size(); ++k) markers_[k].form()->setVisible(false);
@@ -271,7 +262,7 @@ void EscortScreen::ownTick(std::int64_t elapsed) {
   }
   escorts(client()).otherCarts();
   w(B::KXLabel109)->setString(kSettling);
-  endCountdown(client(), *this, kOwnCountdown);
+  ownCountdown_.stop();
 }
 
 void EscortScreen::fillLog() {
@@ -334,7 +325,7 @@ void EscortScreen::onOtherCarts(host::WidgetEvent) {
 
 void EscortScreen::onBack(host::WidgetEvent) {
   cannotClick_ = true;
-  activity::HubScreen::Activitys_Back1(client(), std::nullopt);
+  activity::hub::back(client(), std::nullopt);
   close();
 }
 
@@ -342,7 +333,7 @@ void EscortScreen::onClose(host::WidgetEvent) {
   Client& c = client();
   cannotClick_ = true;
   close();
-  if (auto h = hub(c)) c.get<Screens>().APPCloseForm(h, true);
+  activity::hub::close(c);
 }
 
 void EscortScreen::onRules(host::WidgetEvent) { client().get<Rules>().getEventRule(kRulesTopic); }
@@ -440,8 +431,7 @@ void OfferPanel::marquee(std::int64_t steps) {
   stepsLeft_ = steps;
   ticks_ = 0;
   step_ = 1;
-  countdownIds[kMarquee] =
-      client().get<Countdowns>().countDownStart(whileOpen(&OfferPanel::marqueeTick), kMarqueeTick);
+  marquee_.start(kMarqueeTick, whileOpen(&OfferPanel::marqueeTick));
 }
 
 void OfferPanel::marqueeTick(double) {
@@ -458,7 +448,7 @@ void OfferPanel::marqueeTick(double) {
   ticks_ = 0;
 }
 
-void OfferPanel::endMarquee() { endCountdown(client(), *this, kMarquee); }
+void OfferPanel::endMarquee() { marquee_.stop(); }
 
 // ============================================================================ the cart popup
 
@@ -488,7 +478,7 @@ void CartPopup::onOpen() {
   rob->setTouchEnabled(!spent);
   if (mine) lists::setPicture(w(J::KXWidget208).get(), kActivityAtlas, kOwnPicture);
   remainFrom_ = detail.remain;
-  c.get<Countdowns>().count_down_by_CDtime(self(), kCountdown, whileOpen(&CartPopup::tick));
+  countdown_.startCounting(1.0, whileOpen(&CartPopup::tick));
 }
 
 void CartPopup::tick(std::int64_t elapsed) {
@@ -498,7 +488,7 @@ void CartPopup::tick(std::int64_t elapsed) {
     return;
   }
   w(J::KXLabel213)->setString(kSettling);
-  endCountdown(client(), *this, kCountdown);
+  countdown_.stop();
 }
 
 void CartPopup::onRob(host::WidgetEvent) {

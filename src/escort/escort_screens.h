@@ -10,6 +10,7 @@
 
 #include "escort/escort.h"
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "layouts/huodong_biaoche.h"
 #include "layouts/huodong_huoqubiaoche.h"
 #include "layouts/huodong_jiequbiaoche.h"
@@ -44,7 +45,6 @@ class EscortScreen : public ScreenOf<EscortScreen, layouts::huodong_biaoche> {
   static constexpr float kLaneBase = -10;
   static constexpr float kLanesHeight = 400;
   static constexpr std::int64_t kRulesTopic = 3;
-  static constexpr const char* kOwnCountdown = "pid";
 
   static void bind(Binder<EscortScreen, Layout>& b);
   void onOpen();
@@ -77,6 +77,10 @@ class EscortScreen : public ScreenOf<EscortScreen, layouts::huodong_biaoche> {
   float distance_ = 0;
   std::int64_t ownFrom_ = 0;
   std::vector<FormOf<Marker>> markers_;  // `fcar`, reused from layout to layout
+  kit::Timer ownCountdown_{*this};  // the own cart's time, started only with the time the road gives
+
+ public:
+  bool ownCountdownRuns() const { return ownCountdown_.running(); }
 };
 
 class OfferPanel : public ScreenOf<OfferPanel, layouts::huodong_huoqubiaoche> {
@@ -86,11 +90,10 @@ class OfferPanel : public ScreenOf<OfferPanel, layouts::huodong_huoqubiaoche> {
   static constexpr int kUnlit = 76;
   static constexpr int kBaseSteps = 9;
   static constexpr double kMarqueeTick = 0.01;
-  static constexpr const char* kMarquee = "pid";
 
   static void bind(Binder<OfferPanel, Layout>& b);
   void onOpen();
-  bool marqueeRuns() const { return countdownIds.contains(kMarquee); }
+  bool marqueeRuns() const { return marquee_.running(); }
 
   void onRoll(host::WidgetEvent ev);
   void onStart(host::WidgetEvent ev);
@@ -112,6 +115,7 @@ class OfferPanel : public ScreenOf<OfferPanel, layouts::huodong_huoqubiaoche> {
   std::int64_t stepsLeft_ = 0;
   int ticks_ = 0;
   int step_ = 1;
+  kit::Timer marquee_{*this};
 };
 
 class CartPopup : public ScreenOf<CartPopup, layouts::huodong_jiequbiaoche> {
@@ -119,7 +123,6 @@ class CartPopup : public ScreenOf<CartPopup, layouts::huodong_jiequbiaoche> {
   using ScreenOf::ScreenOf;
   static constexpr bool kFillOpenInstance = true;
   static constexpr int kOwnPicture = 262;
-  static constexpr const char* kCountdown = "pid";
 
   static void bind(Binder<CartPopup, Layout>& b);
   void onOpen();
@@ -128,6 +131,7 @@ class CartPopup : public ScreenOf<CartPopup, layouts::huodong_jiequbiaoche> {
  private:
   void tick(std::int64_t elapsed);
   std::int64_t remainFrom_ = 0;
+  kit::Timer countdown_{*this};
 };
 
 }  // namespace pilgrim::escort

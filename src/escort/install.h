@@ -6,7 +6,7 @@
 // the road `finaceCar_Data` with its fight log, the cart looked at, the cart offer, all parts of
 // `activity_Data` that go with each of its emptyings, the rob's completion among them; the escort's
 // own state `finaceCar_mind`, started afresh by `finaceCar_Mian`, the join dispatch's typed opener
-// of id 6, and by the typed hook `FeatureHooks::clearEscortData` of the data reset and the game
+// of id 6, and by its own step of the data reset and the game
 // exit; the first road after an entry opens the road screen, a later one lays out the open screen
 // and is only kept once it closed; a short offer before any full one is logged and kept nowhere)
 // and its screens: the road `huodong_biaoche` (`EscortScreen`: the markers `huodong_xiaobiaoche`

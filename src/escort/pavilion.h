@@ -50,16 +50,11 @@ class PavilionHandle {
   const std::optional<PavilionRecord>& Cangbao_data() const { return record_; }
   void forget();
 
-  // What the push calls to open (or draw again) the pavilion: (activity id, type).
-  using Opener = std::function<void(std::optional<std::int64_t>, std::optional<std::int64_t>)>;
-  void setOpener(Opener open) { opener_ = std::move(open); }
-
   Changes<PavilionChange> changes;
 
  private:
   Client& client_;
   std::optional<PavilionRecord> record_;
-  Opener opener_;
 };
 
 }  // namespace escort

@@ -17,14 +17,10 @@ void installPavilion(Client& client) {
   client.get<ScreenCatalogue>().install<PavilionScreen>();
   activity::HuodongHandle::bindReader(client, "getCangbaoData", &PavilionHandle::getCangbaoData);
   Client* c = &client;
-  client.get<PavilionHandle>().setOpener(
-      [c](std::optional<std::int64_t> id, std::optional<std::int64_t> type) {
-        PavilionScreen::CangBao_Main(*c, id, type);
-      });
-  client.get<activity::JoinDispatch>().setScreenOpener(
-      PavilionHandle::kPavilionId, [c](std::optional<std::int64_t> mode) {
-        PavilionScreen::CangBao_Main(*c, PavilionHandle::kPavilionId, mode);
-      });
+  client.get<Openers>().add(openers::CangBao_Main,
+                            [c](std::optional<std::int64_t> id, std::optional<std::int64_t> type) {
+                              PavilionScreen::CangBao_Main(*c, id, type);
+                            });
   // The tiers are a part of the shared activity state and go with it; nothing of one account's
   // pavilion shows to the next.
   client.get<activity::HuodongHandle>().onEmptied(

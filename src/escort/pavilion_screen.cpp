@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "activity/hub_screen.h"
+#include "activity/hub.h"
 #include "activity/huodong_handle.h"
 #include "activity/tournament.h"
 #include "core/client.h"
@@ -34,7 +34,6 @@ constexpr std::array<Tier, PavilionRecord::kTiers> kTiers{{
 }};
 
 PavilionHandle& pavilion(Client& c) { return c.get<PavilionHandle>(); }
-ProxyPtr hub(Client& c) { return activity::HubScreen::find(c); }
 std::string numberText(std::int64_t n) { return std::to_string(n); }
 
 }  // namespace
@@ -119,13 +118,13 @@ void PavilionScreen::entered() { closeWithHub(); }
 void PavilionScreen::closeWithHub() {
   Client& c = client();
   close();
-  if (auto h = hub(c)) c.get<Screens>().APPCloseForm(h, true);
+  activity::hub::close(c);
 }
 
 void PavilionScreen::onMoney(host::WidgetEvent) {
   Client& c = client();
   c.get<GlobleManager>().quickentry(
-      self(), hub(c) ? GlobleManager::JumpMode::CloseOthers : GlobleManager::JumpMode::CloseCaller,
+      self(), activity::hub::isOpen(c) ? GlobleManager::JumpMode::CloseOthers : GlobleManager::JumpMode::CloseCaller,
       QuickEntryId::Recharge);
 }
 
@@ -139,7 +138,7 @@ void PavilionScreen::onBack(host::WidgetEvent) {
     c.get<activity::TournamentHandle>().closeBattle(whileOpen(&PavilionScreen::left));
     return;
   }
-  activity::HubScreen::Activitys_Back1(c, std::nullopt);
+  activity::hub::back(c, std::nullopt);
   close();
 }
 
@@ -147,8 +146,8 @@ void PavilionScreen::left() {
   Client& c = client();
   close();
   pavilion(c).forget();
-  if (hub(c)) {
-    activity::HubScreen::Activitys_Back1(c, std::nullopt);
+  if (activity::hub::isOpen(c)) {
+    activity::hub::back(c, std::nullopt);
     return;
   }
   c.get<activity::HuodongHandle>().huodong_Open();

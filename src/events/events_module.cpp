@@ -22,8 +22,8 @@ void installGeneralStage(Client& client) {
   client.get<ScreenCatalogue>().install<GeneralStageScreen>();
   activity::HuodongHandle::bindReader(client, "callMaster", &GeneralStageHandle::callMaster);
   Client* c = &client;
-  client.get<activity::JoinDispatch>().setScreenOpener(
-      GeneralStageHandle::kActivityId, [c](std::optional<std::int64_t> mode) {
+  client.get<Openers>().add(
+      openers::callMusterMain, [c](std::optional<std::int64_t>, std::optional<std::int64_t> mode) {
         GeneralStageScreen::callMusterMain(*c, GeneralStageHandle::kActivityId, mode);
       });
   // The arenas are a part of the shared activity state and go with it.
@@ -46,8 +46,8 @@ void installHavoc(Client& client) {
                                       &HavocHandle::getTiangongDetailData);
   activity::HuodongHandle::bindReader(client, "ActivitysBuff", &HavocHandle::ActivitysBuff);
   Client* c = &client;
-  client.get<activity::JoinDispatch>().setScreenOpener(
-      HavocHandle::kActivityId, [c](std::optional<std::int64_t> mode) {
+  client.get<Openers>().add(
+      openers::tiangong_Main, [c](std::optional<std::int64_t>, std::optional<std::int64_t> mode) {
         HavocScreen::tiangong_Main(*c, HavocHandle::kActivityId, mode);
       });
   // The battle result screen goes on with the run's next battle.

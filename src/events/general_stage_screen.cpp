@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "activity/hub_screen.h"
+#include "activity/hub.h"
 #include "core/client.h"
 #include "framework/audio_player.h"
 #include "framework/countdown.h"
@@ -57,22 +57,21 @@ constexpr std::array<ColumnWidgets, GeneralStageHandle::kArenas> kColumns{{
      G::KXWidget401, G::KXWidget400, G::KXWidget247, G::KXWidget402, G::KXWidget350, G::KXLabel218},
 }};
 
-std::string countdownKey(int column) { return "dian" + std::to_string(column + 1); }
-
 GeneralStageHandle& stage(Client& c) { return c.get<GeneralStageHandle>(); }
 
 }  // namespace
 
 void GeneralStageScreen::bind(Binder<GeneralStageScreen, Layout>& b) {
   for (const auto& col : kColumns) {
-    for (const auto& r : col.rewards) {
-      b.touch(r.touch, TouchEvent::Down, "callMuster_award_Event_TouchDown",
-              &GeneralStageScreen::onRewardDown);
-      b.touch(r.touch, TouchEvent::UpInside, "tips_close", &GeneralStageScreen::onRewardUp);
-      b.touch(r.touch, TouchEvent::UpOutside, "tips_close", &GeneralStageScreen::onRewardUp);
-    }
+    // Each column's rewards are a family of their own: the query learns the column too.
+    const auto column = static_cast<int>(&col - kColumns.data());
+    kit::TipCells<Layout>::bindWith(b, "callMuster_award_Event_TouchDown", col.rewards,
+                                    &Reward::touch,
+                                    [column](GeneralStageScreen& s, int reward) {
+                                      return s.tipOf(column, reward);
+                                    });
     b.touch(col.challenge, TouchEvent::UpInside, "callMuster_challenge_Event_TouchUpInside",
-            &GeneralStageScreen::onChallenge);
+            [column](GeneralStageScreen& s, host::WidgetEvent ev) { s.onChallenge(column, ev); });
   }
   b.touch(G::KXWidget289, TouchEvent::UpInside, "callMuster_back", &GeneralStageScreen::onBack);
   b.touch(G::KXWidget290, TouchEvent::UpInside, "callMuster_close", &GeneralStageScreen::onClose);
@@ -108,12 +107,13 @@ void GeneralStageScreen::onOpen(std::int64_t activityId, std::optional<std::int6
 
 void GeneralStageScreen::redraw(StageChange) { drawColumns(); }
 
+kit::Timer& GeneralStageScreen::holdTimer(int column) {
+  return holdTimers_.try_emplace(column, *this).first->second;
+}
+
 void GeneralStageScreen::vacate(int column) {
   const auto& col = kColumns[static_cast<std::size_t>(column)];
-  if (auto it = countdownIds.find(countdownKey(column)); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  holdTimer(column).stop();
   columns_[static_cast<std::size_t>(column)] = Column{};
   auto figure = w(col.figure);
   lists::showPicture(*figure, PictureSpec{kVacantPicture, "huodong"});
@@ -164,8 +164,7 @@ void GeneralStageScreen::drawColumns() {
     auto figure = w(col.figure);
     figure->setPosition({figure->getPosition().x, kFigureHeight - kHeldDrop});
     if (a.timer >= 0) {
-      c.get<Countdowns>().count_down_by_CDtime(self(), countdownKey(k),
-                                               whileOpen(&GeneralStageScreen::tick, k));
+      holdTimer(k).startCounting(1.0, whileOpen(&GeneralStageScreen::tick, k));
     }
     for (std::size_t j = 0; j < col.rewards.size(); ++j) {
       const Reward& slot = col.rewards[j];
@@ -207,41 +206,26 @@ void GeneralStageScreen::tick(int column, std::int64_t elapsed) {
     lists::showText(*w(col.hold), holdTimeText(left));
     return;
   }
-  if (auto it = countdownIds.find(countdownKey(column)); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  holdTimer(column).stop();
   lists::showText(*w(col.hold), holdTimeText(0));
   if (held.mayRejoin) stage(client()).rejoin();
 }
 
-void GeneralStageScreen::onRewardDown(host::WidgetEvent ev) {
+std::optional<kit::Tip> GeneralStageScreen::tipOf(std::int64_t column, int reward) {
   Client& c = client();
   c.get<AudioPlayer>().playId(kButtonSound);
-  for (std::size_t k = 0; k < kColumns.size(); ++k) {
-    for (std::size_t s = 0; s < kColumns[k].rewards.size(); ++s) {
-      if (w(kColumns[k].rewards[s].touch).get() != ev.widget) continue;
-      for (const StageArena& a : stage(c).MusterData()) {
-        if (a.id != static_cast<std::int64_t>(k)) continue;
-        if (s >= a.awards.size()) return;
-        const StageReward& r = a.awards[s];
-        c.get<Dialogs>().popTipsForm(self(), r.name, formats::ConvertRGB(r.namecolor),
-                                     richtext::plainSpan(r.desc, kTipsSize), ev.x, ev.y);
-        return;
-      }
-      return;
-    }
+  for (const StageArena& a : stage(c).MusterData()) {
+    if (a.id != column) continue;
+    if (reward >= static_cast<int>(a.awards.size())) return std::nullopt;
+    const StageReward& r = a.awards[static_cast<std::size_t>(reward)];
+    return kit::Tip{r.name, formats::ConvertRGB(r.namecolor), richtext::plainSpan(r.desc, kTipsSize)};
   }
+  return std::nullopt;
 }
 
-void GeneralStageScreen::onRewardUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(*this); }
-
-void GeneralStageScreen::onChallenge(host::WidgetEvent ev) {
-  for (std::size_t k = 0; k < kColumns.size(); ++k) {
-    if (w(kColumns[k].challenge).get() != ev.widget) continue;
-    if (const auto& arena = columns_[k].arena) stage(client()).ChallengeToMaster({}, *arena);
-    return;
-  }
+void GeneralStageScreen::onChallenge(int column, host::WidgetEvent) {
+  if (const auto& arena = columns_[static_cast<std::size_t>(column)].arena)
+    stage(client()).ChallengeToMaster({}, *arena);
 }
 
 void GeneralStageScreen::onBack(host::WidgetEvent) {
@@ -249,7 +233,7 @@ void GeneralStageScreen::onBack(host::WidgetEvent) {
 }
 
 void GeneralStageScreen::backDone() {
-  activity::HubScreen::Activitys_Back1(client(), std::nullopt);
+  activity::hub::back(client(), std::nullopt);
   close();
 }
 
@@ -260,7 +244,7 @@ void GeneralStageScreen::onClose(host::WidgetEvent) {
 void GeneralStageScreen::closeDone() {
   Client& c = client();
   close();
-  if (auto hub = activity::HubScreen::find(c)) c.get<Screens>().APPCloseForm(hub, true);
+  activity::hub::close(c);
 }
 
 void GeneralStageScreen::onRules(host::WidgetEvent) {

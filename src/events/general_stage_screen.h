@@ -3,12 +3,15 @@
 // and asks the server again when it runs out.
 #pragma once
 
+#include <map>
 #include <array>
 #include <cstdint>
 #include <optional>
 
 #include "events/general_stage.h"
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
+#include "kit/timer.h"
 #include "layouts/huodong_dianjiangtai.h"
 
 namespace pilgrim::events {
@@ -28,9 +31,9 @@ class GeneralStageScreen : public ScreenOf<GeneralStageScreen, layouts::huodong_
   // `callMusterData`: the three columns from the record, the holds counting down again.
   void redraw(StageChange what);
 
-  void onRewardDown(host::WidgetEvent ev);
-  void onRewardUp(host::WidgetEvent ev);
-  void onChallenge(host::WidgetEvent ev);
+  // What reward `reward` (from 0) of column `column` shows when pressed.
+  std::optional<kit::Tip> tipOf(std::int64_t column, int reward);
+  void onChallenge(int column, host::WidgetEvent ev);
   void onBack(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);
   void onRules(host::WidgetEvent ev);
@@ -50,6 +53,9 @@ class GeneralStageScreen : public ScreenOf<GeneralStageScreen, layouts::huodong_
   std::int64_t uid_ = GeneralStageHandle::kActivityId;
   bool pedestals_ = false;
   std::array<Column, GeneralStageHandle::kArenas> columns_{};
+  // Each held column's count of its holding time, by column.
+  std::map<int, kit::Timer> holdTimers_;
+  kit::Timer& holdTimer(int column);
 };
 
 }  // namespace pilgrim::events

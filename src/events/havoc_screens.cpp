@@ -3,7 +3,7 @@
 #include <string>
 
 #include "activity/huodong_handle.h"
-#include "activity/hub_screen.h"
+#include "activity/hub.h"
 #include "core/client.h"
 #include "framework/audio_player.h"
 #include "framework/countdown.h"
@@ -17,6 +17,7 @@
 #include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
+#include "kit/openers.h"
 
 namespace pilgrim::events {
 
@@ -78,7 +79,6 @@ constexpr float kFlownScale = 0.58f;
 constexpr host::Point kAttackIcon{1047, 541}, kDefenceIcon{1143, 541}, kBothIcons{1092, 541};
 constexpr const char* kGainSkeleton = "4";
 constexpr const char* kGainAnimation = "animation";
-constexpr const char* kCountKey = "havocBuffCount";
 constexpr double kCountStep = 0.1;
 constexpr std::int64_t kAttack = 0, kDefence = 1, kRegeneration = 2, kPaid = 3;
 constexpr std::int64_t kNoCardNext = 4;
@@ -98,12 +98,8 @@ void HavocScreen::bind(Binder<HavocScreen, Layout>& b) {
               &HavocScreen::onRowSelected);
   b.touch(T::KXWidget2499, TouchEvent::UpInside, "Tiangong_Addoppr_Widget_Event_TouchUpInside",
           &HavocScreen::onBuyAttempts);
-  for (const auto& r : kRewards) {
-    b.touch(r.touch, TouchEvent::Down, "Tiangong_AwardDesc_Widget_Event_TouchUpInside",
-            &HavocScreen::onRewardDown);
-    b.touch(r.touch, TouchEvent::UpInside, "tips_close", &HavocScreen::onRewardUp);
-    b.touch(r.touch, TouchEvent::UpOutside, "tips_close", &HavocScreen::onRewardUp);
-  }
+  kit::TipCells<Layout>::bind(b, "Tiangong_AwardDesc_Widget_Event_TouchUpInside", kRewards,
+                              &Reward::touch);
   b.touch(T::KXWidget2384, TouchEvent::UpInside, "tiangong_JoinBattle_Widget_Event_TouchUpInside",
           &HavocScreen::onJoin);
   b.touch(T::KXWidget2741, TouchEvent::UpInside, "TiangongRules_Widget_Event_TouchUpInside",
@@ -228,22 +224,15 @@ void HavocScreen::attemptsBought() {
   lists::showText(*w(T::KXLabel2498), a.addNum.value_or(""));
 }
 
-void HavocScreen::onRewardDown(host::WidgetEvent ev) {
+std::optional<kit::Tip> HavocScreen::tipOf(int index) {
   Client& c = client();
   c.get<AudioPlayer>().playId(kButtonSound);
   const auto& rec = havoc(c).tigong_Data();
-  if (!rec || !rec->detail) return;
-  for (std::size_t k = 0; k < kRewards.size(); ++k) {
-    if (w(kRewards[k].touch).get() != ev.widget) continue;
-    if (k >= rec->detail->awards.size()) return;
-    const HavocReward& r = rec->detail->awards[k];
-    c.get<Dialogs>().popTipsForm(self(), r.name, formats::ConvertRGB(r.namecolor),
-                                 richtext::plainSpan(r.desc, kTipsSize), ev.x, ev.y);
-    return;
-  }
+  if (!rec || !rec->detail || index >= static_cast<int>(rec->detail->awards.size()))
+    return std::nullopt;
+  const HavocReward& r = rec->detail->awards[static_cast<std::size_t>(index)];
+  return kit::Tip{r.name, formats::ConvertRGB(r.namecolor), richtext::plainSpan(r.desc, kTipsSize)};
 }
-
-void HavocScreen::onRewardUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(*this); }
 
 void HavocScreen::onJoin(host::WidgetEvent) {
   havoc(client()).joininTiangongDetailData(whileOpen(&HavocScreen::closeWithHub));
@@ -252,13 +241,13 @@ void HavocScreen::onJoin(host::WidgetEvent) {
 void HavocScreen::closeWithHub() {
   Client& c = client();
   close();
-  if (auto hub = activity::HubScreen::find(c)) c.get<Screens>().APPCloseForm(hub, true);
+  activity::hub::close(c);
 }
 
 void HavocScreen::onRules(host::WidgetEvent) { client().get<Rules>().getEventRule(kRulesTopic); }
 
 void HavocScreen::onBack(host::WidgetEvent) {
-  activity::HubScreen::Activitys_Back1(client(), std::nullopt);
+  activity::hub::back(client(), std::nullopt);
   close();
 }
 
@@ -385,8 +374,7 @@ void BuffPicker::flown(std::int64_t id) {
   if (id == kAttack || id == kPaid) gain(B::KXWidget101);
   if (id == kDefence || id == kPaid) gain(B::KXWidget103);
   // The count belongs to the picker: it ends with it, and the offer keeps its own values.
-  c.get<Countdowns>().count_down_by_CDtime(self(), kCountKey, whileOpen(&BuffPicker::countUp),
-                                           kCountStep);
+  counting_.startCounting(kCountStep, whileOpen(&BuffPicker::countUp));
 }
 
 void BuffPicker::countUp(std::int64_t) {
@@ -397,10 +385,7 @@ void BuffPicker::countUp(std::int64_t) {
 }
 
 void BuffPicker::endCounting() {
-  if (auto it = countdownIds.find(kCountKey); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  counting_.stop();
 }
 
 void BuffPicker::onGiveUp(host::WidgetEvent) {

@@ -8,6 +8,8 @@
 
 #include "events/havoc.h"
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
+#include "kit/timer.h"
 #include "framework/widgets/ranking.h"
 #include "host/widget.h"
 #include "layouts/huodong_buff.h"
@@ -34,8 +36,8 @@ class HavocScreen : public ScreenOf<HavocScreen, layouts::huodong_danaotiangong>
   void onRowSelected(host::WidgetEvent ev);
   void onRow(host::WidgetEvent ev);
   void onBuyAttempts(host::WidgetEvent ev);
-  void onRewardDown(host::WidgetEvent ev);
-  void onRewardUp(host::WidgetEvent ev);
+  // What cell `index` (from 0) shows when pressed.
+  std::optional<kit::Tip> tipOf(int index);
   void onJoin(host::WidgetEvent ev);
   void onRules(host::WidgetEvent ev);
   void onBack(host::WidgetEvent ev);
@@ -90,6 +92,7 @@ class BuffPicker : public ScreenOf<BuffPicker, layouts::huodong_buff> {
   bool cardTaken_ = false;  // a card was drawn: no other may be
   std::int64_t attackTotal_ = 0, defenseTotal_ = 0;
   std::int64_t shownAttack_ = 0, shownDefense_ = 0;
+  kit::Timer counting_{*this};  // the totals counting up
 };
 
 }  // namespace pilgrim::events

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "activity/huodong_handle.h"
-#include "activity/hub_screen.h"
+#include "activity/hub.h"
 #include "core/client.h"
 #include "framework/audio_player.h"
 #include "framework/countdown.h"
@@ -17,6 +17,7 @@
 #include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
+#include "kit/openers.h"
 
 namespace pilgrim::events {
 
@@ -99,7 +100,6 @@ constexpr std::array<GoodsW, 2> kGoodsW{{
      SC::KXWidget720},
 }};
 constexpr std::array<int, 5> kCoinIcons{30, 29, 28, 22, 31};
-constexpr const char* kShopCountdown = "secretCD";
 
 int coinIcon(std::int64_t kind) {
   return kind >= 0 && kind < static_cast<std::int64_t>(kCoinIcons.size())
@@ -209,7 +209,7 @@ void SecretAreaScreen::onRules(host::WidgetEvent) {
 void SecretAreaScreen::onClose(host::WidgetEvent) {
   Client& c = client();
   close();
-  if (auto hub = activity::HubScreen::find(c)) c.get<Screens>().APPCloseForm(hub, true);
+  activity::hub::close(c);
 }
 
 // ============================================================================ mj_02
@@ -220,11 +220,7 @@ void FloorsPage::bind(Binder<FloorsPage, Layout>& b) {
       b.touch(card.card, TouchEvent::UpInside, "mj_02_floor_Event_TouchUpInside", &FloorsPage::onCard);
     }
   }
-  for (const auto& slot : kRewardSlots) {
-    b.touch(slot.frame, TouchEvent::Down, "mj_02_award_Event_TouchDown", &FloorsPage::onRewardDown);
-    b.touch(slot.frame, TouchEvent::UpInside, "tips_close", &FloorsPage::onRewardUp);
-    b.touch(slot.frame, TouchEvent::UpOutside, "tips_close", &FloorsPage::onRewardUp);
-  }
+  kit::TipCells<Layout>::bind(b, "mj_02_award_Event_TouchDown", kRewardSlots, &RewardW::frame);
   b.touch(F::KXWidget24, TouchEvent::UpInside, "mj_02_challenge", &FloorsPage::onChallenge);
   b.touch(F::KXWidget101, TouchEvent::UpInside, "mj_02_sweep", &FloorsPage::onSweep);
   b.touch(F::KXWidget558, TouchEvent::UpInside, "mj_02_buyChances", &FloorsPage::onBuyChances);
@@ -376,22 +372,13 @@ void FloorsPage::onCard(host::WidgetEvent ev) {
   }
 }
 
-void FloorsPage::onRewardDown(host::WidgetEvent ev) {
-  Client& c = client();
-  c.get<AudioPlayer>().playId(kButtonSound);
+std::optional<kit::Tip> FloorsPage::tipOf(int index) {
+  client().get<AudioPlayer>().playId(kButtonSound);
   const SecretFloor* f = selectedFloor();
-  if (!f || f->state <= 0) return;
-  for (std::size_t k = 0; k < kRewardSlots.size(); ++k) {
-    if (w(kRewardSlots[k].frame).get() != ev.widget) continue;
-    if (k >= f->awards.size()) return;
-    const SecretReward& r = f->awards[k];
-    c.get<Dialogs>().popTipsForm(owner().self(), r.name, formats::ConvertRGB(r.namecolor),
-                                 richtext::plainSpan(r.desc, kTipsSize), ev.x, ev.y);
-    return;
-  }
+  if (!f || f->state <= 0 || index >= static_cast<int>(f->awards.size())) return std::nullopt;
+  const SecretReward& r = f->awards[static_cast<std::size_t>(index)];
+  return kit::Tip{r.name, formats::ConvertRGB(r.namecolor), richtext::plainSpan(r.desc, kTipsSize)};
 }
-
-void FloorsPage::onRewardUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(owner()); }
 
 void FloorsPage::onChallenge(host::WidgetEvent) {
   client().get<AudioPlayer>().playId(kButtonSound);
@@ -500,7 +487,7 @@ void ShopPage::refreshExchangeData(int mode, bool noEffect) {
   countFrom_ = s.refreshTime;
   tick(0);
   if (countFrom_ > 0) {
-    c.get<Countdowns>().count_down_by_CDtime(owner().self(), kShopCountdown, whileOpen(&ShopPage::tick));
+    countdown_.startCounting(1.0, whileOpen(&ShopPage::tick));
   }
 }
 
@@ -511,11 +498,7 @@ void ShopPage::tick(std::int64_t elapsed) {
   client().get<SecretAreaHandle>().setRefreshTime(left);
   lists::showText(*w(S::KXLabel640), "下次刷新时间" + formats::formatDateStr(left));
   if (left > 0) return;
-  auto& ids = owner().countdownIds;
-  if (auto it = ids.find(kShopCountdown); it != ids.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    ids.erase(it);
-  }
+  countdown_.stop();
 }
 
 void ShopPage::arrows() {

@@ -10,6 +10,8 @@
 
 #include "events/secret_area.h"
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
+#include "kit/timer.h"
 #include "framework/widgets/ranking.h"
 #include "host/widget.h"
 #include "layouts/jingji_08.h"
@@ -38,8 +40,8 @@ class FloorsPage : public PageOf<SecretAreaScreen, layouts::mj_02> {
   void fill();
 
   void onCard(host::WidgetEvent ev);
-  void onRewardDown(host::WidgetEvent ev);
-  void onRewardUp(host::WidgetEvent ev);
+  // What cell `index` (from 0) shows when pressed.
+  std::optional<kit::Tip> tipOf(int index);
   void onChallenge(host::WidgetEvent ev);
   void onSweep(host::WidgetEvent ev);
   void onBuyChances(host::WidgetEvent ev);
@@ -85,6 +87,7 @@ class ShopPage : public PageOf<SecretAreaScreen, layouts::mj_03> {
   int shownGoods_ = 0;
   std::int64_t countFrom_ = 0;
   lists::ListEndSwipe swipe_;
+  kit::Timer countdown_{*this};  // to the shop's next refresh
 };
 
 class SecretAreaScreen : public ScreenOf<SecretAreaScreen, layouts::mj_01> {

@@ -44,10 +44,10 @@ void installForge(Client& client) {
   ops.refer("zhuangbeimain", "Guide.dispatchPauseEvent");
   ops.refer("zhuangbeimain", "changeTabPageByUIForm");
   Client* c = &client;
-  client.get<strengthen::StrengthenHandle>().setScreenOpener(
-      [c](std::int64_t tab, std::int64_t member, std::int64_t piece) {
-        c->get<ForgeScreens>().Strengthen_Main(tab, member, piece);
-      });
+  client.get<Openers>().add(openers::Strengthen_Main,
+                            [c](std::int64_t tab, std::int64_t member, std::int64_t piece) {
+                              c->get<ForgeScreens>().Strengthen_Main(tab, member, piece);
+                            });
 }
 
 }  // namespace pilgrim::forge

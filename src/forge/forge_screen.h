@@ -20,6 +20,7 @@
 
 #include "framework/effects/effects.h"
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
 #include "framework/widgets/selection.h"
 #include "layouts/qianghualiebiao.h"
 #include "layouts/qianghuamain.h"
@@ -129,8 +130,8 @@ class StarUpPage : public PageOf<ForgeScreen, layouts::shengxingmain>, public Fo
   void onRow(host::WidgetEvent ev);
   void onStarUp(host::WidgetEvent) { starUp(0); }
   void onStarUpOnce(host::WidgetEvent) { starUp(1); }
-  void onMaterialDown(host::WidgetEvent ev);
-  void onTipsClose(host::WidgetEvent ev);
+  // What material `material` (0 or 1) of the chosen piece shows when pressed.
+  std::optional<kit::Tip> tipOf(int material);
   void onGlow(host::WidgetEvent ev);
   void onPieceIcon(host::WidgetEvent ev);
 
@@ -168,7 +169,8 @@ class InlayPage : public PageOf<ForgeScreen, layouts::xiangqianmain>, public For
   // with the inlay's particle.
   void gemChanged(int slot, bool inlaid);
 
-  void onGemSlot(host::WidgetEvent ev);
+  // A tap on gem slot `slot` (from 0).
+  void onGemSlot(int slot, host::WidgetEvent ev);
   void onPieceIcon(host::WidgetEvent ev);
 
  private:

@@ -59,10 +59,9 @@ role::GemSlot slotOf(const EquipRecord* piece, int k) {
 }  // namespace
 
 void InlayPage::bind(Binder<InlayPage, Page>& b) {
-  for (const auto& s : kSlots) {
-    b.touch(s.area, TouchEvent::UpInside, "inlay_Jewel_Widget_Event_TouchUpInside",
-            &InlayPage::onGemSlot);
-  }
+  b.touchEach(kSlots, [](const SlotWidgets& s) -> const auto& { return s.area; },
+              TouchEvent::UpInside,
+              "inlay_Jewel_Widget_Event_TouchUpInside", &InlayPage::onGemSlot);
   b.touch(Page::KXWidget446, TouchEvent::UpInside, "qhzbxx_KXWidget446_Event_TouchUpInside",
           &InlayPage::onPieceIcon);
 }
@@ -172,13 +171,8 @@ void InlayPage::playInlayParticle(int k) {
   if (particle) icon->reorderChild(*particle, kInlayParticleZ);
 }
 
-void InlayPage::onGemSlot(host::WidgetEvent ev) {
-  if (!ev.widget) return;
-  int k = 0;
-  for (int i = 0; i < 3; ++i) {
-    if (ev.widget->getTag() == kSlots[i].area.tag) k = i + 1;
-  }
-  if (k == 0) return;
+void InlayPage::onGemSlot(int slot, host::WidgetEvent) {
+  const int k = slot + 1;
   EquipPtr piece = owner().pieceAt(selectedPiece);
   if (!piece) return;
   const role::GemSlot gem = slotOf(piece.get(), k);

@@ -6,8 +6,7 @@
 // (`StrengthenPage` `qianghuamain`, `StarUpPage` `shengxingmain` with the star ring's swing,
 // `InlayPage` `xiangqianmain`), following the forge's records (`StrengthenHandle::changes`), the
 // gem popups `xiangqian2` and `xiangqiantankuang`, the weapon-glow preview `guangwu`, and the
-// opener `Strengthen_Main` that the forge's records call through the typed hook
-// `StrengthenHandle::setScreenOpener`.
+// opener `Strengthen_Main` that the forge's records call through the opener registry.
 #pragma once
 
 namespace pilgrim {

@@ -54,12 +54,8 @@ void StarUpPage::bind(Binder<StarUpPage, Page>& b) {
           &StarUpPage::onStarUp);
   b.touch(Page::KXWidget583, TouchEvent::UpInside, "Starup_onetime_uptouchside",
           &StarUpPage::onStarUpOnce);
-  for (const auto& icon : {Page::KXWidget969, Page::KXWidget970}) {
-    b.touch(icon, TouchEvent::Down, "shengxingmain_KXWidget969_Event_TouchDown",
-            &StarUpPage::onMaterialDown);
-    b.touch(icon, TouchEvent::UpInside, "tips_close", &StarUpPage::onTipsClose);
-    b.touch(icon, TouchEvent::UpOutside, "tips_close", &StarUpPage::onTipsClose);
-  }
+  kit::TipCells<Page>::bind(b, "shengxingmain_KXWidget969_Event_TouchDown",
+                            std::array{Page::KXWidget969, Page::KXWidget970});
   b.touch(Page::KXWidget96, TouchEvent::UpInside, &StarUpPage::onGlow);
   b.touch(Page::KXWidget446, TouchEvent::UpInside, "qhzbxx_KXWidget446_Event_TouchUpInside",
           &StarUpPage::onPieceIcon);
@@ -216,20 +212,14 @@ void StarUpPage::starred() {
   showDetail(false, false);
 }
 
-void StarUpPage::onMaterialDown(host::WidgetEvent ev) {
-  if (!ev.widget) return;
+std::optional<kit::Tip> StarUpPage::tipOf(int material) {
   EquipPtr piece = owner().pieceAt(selectedPiece);
-  if (!piece || !piece->starup) return;
-  const int tag = ev.widget->getTag();
-  role::StarMaterialPtr m = tag == Page::KXWidget969.tag   ? piece->starup->material1
-                            : tag == Page::KXWidget970.tag ? piece->starup->material2
-                                                           : nullptr;
-  if (!m || (m->name.empty() && m->desc.empty())) return;
-  client().get<Dialogs>().popTipsForm(owner().self(), m->name, formats::ConvertRGB(m->namecolor), m->desc, ev.x,
-                                      ev.y);
+  if (!piece || !piece->starup) return std::nullopt;
+  role::StarMaterialPtr m = material == 0 ? piece->starup->material1 : piece->starup->material2;
+  if (!m || (m->name.empty() && m->desc.empty())) return std::nullopt;
+  return kit::Tip{m->name, formats::ConvertRGB(m->namecolor), m->desc};
 }
 
-void StarUpPage::onTipsClose(host::WidgetEvent) { client().get<Dialogs>().tips_close(owner()); }
 
 void StarUpPage::onGlow(host::WidgetEvent) { guangwu_Main(client()); }
 

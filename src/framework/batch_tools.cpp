@@ -4,7 +4,10 @@
 #include <stdexcept>
 
 #include "core/client.h"
+#include "framework/layout.h"
 #include "framework/tag_allocator.h"
+#include "layouts/mingcheng_liebiao1.h"
+#include "layouts/mingcheng_liebiao2.h"
 
 namespace pilgrim {
 
@@ -102,19 +105,20 @@ std::pair<host::WidgetPtr, host::WidgetPtr> BatchTools::addRoleListBatch(
   client_.log().print({Value("add roleList batch curSelect= "), Value(selected)});
   host::WidgetPtr backgrounds = obtainNewBatch(proxy, std::move(oldBackground));
   host::WidgetPtr icons = obtainNewBatch(proxy, std::move(oldIcons));
-  auto& tags = client_.get<TagAllocator>();
+  using Normal = layouts::mingcheng_liebiao1;
+  using Chosen = layouts::mingcheng_liebiao2;
   visitList(list, [&](const host::WidgetPtr& row, int index, int) {
     if (!row) return;
-    bool isSelected = index == selected;
-    const char* layout = isSelected ? "mingcheng_liebiao2" : "mingcheng_liebiao1";
-    const TagTable& table = tags.tagTable(layout, *row);
-    auto find = [&](std::string_view name) -> host::WidgetPtr {
-      auto it = table.find(name);
-      if (it == table.end()) throw std::runtime_error("role list row lacks " + std::string(name));
-      return tags.get_child_bydesc(row.get(), it->second);
+    const bool isSelected = index == selected;
+    auto find = [&](const WidgetInfo& name) -> host::WidgetPtr {
+      host::WidgetPtr w = widgetIn(row, name);
+      if (!w) throw std::runtime_error("role list row lacks " + std::string(name.name));
+      return w;
     };
-    addBatchByNodes(backgrounds, {find(isSelected ? "KXWidget36" : "KXWidget21")});
-    addBatchByNodes(icons, {find(isSelected ? "KXWidget40" : "KXWidget24")});
+    addBatchByNodes(backgrounds, {find(isSelected ? WidgetInfo(Chosen::KXWidget36)
+                                                  : WidgetInfo(Normal::KXWidget21))});
+    addBatchByNodes(icons, {find(isSelected ? WidgetInfo(Chosen::KXWidget40)
+                                            : WidgetInfo(Normal::KXWidget24))});
   });
   if (list) {
     list->addChild(backgrounds, -1);

@@ -26,10 +26,11 @@ constexpr int EventID_StateChange = 9;
 class Regist {
  public:
   explicit Regist(Client& client) : client_(client) {}
-  // "ExitGameRunSetParamforScript"(why): the reason logged, the chat lists cleared.
+  // "ExitGameRunSetParamforScript"(why): the reason logged, then the steps of leaving the running
+  // game (the chat lists).
   void ExitGameRunSetParamforScript(const Value& why) {
     client_.log().line(why.is_nil() ? std::string() : why.to_display());
-    FeatureHooks::run(client_.get<FeatureHooks>().clearChat);
+    client_.get<Resets>().run(Reset::GameRunLeft);
   }
   // "scriptGameRunInside": the guide hears of the change of game state, by the event's number as
   // every other event reaches it.

@@ -1,14 +1,16 @@
 // Countdowns: repeating engine scheduler entries with a callback, for every timed thing that is
 // not an engine action. All running countdowns are listed with their start times, so that the
-// host's reset can end them all; a screen lists the ones it owns in its proxy (`countdownIds`),
-// so that its teardown ends them.
+// host's reset can end them all; a countdown a screen owns (`startOwned`, what `kit::Timer` is
+// made of) is listed under that screen too, so that its teardown ends it.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "core/proxy.h"
 
@@ -33,7 +35,23 @@ class Countdowns {
   void count_down_by_CDtime(const ProxyPtr& proxy, const std::string& key,
                             std::function<void(std::int64_t elapsed)> fn,
                             std::optional<double> interval = {});
-  // Ends every running countdown and empties both registries (the host's screen reset).
+  // A countdown `owner` owns, as `countDownStart` starts it: its teardown (`endOwned`) ends it.
+  // With a key it replaces the one the owner runs under that key. 0, and nothing started, for a
+  // torn-down owner.
+  int startOwned(const Proxy& owner, std::function<void(double)> fn, double interval,
+                 std::string key = {});
+  // How many countdowns `owner` owns now.
+  std::size_t ownedBy(const Proxy& owner) const {
+    auto it = owned_.find(owner.id());
+    return it == owned_.end() ? 0 : it->second.size();
+  }
+  // The countdown `owner` runs under `key`, or 0.
+  int ownedUnder(const Proxy& owner, const std::string& key) const;
+  // The whole seconds since countdown `id` started (0 for one that has ended).
+  std::int64_t elapsed(int id) const;
+  // Ends every countdown `owner` owns (the screen's teardown).
+  void endOwned(const Proxy& owner);
+  // Ends every running countdown and empties the registries (the host's screen reset).
   void endAll();
 
   bool running(int id) const { return COUNTDOWN_TABLE.contains(std::to_string(id)); }
@@ -48,6 +66,12 @@ class Countdowns {
   Client& client_;
   std::map<std::string, int, std::less<>> COUNTDOWN_TABLE;
   std::map<std::string, std::int64_t, std::less<>> COUNTDOWN_TIME_TABLE;
+  // The countdowns each screen owns, by the screen's proxy id, and each owned one's owner.
+  std::map<int, std::set<int>> owned_;
+  std::map<int, int> ownerOf_;
+  // What each screen runs under a key, and each keyed countdown's key.
+  std::map<std::pair<int, std::string>, int> byKey_;
+  std::map<int, std::pair<int, std::string>> keyOf_;
 };
 
 }  // namespace pilgrim

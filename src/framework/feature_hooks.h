@@ -36,31 +36,9 @@ struct FeatureHooks {
   Step closeMainFace;
   std::function<host::WidgetPtr()> topBanner;
 
-  // The chat: `clearChat` forgets the chat window's lists and the voice playback (the host's
-  // screen reset, leaving the running game); `initChatQueues` starts the chat's channels, unread
-  // marks and the messages still waiting afresh (the data wipe).
-  Step clearChat;
-  Step initChatQueues;
-
   // Leaves the game for the login road (the system menu, the change of account, the OK of the
   // server-closed or connection-lost tip).
   Step exitGameLand;
-
-  // The rules text just read, handed to the customer service while it is open (the server's
-  // filtered form of what the player typed).
-  std::function<void(const std::string&)> filtIllegalitys;
-
-  // `Faction_data` becomes an empty record (a step of the data reset and of the game exit).
-  Step clearFactionData;
-  // The escort's own state starts afresh (a step of the data reset and of the game exit).
-  Step clearEscortData;
-  // Empties the shared activity state whole (a step of the data reset and of the game exit).
-  Step clearActivityData;
-  // Closes the demon-king overlay when there is one (a step of the host's screen reset).
-  Step closeDemonOverlay;
-  // The main face was set up again after the demon king's scene: the fight's record and its
-  // overlay go.
-  Step demonSceneLeft;
 
   // The tavern's chests, for the chest-reward popup's open-again: `openChestAgain(count, box,
   // revealed)` asks the tavern to open `count` chests of kind `box` once more; the tavern checks
@@ -91,6 +69,8 @@ enum class Reset {
   // downloads; 10 the main face's close hook; 11 the blocking-screen counter; 12 the chat lists;
   // 13 the demon-king overlay, when it is open; 14 the world is drawn again.
   Screens,
+  // "ExitGameRunSetParamforScript", the running game left: 1 the chat lists.
+  GameRunLeft,
   // "ClearScriptDataTable": 1 the bag and role records and every other record a built feature
   // keeps per account (each feature's own step, in install order: the server's message boxes,
   // the role records, the forge, the main face, the world map, the tasks, the tips); 2 the

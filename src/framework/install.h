@@ -20,7 +20,7 @@ void installBatchTools(Client& client);        // render batches
 void installFormats(Client& client);           // value formats and the stopwatch
 void installScreenTools(Client& client);       // the screen catalogue, rows, registry and lifecycle
 void installActions(Client& client);           // action specs
-void installDialogs(Client& client);           // the confirm dialog, tips and menu popups
+void installDialogs(Client& client);           // the confirm dialog and tips popups
 void installRichText(Client& client);          // rich text
 void installGlobleManager(Client& client);     // feature-open checks and jumps
 void installZyhqManager(Client& client);       // the resource-collection list

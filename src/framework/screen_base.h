@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "framework/changes.h"
+#include "framework/countdown.h"
 #include "core/client.h"
 #include "framework/layout.h"
 #include "framework/screen_binding.h"
@@ -203,6 +204,12 @@ class PageOf : public PageBase {
     if (wiped() || !alive()) return false;
     auto owner = ownerProxy();
     return owner && static_cast<const Owner&>(*owner).isOpen();
+  }
+
+  // What the page's own timers run ends with it.
+  void wipe() override {
+    client().template get<Countdowns>().endOwned(*this);
+    PageBase::wipe();
   }
 
   // A callable that runs `member(values..., rest...)` of this page only while it is open (it

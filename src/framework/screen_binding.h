@@ -309,6 +309,27 @@ class Binder : public BinderBase {
   Binder& pageExchange(std::string_view view, std::string handlerName, Fn fn) {
     return on(view, host::EventKind::PageExchange, 0, std::move(handlerName), fn);
   }
+  // The same event of each cell of a family (`cells`, each `proj(cell)` a widget of the layout)
+  // under one handler name; the handler gets the touched cell's index in the family from 0:
+  // `fn(S&, int index, host::WidgetEvent)` or a member `void onCell(int, host::WidgetEvent)`.
+  template <class Cells, class Proj, class Fn>
+  Binder& touchEach(const Cells& cells, Proj proj, TouchEvent ev, std::string handlerName,
+                    Fn fn) {
+    int index = 0;
+    for (const auto& cell : cells) {
+      const auto& widget = std::invoke(proj, cell);
+      touch(widget, ev, handlerName, [fn, index](S& s, host::WidgetEvent e) -> decltype(auto) {
+        return std::invoke(fn, s, index, e);
+      });
+      ++index;
+    }
+    return *this;
+  }
+  // The same for a family given as the widgets themselves.
+  template <class Cells, class Fn>
+  Binder& touchEach(const Cells& cells, TouchEvent ev, std::string handlerName, Fn fn) {
+    return touchEach(cells, std::identity{}, ev, std::move(handlerName), fn);
+  }
   // A touch event bound straight to a global operation (`close`, `ClickOutSide_CloseForm`); the
   // handler name is the operation's.
   Binder& touchOp(std::string_view widget, TouchEvent ev, std::string opName) {

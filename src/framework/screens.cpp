@@ -89,7 +89,6 @@ Screens::Opened Screens::openForm(const std::string& name, OpenOptions options) 
   // 4-6. World drawing, name and countdown list, registry.
   checkUi2GameBg(name, true);
   proxy->xmlName = name;
-  proxy->countdownIds.clear();
   if (auto old = registry.open.find(name); old != registry.open.end()) {
     // A forced reopen: the old instance stays on screen, unlisted.
     registry.open.erase(old);
@@ -240,9 +239,7 @@ void Screens::APPCloseForm(const ProxyPtr& proxy, bool unregisterToo,
     FeatureHooks::run(client_.get<FeatureHooks>().closeRollMessages);
   }
   // 5. The screen's countdowns.
-  auto& countdowns = client_.get<Countdowns>();
-  for (const auto& [key, id] : proxy->countdownIds) countdowns.countDownEnd(static_cast<int>(id));
-  proxy->countdownIds.clear();
+  client_.get<Countdowns>().endOwned(*proxy);
   // 6. Its render batches.
   client_.get<BatchTools>().clearAllFormBatchs(proxy.get());
   // 7. The form: actions stopped, the close callback run once, the form closed.
@@ -267,6 +264,20 @@ void Screens::APPCloseForm(const ProxyPtr& proxy, bool unregisterToo,
 void Screens::releaseProsy(Proxy& proxy) {
   proxy.wipe();
   client_.treller().forget(proxy);
+}
+
+void Screens::releaseAll() {
+  auto open = client_.get<ScreenRegistry>().takeAll();
+  for (auto& [name, proxy] : open) {
+    if (proxy && proxy->form) {
+      // What was filed for the screen elsewhere goes with it: the child forms buffered for the
+      // screen stack and the tips popup it showed.
+      client_.get<UIManager>().releaseScreen(*proxy);
+      if (client_.has<Dialogs>()) client_.get<Dialogs>().releaseScreen(*proxy);
+      releaseProsy(*proxy);
+    }
+    client_.observe("close", {Value(name)});
+  }
 }
 
 bool Screens::isFullScreen(std::string_view name) const {

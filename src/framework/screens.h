@@ -131,6 +131,10 @@ class Screens {
   bool isOutArea(const host::Widget& node, float x, float y) const;
   // Removes every field of the proxy; its waiting tasks never resume.
   void releaseProsy(Proxy& proxy);
+  // Empties the open-screen registry, wiping each proxy it listed (`releaseProsy`) and letting go
+  // of what was filed for it (buffered child forms, its tips popup): nothing a screen held or
+  // waited for outlives the reset. Closes nothing: the forms are the host's.
+  void releaseAll();
 
  private:
   void unregister(const ProxyPtr& proxy);

@@ -15,6 +15,7 @@
 #include "framework/widgets/richtext.h"
 #include "gift/login_gift.h"
 #include "messages/roll_messages.h"
+#include "kit/hero.h"
 
 namespace pilgrim::gift {
 
@@ -23,8 +24,6 @@ namespace {
 using L = layouts::libao_01;
 using R = layouts::libao_02;
 
-constexpr int kCopperProp = 4;
-constexpr int kGoldProp = 5;
 constexpr int kRefuseSound = 3;
 constexpr int kClaimSound = 27;
 constexpr int kRed = 0xFF0101, kGreen = 0x01FF01;
@@ -82,11 +81,10 @@ void GiftCentreScreen::onOpen() {
 }
 
 void GiftCentreScreen::showCurrencies() {
-  const auto& hero = client().host().game().getGameHero();
   w(L::KXLabel274)->setString(
-      formats::ReturnNumStrByNum(static_cast<double>(hero.getPropValue(kCopperProp).value_or(0))));
+      formats::ReturnNumStrByNum(static_cast<double>(kit::Hero(client()).copper())));
   w(L::KXLabel276)->setString(
-      formats::ReturnNumStrByNum(static_cast<double>(hero.getPropValue(kGoldProp).value_or(0))));
+      formats::ReturnNumStrByNum(static_cast<double>(kit::Hero(client()).gold())));
 }
 
 void GiftCentreScreen::fill() {
@@ -190,15 +188,11 @@ void GiftCentreScreen::showRing(std::size_t k, bool shown) {
 }
 
 void GiftCentreScreen::startCountdown(std::size_t k) {
-  client().get<Countdowns>().count_down_by_CDtime(self(), kOnlineCountdown,
-                                                  whileOpen(&GiftCentreScreen::onlineTick, k));
+  onlineCountdown_.startCounting(1.0, whileOpen(&GiftCentreScreen::onlineTick, k));
 }
 
 void GiftCentreScreen::endCountdown() {
-  auto it = countdownIds.find(kOnlineCountdown);
-  if (it == countdownIds.end()) return;
-  client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-  countdownIds.erase(it);
+  onlineCountdown_.stop();
 }
 
 void GiftCentreScreen::onlineTick(std::size_t k, std::int64_t elapsed) {

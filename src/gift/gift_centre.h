@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "gift/gift_handle.h"
 #include "layouts/libao_01.h"
 #include "layouts/libao_02.h"
@@ -21,7 +22,6 @@ class GiftCentreScreen : public ScreenOf<GiftCentreScreen, layouts::libao_01> {
   using Row = layouts::libao_02;
   // Asked for while open, the centre draws its rows afresh (never twice over).
   static constexpr bool kFillOpenInstance = true;
-  static constexpr const char* kOnlineCountdown = "onlineGift";
 
   static void bind(Binder<GiftCentreScreen, Layout>& b);
   static void bindRow(Binder<GiftCentreScreen, Row>& b);
@@ -60,6 +60,7 @@ class GiftCentreScreen : public ScreenOf<GiftCentreScreen, layouts::libao_01> {
   int selected_ = 0;  // the 0-based row of the list's last index event
   std::optional<std::size_t> loginPackRow_;
   std::map<std::size_t, std::weak_ptr<host::Widget>> rings_;  // by row
+  kit::Timer onlineCountdown_{*this};  // the online gift's one countdown
 };
 
 }  // namespace pilgrim::gift

@@ -23,6 +23,16 @@
 // the screen closes, the back key's mark goes.
 #pragma once
 
+#include "framework/openers.h"
+
+// The openers this feature registers, by the names the tables give.
+namespace pilgrim::openers {
+// The gift centre: asks for the gift list, whose completion opens it.
+inline constexpr OpenerName<> Gift_Open{"Gift_Open"};
+// The login gift from the stored records, over the screen given (hidden meanwhile).
+inline constexpr OpenerName<std::optional<ProxyPtr>> KaifuGift_Open{"KaifuGift_Open"};
+}  // namespace pilgrim::openers
+
 namespace pilgrim {
 class Client;
 }

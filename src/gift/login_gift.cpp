@@ -48,19 +48,14 @@ std::optional<int> particleOf(int particle) {
 
 void LoginGiftScreen::bind(Binder<LoginGiftScreen, Layout>& b) {
   b.listIndex(L::ListScroll28, "KaifuGift_Selected", &LoginGiftScreen::onSelected);
-  b.touch(L::KXWidget136, TouchEvent::Down, "ViewKaifuGiftFightor", &LoginGiftScreen::onPartnerDown);
-  b.touch(L::KXWidget136, TouchEvent::UpInside, "tips_close", &LoginGiftScreen::onTipsUp);
-  b.touch(L::KXWidget136, TouchEvent::UpOutside, "tips_close", &LoginGiftScreen::onTipsUp);
+  kit::TipCells<Layout>::bindWith(b, "ViewKaifuGiftFightor", std::array{L::KXWidget136},
+                                  std::identity{}, &LoginGiftScreen::partnerTip);
   b.touch(L::KXWidget192, TouchEvent::UpInside, "KaifuGift_Close", &LoginGiftScreen::onClose);
 }
 
 void LoginGiftScreen::bindRow(Binder<LoginGiftScreen, Row>& b) {
   b.touch(R::KXWidget39, TouchEvent::DownUpNoDrag, "KaifuGift_Recieve", &LoginGiftScreen::onClaim);
-  for (const Cell& cell : kCells) {
-    b.touch(cell.frame, TouchEvent::Down, "ViewKaifuGift", &LoginGiftScreen::onRewardDown);
-    b.touch(cell.frame, TouchEvent::UpInside, "tips_close", &LoginGiftScreen::onTipsUp);
-    b.touch(cell.frame, TouchEvent::UpOutside, "tips_close", &LoginGiftScreen::onTipsUp);
-  }
+  kit::TipCells<Row>::bind(b, "ViewKaifuGift", kCells, &Cell::frame);
 }
 
 std::shared_ptr<LoginGiftScreen> LoginGiftScreen::KaifuGift_Open(Client& client,
@@ -191,31 +186,23 @@ void LoginGiftScreen::claimed(std::int64_t day) {
   mark->runAction(actions::scaleTo(kMarkSeconds, 1.0f));
 }
 
-void LoginGiftScreen::onRewardDown(host::WidgetEvent ev) {
-  Client& c = client();
-  const LoginGiftRecord* rec = handle(c).shownRecord();
-  if (!rec || !ev.widget) return;
-  const int k = lists::rowOf(*w(L::ListScroll28), ev.widget);
-  if (k < 0 || k >= static_cast<int>(rec->dayList.size())) return;
-  const LoginGiftDay& day = rec->dayList[static_cast<std::size_t>(k)];
-  for (std::size_t n = 0; n < kCells.size() && n < day.rewards.size(); ++n) {
-    if (ev.widget->getTag() != kCells[n].frame.tag) continue;
-    const rewards::RewardRecord& reward = day.rewards[n];
-    c.get<Dialogs>().popTipsForm(self(), reward.name, formats::ConvertRGB(reward.namecolor),
-                                 reward.desc, ev.x, ev.y);
-    return;
-  }
-}
-
-void LoginGiftScreen::onPartnerDown(host::WidgetEvent ev) {
+std::optional<kit::Tip> LoginGiftScreen::tipOf(int cell, host::WidgetEvent ev) {
   const LoginGiftRecord* rec = handle(client()).shownRecord();
-  if (!rec || !rec->partner) return;
-  const ShowcasedPartner& p = *rec->partner;
-  client().get<Dialogs>().popTipsForm(self(), p.Name, formats::ConvertRGB(p.look.namecolor), p.Desc,
-                                      ev.x, ev.y);
+  if (!rec || !ev.widget) return std::nullopt;
+  const int k = lists::rowOf(*w(L::ListScroll28), ev.widget);
+  if (k < 0 || k >= static_cast<int>(rec->dayList.size())) return std::nullopt;
+  const LoginGiftDay& day = rec->dayList[static_cast<std::size_t>(k)];
+  if (cell >= static_cast<int>(day.rewards.size())) return std::nullopt;
+  const rewards::RewardRecord& reward = day.rewards[static_cast<std::size_t>(cell)];
+  return kit::Tip{reward.name, formats::ConvertRGB(reward.namecolor), reward.desc};
 }
 
-void LoginGiftScreen::onTipsUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(*this); }
+std::optional<kit::Tip> LoginGiftScreen::partnerTip(int) {
+  const LoginGiftRecord* rec = handle(client()).shownRecord();
+  if (!rec || !rec->partner) return std::nullopt;
+  const ShowcasedPartner& p = *rec->partner;
+  return kit::Tip{p.Name, formats::ConvertRGB(p.look.namecolor), p.Desc};
+}
 
 void LoginGiftScreen::onClose(host::WidgetEvent) {
   Client& c = client();

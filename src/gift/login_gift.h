@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
 #include "gift/gift_handle.h"
 #include "layouts/libao_05.h"
 #include "layouts/libao_06.h"
@@ -36,9 +37,9 @@ class LoginGiftScreen : public ScreenOf<LoginGiftScreen, layouts::libao_05> {
 
   void onSelected(host::WidgetEvent ev);
   void onClaim(host::WidgetEvent ev);
-  void onRewardDown(host::WidgetEvent ev);
-  void onPartnerDown(host::WidgetEvent ev);
-  void onTipsUp(host::WidgetEvent ev);
+  // What reward cell `cell` (from 0) of the pressed day's row shows; what the partner shows.
+  std::optional<kit::Tip> tipOf(int cell, host::WidgetEvent ev);
+  std::optional<kit::Tip> partnerTip(int);
   void onClose(host::WidgetEvent ev);
 
  private:

@@ -106,14 +106,6 @@ void showReward(Client& c, host::Widget& frame, host::Widget& icon, host::Widget
                                    Effects::ParticleOptions{.scaleX = s, .scaleY = s});
 }
 
-template <class Slots>
-std::size_t slotOf(const Slots& slots, const host::Widget* widget) {
-  for (std::size_t k = 0; k < slots.size(); ++k) {
-    if (widget && widget->getTag() == slots[k].icon.tag) return k;
-  }
-  return slots.size();
-}
-
 }  // namespace
 
 // ============================================================================ fs_01
@@ -122,10 +114,8 @@ void EventScreen::bind(Binder<EventScreen, Layout>& b) {
   b.touch(L::KXWidget5, TouchEvent::UpInside, "fs_01_Close", &EventScreen::onClose);
   b.touch(L::KXWidget8, TouchEvent::UpInside, "fs_01_FinalReward", &EventScreen::onFinalReward);
   b.listIndex(L::ListScroll31, "fs_01_ListScroll31_Event_IndexSelected", &EventScreen::onDayIndex);
-  for (const auto& tab : kTabWidgets) {
-    b.touch(tab.button, TouchEvent::UpInside, "fs_01_Group_Event_TouchUpInside",
-            &EventScreen::onGroup);
-  }
+  b.touchEach(kTabWidgets, &Tab::button, TouchEvent::UpInside, "fs_01_Group_Event_TouchUpInside",
+              &EventScreen::onGroup);
   b.listIndex(L::ListScroll40, "fs_01_ListScroll40_Event_IndexSelected",
               &EventScreen::onGoalIndex);
 }
@@ -138,11 +128,7 @@ void EventScreen::bindDayRow(Binder<EventScreen, DayRow>& b) {
 void EventScreen::bindGoalRow(Binder<EventScreen, GoalRow>& b) {
   b.touch(G::KXWidget146, TouchEvent::DownUpNoDrag, "fs_03_Claim_Event_TouchDownUp",
           &EventScreen::onClaim);
-  for (const auto& slot : kRowSlots) {
-    b.touch(slot.icon, TouchEvent::Down, "fs_03_Award_Event_TouchDown", &EventScreen::onRewardDown);
-    b.touch(slot.icon, TouchEvent::UpInside, "tips_close", &EventScreen::onRewardUp);
-    b.touch(slot.icon, TouchEvent::UpOutside, "tips_close", &EventScreen::onRewardUp);
-  }
+  kit::TipCells<GoalRow>::bind(b, "fs_03_Award_Event_TouchDown", kRowSlots, &RowSlot::icon);
   b.touch(G::KXWidget79, TouchEvent::DownUpNoDrag, "fs_03_Background_Event_TouchDownUp",
           &EventScreen::onGoalBackground);
 }
@@ -199,7 +185,7 @@ void EventScreen::drawHeader() {
   startTime_ = header ? header->time : 0;
   tick(0);
   if (startTime_ > 0) {
-    c.get<Countdowns>().count_down_by_CDtime(self(), kCountdown, whileOpen(&EventScreen::tick));
+    countdown_.startCounting(1.0, whileOpen(&EventScreen::tick));
   }
   showMark(c, *w(L::KXWidget92), header ? std::optional(header->postTarget) : std::nullopt);
 }
@@ -208,10 +194,7 @@ void EventScreen::tick(std::int64_t elapsed) {
   const std::int64_t left = startTime_ - elapsed;
   lists::showText(*w(L::KXLabel22), formats::formatDayDateStr(std::max<std::int64_t>(left, 0)));
   if (left > 0) return;
-  if (auto it = countdownIds.find(kCountdown); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  countdown_.stop();
 }
 
 void EventScreen::drawDays() {
@@ -325,14 +308,10 @@ void EventScreen::daySelected() {
   drawGroups();
 }
 
-void EventScreen::onGroup(host::WidgetEvent ev) {
-  for (std::size_t g = 0; g < kTabWidgets.size(); ++g) {
-    if (w(kTabWidgets[g].button).get() != ev.widget) continue;
-    rewardSelect_ = static_cast<int>(g);
-    drawTabPictures();
-    drawGoals();
-    return;
-  }
+void EventScreen::onGroup(int group, host::WidgetEvent) {
+  rewardSelect_ = group;
+  drawTabPictures();
+  drawGoals();
 }
 
 void EventScreen::onClaim(host::WidgetEvent) {
@@ -361,17 +340,13 @@ void EventScreen::claimed(std::int64_t dayNo, std::int64_t groupNo, std::int64_t
   if (!items.empty()) c.get<Effects>().nodefloatup2(frames, items);
 }
 
-void EventScreen::onRewardDown(host::WidgetEvent ev) {
+std::optional<kit::Tip> EventScreen::tipOf(int cell) {
   const Goal* goal =
       handle(client()).goal(daySelected_ + 1, rewardSelect_ + 1, receiveSelect_ + 1);
-  const std::size_t k = slotOf(kRowSlots, ev.widget);
-  if (!goal || k >= goal->rewards.size()) return;
-  const rewards::RewardRecord& r = goal->rewards[k];
-  client().get<Dialogs>().popTipsForm(self(), r.name, formats::ConvertRGB(r.namecolor), r.desc,
-                                      ev.x, ev.y);
+  if (!goal || cell >= static_cast<int>(goal->rewards.size())) return std::nullopt;
+  const rewards::RewardRecord& r = goal->rewards[static_cast<std::size_t>(cell)];
+  return kit::Tip{r.name, formats::ConvertRGB(r.namecolor), r.desc};
 }
-
-void EventScreen::onRewardUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(*this); }
 
 void EventScreen::onFinalReward(host::WidgetEvent) {
   handle(client()).sendBigGiftTotal(whileOpen(&EventScreen::finalLoaded), self());
@@ -385,12 +360,7 @@ void EventScreen::onClose(host::WidgetEvent) { close(); }
 
 void FinalRewardPopup::bind(Binder<FinalRewardPopup, Layout>& b) {
   b.touch(F::KXWidget264, TouchEvent::UpInside, "fs_04_Claim", &FinalRewardPopup::onClaim);
-  for (const auto& slot : kFinalSlots) {
-    b.touch(slot.icon, TouchEvent::Down, "fs_04_Award_Event_TouchDown",
-            &FinalRewardPopup::onRewardDown);
-    b.touch(slot.icon, TouchEvent::UpInside, "tips_close", &FinalRewardPopup::onRewardUp);
-    b.touch(slot.icon, TouchEvent::UpOutside, "tips_close", &FinalRewardPopup::onRewardUp);
-  }
+  kit::TipCells<Layout>::bind(b, "fs_04_Award_Event_TouchDown", kFinalSlots, &FinalSlot::icon);
   b.touch(F::KXWidget201, TouchEvent::UpInside, "fs_04_Close", &FinalRewardPopup::onClose);
 }
 
@@ -446,16 +416,12 @@ void FinalRewardPopup::claimed() {
 
 void FinalRewardPopup::flown() { close(); }
 
-void FinalRewardPopup::onRewardDown(host::WidgetEvent ev) {
+std::optional<kit::Tip> FinalRewardPopup::tipOf(int cell) {
   const auto& rec = handle(client()).fsFinalItemData();
-  const std::size_t k = slotOf(kFinalSlots, ev.widget);
-  if (!rec || k >= rec->rewards.size()) return;
-  const rewards::RewardRecord& r = rec->rewards[k];
-  client().get<Dialogs>().popTipsForm(self(), r.name, formats::ConvertRGB(r.namecolor), r.desc,
-                                      ev.x, ev.y);
+  if (!rec || cell >= static_cast<int>(rec->rewards.size())) return std::nullopt;
+  const rewards::RewardRecord& r = rec->rewards[static_cast<std::size_t>(cell)];
+  return kit::Tip{r.name, formats::ConvertRGB(r.namecolor), r.desc};
 }
-
-void FinalRewardPopup::onRewardUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(*this); }
 
 void FinalRewardPopup::onClose(host::WidgetEvent) { close(); }
 

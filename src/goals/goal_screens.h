@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/screen_base.h"
+#include "kit/timer.h"
+#include "kit/tip_cells.h"
 #include "goals/fs_handle.h"
 #include "host/widget.h"
 #include "layouts/fs_01.h"
@@ -24,7 +27,6 @@ class EventScreen : public ScreenOf<EventScreen, layouts::fs_01> {
   using GoalRow = layouts::fs_03;
   static constexpr int kTabs = 4;
   static constexpr int kRewardSlots = 4;
-  static constexpr const char* kCountdown = "fsCD";
 
   static void bind(Binder<EventScreen, Layout>& b);
   static void bindDayRow(Binder<EventScreen, DayRow>& b);
@@ -45,10 +47,10 @@ class EventScreen : public ScreenOf<EventScreen, layouts::fs_01> {
   void onDayIndex(host::WidgetEvent ev) { netSelected_ = ev.index; }
   void onGoalIndex(host::WidgetEvent ev) { receiveSelect_ = ev.index; }
   void onDay(host::WidgetEvent ev);
-  void onGroup(host::WidgetEvent ev);
+  void onGroup(int group, host::WidgetEvent ev);
   void onClaim(host::WidgetEvent ev);
-  void onRewardDown(host::WidgetEvent ev);
-  void onRewardUp(host::WidgetEvent ev);
+  // What reward cell `cell` (from 0) shows when pressed.
+  std::optional<kit::Tip> tipOf(int cell);
   void onGoalBackground(host::WidgetEvent) {}
 
  private:
@@ -70,6 +72,11 @@ class EventScreen : public ScreenOf<EventScreen, layouts::fs_01> {
   int receiveSelect_ = 0;  // `receive_select`: the goal row last touched
   std::int64_t startTime_ = 0;  // the time left when the screen opened
   std::weak_ptr<host::Widget> highlighted_;  // `_lastfs1_selected`
+  kit::Timer countdown_{*this};
+
+ public:
+  // Whether the event's time is still counted down.
+  bool counting() const { return countdown_.running(); }
 };
 
 class FinalRewardPopup : public ScreenOf<FinalRewardPopup, layouts::fs_04> {
@@ -85,8 +92,8 @@ class FinalRewardPopup : public ScreenOf<FinalRewardPopup, layouts::fs_04> {
   void redraw(const GoalsChange& what);
 
   void onClaim(host::WidgetEvent ev);
-  void onRewardDown(host::WidgetEvent ev);
-  void onRewardUp(host::WidgetEvent ev);
+  // What reward cell `cell` (from 0) shows when pressed.
+  std::optional<kit::Tip> tipOf(int cell);
   void onClose(host::WidgetEvent ev);
 
  private:

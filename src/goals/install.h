@@ -17,6 +17,14 @@
 // closes it when the last reward has flown, at once when it holds none).
 #pragma once
 
+#include "framework/openers.h"
+
+// The openers this feature registers, by the names the tables give.
+namespace pilgrim::openers {
+// The multi-day goal event: empties its records and asks the server, whose completion opens it.
+inline constexpr OpenerName<> fangsong_01_Open{"fangsong_01_Open"};
+}  // namespace pilgrim::openers
+
 namespace pilgrim {
 class Client;
 }

@@ -64,8 +64,7 @@ void BattleBeforeView::enter(int view) {
   const bool challenge = view == 13;
   w(B::KXWidget130)->setVisible(challenge);
   if (challenge && record && record->CDtime) {
-    Faction_bangzhan_CDtime(client(), owner().self(), w(B::KXLabel131).ptr(), *record->CDtime,
-                            kBattleCountdown);
+    Faction_bangzhan_CDtime(owner().battleCountdown, w(B::KXLabel131).ptr(), *record->CDtime);
   }
 }
 
@@ -98,8 +97,7 @@ void BattleRunningView::enter(int view) {
   lists::showText(*w(R::KXLabel1015), std::to_string(fixed.figure3));
   refresh(view);
   if (record && record->CDtime) {
-    Faction_bangzhan_CDtime(client(), owner().self(), w(R::KXLabel177).ptr(), *record->CDtime,
-                            kBattleCountdown);
+    Faction_bangzhan_CDtime(owner().battleCountdown, w(R::KXLabel177).ptr(), *record->CDtime);
   }
 }
 

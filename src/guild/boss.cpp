@@ -64,12 +64,8 @@ void BossListView::bind(Binder<BossListView, Layout>& b) {
 void BossListView::bindRow(Binder<BossListView, Row>& b) {
   b.touch(R::KXWidget50, TouchEvent::DownUpNoDrag,
           "bangpai_bossliebiao1_KXWidget50_Event_TouchDownUp_NoDrag", &BossListView::onRow);
-  for (const Slot& slot : kSlots) {
-    b.touch(slot.icon, TouchEvent::Down, "bangpai_bossliebiao1_KXWidget55_Event_TouchDown",
-            &BossListView::onRewardDown);
-    b.touch(slot.icon, TouchEvent::UpInside, "tips_close", &BossListView::onRewardUp);
-    b.touch(slot.icon, TouchEvent::UpOutside, "tips_close", &BossListView::onRewardUp);
-  }
+  kit::TipCells<Row>::bind(b, "bangpai_bossliebiao1_KXWidget55_Event_TouchDown", kSlots,
+                           &Slot::icon);
 }
 
 void BossListView::enter(int) {
@@ -176,22 +172,12 @@ void BossListView::onRow(host::WidgetEvent) {
   drawDetail(selected_);
 }
 
-void BossListView::onRewardDown(host::WidgetEvent ev) {
-  auto list = w(L::ListScroll14);
-  const int row = lists::rowOf(*list, ev.widget);
-  const BossRow* boss = bossAt(client(), row);
-  if (!boss) return;
-  FormOf<Row> form(list->getNodeByIndex(row));
-  for (std::size_t k = 0; k < kSlots.size() && k < boss->awards.size(); ++k) {
-    if (form.w(kSlots[k].icon).get() != ev.widget) continue;
-    const rewards::RewardRecord& reward = boss->awards[k];
-    client().get<Dialogs>().popTipsForm(owner().self(), reward.name,
-                                        formats::ConvertRGB(reward.namecolor), reward.desc, ev.x, ev.y);
-    return;
-  }
+std::optional<kit::Tip> BossListView::tipOf(int index, host::WidgetEvent ev) {
+  const BossRow* boss = bossAt(client(), lists::rowOf(*w(L::ListScroll14), ev.widget));
+  if (!boss || index >= static_cast<int>(boss->awards.size())) return std::nullopt;
+  const rewards::RewardRecord& reward = boss->awards[static_cast<std::size_t>(index)];
+  return kit::Tip{reward.name, formats::ConvertRGB(reward.namecolor), reward.desc};
 }
-
-void BossListView::onRewardUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(owner()); }
 
 // ============================================================================ the boss fight
 
@@ -218,8 +204,8 @@ void BossFightView::enter(int view) {
   refresh(view);
   const auto& fight = faction(client()).Faction_data().boss;
   if (fight && fight->gudingdata) {
-    Faction_bangzhan_CDtime(client(), owner().self(), w(F::KXLabel353).ptr(),
-                            fight->gudingdata->CDtime, kBossCountdown);
+    Faction_bangzhan_CDtime(owner().bossCountdown, w(F::KXLabel353).ptr(),
+                            fight->gudingdata->CDtime);
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "framework/batch_tools.h"
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
 #include "guild/guild_window.h"
 #include "layouts/bangpai_boss1.h"
 #include "layouts/bangpai_boss2.h"
@@ -40,8 +41,8 @@ class BossListView : public PageOf<GuildWindow, layouts::bangpai_boss1>, public 
   void onIndexSelected(host::WidgetEvent ev);
   void onRules(host::WidgetEvent ev);
   void onRow(host::WidgetEvent ev);
-  void onRewardDown(host::WidgetEvent ev);
-  void onRewardUp(host::WidgetEvent ev);
+  // What cell `index` (from 0) shows when pressed.
+  std::optional<kit::Tip> tipOf(int index, host::WidgetEvent ev);
 
  private:
   // The panel of the boss at `index`; nothing for an index without a boss.

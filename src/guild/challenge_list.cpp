@@ -3,8 +3,8 @@
 #include "framework/effects/effects.h"
 #include "framework/effects/picture_service.h"
 #include "framework/effects/rules.h"
-#include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
+#include "kit/menu_target.h"
 #include "messages/roll_messages.h"
 
 namespace pilgrim::guild {
@@ -138,13 +138,18 @@ void ChallengeListView::onRow(host::WidgetEvent ev) {
   host::WidgetPtr rowButton;
   if (button) rowButton = FormOf<Row>(button).w(R::KXWidget248).ptr();
   if (rowButton) lists::setPicture(rowButton.get(), "bangpai", kRowSelected);
-  client().get<Dialogs>().popMenuForm(
+  client().get<kit::ActionMenu>().popMenuForm(
       window.self(),
-      Value::table({{"name", Value(g->name)}, {"lv", Value(g->level)}, {"id", Value(g->id)},
-                    {"bzid", Value(g->bzid)}}),
-      {kViewLeader, kChallenge}, ev.x, ev.y, rowButton,
-      lists::StatePair{lists::produceWidgetValue("bangpai", kRowNormal),
-                       lists::produceWidgetValue("bangpai", kRowSelected)});
+      kit::MenuTarget{.id = g->id,
+                      .name = g->name,
+                      .level = std::to_string(g->level),
+                      .guildLeader = g->bzid,
+                      .from = kit::MenuFrom::GuildChallenges,
+                      .page = window.curpage,
+                      .row = window.gangslistSelected,
+                      .button = rowButton,
+                      .normalLook = lists::produceWidgetValue("bangpai", kRowNormal)},
+      {kViewLeader, kChallenge}, ev.x, ev.y);
 }
 
 void ChallengeListView::onPrevious(host::WidgetEvent) {

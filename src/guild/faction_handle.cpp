@@ -224,7 +224,7 @@ void FactionHandle::getgangslistData() {
   list.creatmoney = head.creatmoney;
   list.curpage = head.curpage;
   list.sumpage = head.sumpage;
-  list.pages[head.curpage] = std::move(page);
+  list.store(std::move(page));
 }
 
 void FactionHandle::getmyfactionData() {
@@ -471,7 +471,7 @@ void FactionHandle::gettiaozhanData(std::int64_t) {
     list.times = head.times;
     list.curpage = head.curpage;
     list.sumpage = head.sumpage;
-    list.pages[head.curpage] = std::move(page);
+    list.store(std::move(page));
   } else {
     BattleRecord challenge = data_.tiaozhan.value_or(BattleRecord{});
     readBattle(in, challenge, kind, ownGuildName());

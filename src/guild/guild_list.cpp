@@ -4,9 +4,9 @@
 #include "framework/effects/picture_service.h"
 #include "framework/formats.h"
 #include "framework/widgets/actions.h"
-#include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
+#include "kit/menu_target.h"
 #include "messages/roll_messages.h"
 #include "role/role_handle.h"
 
@@ -189,13 +189,18 @@ void GuildListView::onRow(host::WidgetEvent ev) {
   if (button) rowButton = FormOf<Row>(button).w(R::KXWidget248).ptr();
   if (rowButton) lists::setPicture(rowButton.get(), "bangpai", kRowSelected);
   const std::vector<int> ids{kViewLeader, g->yishenqing == 1 ? kWithdraw : kApply};
-  client().get<Dialogs>().popMenuForm(
+  client().get<kit::ActionMenu>().popMenuForm(
       window.self(),
-      Value::table({{"name", Value(g->name)}, {"lv", Value(g->level)}, {"id", Value(g->id)},
-                    {"bzid", Value(g->bzid)}}),
-      ids, ev.x, ev.y, rowButton,
-      lists::StatePair{lists::produceWidgetValue("bangpai", kRowNormal),
-                       lists::produceWidgetValue("bangpai", kRowSelected)});
+      kit::MenuTarget{.id = g->id,
+                      .name = g->name,
+                      .level = std::to_string(g->level),
+                      .guildLeader = g->bzid,
+                      .from = kit::MenuFrom::GuildList,
+                      .page = window.curpage,
+                      .row = window.gangslistSelected,
+                      .button = rowButton,
+                      .normalLook = lists::produceWidgetValue("bangpai", kRowNormal)},
+      ids, ev.x, ev.y);
 }
 
 void GuildListView::onPrevious(host::WidgetEvent) {

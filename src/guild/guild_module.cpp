@@ -57,7 +57,9 @@ void installFactionHandle(Client& client) {
   client.get<Openers>().add(openers::Faction_main_Open, [c](std::optional<std::int64_t> view) {
     c->get<FactionHandle>().Faction_main_Open(view);
   });
-  client.get<FeatureHooks>().clearFactionData = [c] { c->get<FactionHandle>().clearFactionData(); };
+  // The data wipe and leaving the game empty `Faction_data`.
+  client.get<Resets>().add(Reset::ScriptTables, 5, [c] { c->get<FactionHandle>().clearFactionData(); });
+  client.get<Resets>().add(Reset::GameExit, 6, [c] { c->get<FactionHandle>().clearFactionData(); });
   // Nothing of one account's guild shows to the next.
   for (Reset reset : {Reset::ScriptTables, Reset::GameExit}) {
     client.get<Resets>().add(reset, 1, [c] { c->get<FactionHandle>().forgetAccount(); });

@@ -190,12 +190,11 @@ void ExchangePopup::onOpen(const ShopItem& good) {
   lists::showText(*w(D::KXLabel429), good_.name, good_.namecolor);
   lists::setPicture(w(D::KXWidget426).get(), "ui", good_.frame);
   w(D::KXLabel454)->setString(good_.countText);
-  // The server's description shows as itself.
+  // The server writes the description in markup; one that is not markup shows as itself.
   auto desc = w(D::KXTextPic237);
   desc->removeAllChildren();
   if (!good_.desc.empty()) {
-    richtext::creatTextPicInNode(c, *desc, richtext::text({good_.desc, kDescSize}), std::nullopt,
-                                 0, 1);
+    richtext::creatTextPicOrPlain(c, *desc, good_.desc, kDescSize, std::nullopt, 0, 1);
   }
   const bool limited = good_.xianliang >= 0;
   w(D::KXWidget360)->setVisible(limited);

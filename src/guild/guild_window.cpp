@@ -285,13 +285,8 @@ void GuildWindow::backToMembers() {
 }
 
 void GuildWindow::backToMyGuild() {
-  auto& countdowns = client().get<Countdowns>();
-  for (const char* key : {kBattleCountdown, kBossCountdown}) {
-    auto it = countdownIds.find(key);
-    if (it == countdownIds.end()) continue;
-    countdowns.countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  battleCountdown.stop();
+  bossCountdown.stop();
   pageindex_ = 0;
   entryForm(kMyGuild);
 }

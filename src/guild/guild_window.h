@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "guild/faction_handle.h"
 #include "layouts/bangpai_main.h"
 
@@ -100,6 +101,11 @@ class GuildWindow : public ScreenOf<GuildWindow, layouts::bangpai_main> {
   void onTab(host::WidgetEvent ev);
   void onBack(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);
+
+  // The war's or challenge's countdown and the boss fight's, which the views show and Back to
+  // my guild ends.
+  kit::Timer battleCountdown{*this};
+  kit::Timer bossCountdown{*this};
 
  private:
   // The first view entered on an opening: a hero with a guild on `view`, else the guild list.

@@ -11,7 +11,7 @@
 // boss and challenge pushes (`liveViewWhenClosed`, `liveRouteWhenOpen`: a closed window opens on
 // jump 2 or the live updates stop; an open window hears `FactionChange::Live`); the opener
 // `Faction_main_Open` (icon 25, quick entries 12 and 13); the data wipe and leaving the game empty
-// `Faction_data` through the typed hook `FeatureHooks::clearFactionData`, and its account-reset
+// `Faction_data` by a reset step of the guild's own, and its account-reset
 // step empties the prayer, library and shop as well. The guild window `bangpai_main`
 // (`GuildWindow`, `Faction_mainface_Open`): the fourteen views by `Faction_currentid`, views 2 and
 // 3 the two pages of its tab control, the others child forms made in its holder with `addChildForm`
@@ -71,6 +71,15 @@
 // out, right on accept and left on refusal, and forgets the members' and, on accept, the my-guild
 // page's mark). The invitation toast `bangpai_yaoq` (`GuildInviteToast`).
 #pragma once
+
+#include "framework/openers.h"
+
+// The openers this feature registers, by the names the tables give.
+namespace pilgrim::openers {
+// The guild window on view 2 (my guild, when left out) or 3 (the members), once the server has
+// answered; a hero without a guild gets the guild list.
+inline constexpr OpenerName<std::optional<std::int64_t>> Faction_main_Open{"Faction_main_Open"};
+}  // namespace pilgrim::openers
 
 namespace pilgrim {
 class Client;

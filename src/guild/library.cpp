@@ -39,14 +39,10 @@ FactionHandle& faction(Client& c) { return c.get<FactionHandle>(); }
 }  // namespace
 
 void LibraryView::bind(Binder<LibraryView, Layout>& b) {
-  for (const auto& book : kBooks) {
-    b.touch(book.button, TouchEvent::UpInside, "bangpai_cjg_KXWidget391_Event_TouchUpInside",
-            &LibraryView::onUpgrade);
-    b.touch(book.icon, TouchEvent::Down, "bangpai_cjg_KXWidget388_Event_TouchUpInside",
-            &LibraryView::onBookDown);
-    b.touch(book.icon, TouchEvent::UpInside, "tips_close", &LibraryView::onBookUp);
-    b.touch(book.icon, TouchEvent::UpOutside, "tips_close", &LibraryView::onBookUp);
-  }
+  b.touchEach(kBooks, &BookWidgets::button, TouchEvent::UpInside,
+              "bangpai_cjg_KXWidget391_Event_TouchUpInside", &LibraryView::onUpgrade);
+  kit::TipCells<Layout>::bind(b, "bangpai_cjg_KXWidget388_Event_TouchUpInside", kBooks,
+                              &BookWidgets::icon);
   b.touch(C::KXWidget1213, TouchEvent::UpInside, "Faction_To_Recharge", &LibraryView::onRecharge);
 }
 
@@ -104,15 +100,11 @@ void LibraryView::show() {
   }
 }
 
-void LibraryView::onUpgrade(host::WidgetEvent ev) {
-  for (std::size_t k = 0; k < kBooks.size(); ++k) {
-    auto button = w(kBooks[k].button);
-    if (button.get() != ev.widget) continue;
-    const host::Point at = client().get<App>().getFormPos(*owner().form, *button);
-    faction(client()).Faction_cjg_UPGRADE(whileOpen(&LibraryView::upgraded, at.x, at.y),
-                                          static_cast<std::int64_t>(k));
-    return;
-  }
+void LibraryView::onUpgrade(int book, host::WidgetEvent) {
+  auto button = w(kBooks[static_cast<std::size_t>(book)].button);
+  const host::Point at = client().get<App>().getFormPos(*owner().form, *button);
+  faction(client()).Faction_cjg_UPGRADE(whileOpen(&LibraryView::upgraded, at.x, at.y),
+                                        static_cast<std::int64_t>(book));
 }
 
 void LibraryView::upgraded(float x, float y) {
@@ -128,18 +120,13 @@ void LibraryView::upgraded(float x, float y) {
   show();
 }
 
-void LibraryView::onBookDown(host::WidgetEvent ev) {
-  for (std::size_t k = 0; k < kBooks.size(); ++k) {
-    if (w(kBooks[k].icon).get() != ev.widget) continue;
-    const BaseStat& stat = Role_basestats_T[k + 1];
-    if (stat.desc.empty()) return;
-    client().get<Dialogs>().popTipsForm(owner().self(), std::string(stat.name), kTitleColour,
-                                        richtext::plainSpan(stat.desc, kTipsTextSize), ev.x, ev.y);
-    return;
-  }
+std::optional<kit::Tip> LibraryView::tipOf(int book) {
+  const BaseStat& stat = Role_basestats_T[static_cast<std::size_t>(book) + 1];
+  if (stat.desc.empty()) return std::nullopt;
+  return kit::Tip{std::string(stat.name), kTitleColour,
+                  richtext::plainSpan(stat.desc, kTipsTextSize)};
 }
 
-void LibraryView::onBookUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(owner()); }
 
 void LibraryView::onRecharge(host::WidgetEvent) { owner().toRecharge(); }
 

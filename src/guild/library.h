@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
 #include "guild/guild_window.h"
 #include "layouts/bangpai_cjg.h"
 
@@ -26,9 +27,9 @@ class LibraryView : public PageOf<GuildWindow, layouts::bangpai_cjg>, public Gui
   // The player's values and the eight books.
   void show();
 
-  void onUpgrade(host::WidgetEvent ev);
-  void onBookDown(host::WidgetEvent ev);
-  void onBookUp(host::WidgetEvent ev);
+  void onUpgrade(int book, host::WidgetEvent ev);
+  // What book `book` (from 0) shows when pressed.
+  std::optional<kit::Tip> tipOf(int book);
   void onRecharge(host::WidgetEvent ev);
 
  private:

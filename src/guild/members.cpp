@@ -8,8 +8,8 @@
 #include "framework/effects/effects.h"
 #include "framework/effects/picture_service.h"
 #include "framework/screen_binding.h"
-#include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
+#include "kit/menu_target.h"
 #include "messages/roll_messages.h"
 
 namespace pilgrim::guild {
@@ -73,8 +73,17 @@ lists::StatePair looks(const char* sheet, int normal, int selected) {
   return {lists::produceWidgetValue(sheet, normal), lists::produceWidgetValue(sheet, selected)};
 }
 
-Value menuPlayer(std::int64_t id, const std::string& name, std::int64_t level) {
-  return Value::table({{"id", Value(id)}, {"name", Value(name)}, {"lv", Value(level)}});
+// The target of the action menu opened on `row` of a list of the guild window.
+kit::MenuTarget menuPlayer(std::int64_t id, const std::string& name, std::int64_t level,
+                           kit::MenuFrom from, int row, const host::WidgetPtr& button,
+                           const lists::StatePair& looks) {
+  return {.id = id,
+          .name = name,
+          .level = std::to_string(level),
+          .from = from,
+          .row = row,
+          .button = button,
+          .normalLook = looks.normal_state};
 }
 
 }  // namespace
@@ -190,9 +199,10 @@ void MembersPage::onRow(host::WidgetEvent ev) {
   lists::setBtnAniState(client(), *button, states, 2);
   // Every member is offered the same entries; the server refuses what his position does not
   // allow.
-  client().get<Dialogs>().popMenuForm(owner().shared_from_this(),
-                                      menuPlayer(m->id, m->name, m->level), kMemberMenu, ev.x, ev.y,
-                                      button, states);
+  client().get<kit::ActionMenu>().popMenuForm(
+      owner().shared_from_this(),
+      menuPlayer(m->id, m->name, m->level, kit::MenuFrom::GuildMembers, selected_, button, states),
+      kMemberMenu, ev.x, ev.y);
 }
 
 void MembersPage::onApplications(host::WidgetEvent) {
@@ -292,9 +302,11 @@ void ApplicationsView::onRow(host::WidgetEvent ev) {
   host::WidgetPtr rowButton = row.w(A::KXWidget167).ptr();
   const auto states = looks("haoyou", kApplicantNormal, kApplicantSelected);
   lists::setBtnAniState(client(), *rowButton, states, 2);
-  client().get<Dialogs>().popMenuForm(owner().shared_from_this(),
-                                      menuPlayer(a->id, a->name, a->level), kApplicantMenu, ev.x,
-                                      ev.y, rowButton, states);
+  client().get<kit::ActionMenu>().popMenuForm(
+      owner().shared_from_this(),
+      menuPlayer(a->id, a->name, a->level, kit::MenuFrom::GuildApplicants, selected_, rowButton,
+                 states),
+      kApplicantMenu, ev.x, ev.y);
 }
 
 void ApplicationsView::answer(int flag) {

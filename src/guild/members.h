@@ -48,8 +48,7 @@ class MembersPage : public PageOf<GuildWindow, layouts::bangpai_chengyuan> {
   // `addChengyuanBGBatch`: the page's static backgrounds in two render batches.
   void addChengyuanBGBatch();
 
-  // `memberlist_selected`: the member row tapped last, what the action menu's position and kick
-  // entries act on.
+  // `memberlist_selected`: the member row tapped last, the row the action menu is opened on.
   int memberlist_selected() const { return selected_; }
 
  private:

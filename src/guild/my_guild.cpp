@@ -38,31 +38,21 @@ std::string noticeMarkup(const std::string& notice) {
 
 // ============================================================================ countdown
 
-void Faction_bangzhan_CDtime(Client& client, const ProxyPtr& window, const host::WidgetPtr& label,
-                             std::int64_t seconds, const std::string& key) {
-  if (!window || !label) return;
-  auto& countdowns = client.get<Countdowns>();
-  if (auto it = window->countdownIds.find(key); it != window->countdownIds.end()) {
-    countdowns.countDownEnd(static_cast<int>(it->second));
-    window->countdownIds.erase(it);
-  }
+void Faction_bangzhan_CDtime(kit::Timer& countdown, const host::WidgetPtr& label,
+                             std::int64_t seconds) {
+  if (!label) return;
   label->setString(formats::formatDateStr(seconds));
-  Client* c = &client;
-  std::weak_ptr<Proxy> weakWindow = window;
+  // The timer is a member of its window: while the window lives, so does the timer.
+  std::weak_ptr<Proxy> holder = countdown.holder().shared_from_this();
+  kit::Timer* timer = &countdown;
   std::weak_ptr<host::Widget> weakLabel = label;
-  countdowns.count_down_by_CDtime(window, key, [c, weakWindow, weakLabel, seconds, key](
-                                                   std::int64_t elapsed) {
+  countdown.startCounting(1.0, [holder, timer, weakLabel, seconds](std::int64_t elapsed) {
     auto shown = weakLabel.lock();
     const std::int64_t left = seconds - elapsed;
     if (shown && shown->isLive()) shown->setString(formats::formatDateStr(left < 0 ? 0 : left));
     if (left >= 0 && shown && shown->isLive()) return;
     // The time has run out, or the label is gone: the countdown ends.
-    auto owner = weakWindow.lock();
-    if (!owner) return;
-    if (auto it = owner->countdownIds.find(key); it != owner->countdownIds.end()) {
-      c->get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-      owner->countdownIds.erase(it);
-    }
+    if (holder.lock()) timer->stop();
   });
 }
 

@@ -47,10 +47,8 @@ int costColour(Client& c, int prop, std::int64_t cost) {
 }  // namespace
 
 void PrayerView::bind(Binder<PrayerView, Layout>& b) {
-  for (const auto& censer : kCenserWidgets) {
-    b.touch(censer.button, TouchEvent::UpInside, "bangpai_qifu_KXWidget50_Event_TouchUpInside",
-            &PrayerView::onPray);
-  }
+  b.touchEach(kCenserWidgets, &CenserWidgets::button, TouchEvent::UpInside,
+              "bangpai_qifu_KXWidget50_Event_TouchUpInside", &PrayerView::onPray);
   b.touch(Q::KXWidget1667, TouchEvent::UpInside, "Faction_To_Recharge", &PrayerView::onRecharge);
 }
 
@@ -109,12 +107,8 @@ void PrayerView::Faction_qifu_init() {
   w(Q::KXLabel1812)->setString(std::to_string(d.mycontribution));
 }
 
-void PrayerView::onPray(host::WidgetEvent ev) {
-  for (int k = 0; k < kCensers; ++k) {
-    if (w(kCenserWidgets[static_cast<std::size_t>(k)].button).get() != ev.widget) continue;
-    faction(client()).Faction_BLESS(whileOpen(&PrayerView::prayed, k), k);
-    return;
-  }
+void PrayerView::onPray(int censer, host::WidgetEvent) {
+  faction(client()).Faction_BLESS(whileOpen(&PrayerView::prayed, censer), censer);
 }
 
 void PrayerView::prayed(int censer) {

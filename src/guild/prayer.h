@@ -27,7 +27,7 @@ class PrayerView : public PageOf<GuildWindow, layouts::bangpai_qifu>, public Gui
   // `Faction_qifu_init`: the record and the player's values.
   void Faction_qifu_init();
 
-  void onPray(host::WidgetEvent ev);
+  void onPray(int censer, host::WidgetEvent ev);
   void onRecharge(host::WidgetEvent ev);
 
  private:

@@ -15,6 +15,11 @@ std::string GuildRow::membersText() const {
   return std::to_string(member) + "/" + std::to_string(summember);
 }
 
+void GuildList::store(GuildPage page) {
+  pages[curpage] = std::move(page);
+  std::erase_if(pages, [this](const auto& p) { return p.first > sumpage && p.first != curpage; });
+}
+
 const GuildPage* GuildList::page(std::int64_t number) const {
   auto it = pages.find(number);
   return it == pages.end() ? nullptr : &it->second;

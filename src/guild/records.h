@@ -60,6 +60,9 @@ struct GuildList {
   std::int64_t curpage = 0, sumpage = 0;
   std::map<std::int64_t, GuildPage> pages;
 
+  // Page `curpage` as the last push brought it; the pages past that push's `sumpage` no longer
+  // exist and go (the page brought stays even past it).
+  void store(GuildPage page);
   const GuildPage* page(std::int64_t number) const;
   const GuildRow* row(std::int64_t number, std::int64_t index) const;
 };

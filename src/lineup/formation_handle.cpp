@@ -192,7 +192,7 @@ void FormationHandle::Formation_Open(std::optional<std::int64_t> flag) {
   Client* c = &client_;
   sendViewFormation([c, flag] {
     auto& self = c->get<FormationHandle>();
-    if (self.openScreen_ && self.model_) self.openScreen_(flag);
+    if (self.model_) c->get<Openers>().openIfBuilt(openers::Formation_Main, flag);
   });
 }
 

@@ -18,6 +18,13 @@
 
 #include "framework/changes.h"
 #include "lineup/records.h"
+#include "framework/openers.h"
+
+namespace pilgrim::openers {
+// The lineup screen, once its model has been built and the server has answered; flag 1: its close
+// goes back to the cross-server qualification.
+inline constexpr OpenerName<std::optional<std::int64_t>> Formation_Main{"Formation_Main"};
+}  // namespace pilgrim::openers
 
 namespace pilgrim {
 
@@ -65,9 +72,6 @@ class FormationHandle {
   // with the flag (1: its close goes back to the cross-server qualification).
   void Formation_Open(std::optional<std::int64_t> flag);
   // The screen's opener, which the lineup screen installs.
-  void setScreenOpener(std::function<void(std::optional<std::int64_t>)> open) {
-    openScreen_ = std::move(open);
-  }
 
   // ----- what the screen's requests changed (each notifies `changes`)
   // Entry `entry` moves to cell 1-6; a member standing there takes the mover's old cell.
@@ -92,7 +96,6 @@ class FormationHandle {
   FormationRecord* formation(std::int64_t id);
   Client& client_;
   std::optional<LineupModel> model_;
-  std::function<void(std::optional<std::int64_t>)> openScreen_;
 };
 
 }  // namespace lineup

@@ -9,16 +9,15 @@
 // the four requests and the opener `Formation_Open` (quick entry 11, icon 26, the role screen's
 // free seat); its account-reset step drops the model. Its screen `zhenxingmain` (`LineupScreen`,
 // rows `zhenxingliebiao`) follows `LineupChange` and slides between two tab pages: the
-// current-lineup tab `dangqianzhenxing` (`CurrentLineupPage`: the six cells on the drag grid
-// `FormationSlotGrid` (`slot_grid.h`: hit rectangles, the picture under the finger, the drop
-// highlight; its margin, list area, highlight scale and dressed hero are settings, for any seat
-// grid that drags members), the counters, the markers, the formation in use; a move between cells
+// current-lineup tab `dangqianzhenxing` (`CurrentLineupPage`: the six cells on the kit's drag
+// grid `kit::SwapGrid` with its default settings (30 below each cell, the list area of the frame
+// to drop a member off on, the hero's picture dressed), the counters, the markers, the formation in use; a move between cells
 // is drawn at once, a take-off and a drop from the list change the model only when they complete)
 // and the change-formation tab `huanzhen` (`FormationListPage`, rows `huanzhenliebiao`: unlock and
 // use). The slide's touch blocker belongs to the screen and goes at its close; the guide's replay
 // (`GuideScriptWaitSlitherIndex`, `GuideScriptWaitSlither`) is typed and idle while the lineup is
 // closed; its close with the qualification's flag asks `AgreementQualification` (0, 0) and opens
-// the qualification on its completion through the typed hook `TournamentScreens::QualificationMain`.
+// the qualification on its completion through the opener `openers::QualificationMain`.
 #pragma once
 
 namespace pilgrim {

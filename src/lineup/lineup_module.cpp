@@ -7,6 +7,7 @@
 #include "lineup/lineup_screen.h"
 #include "lineup/requests.h"
 #include "network/request_catalogue.h"
+#include "kit/openers.h"
 
 namespace pilgrim::lineup {
 
@@ -29,8 +30,8 @@ void installLineup(Client& client) {
   ops.bind("FormationHandle.getAllFormation", &FormationHandle::getAllFormation);
   for (const char* name : kUnbuilt) ops.refer("zhenxingmain", name);
   Client* c = &client;
-  client.get<FormationHandle>().setScreenOpener(
-      [c](std::optional<std::int64_t> flag) { LineupScreen::Formation_Main(*c, flag); });
+  client.get<Openers>().add(openers::Formation_Main,
+                            [c](std::optional<std::int64_t> flag) { LineupScreen::Formation_Main(*c, flag); });
   client.get<Openers>().add(openers::Formation_Open, [c](std::optional<std::int64_t> flag) {
     c->get<FormationHandle>().Formation_Open(flag);
   });

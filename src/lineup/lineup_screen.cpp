@@ -19,6 +19,7 @@
 #include "framework/widgets/lists.h"
 #include "messages/roll_messages.h"
 #include "role/role_handle.h"
+#include "kit/hero.h"
 
 namespace pilgrim::lineup {
 
@@ -40,9 +41,6 @@ constexpr std::array<CellWidgets, kCells> kCellW{{
     {Cur::KXWidget48, Cur::KXWidget52, Cur::KXWidget39, Cur::KXWidget107},
     {Cur::KXWidget50, Cur::KXWidget218, Cur::KXWidget40, Cur::KXWidget108},
 }};
-// The figure widgets' tags are 23-28: the cell is the tag minus 22.
-constexpr int kFirstCellTag = 23;
-
 constexpr int kFigurePicture = 2;
 // Nodes a row counts in the shared batches of the partner rows and of the formation rows' frames.
 constexpr int kRowBatchNodes = 5;
@@ -64,14 +62,7 @@ constexpr std::array<WidgetName<Cur>, 3> kEyeLines{Cur::KXLabel284, Cur::KXLabel
                                                    Cur::KXLabel286};
 
 std::int64_t heroLevel(Client& client) {
-  return client.host().game().getGameHero().getPropValue(look::kLevelProp).value_or(0);
-}
-
-std::optional<int> cellOfWidget(const host::WidgetEvent& ev) {
-  if (!ev.widget) return std::nullopt;
-  const int cell = ev.widget->getTag() - kFirstCellTag + 1;
-  if (cell < 1 || cell > kCells) return std::nullopt;
-  return cell;
+  return kit::Hero(client).level();
 }
 
 }  // namespace
@@ -79,17 +70,11 @@ std::optional<int> cellOfWidget(const host::WidgetEvent& ev) {
 // ================================================================ the current-lineup tab
 
 void CurrentLineupPage::bind(Binder<CurrentLineupPage, Layout>& b) {
-  for (const auto& cell : kCellW) {
-    b.touch(cell.figure, TouchEvent::Down, "formation_Event_touch", &CurrentLineupPage::onCellDown);
-    b.touch(cell.figure, TouchEvent::DragInside, "formation_Event_draginside",
-            &CurrentLineupPage::onCellDragInside);
-    b.touch(cell.figure, TouchEvent::DragOutside, "formation_Event_dragoutside",
-            &CurrentLineupPage::onCellDragOutside);
-    b.touch(cell.figure, TouchEvent::UpInside, "formation_Event_touchinside",
-            &CurrentLineupPage::onCellUpInside);
-    b.touch(cell.figure, TouchEvent::UpOutside, "formation_Event_touchupoutside",
-            &CurrentLineupPage::onCellUpOutside);
-  }
+  kit::SwapGrid::bind(b, kCellW, &CellWidgets::figure,
+                      {"formation_Event_touch", "formation_Event_draginside",
+                       "formation_Event_dragoutside", "formation_Event_touchinside",
+                       "formation_Event_touchupoutside"},
+                      &CurrentLineupPage::grid_);
   b.touch(Layout::KXWidget25, TouchEvent::UpInside,
           "formation_KXWidget25_Widget_Event_TouchUpInside", &CurrentLineupPage::onChangeTab);
   b.touch(Layout::KXWidget55, TouchEvent::UpInside, "Fornation_AddPeople",
@@ -107,17 +92,20 @@ std::vector<host::WidgetPtr> CurrentLineupPage::holders() const {
   return out;
 }
 
-std::optional<FormationSlotGrid::HeroLook> CurrentLineupPage::heroLook() const {
+std::optional<kit::SwapGrid::HeroLook> CurrentLineupPage::heroLook() const {
   const auto& hero = model().list_data.front();
   const auto wing = client().host().game().getGameHero().getPropValue(look::kWingProp);
-  return FormationSlotGrid::HeroLook{hero.school, hero.weapen, wing.value_or(-1)};
+  return kit::SwapGrid::HeroLook{hero.school, hero.weapen, wing.value_or(-1)};
 }
 
 void CurrentLineupPage::fill() {
-  grid_ = std::make_unique<FormationSlotGrid>(client(), SlotGridSettings{});
+  grid_ = std::make_unique<kit::SwapGrid>(client(), static_cast<kit::SwapGrid::Owner&>(*this),
+                                         kit::SwapGridSettings{});
   std::vector<host::WidgetPtr> frames;
   for (const auto& cell : kCellW) frames.push_back(w(cell.frame));
   grid_->measure(frames, owner().w(Main::KXWidget105).get(), owner().scaleX(), owner().scaleY());
+  grid_->setHolders(holders());
+  grid_->setPictureParent(owner().form.get());
   for (const auto& cell : kCellW) {
     w(cell.figure)->setVisible(false);
     w(cell.figure)->setAnchorPoint({0, 0.5f});
@@ -271,16 +259,11 @@ void CurrentLineupPage::drawFormation() {
 
 // ----------------------------------------------------------------- drags from a cell
 
-void CurrentLineupPage::dragMove(int cell, host::Point p, bool press) {
-  const LineupMember* who = memberIn(cell);
-  if (!who) return;
-  // The hero's picture wears his look when the drag starts with a press on his cell.
-  if (!grid_->hasPicture()) {
-    grid_->createPicture(*owner().form, who->actorname,
-                         who->isHero() && press ? heroLook() : std::nullopt);
-  }
-  grid_->placePicture(p, owner().scaleX(), owner().scaleY());
-  grid_->highlightAt(p, holders());
+std::optional<kit::SwapGrid::Figure> CurrentLineupPage::lift(int cell, bool press) {
+  const LineupMember* who = memberIn(cell + 1);
+  if (!who) return std::nullopt;
+  return kit::SwapGrid::Figure{who->actorname,
+                               who->isHero() && press ? heroLook() : std::nullopt};
 }
 
 const LineupMember* CurrentLineupPage::memberIn(int cell) const {
@@ -289,85 +272,54 @@ const LineupMember* CurrentLineupPage::memberIn(int cell) const {
   return entry ? &m.list_data[*entry] : nullptr;
 }
 
-void CurrentLineupPage::onCellDown(host::WidgetEvent ev) {
-  auto cell = cellOfWidget(ev);
-  if (!cell) return;
-  if (!touchedCell_) touchedCell_ = cell;
-  if (!memberIn(*cell)) return;
-  dragMove(*cell, {ev.x, ev.y}, true);
-  liftedCell_ = *cell;
+void CurrentLineupPage::lifted(int cell) {
+  liftedCell_ = cell + 1;
   drawMembers();
 }
 
-void CurrentLineupPage::onCellDragInside(host::WidgetEvent ev) {
-  if (!touchedCell_) touchedCell_ = cellOfWidget(ev);
-  if (touchedCell_) dragMove(*touchedCell_, {ev.x, ev.y}, false);
-}
-
-void CurrentLineupPage::onCellDragOutside(host::WidgetEvent ev) {
-  if (touchedCell_) dragMove(*touchedCell_, {ev.x, ev.y}, false);
-}
-
-void CurrentLineupPage::releaseInside(int cell) {
-  if (!model().inCell(cell)) return;
+void CurrentLineupPage::putBack(int cell, bool) {
+  if (!model().inCell(cell + 1)) return;
   client().get<AudioPlayer>().playId(look::kButtonSound);
-  grid_->removeHighlight();
-  flash(cell);
+  flash(cell + 1);
   liftedCell_.reset();
   drawMembers();
-  grid_->removePicture();
 }
 
-void CurrentLineupPage::onCellUpInside(host::WidgetEvent ev) {
-  auto cell = touchedCell_ ? touchedCell_ : cellOfWidget(ev);
-  touchedCell_.reset();
-  if (cell) releaseInside(*cell);
-}
+void CurrentLineupPage::dropping(int) { client().get<AudioPlayer>().playId(look::kButtonSound); }
 
-void CurrentLineupPage::onCellUpOutside(host::WidgetEvent ev) {
-  auto cell = touchedCell_ ? touchedCell_ : cellOfWidget(ev);
-  touchedCell_.reset();
-  if (cell) dropFromCell({ev.x, ev.y}, *cell);
-}
-
-void CurrentLineupPage::dropFromCell(host::Point p, int from) {
-  client().get<AudioPlayer>().playId(look::kButtonSound);
-  grid_->removeHighlight();
-  const bool dragged = grid_->hasPicture();
-  grid_->removePicture();
+void CurrentLineupPage::missed(int, bool) {
   liftedCell_.reset();
-  if (!dragged) {
-    drawMembers();
-    return;
-  }
+  drawMembers();
+}
+
+void CurrentLineupPage::droppedOnList(int from) {
+  liftedCell_.reset();
   const LineupModel& m = model();
-  auto entry = m.inCell(from);
+  auto entry = m.inCell(from + 1);
+  // The member stays drawn in its cell until the server takes it off; the hero never leaves.
+  drawMembers();
+  if (!entry) return;
+  const LineupMember& mover = m.list_data[*entry];
+  if (mover.isHero()) {
+    handle().sendChangePosition({}, 0, kOffCell);
+  } else {
+    const std::int64_t id = *mover.id;
+    handle().sendChangePosition(whileOpen(&CurrentLineupPage::takenOff, id), id, kOffCell);
+  }
+}
+
+void CurrentLineupPage::moved(int from, int to) {
+  liftedCell_.reset();
+  const LineupModel& m = model();
+  auto entry = m.inCell(from + 1);
   if (!entry) {
     drawMembers();
     return;
   }
-  const LineupMember& mover = m.list_data[*entry];
-  const GridDrop drop = grid_->dropAt(p);
-  if (drop.kind == GridDrop::Kind::List) {
-    // The member stays drawn in its cell until the server takes it off; the hero never leaves.
-    drawMembers();
-    if (mover.isHero()) {
-      handle().sendChangePosition({}, 0, kOffCell);
-    } else {
-      const std::int64_t id = *mover.id;
-      handle().sendChangePosition(whileOpen(&CurrentLineupPage::takenOff, id),
-                                  id, kOffCell);
-    }
-    return;
-  }
-  if (drop.kind == GridDrop::Kind::Cell) {
-    const std::int64_t member = mover.wireMember();
-    handle().moveInLineup(*entry, drop.cell);
-    flash(drop.cell);
-    handle().sendChangePosition({}, member, drop.cell - 1);
-    return;
-  }
-  drawMembers();
+  const std::int64_t member = m.list_data[*entry].wireMember();
+  handle().moveInLineup(*entry, to + 1);
+  flash(to + 1);
+  handle().sendChangePosition({}, member, to);
 }
 
 void CurrentLineupPage::takenOff(std::int64_t partner) {
@@ -377,35 +329,27 @@ void CurrentLineupPage::takenOff(std::int64_t partner) {
   auto particle = client().host().particleUtils().playParticleWithId(look::kTakeOffParticle,
                                                                       figure.get(), 35, 45);
   if (!particle) return;
-  auto& countdowns = client().get<Countdowns>();
-  const std::string key = "takeoff" + std::to_string(partner);
-  if (auto it = owner().countdownIds.find(key); it != owner().countdownIds.end()) {
-    countdowns.countDownEnd(static_cast<int>(it->second));
-  }
-  owner().countdownIds[key] = countdowns.countDownStart(
-      whileOpen(&CurrentLineupPage::particleEnd, key, particle), look::kTakeOffParticleSeconds);
+  takeOffTimers_.try_emplace(partner, *this).first->second.start(
+      look::kTakeOffParticleSeconds, whileOpen(&CurrentLineupPage::particleEnd, partner, particle));
 }
 
-void CurrentLineupPage::particleEnd(std::string key, std::shared_ptr<host::Widget> particle,
+void CurrentLineupPage::particleEnd(std::int64_t partner, std::shared_ptr<host::Widget> particle,
                                     double) {
   if (particle && particle->isLive() && particle->getParent()) particle->removeFromParent();
-  if (auto it = owner().countdownIds.find(key); it != owner().countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    owner().countdownIds.erase(it);
-  }
+  if (auto it = takeOffTimers_.find(partner); it != takeOffTimers_.end()) it->second.stop();
 }
 
 // ----------------------------------------------------------------- drags from the list
 
 void CurrentLineupPage::listPress(const LineupMember& partner, host::Point p) {
-  grid_->createPicture(*owner().form, partner.actorname, std::nullopt);
-  grid_->placePicture(p, owner().scaleX(), owner().scaleY());
+  grid_->createPicture({partner.actorname, std::nullopt});
+  grid_->placePicture(p);
 }
 
 void CurrentLineupPage::listMove(const LineupMember& partner, host::Point p) {
-  if (!grid_->hasPicture()) grid_->createPicture(*owner().form, partner.actorname, std::nullopt);
-  grid_->placePicture(p, owner().scaleX(), owner().scaleY());
-  grid_->highlightAt(p, holders());
+  if (!grid_->hasPicture()) grid_->createPicture({partner.actorname, std::nullopt});
+  grid_->placePicture(p);
+  grid_->highlightAt(p);
 }
 
 void CurrentLineupPage::listCancel() {
@@ -418,15 +362,14 @@ void CurrentLineupPage::listDrop(std::int64_t partner, host::Point p) {
   grid_->removeHighlight();
   if (!grid_->hasPicture()) return;
   grid_->removePicture();
-  const GridDrop drop = grid_->dropAt(p);
-  if (drop.kind != GridDrop::Kind::Cell) {
-    if (drop.kind == GridDrop::Kind::Nowhere) owner().batchRows();
+  const kit::GridDrop drop = grid_->dropAt(p);
+  if (drop.kind != kit::GridDrop::Kind::Cell) {
+    if (drop.kind == kit::GridDrop::Kind::Nowhere) owner().batchRows();
     return;
   }
   // The completion works on this partner and this cell, whatever is chosen meanwhile.
   handle().sendChangePosition(
-      whileOpen(&CurrentLineupPage::placedFromList, partner, drop.cell), partner,
-      drop.cell - 1);
+      whileOpen(&CurrentLineupPage::placedFromList, partner, drop.cell + 1), partner, drop.cell);
 }
 
 void CurrentLineupPage::placedFromList(std::int64_t partner, int cell) {
@@ -439,24 +382,17 @@ void CurrentLineupPage::placedFromList(std::int64_t partner, int cell) {
 // ----------------------------------------------------------------- the placement flash
 
 void CurrentLineupPage::flash(int cell) {
-  auto& countdowns = client().get<Countdowns>();
-  if (flashCountdown_) countdowns.countDownEnd(static_cast<int>(*flashCountdown_));
   if (flashCell_) w(kCellW[static_cast<std::size_t>(*flashCell_ - 1)].frame)->setVisible(false);
   flashCell_ = cell;
   w(kCellW[static_cast<std::size_t>(cell - 1)].frame)->setVisible(true);
-  const int id =
-      countdowns.countDownStart(whileOpen(&CurrentLineupPage::flashEnd), look::kFlashSeconds);
-  flashCountdown_ = id;
-  owner().countdownIds["flash"] = id;
+  flashTimer_.start(look::kFlashSeconds, whileOpen(&CurrentLineupPage::flashEnd));
 }
 
 void CurrentLineupPage::flashEnd(double) {
   // The flash ends hidden: the frame shows only while it runs.
   if (flashCell_) w(kCellW[static_cast<std::size_t>(*flashCell_ - 1)].frame)->setVisible(false);
   flashCell_.reset();
-  if (flashCountdown_) client().get<Countdowns>().countDownEnd(static_cast<int>(*flashCountdown_));
-  flashCountdown_.reset();
-  owner().countdownIds.erase("flash");
+  flashTimer_.stop();
 }
 
 // ----------------------------------------------------------------- buttons
@@ -493,25 +429,26 @@ void CurrentLineupPage::guideIndex(std::int64_t source) {
 void CurrentLineupPage::guideSlither(host::Point p, std::int64_t phase, bool drop) {
   const LineupModel& m = model();
   if (guideCells_) {
+    // The replay takes the member without lifting him from his cell, then releases as a finger
+    // would.
     if (phase == 0) {
       grid_->removePicture();
       guideStart_ = grid_->cellAt(p);
-      guideMoves_ = guideStart_ && m.inCell(*guideStart_);
-      if (guideMoves_) dragMove(*guideStart_, p, true);
+      const auto figure = guideStart_ ? lift(*guideStart_, true) : std::nullopt;
+      guideMoves_ = figure.has_value();
+      if (figure) grid_->carry(*guideStart_, *figure, p);
       return;
     }
+    using Touch = kit::SwapGrid::Touch;
     if (phase == 1) {
-      if (guideMoves_) dragMove(*guideStart_, p, false);
+      if (guideMoves_) grid_->touched(Touch::DragInside, *guideStart_, p);
       return;
     }
     if (drop && guideMoves_) {
-      if (grid_->cellAt(p) == guideStart_) {
-        releaseInside(*guideStart_);
-      } else {
-        dropFromCell(p, *guideStart_);
-      }
+      const bool home = grid_->cellAt(p) == guideStart_;
+      grid_->touched(home ? Touch::UpInside : Touch::UpOutside, *guideStart_, p);
     } else if (!drop && guideMoves_) {
-      releaseInside(*guideStart_);
+      grid_->touched(Touch::UpInside, *guideStart_, p);
     }
     // A release with a drop whose press found nobody leaves the cell mode on.
     if (!(drop && !guideMoves_)) guideCells_ = false;
@@ -795,7 +732,7 @@ void LineupScreen::onClose(host::WidgetEvent) {
     // Back to the cross-server qualification once its data has come.
     Client* cp = &c;
     c.get<activity::TournamentHandle>().AgreementQualification(
-        [cp] { cp->get<activity::TournamentHandle>().screens().QualificationMain(); }, 0, 0);
+        [cp] { cp->get<Openers>().open(openers::QualificationMain); }, 0, 0);
   }
   close();
   handle().dropModel();

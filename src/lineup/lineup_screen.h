@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,13 +21,14 @@
 
 #include "framework/batch_tools.h"
 #include "framework/screen_base.h"
+#include "kit/swap_grid.h"
+#include "kit/timer.h"
 #include "layouts/dangqianzhenxing.h"
 #include "layouts/huanzhen.h"
 #include "layouts/huanzhenliebiao.h"
 #include "layouts/zhenxingliebiao.h"
 #include "layouts/zhenxingmain.h"
 #include "lineup/formation_handle.h"
-#include "lineup/slot_grid.h"
 
 namespace pilgrim::lineup {
 
@@ -36,7 +38,7 @@ class LineupScreen;
 namespace look {
 inline constexpr int kButtonSound = 3;
 inline constexpr int kOpenLevel = 30;  // the change-formation tab opens at this hero level
-inline constexpr int kLevelProp = 6, kWingProp = 37;
+inline constexpr int kWingProp = 37;
 inline constexpr float kSlide = 853;
 inline constexpr double kSlideSeconds = 0.3;
 inline constexpr double kFlashSeconds = 0.3;
@@ -64,7 +66,8 @@ inline constexpr const char* kNeedsUnlock = "需要解锁";
 
 // The current-lineup tab: the six cells on the drag grid, their figures and markers, the
 // counters and support labels, the next-widening text and the current-formation panel.
-class CurrentLineupPage : public PageOf<LineupScreen, layouts::dangqianzhenxing> {
+class CurrentLineupPage : public PageOf<LineupScreen, layouts::dangqianzhenxing>,
+                          kit::SwapGrid::Owner {
  public:
   using PageOf::PageOf;
   static void bind(Binder<CurrentLineupPage, Layout>& b);
@@ -76,7 +79,6 @@ class CurrentLineupPage : public PageOf<LineupScreen, layouts::dangqianzhenxing>
   void drawFormation();
 
   // ----- the drag grid, shared with the partner list of the frame
-  FormationSlotGrid& grid() { return *grid_; }
   std::vector<host::WidgetPtr> holders() const;
   // A partner row's drag: the picture under the finger, the highlight.
   void listMove(const LineupMember& partner, host::Point p);
@@ -92,11 +94,6 @@ class CurrentLineupPage : public PageOf<LineupScreen, layouts::dangqianzhenxing>
   void guideSlither(host::Point p, std::int64_t phase, bool drop);
 
   // handlers
-  void onCellDown(host::WidgetEvent ev);
-  void onCellDragInside(host::WidgetEvent ev);
-  void onCellDragOutside(host::WidgetEvent ev);
-  void onCellUpInside(host::WidgetEvent ev);
-  void onCellUpOutside(host::WidgetEvent ev);
   void onChangeTab(host::WidgetEvent ev);
   void onAddPeople(host::WidgetEvent ev);
   void onSupportRules(host::WidgetEvent ev);
@@ -104,32 +101,36 @@ class CurrentLineupPage : public PageOf<LineupScreen, layouts::dangqianzhenxing>
  private:
   const LineupModel& model() const;
   FormationHandle& handle() const;
-  std::optional<FormationSlotGrid::HeroLook> heroLook() const;
+  std::optional<kit::SwapGrid::HeroLook> heroLook() const;
   void showFigure(int cell, const LineupMember& member);
   void drawCounters();
   void drawEmptyMarkers();
   void drawSupportMarkers();
   void drawEyeMarkers();
   const LineupMember* memberIn(int cell) const;
-  // The picture of the member in `cell` under the finger (made on the first move) and the
-  // highlight; `press` dresses the hero's.
-  void dragMove(int cell, host::Point p, bool press);
-  void releaseInside(int cell);
-  void dropFromCell(host::Point p, int from);
+  // The cells' drag (grid cells from 0 are lineup cells 1-6): the hero's picture is dressed when
+  // the drag starts with a press on his cell.
+  std::optional<kit::SwapGrid::Figure> lift(int cell, bool press) override;
+  void lifted(int cell) override;
+  void putBack(int cell, bool held) override;
+  void dropping(int cell) override;
+  void missed(int from, bool held) override;
+  void droppedOnList(int from) override;
+  void moved(int from, int to) override;
   void takenOff(std::int64_t partner);
   void placedFromList(std::int64_t partner, int cell);
   void flashEnd(double);
-  void particleEnd(std::string key, std::shared_ptr<host::Widget> particle, double);
+  void particleEnd(std::int64_t partner, std::shared_ptr<host::Widget> particle, double);
   void batchPanels();
 
-  std::unique_ptr<FormationSlotGrid> grid_;
-  std::optional<int> touchedCell_;  // the cell of the gesture under way (`tagid`)
+  std::unique_ptr<kit::SwapGrid> grid_;
   std::optional<int> liftedCell_;   // the cell whose member is being dragged
   std::array<host::WidgetPtr, kCells> emptyMarkers_{};
   std::array<host::WidgetPtr, kCells> supportMarkers_{};
   std::vector<host::WidgetPtr> eyeMarkers_;
   std::optional<int> flashCell_;
-  std::optional<std::int64_t> flashCountdown_;
+  kit::Timer flashTimer_{*this};
+  std::map<std::int64_t, kit::Timer> takeOffTimers_;  // each taken-off partner's particle
   // the guide's replay
   bool guideCells_ = false;
   std::optional<int> guideStart_;

@@ -3,7 +3,10 @@
 // What the feature keeps and does: the login road: saved accounts, server list,
 // account management, registration, role choice and creation, notices and invitations (every
 // invitation toast is an `InviteToastOf`: the slide in from the top edge, the 15 s wait, the answer
-// and the close that comes once are the notice handler's; the duel's toast is its own, the guild's
+// and the close that comes once are the notice handler's, which holds each toast until it has
+// slid out, so emptying the invitation lists at the screen reset closes none and each still
+// answers and leaves; the notice banners' queues the screen reset drops while a banner already on
+// the layer plays its own sequence to the end and leaves it; the duel's toast is its own, the guild's
 // (`bangpai_yaoq`, `src/guild/invitation.*`) is opened through the typed hook
 // `NoticeHandle::setGuildInviteOpener` that the guild installs, the marriage's (`jh_06`) through
 // `NoticeHandle::setMarryInviteOpener`).

@@ -12,6 +12,7 @@
 #include "framework/countdown.h"
 #include "framework/formats.h"
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "framework/widgets/actions.h"
 #include "framework/widgets/lists.h"
 #include "layouts/denglu2.h"
@@ -169,6 +170,11 @@ class LoginScreen : public ScreenOf<LoginScreen, layouts::denglu2> {
     c.host().scriptLib().closeSockConn();
     c.get<LoginScreens>().acountManage();
   }
+
+ private:
+  // Asks for the server list again every 30 s while the screen is open; a fill of the open
+  // screen restarts it, never runs a second one.
+  kit::Timer serverListTimer_{*this};
 };
 void LoginScreen::onOpen(bool keep) {
   auto& c = client();
@@ -204,9 +210,8 @@ void LoginScreen::onOpen(bool keep) {
   // While the screen is open the server list is asked for again every 30 s; the countdown is
   // the screen's, so its teardown ends it.
   Client* cp = &c;
-  int id = c.get<Countdowns>().countDownStart(
-      [cp](double) { cp->get<LoginHandle>().reqSeverlist(); }, kServerListInterval);
-  countdownIds["serverlist"] = id;
+  serverListTimer_.start(kServerListInterval,
+                         [cp](double) { cp->get<LoginHandle>().reqSeverlist(); });
 }
 
 void LoginScreen::showWidgets(bool visible) {

@@ -214,6 +214,7 @@ ProxyPtr NoticeHandle::openToastForm(std::string_view layout,
 void NoticeHandle::forget(const Proxy& toast, const InvitePtr& invitation) {
   std::erase(inviteroll_data_, invitation);
   std::erase_if(inviteroll_f_, [&](const ProxyPtr& p) { return p.get() == &toast; });
+  std::erase_if(onLayer_, [&](const ProxyPtr& p) { return p.get() == &toast; });
 }
 
 void NoticeHandle::clear() {
@@ -323,9 +324,15 @@ void NoticeHandle::showRecord(int q) {
     return;
   }
   std::weak_ptr<Banner> weak = banner;
+  std::weak_ptr<host::Widget> form = banner->form;
   Client* c = &client_;
-  auto rebuild = actions::call(client_.guard(), [c, q, weak] {
-    if (auto b = weak.lock()) c->get<NoticeHandle>().build(q, b, true);
+  // Dropped while its old text fades (the game left), the banner leaves the layer instead.
+  auto rebuild = actions::call(client_.guard(), [c, q, weak, form] {
+    if (auto b = weak.lock()) {
+      c->get<NoticeHandle>().build(q, b, true);
+    } else {
+      c->get<NoticeHandle>().bannerDone(q, nullptr, form.lock());
+    }
   });
   if (banner->roll) {
     banner->roll->runAction(actions::sequence({actions::fadeTo(0.5, 0), actions::delay(0.5), rebuild}));
@@ -385,19 +392,21 @@ void NoticeHandle::build(int q, const BannerPtr& banner, bool replacement) {
     auto s = banner->widgetSize;
     banner->Widget->setPosition({touch.width / 2 - s.width / 2, touch.height / 2 - s.height / 2});
   }
+  // The steps reach the text and the form by themselves, so a banner the list dropped (the game
+  // left) still holds, fades and leaves the layer.
+  std::weak_ptr<host::Widget> roll = banner->roll, form = banner->form;
+  auto holdNext = actions::call(client_.guard(), [c, weak, roll, form] {
+    c->get<NoticeHandle>().hold(weak, roll.lock(), form.lock());
+  });
   if (!replacement) {
     banner->form->setScale(2);
     banner->form->setVisible(true);
-    banner->form->runAction(actions::sequence({actions::scaleTo(0.2, 1), actions::call(client_.guard(), [c, weak] {
-                                            if (auto b = weak.lock()) c->get<NoticeHandle>().hold(b);
-                                          })}));
+    banner->form->runAction(actions::sequence({actions::scaleTo(0.2, 1), holdNext}));
     return;
   }
   banner->form->setVisible(true);
   banner->roll->setOpacity(0);
-  banner->roll->runAction(actions::sequence({actions::fadeTo(0.5, 255), actions::delay(0.5), actions::call(client_.guard(), [c, weak] {
-                                          if (auto b = weak.lock()) c->get<NoticeHandle>().hold(b);
-                                        })}));
+  banner->roll->runAction(actions::sequence({actions::fadeTo(0.5, 255), actions::delay(0.5), holdNext}));
 }
 
 void NoticeHandle::startScroll(const BannerPtr& banner) {
@@ -423,36 +432,47 @@ void NoticeHandle::startScroll(const BannerPtr& banner) {
   banner->roll->setPosition({startX, y});
   Client* c = &client_;
   std::weak_ptr<Banner> weak = banner;
+  std::weak_ptr<host::Widget> form = banner->form, skele = banner->Skele;
   const double T = banner->skeletime;
+  // The sequence reaches the form and the frame by themselves: a banner dropped from the list
+  // (the game left) still plays to its end and leaves the layer.
   banner->roll->runAction(actions::sequence(
-      {actions::delay(T), actions::show(), actions::moveTo(banner->delaytime, {endX, y}), actions::call(client_.guard(), [c, weak, T] {
-         auto b = weak.lock();
-         if (b && b->Skele) c->host().skeletonPlayer().setTime(*b->Skele, T, -1);
+      {actions::delay(T), actions::show(), actions::moveTo(banner->delaytime, {endX, y}), actions::call(client_.guard(), [c, skele, T] {
+         if (auto s = skele.lock()) c->host().skeletonPlayer().setTime(*s, T, -1);
        }),
-       actions::delay(T), actions::call(client_.guard(), [c, weak] {
-         if (auto b = weak.lock()) c->get<NoticeHandle>().removeBanner(kTop, b);
+       actions::delay(T), actions::call(client_.guard(), [c, weak, form] {
+         c->get<NoticeHandle>().bannerDone(kTop, weak.lock(), form.lock());
        })}));
 }
 
-void NoticeHandle::hold(const BannerPtr& banner) {
-  if (!banner->roll) return;
+void NoticeHandle::hold(const std::weak_ptr<Banner>& weak, const host::WidgetPtr& roll,
+                        const host::WidgetPtr& shown) {
+  if (!roll) return;
   Client* c = &client_;
-  std::weak_ptr<Banner> weak = banner;
+  std::weak_ptr<host::Widget> form = shown;
   auto replaceable = actions::call(client_.guard(), [weak] {
     if (auto b = weak.lock()) b->cannext = true;
   });
-  auto fade = actions::call(client_.guard(), [weak] {
-    auto b = weak.lock();
-    if (!b) return;
-    b->cannext = false;
-    if (b->form) b->form->runAction(actions::fadeTo(0.5, 0));
+  // The fade and the removal reach the form by themselves, as the top banner's do.
+  auto fade = actions::call(client_.guard(), [weak, form] {
+    if (auto b = weak.lock()) b->cannext = false;
+    if (auto f = form.lock()) f->runAction(actions::fadeTo(0.5, 0));
   });
-  auto remove = actions::call(client_.guard(), [c, weak] {
-    if (auto b = weak.lock()) c->get<NoticeHandle>().removeBanner(kCentre, b);
+  auto remove = actions::call(client_.guard(), [c, weak, form] {
+    c->get<NoticeHandle>().bannerDone(kCentre, weak.lock(), form.lock());
   });
-  banner->roll->runAction(actions::tagged(
+  roll->runAction(actions::tagged(
       actions::sequence({actions::delay(3), replaceable, actions::delay(4), fade, actions::delay(0.5), remove}),
       kHoldTag));
+}
+
+void NoticeHandle::bannerDone(int q, const BannerPtr& banner, const host::WidgetPtr& form) {
+  if (banner) {
+    removeBanner(q, banner);
+  } else if (form) {
+    form->stopAllActions();
+    form->removeFromParent();
+  }
 }
 
 void NoticeHandle::removeBanner(int q, const BannerPtr& banner) {

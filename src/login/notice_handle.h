@@ -174,8 +174,13 @@ class NoticeHandle {
   void showRecord(int q);
   void build(int q, const BannerPtr& banner, bool replacement);
   void startScroll(const BannerPtr& banner);
-  void hold(const BannerPtr& banner);
+  // A centre banner's text held, then faded with its form, then off the layer.
+  void hold(const std::weak_ptr<Banner>& banner, const host::WidgetPtr& roll,
+            const host::WidgetPtr& form);
   void removeBanner(int q, const BannerPtr& banner);
+  // The end of a banner's own sequence: off its list and the layer, or, once the list dropped
+  // it, its form off the layer.
+  void bannerDone(int q, const BannerPtr& banner, const host::WidgetPtr& form);
   void endPump(int q);
   ProxyPtr openToastForm(std::string_view layout, const std::function<ProxyPtr()>& make,
                          const std::function<bool(const host::Widget&)>& complete);
@@ -185,6 +190,9 @@ class NoticeHandle {
   Client& client_;
   std::vector<InvitePtr> inviteroll_data_;
   std::vector<ProxyPtr> inviteroll_f_;
+  // Every toast on the layer until it has slid out. `clear` empties the lists above but closes no
+  // toast, so these keep each one answering and leaving at its 15 s mark.
+  std::vector<ProxyPtr> onLayer_;
   std::function<void(const InvitePtr&)> guildInviteOpener_;
   std::function<void(const InvitePtr&)> marryInviteOpener_;
   std::deque<NoticeRecord> queue_[2];   // 0 top, 1 centre
@@ -208,6 +216,9 @@ std::shared_ptr<T> NoticeHandle::openToast(const InvitePtr& record) {
   auto toast = std::dynamic_pointer_cast<T>(proxy);
   if (!toast) return nullptr;
   inviteroll_f_.push_back(toast);
+  // A toast whose form went with its layer (the host tore the layer down) is held no longer.
+  std::erase_if(onLayer_, [](const ProxyPtr& p) { return !p->alive() || !p->form || !p->form->isLive(); });
+  onLayer_.push_back(toast);
   toast->onOpen(record);
   return toast;
 }

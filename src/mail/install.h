@@ -16,6 +16,14 @@
 // `youjianliebiao3`).
 #pragma once
 
+#include "framework/openers.h"
+
+// The openers this feature registers, by the names the tables give.
+namespace pilgrim::openers {
+// The mailbox on page 0 (the inbox, when left out) or 1 (the outbox), once its box is fetched.
+inline constexpr OpenerName<std::optional<std::int64_t>> Mail_Open{"Mail_Open"};
+}  // namespace pilgrim::openers
+
 namespace pilgrim {
 class Client;
 }

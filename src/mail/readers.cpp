@@ -149,12 +149,8 @@ void PlayerMailReader::onClose(host::WidgetEvent) { close(); }
 void SystemMailReader::bind(Binder<SystemMailReader, Layout>& b) {
   b.touch(S::KXWidget384, TouchEvent::UpInside, "DeleteMail_Widget_Event_TouchUpInside",
           &SystemMailReader::onDelete);
-  for (const auto& slot : kSlotWidgets) {
-    b.touch(slot.icon, TouchEvent::Down, "xitongyoujian_KXWidget45_Event_TouchDown",
-            &SystemMailReader::onAttachmentDown);
-    b.touch(slot.icon, TouchEvent::UpInside, "tips_close", &SystemMailReader::onAttachmentUp);
-    b.touch(slot.icon, TouchEvent::UpOutside, "tips_close", &SystemMailReader::onAttachmentUp);
-  }
+  kit::TipCells<Layout>::bind(b, "xitongyoujian_KXWidget45_Event_TouchDown", kSlotWidgets,
+                              &Slot::icon);
   b.touch(S::KXWidget71, TouchEvent::UpInside, "MailGetFujian_Widget_Event_TouchUpInside",
           &SystemMailReader::onTake);
   b.touch(S::KXWidget61, TouchEvent::UpInside, "xitongyoujian_KXWidget61_Event_TouchUpInside",
@@ -207,18 +203,12 @@ void SystemMailReader::drawSlots() {
   }
 }
 
-void SystemMailReader::onAttachmentDown(host::WidgetEvent ev) {
-  std::size_t slot = 0;
-  for (std::size_t k = 0; k < kSlotWidgets.size(); ++k) {
-    if (ev.widget && ev.widget->getTag() == kSlotWidgets[k].icon.tag) slot = k;
-  }
-  if (!mail_ || slot >= mail_->fujian.size()) return;
+std::optional<kit::Tip> SystemMailReader::tipOf(int index) {
+  const auto slot = static_cast<std::size_t>(index);
+  if (!mail_ || slot >= mail_->fujian.size()) return std::nullopt;
   const auto& a = mail_->fujian[slot];
-  client().get<Dialogs>().popTipsForm(self(), a.name, formats::ConvertRGB(a.namecolor), a.desc,
-                                      ev.x, ev.y);
+  return kit::Tip{a.name, formats::ConvertRGB(a.namecolor), a.desc};
 }
-
-void SystemMailReader::onAttachmentUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(*this); }
 
 void SystemMailReader::onTake(host::WidgetEvent) {
   if (!mail_) return;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
 #include "layouts/shoujiantankuang.h"
 #include "layouts/shoujianren.h"
 #include "layouts/xiexintankuang.h"
@@ -65,8 +66,8 @@ class SystemMailReader : public ScreenOf<SystemMailReader, layouts::xitongyoujia
   static void ReceiveSystemMail_open(Client& client, std::size_t row);
   void onOpen(std::size_t row);
 
-  void onAttachmentDown(host::WidgetEvent ev);
-  void onAttachmentUp(host::WidgetEvent ev);
+  // What cell `index` (from 0) shows when pressed.
+  std::optional<kit::Tip> tipOf(int index);
   void onTake(host::WidgetEvent ev);
   void onDelete(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);

@@ -525,7 +525,7 @@ void Mainface::mainface_init_com(std::int64_t createKind, std::int64_t sceneType
   finishFlying();
   applySceneVisibility(sceneType);
   entrance();
-  if (previous == 2) FeatureHooks::run(client_.get<FeatureHooks>().demonSceneLeft);
+  if (previous == 2 && demonSceneLeft) demonSceneLeft();
 }
 
 }  // namespace pilgrim::mainface

@@ -106,6 +106,9 @@ class Mainface {
   void forEachFoldingIcon(F&& f);
   // The mini chat slides with the icon bar: 1 out of view, 0 back (set by the chat).
   std::function<void(std::int64_t)> miniChatVisible;
+  // The face set up again after the demon king's scene (scene type 2): the activities' hook,
+  // which ends the fight's record and closes its overlay.
+  std::function<void()> demonSceneLeft;
   // The chat icon's badge: 1 sets it, -1 clears it, other modes do nothing.
   void mf_icon_UIset(std::int64_t mode);
   void mf_action_FormOpen() {}

@@ -55,6 +55,9 @@ class CoupleRoom {
   // The dungeon the room shows; none before a snapshot or when it is outside the list.
   const CoupleDungeon* currentDungeon() const;
   void forgetAccount();
+  // The room of the last snapshot was entered (a create or an enter completed): a room that
+  // shows already is told to draw itself whole again.
+  void roomEntered() { notify(RoomChange::Kind::Entered); }
 
   // ----- requests
   void create(Done done);  // `EnterMarryCopy`

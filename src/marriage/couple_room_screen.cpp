@@ -4,18 +4,20 @@
 #include <string>
 #include <utility>
 
-#include "activity/hub_screen.h"
+#include "activity/hub.h"
 #include "activity/join.h"
 #include "core/client.h"
 #include "framework/audio_player.h"
 #include "framework/constants.h"
+#include "framework/effects/picture_service.h"
 #include "framework/screens.h"
 #include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
 #include "marriage/hall_screen.h"
 #include "messages/roll_messages.h"
-#include "teamdungeon/room_screen.h"
+#include "teamdungeon/room_view.h"
+#include "teamdungeon/team_handle.h"
 
 namespace pilgrim::marriage {
 
@@ -37,15 +39,14 @@ constexpr const char* kExitText = "是否确认退出？";
 
 struct CellWidgets {
   WidgetName<L> marker, figure, power, plate, hit;
-  int tag;  // the marker's tag: what a touch names its cell by
 };
 constexpr std::array<CellWidgets, teamdungeon::kCells> kCellW{{
-    {L::KXWidget399, L::KXWidget402, L::KXLabel401, L::KXWidget400, L::KXWidget407, 23},
-    {L::KXWidget387, L::KXWidget403, L::KXLabel389, L::KXWidget388, L::KXWidget406, 11},
-    {L::KXWidget384, L::KXWidget404, L::KXLabel386, L::KXWidget385, L::KXWidget405, 8},
-    {L::KXWidget390, L::KXWidget408, L::KXLabel392, L::KXWidget391, L::KXWidget409, 14},
-    {L::KXWidget393, L::KXWidget410, L::KXLabel395, L::KXWidget394, L::KXWidget411, 17},
-    {L::KXWidget396, L::KXWidget412, L::KXLabel398, L::KXWidget397, L::KXWidget413, 20},
+    {L::KXWidget399, L::KXWidget402, L::KXLabel401, L::KXWidget400, L::KXWidget407},
+    {L::KXWidget387, L::KXWidget403, L::KXLabel389, L::KXWidget388, L::KXWidget406},
+    {L::KXWidget384, L::KXWidget404, L::KXLabel386, L::KXWidget385, L::KXWidget405},
+    {L::KXWidget390, L::KXWidget408, L::KXLabel392, L::KXWidget391, L::KXWidget409},
+    {L::KXWidget393, L::KXWidget410, L::KXLabel395, L::KXWidget394, L::KXWidget411},
+    {L::KXWidget396, L::KXWidget412, L::KXLabel398, L::KXWidget397, L::KXWidget413},
 }};
 
 struct SeatWidgets {
@@ -77,17 +78,10 @@ int gradeColour(std::int64_t grade) {
 // ============================================================================ the room
 
 void CoupleRoomScreen::bind(Binder<CoupleRoomScreen, Layout>& b) {
-  for (const auto& cell : kCellW) {
-    b.touch(cell.marker, TouchEvent::Down, "MarryCopy_touch", &CoupleRoomScreen::onCellDown);
-    b.touch(cell.marker, TouchEvent::DragInside, "MarryCopy_draginside",
-            &CoupleRoomScreen::onCellDragInside);
-    b.touch(cell.marker, TouchEvent::DragOutside, "MarryCopy_dragoutside",
-            &CoupleRoomScreen::onCellDragOutside);
-    b.touch(cell.marker, TouchEvent::UpInside, "MarryCopy_touchuupinside",
-            &CoupleRoomScreen::onCellUpInside);
-    b.touch(cell.marker, TouchEvent::UpOutside, "MarryCopy_touchupoutside",
-            &CoupleRoomScreen::onCellUpOutside);
-  }
+  kit::SwapGrid::bind(b, kCellW, &CellWidgets::marker,
+                      {"MarryCopy_touch", "MarryCopy_draginside", "MarryCopy_dragoutside",
+                       "MarryCopy_touchuupinside", "MarryCopy_touchupoutside"},
+                      &CoupleRoomScreen::grid_);
   for (const auto& seat : kSeatW) {
     b.touch(seat.change, TouchEvent::UpInside, "MarryCopy_ChangePet",
             &CoupleRoomScreen::onChangePartner);
@@ -122,6 +116,10 @@ void CoupleRoomScreen::entered(Client& client) {
 }
 
 void CoupleRoomScreen::MarryCopy_Main(Client& client) {
+  if (find(client)) {
+    records(client).roomEntered();
+    return;
+  }
   Screens::OpenOptions options;
   // Whatever closes the room, the server hears it once.
   Client* c = &client;
@@ -131,14 +129,31 @@ void CoupleRoomScreen::MarryCopy_Main(Client& client) {
 
 void CoupleRoomScreen::onOpen() {
   follow(records(client()).changes);
+  drawRoom(false);
+}
+
+void CoupleRoomScreen::drawRoom(bool again) {
+  // A drag of the room drawn before ends with it: its figure and mark go, and its release finds
+  // no cell held.
+  if (grid_) grid_->reset();
   changeFlag_ = false;
-  drag_ = std::make_unique<teamdungeon::CellDrag>(client());
+  grid_ = std::make_unique<kit::SwapGrid>(client(), static_cast<kit::SwapGrid::Owner&>(*this),
+                                          teamdungeon::roomCells());
   std::vector<host::WidgetPtr> hits;
   for (const auto& cell : kCellW) hits.push_back(w(cell.hit));
-  drag_->measure(hits);
+  auto& game = client().host().game();
+  grid_->measure(hits, nullptr, game.getGameScreenScaleX(), game.getGameScreenScaleY());
+  grid_->setHolders(markers());
+  grid_->setPictureParent(form.get());
   const CoupleRoomRecord* r = room();
   if (!r) return;
-  drawStart();
+  if (r->AMI_CAP) {
+    drawStart();
+  } else if (again) {
+    // A member's button keeps the layout's look when the room first opens; drawn again, it may
+    // still show the start of a room he led, so it shows his own ready state.
+    drawOwnReady();
+  }
   drawName();
   for (int k = 0; k < teamdungeon::kCells; ++k) drawCell(k);
   for (int k = 0; k < kCoupleSeats; ++k) drawSeat(k);
@@ -146,8 +161,8 @@ void CoupleRoomScreen::onOpen() {
 }
 
 void CoupleRoomScreen::wipe() {
-  if (drag_) drag_->reset();
-  drag_.reset();
+  if (grid_) grid_->reset();
+  grid_.reset();
   ScreenOf::wipe();
 }
 
@@ -174,6 +189,7 @@ void CoupleRoomScreen::redraw(const RoomChange& what) {
     case RoomChange::Kind::OwnReady: drawOwnReady(); return;
     case RoomChange::Kind::Dissolved: exitRoom(); return;
     case RoomChange::Kind::Dungeon: drawName(); return;
+    case RoomChange::Kind::Entered: drawRoom(true); return;
   }
 }
 
@@ -229,23 +245,13 @@ void CoupleRoomScreen::drawOwnReady() {
 
 // ----------------------------------------------------------------- the captain's drag
 
-std::optional<int> CoupleRoomScreen::cellOf(const host::WidgetEvent& ev) const {
-  if (!ev.widget) return std::nullopt;
-  const int tag = ev.widget->getTag();
-  for (int k = 0; k < teamdungeon::kCells; ++k) {
-    if (kCellW[static_cast<std::size_t>(k)].tag == tag) return k;
-  }
-  return std::nullopt;
-}
-
 std::vector<host::WidgetPtr> CoupleRoomScreen::markers() const {
   std::vector<host::WidgetPtr> out;
   for (const auto& cell : kCellW) out.push_back(w(cell.marker).ptr());
   return out;
 }
 
-void CoupleRoomScreen::showSource(bool shown) {
-  const int source = drag_->source();
+void CoupleRoomScreen::showSource(int source, bool shown) {
   if (shown) {
     drawCell(source);
     return;
@@ -255,55 +261,46 @@ void CoupleRoomScreen::showSource(bool shown) {
   w(c.plate)->setVisible(false);
 }
 
-void CoupleRoomScreen::onCellDown(host::WidgetEvent ev) {
-  if (!captain()) return;
+bool CoupleRoomScreen::answers(kit::SwapGrid::Touch t) {
+  using Touch = kit::SwapGrid::Touch;
+  if (!captain()) return false;
+  switch (t) {
+    case Touch::Down: return true;
+    case Touch::DragInside: return !changeFlag_;
+    case Touch::DragOutside: return true;
+    case Touch::UpInside: return !changeFlag_;
+    case Touch::UpOutside: return !changeFlag_ && grid_->holding();
+  }
+  return false;
+}
+
+std::optional<kit::SwapGrid::Figure> CoupleRoomScreen::lift(int cell, bool) {
   sound(client());
   changeFlag_ = false;
-  const auto cell = cellOf(ev);
-  if (!cell) return;
   // A figure left by a move the server refused goes first, and its cell shows again.
-  if (drag_->cancel()) showSource(true);
-  if (!drag_->begin(*form, *cell, room()->pos[static_cast<std::size_t>(*cell)], {ev.x, ev.y},
-                    true, markers())) {
-    return;
-  }
-  showSource(false);
+  if (grid_->cancel() && grid_->source()) showSource(*grid_->source(), true);
+  const auto& unit = room()->pos[static_cast<std::size_t>(cell)];
+  if (!unit || !isPlainPictureName(unit->actor)) return std::nullopt;
+  kit::SwapGrid::Figure figure{unit->actor, std::nullopt};
+  if (unit->hero) figure.heroLook = {unit->hero->school, unit->hero->weapon, unit->hero->wing};
+  return figure;
 }
 
-void CoupleRoomScreen::onCellDragInside(host::WidgetEvent ev) {
-  if (!captain() || changeFlag_ || !drag_->holding()) return;
-  drag_->follow({ev.x, ev.y}, true, markers());
-}
-
-void CoupleRoomScreen::onCellDragOutside(host::WidgetEvent ev) {
-  if (!captain() || !drag_->holding()) return;
-  drag_->follow({ev.x, ev.y}, !changeFlag_, markers());
-}
-
-void CoupleRoomScreen::onCellUpInside(host::WidgetEvent) {
-  if (!captain() || changeFlag_) return;
+void CoupleRoomScreen::putBack(int cell, bool held) {
   sound(client());
-  if (!drag_->holding()) return;
-  drag_->reset();
-  showSource(true);
+  if (held) showSource(cell, true);
 }
 
-void CoupleRoomScreen::onCellUpOutside(host::WidgetEvent ev) {
-  if (!captain() || changeFlag_ || !drag_->holding()) return;
-  const auto target = drag_->cellAt({ev.x, ev.y});
-  sound(client());
-  if (target && *target != drag_->source()) {
-    records(client()).move(whileOpen(&CoupleRoomScreen::moved), drag_->source(), *target);
-    return;
-  }
-  drag_->reset();
-  showSource(true);
+void CoupleRoomScreen::dropping(int) { sound(client()); }
+
+void CoupleRoomScreen::moved(int from, int to) {
+  records(client()).move(whileOpen(&CoupleRoomScreen::movedDone), from, to);
 }
 
-void CoupleRoomScreen::moved() { drag_->reset(); }
+void CoupleRoomScreen::movedDone() { grid_->reset(); }
 
 void CoupleRoomScreen::cancelDrag() {
-  if (drag_ && drag_->cancel()) showSource(true);
+  if (grid_ && grid_->cancel() && grid_->source()) showSource(*grid_->source(), true);
 }
 
 // ----------------------------------------------------------------- the buttons
@@ -321,7 +318,7 @@ void CoupleRoomScreen::onReadyOrStart(host::WidgetEvent) {
 
 void CoupleRoomScreen::onChangePartner(host::WidgetEvent) {
   Client* c = &client();
-  teamdungeon::PartnerPicker::openForCouple(client(), [c] {
+  teamdungeon::openPartnerPickerForCouple(client(), [c] {
     if (auto room = CoupleRoomScreen::find(*c)) room->clearChangeFlag();
   });
 }
@@ -364,7 +361,7 @@ void CoupleRoomScreen::closeAll() {
   Client& c = client();
   close();
   if (auto hall = HallScreen::find(c)) hall->close();
-  if (auto hub = activity::HubScreen::find(c)) c.get<Screens>().APPCloseForm(hub, true);
+  activity::hub::close(c);
 }
 
 void CoupleRoomScreen::exitRoom() {

@@ -22,7 +22,8 @@
 
 namespace pilgrim::marriage {
 
-class CoupleRoomScreen : public ScreenOf<CoupleRoomScreen, layouts::jh_tongxin> {
+class CoupleRoomScreen : public ScreenOf<CoupleRoomScreen, layouts::jh_tongxin>,
+                         kit::SwapGrid::Owner {
  public:
   using ScreenOf::ScreenOf;
   static constexpr int kSound = 3;
@@ -34,7 +35,8 @@ class CoupleRoomScreen : public ScreenOf<CoupleRoomScreen, layouts::jh_tongxin> 
   // completion the hall hidden and the room opened from the snapshot.
   static void EnterMarryCopy(Client& client);
   static void EnterMarryCopyForChat(Client& client);
-  // `MarryCopy_Main`: opens and draws the room from the records.
+  // `MarryCopy_Main`: opens and draws the room from the records; a room that shows already is
+  // drawn whole again from them.
   static void MarryCopy_Main(Client& client);
   void onOpen();
   void redraw(const teamdungeon::RoomChange& what);
@@ -46,12 +48,6 @@ class CoupleRoomScreen : public ScreenOf<CoupleRoomScreen, layouts::jh_tongxin> 
   bool changeFlag() const { return changeFlag_; }
   void clearChangeFlag() { changeFlag_ = false; }
 
-  // The cells' gesture.
-  void onCellDown(host::WidgetEvent ev);
-  void onCellDragInside(host::WidgetEvent ev);
-  void onCellDragOutside(host::WidgetEvent ev);
-  void onCellUpInside(host::WidgetEvent ev);
-  void onCellUpOutside(host::WidgetEvent ev);
   // The buttons.
   void onReadyOrStart(host::WidgetEvent ev);
   void onChangePartner(host::WidgetEvent ev);
@@ -68,6 +64,10 @@ class CoupleRoomScreen : public ScreenOf<CoupleRoomScreen, layouts::jh_tongxin> 
   static void entered(Client& client);
   const CoupleRoomRecord* room() const;
   bool captain() const;
+  // The whole room from the record: the drag and `ChangeFlag` started afresh, the button, the
+  // dungeon's name, every cell and seat, the header. `again`: over a room drawn before, whose
+  // button may show another player's place.
+  void drawRoom(bool again);
   // `SetMarryCopyRoomBtnByFlag`, `SetMarryHeroAndPetPosition`, `SetMarryCopyName`.
   void drawSeat(int seat);
   void drawCell(int cell);
@@ -75,13 +75,21 @@ class CoupleRoomScreen : public ScreenOf<CoupleRoomScreen, layouts::jh_tongxin> 
   void drawOwnReady();
   void drawStart();
   void floatMember(const std::string& name, const char* what);
-  void moved();
-  std::optional<int> cellOf(const host::WidgetEvent& ev) const;
+  // The captain's drag on the cells; the member's touches go unanswered.
+  bool answers(kit::SwapGrid::Touch t) override;
+  bool lightsOutside() override { return !changeFlag_; }
+  std::optional<kit::SwapGrid::Figure> lift(int cell, bool press) override;
+  void lifted(int cell) override { showSource(cell, false); }
+  void putBack(int cell, bool held) override;
+  void dropping(int) override;
+  void missed(int from, bool) override { showSource(from, true); }
+  void moved(int from, int to) override;
+  void movedDone();
   std::vector<host::WidgetPtr> markers() const;
-  void showSource(bool shown);
+  void showSource(int cell, bool shown);
   void closeAll();
 
-  std::unique_ptr<teamdungeon::CellDrag> drag_;
+  std::unique_ptr<kit::SwapGrid> grid_;
   bool changeFlag_ = false;  // `ChangeFlag`
 };
 

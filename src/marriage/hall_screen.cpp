@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "activity/hub_screen.h"
+#include "activity/hub.h"
 #include "core/client.h"
 #include "framework/countdown.h"
 #include "framework/effects/effects.h"
@@ -23,7 +23,6 @@ namespace {
 using L = layouts::jh_01;
 using R = layouts::jh_02;
 
-constexpr const char* kCountdown = "jh01";
 constexpr const char* kSheet = "marry";
 constexpr const char* kSkeleton = "jiehun";
 constexpr const char* kRing = "aixinguangquan";
@@ -122,7 +121,7 @@ void HallScreen::drawAll() {
       [&](const FormOf<Row>& row) { bindForm(c, row, me, &HallScreen::bindRow); },
       [&](const FormOf<Row>&, int i) { drawRow(static_cast<std::size_t>(i)); });
   drawTop();
-  c.get<Countdowns>().count_down_by_CDtime(self(), kCountdown, whileOpen(&HallScreen::countdown));
+  countdown_.startCounting(1.0, whileOpen(&HallScreen::countdown));
 }
 
 void HallScreen::drawTop() {
@@ -243,14 +242,14 @@ void HallScreen::onRules(host::WidgetEvent) { client().get<Rules>().getEventRule
 
 void HallScreen::onBack(host::WidgetEvent) {
   Client& c = client();
-  activity::HubScreen::Activitys_Back1(c, std::nullopt);
+  activity::hub::back(c, std::nullopt);
   close();
 }
 
 void HallScreen::onClose(host::WidgetEvent) {
   Client& c = client();
   close();
-  activity::HubScreen::closeHub(c);
+  activity::hub::close(c);
 }
 
 }  // namespace pilgrim::marriage

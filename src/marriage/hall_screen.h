@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "host/widget.h"
 #include "layouts/jh_01.h"
 #include "layouts/jh_02.h"
@@ -61,6 +62,7 @@ class HallScreen : public ScreenOf<HallScreen, layouts::jh_01> {
   std::size_t reported_ = 0;              // `ls_marrylist_selected`
   std::optional<std::size_t> selected_;   // `marrylist_selected`
   std::weak_ptr<host::Widget> highlighted_;  // `_lastmarrylist_selected`
+  kit::Timer countdown_{*this};
 };
 
 }  // namespace pilgrim::marriage

@@ -33,13 +33,28 @@
 // refuses an exchange out of an empty cell) and its own dungeon change; its requests; notifies
 // `RoomChange`; an account-reset step of its own. The room `jh_tongxin` (`CoupleRoomScreen`;
 // `EnterMarryCopy`, `EnterMarryCopyForChat` typed for the hall and quick entries 47, 48): the hall
-// hidden at the completion, seats and cells drawn by the shared room view, cells found by their
-// touch widgets' tags, the captain's drag (`CellDrag`; a figure a refused move left goes at the
+// hidden at the completion, a room entered while it shows drawn whole again on the records'
+// `Entered` (its drag and `ChangeFlag` ended, a member's button by his own ready state), seats and
+// cells drawn by the shared room view, the captain's drag (a `kit::SwapGrid` on the
+// rooms' `roomCells` settings; a figure a refused move left goes at the
 // next touch down), `ChangeFlag` kept by the screen, the dungeon picker `jh_tongxin1`
 // (`CoupleDungeonPicker`, rows `jh_tongxin2`), the team's partner picker in couple mode; every
 // close sends the exit once, Exit shows the hall again and joins activity 9 anew, Close also closes
 // the hall and the hub.
 #pragma once
+
+#include "framework/openers.h"
+
+// The openers this feature registers, by the names the tables give.
+namespace pilgrim::openers {
+// A wedding or marriage contest joined from a link: its id and contest flag.
+inline constexpr OpenerName<std::optional<std::int64_t>, std::optional<std::int64_t>>
+    marry_joinbwzq{"marry_joinbwzq"};
+// The couple dungeon room, created (quick entry 47) or the spouse's entered (48); the room opens
+// when the server answers.
+inline constexpr OpenerName<> EnterMarryCopy{"EnterMarryCopy"};
+inline constexpr OpenerName<> EnterMarryCopyForChat{"EnterMarryCopyForChat"};
+}  // namespace pilgrim::openers
 
 namespace pilgrim {
 class Client;

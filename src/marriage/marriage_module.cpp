@@ -47,9 +47,10 @@ void installMarriage(Client& client) {
   marry.setHallOpen([c] { return HallScreen::find(*c) != nullptr; });
   marry.setCoupleOverlay([c] { c->get<CoupleOverlay>().jh_08_Open(); });
   // The join of activity 9 opens the hall on what the hall push stored before its completion.
-  client.get<activity::JoinDispatch>().setScreenOpener(
-      MarryHandle::kActivityId,
-      [c](std::optional<std::int64_t>) { HallScreen::jh_01_Main(*c); });
+  client.get<Openers>().add(openers::jh_01_Main,
+                            [c](std::optional<std::int64_t>, std::optional<std::int64_t>) {
+                              HallScreen::jh_01_Main(*c);
+                            });
   // Proposals and couple-dungeon invitations come as the notice handler's invitations.
   client.get<login::NoticeHandle>().setMarryInviteOpener(
       [c](const login::InvitePtr& record) { jh_06_Open(*c, record); });

@@ -227,7 +227,6 @@ void MsgboxHandle::openBox(const ConfirmRecord& record, std::function<void()> ca
   openBoxes();  // forget the boxes that have closed
   boxes_.push_back(box);
   box->record = record;
-  box->countdownIds.clear();
   box->xmlName = kBoxLayout;
   // Shown on the UI root like every dialog; it is not entered in the open-screen registry.
   if (auto root = client_.host().windows().getUiRoot(); root && !box->form->getParent()) {

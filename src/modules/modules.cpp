@@ -26,6 +26,7 @@
 #include "lineup/install.h"
 #include "pet/install.h"
 #include "framework/install.h"
+#include "kit/install.h"
 #include "login/install.h"
 #include "mail/install.h"
 #include "mainface/install.h"
@@ -60,6 +61,7 @@ constexpr ModuleDef kModules[] = {
     {"tools", &installScreenTools},
     {"tools", &installActions},
     {"tools", &installDialogs},
+    {"tools", &kit::installActionMenu},
     {"tools", &installRichText},
     {"globleManager", &installGlobleManager},
     {"zyhqManager", &installZyhqManager},

@@ -23,46 +23,32 @@ constexpr int kTipsTextSize = 20;
 constexpr const char* kAtlas = "chongwu";
 constexpr float kFighterAnchorY = 0.4f;
 
-// Each seat's widgets, in seat order; the touch area's tag names the seat.
+// Each seat's widgets, in seat order; the touch area takes the drag.
 struct SeatWidgets {
   WidgetName<L> touch;
-  int tag;
   WidgetName<L> figure, holder, name, fighter, attack;
 };
 constexpr std::array<SeatWidgets, kSeats> kSeatW{{
-    {L::KXWidget566, 33, L::KXWidget567, L::KXWidget549, L::KXLabel47, L::KXWidget471,
+    {L::KXWidget566, L::KXWidget567, L::KXWidget549, L::KXLabel47, L::KXWidget471,
      L::KXWidget125},
-    {L::KXWidget560, 30, L::KXWidget561, L::KXWidget548, L::KXLabel46, L::KXWidget473,
+    {L::KXWidget560, L::KXWidget561, L::KXWidget548, L::KXLabel46, L::KXWidget473,
      L::KXWidget123},
-    {L::KXWidget555, 27, L::KXWidget557, L::KXWidget539, L::KXLabel44, L::KXWidget475,
+    {L::KXWidget555, L::KXWidget557, L::KXWidget539, L::KXLabel44, L::KXWidget475,
      L::KXWidget121},
-    {L::KXWidget568, 36, L::KXWidget569, L::KXWidget550, L::KXLabel48, L::KXWidget467,
+    {L::KXWidget568, L::KXWidget569, L::KXWidget550, L::KXLabel48, L::KXWidget467,
      L::KXWidget127},
-    {L::KXWidget570, 39, L::KXWidget571, L::KXWidget551, L::KXLabel49, L::KXWidget469,
+    {L::KXWidget570, L::KXWidget571, L::KXWidget551, L::KXLabel49, L::KXWidget469,
      L::KXWidget129},
-    {L::KXWidget572, 42, L::KXWidget573, L::KXWidget552, L::KXLabel50, L::KXWidget477,
+    {L::KXWidget572, L::KXWidget573, L::KXWidget552, L::KXLabel50, L::KXWidget477,
      L::KXWidget131},
 }};
 
 const SeatWidgets& seatW(int seat) { return kSeatW[static_cast<std::size_t>(seat - 1)]; }
 
-// The seat (1-6) of a touch area, by its tag.
-std::optional<int> seatOfTag(int tag) {
-  for (std::size_t k = 0; k < kSeatW.size(); ++k) {
-    if (kSeatW[k].tag == tag) return static_cast<int>(k) + 1;
-  }
-  return std::nullopt;
-}
-
-std::optional<int> seatOfWidget(const host::WidgetEvent& ev) {
-  if (!ev.widget) return std::nullopt;
-  return seatOfTag(ev.widget->getTag());
-}
-
 // The drop grid of the seats: the pet figures' own rectangles, nothing to take a pet off onto,
 // the highlight at half size.
-lineup::SlotGridSettings seatGrid() {
-  lineup::SlotGridSettings s;
+kit::SwapGridSettings seatGrid() {
+  kit::SwapGridSettings s;
   s.margin = 0;
   s.listArea = false;
   s.highlightScale = 0.5f;
@@ -73,17 +59,11 @@ lineup::SlotGridSettings seatGrid() {
 }  // namespace
 
 void EmbattleScreen::bind(Binder<EmbattleScreen, Layout>& b) {
-  for (const auto& seat : kSeatW) {
-    b.touch(seat.touch, TouchEvent::Down, "PetFormation_TouchDown", &EmbattleScreen::onSeatDown);
-    b.touch(seat.touch, TouchEvent::DragInside, "PetFormation_TouchDragInside",
-            &EmbattleScreen::onSeatDragInside);
-    b.touch(seat.touch, TouchEvent::DragOutside, "PetFormation_TouchDragOutside",
-            &EmbattleScreen::onSeatDragOutside);
-    b.touch(seat.touch, TouchEvent::UpInside, "PetFormation_TouchUpInside",
-            &EmbattleScreen::onSeatUpInside);
-    b.touch(seat.touch, TouchEvent::UpOutside, "PetFormation_TouchUpOutside",
-            &EmbattleScreen::onSeatUpOutside);
-  }
+  kit::SwapGrid::bind(b, kSeatW, &SeatWidgets::touch,
+                      {"PetFormation_TouchDown", "PetFormation_TouchDragInside",
+                       "PetFormation_TouchDragOutside", "PetFormation_TouchUpInside",
+                       "PetFormation_TouchUpOutside"},
+                      &EmbattleScreen::grid_);
   b.listIndex(L::ListScroll110, "petFormationField_IndexSelected", &EmbattleScreen::onFieldIndex);
   b.touch(L::KXWidget346, TouchEvent::UpInside, "PetFormationClose_TouchUpInside",
           &EmbattleScreen::onClose);
@@ -143,10 +123,13 @@ void EmbattleScreen::fillFields() {
 }
 
 void EmbattleScreen::measureSeats() {
-  grid_ = std::make_unique<lineup::FormationSlotGrid>(client(), seatGrid());
+  grid_ = std::make_unique<kit::SwapGrid>(client(), static_cast<kit::SwapGrid::Owner&>(*this),
+                                         seatGrid());
   std::vector<host::WidgetPtr> figures;
   for (const auto& seat : kSeatW) figures.push_back(w(seat.figure));
   grid_->measure(figures, nullptr, client().scriptScaleX, client().scriptScaleY);
+  grid_->setHolders(holders());
+  grid_->setPictureParent(form.get());
 }
 
 std::vector<host::WidgetPtr> EmbattleScreen::holders() const {
@@ -200,76 +183,47 @@ void EmbattleScreen::drawSeats() {
 
 // ----------------------------------------------------------------- the gesture on a seat
 
-void EmbattleScreen::dragMove(int seat, host::Point p) {
-  const SeatPet* pet = petOn(seat);
-  if (!pet) return;
-  if (!grid_->hasPicture()) grid_->createPicture(*form, pet->actorname, std::nullopt);
-  grid_->placePicture(p, client().scriptScaleX, client().scriptScaleY);
-  grid_->highlightAt(p, holders());
+std::optional<kit::SwapGrid::Figure> EmbattleScreen::lift(int cell, bool) {
+  const SeatPet* pet = petOn(cell + 1);
+  if (!pet) return std::nullopt;
+  return kit::SwapGrid::Figure{pet->actorname, std::nullopt};
 }
 
-void EmbattleScreen::onSeatDown(host::WidgetEvent ev) {
-  if (!touchedSeat_) touchedSeat_ = seatOfWidget(ev);
-  if (!touchedSeat_) return;
-  const int seat = *touchedSeat_;
-  const SeatPet* pet = petOn(seat);
-  if (!pet) return;
-  const host::Point p{ev.x, ev.y};
-  grid_->highlightAt(p, holders());
-  if (!grid_->hasPicture()) grid_->createPicture(*form, pet->actorname, std::nullopt);
-  grid_->placePicture(p, client().scriptScaleX, client().scriptScaleY);
+void EmbattleScreen::lifted(int cell) {
   // The pet is lifted off its seat with its name until the release.
-  w(seatW(seat).figure)->setVisible(false);
-  w(seatW(seat).name)->setVisible(false);
+  w(seatW(cell + 1).figure)->setVisible(false);
+  w(seatW(cell + 1).name)->setVisible(false);
 }
 
-void EmbattleScreen::onSeatDragInside(host::WidgetEvent ev) {
-  if (!touchedSeat_) touchedSeat_ = seatOfWidget(ev);
-  if (touchedSeat_) dragMove(*touchedSeat_, {ev.x, ev.y});
-}
-
-void EmbattleScreen::onSeatDragOutside(host::WidgetEvent ev) {
-  if (touchedSeat_) dragMove(*touchedSeat_, {ev.x, ev.y});
-}
-
-void EmbattleScreen::putBack(int seat) {
-  grid_->removeHighlight();
+void EmbattleScreen::showAgain(int seat) {
   w(seatW(seat).figure)->setVisible(true);
   w(seatW(seat).name)->setVisible(true);
-  grid_->removePicture();
 }
 
-void EmbattleScreen::onSeatUpInside(host::WidgetEvent ev) {
-  const auto seat = touchedSeat_ ? touchedSeat_ : seatOfWidget(ev);
-  touchedSeat_.reset();
-  if (!seat || !petOn(*seat)) return;
+void EmbattleScreen::putBack(int cell, bool) {
+  if (!petOn(cell + 1)) return;
   client().get<AudioPlayer>().playId(kDropSound);
-  putBack(*seat);
+  showAgain(cell + 1);
 }
 
-void EmbattleScreen::onSeatUpOutside(host::WidgetEvent ev) {
-  const auto seat = touchedSeat_ ? touchedSeat_ : seatOfWidget(ev);
-  touchedSeat_.reset();
-  if (seat && petOn(*seat)) drop(*seat, {ev.x, ev.y});
+void EmbattleScreen::dropping(int cell) {
+  if (petOn(cell + 1)) client().get<AudioPlayer>().playId(kDropSound);
 }
 
-void EmbattleScreen::drop(int from, host::Point p) {
-  client().get<AudioPlayer>().playId(kDropSound);
-  grid_->removeHighlight();
-  if (!grid_->hasPicture()) return;
-  grid_->removePicture();
-  const auto to = grid_->cellAt(p);
-  if (!to) {
-    putBack(from);
-    return;
-  }
+void EmbattleScreen::missed(int from, bool held) {
+  if (held && petOn(from + 1)) showAgain(from + 1);
+}
+
+void EmbattleScreen::moved(int fromCell, int toCell) {
+  const int from = fromCell + 1, to = toCell + 1;
   const SeatPet* mover = petOn(from);
-  const SeatPet* other = petOn(*to);
+  if (!mover) return;
+  const SeatPet* other = petOn(to);
   const std::string moverActor = mover->actorname, moverName = mover->name;
-  showPet(*to, moverActor);
+  showPet(to, moverActor);
   // The name keeps the colour its label had until the seats are drawn again; it shows even on
   // a seat whose label an earlier move left hidden.
-  auto toName = w(seatW(*to).name);
+  auto toName = w(seatW(to).name);
   toName->setString(moverName);
   toName->setVisible(true);
   if (other) {
@@ -281,11 +235,11 @@ void EmbattleScreen::drop(int from, host::Point p) {
   } else {
     w(seatW(from).figure)->setVisible(false);
   }
-  handle().movePetSeat(from, *to);
-  handle().sendChangePetPosition(from - 1, *to - 1, whileOpen(&EmbattleScreen::moved));
+  handle().movePetSeat(from, to);
+  handle().sendChangePetPosition(from - 1, to - 1, whileOpen(&EmbattleScreen::movedDone));
 }
 
-void EmbattleScreen::moved() { drawSeats(); }
+void EmbattleScreen::movedDone() { drawSeats(); }
 
 // ----------------------------------------------------------------- the fields
 

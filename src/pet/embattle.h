@@ -2,8 +2,8 @@
 // there and the pet placed beside him, and the fields of the embattle (rows "cw_bzliebiao"), the
 // active one in colour, each telling its description while it is pressed.
 //
-// Pets move between seats by drag and drop on the lineup's placement grid (`FormationSlotGrid`),
-// reduced to moves between seats: each seat has a touch area of its own, its hit rectangle is its
+// Pets move between seats by drag and drop on the kit's drag grid (`kit::SwapGrid`), reduced to
+// moves between seats: each seat has a touch area of its own, its hit rectangle is its
 // pet figure's without a margin below, there is no list to drop on and the highlight is drawn at
 // half size. A drop on another seat moves (or swaps) the pets at once, on the screen and in the
 // record, and sends the move; its completion draws every seat again from the record the server
@@ -18,14 +18,14 @@
 #include "framework/screen_base.h"
 #include "layouts/cw_bz.h"
 #include "layouts/cw_bzliebiao.h"
-#include "lineup/slot_grid.h"
+#include "kit/swap_grid.h"
 #include "pet/records.h"
 
 namespace pilgrim::pet {
 
 class PetHandle;
 
-class EmbattleScreen : public ScreenOf<EmbattleScreen, layouts::cw_bz> {
+class EmbattleScreen : public ScreenOf<EmbattleScreen, layouts::cw_bz>, kit::SwapGrid::Owner {
  public:
   using ScreenOf::ScreenOf;
   using Row = layouts::cw_bzliebiao;
@@ -43,11 +43,6 @@ class EmbattleScreen : public ScreenOf<EmbattleScreen, layouts::cw_bz> {
   void drawSeats();
 
   // handlers
-  void onSeatDown(host::WidgetEvent ev);
-  void onSeatDragInside(host::WidgetEvent ev);
-  void onSeatDragOutside(host::WidgetEvent ev);
-  void onSeatUpInside(host::WidgetEvent ev);
-  void onSeatUpOutside(host::WidgetEvent ev);
   void onFieldIndex(host::WidgetEvent ev) { fieldIndex_ = ev.index; }
   void onFieldDown(host::WidgetEvent ev);
   void onFieldUp(host::WidgetEvent ev);
@@ -62,14 +57,18 @@ class EmbattleScreen : public ScreenOf<EmbattleScreen, layouts::cw_bz> {
   void measureSeats();
   std::vector<host::WidgetPtr> holders() const;
   void showPet(int seat, const std::string& actor);
-  // The picture of the pet on `seat` under the finger (made on the first move) and the highlight.
-  void dragMove(int seat, host::Point p);
-  void putBack(int seat);
-  void drop(int from, host::Point p);
-  void moved();
+  // The seats' drag (grid cells from 0 are seats 1-6).
+  std::optional<kit::SwapGrid::Figure> lift(int cell, bool press) override;
+  void lifted(int cell) override;
+  void putBack(int cell, bool held) override;
+  void dropping(int cell) override;
+  void missed(int from, bool held) override;
+  void moved(int from, int to) override;
+  // The pet goes back on its seat with its name.
+  void showAgain(int seat);
+  void movedDone();
 
-  std::unique_ptr<lineup::FormationSlotGrid> grid_;
-  std::optional<int> touchedSeat_;  // the seat of the gesture under way (`tagid`)
+  std::unique_ptr<kit::SwapGrid> grid_;
   int fieldIndex_ = 0;              // the field row the list reported last, from 0
 };
 

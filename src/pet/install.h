@@ -22,7 +22,7 @@
 // entry and cached information, `PetHandle::takeAwakenedLook`, and closes) and the skill learning
 // `cw_jnxz` (two ways, choice 0 at opening; closes on completion); each tells the pet screen what
 // changed through `PetHandle::shown`; and the embattle `cw_bz` (`EmbattleScreen`, field rows
-// `cw_bzliebiao`): the six seats on the lineup's drag grid `FormationSlotGrid` with its settings
+// `cw_bzliebiao`): the six seats on the kit's drag grid `kit::SwapGrid` with its settings
 // for seats (the pet figures' rectangles with no margin, no list area, the highlight at half size,
 // no dressed picture), each seat's touch area its own widget; a drop on a seat moves or swaps at
 // once on the screen and in the record (`PetHandle::movePetSeat`) and sends the move, whose
@@ -44,6 +44,14 @@
 // dialog's countdowns, a bar going down starting again from 0, a zero maximum empty). Icon 53
 // reaches `pet_mainface_open` through the opener registry.
 #pragma once
+
+#include "framework/openers.h"
+
+// The openers this feature registers, by the names the tables give.
+namespace pilgrim::openers {
+// The pet screen: a fresh visit asks for the pets and opens when they come.
+inline constexpr OpenerName<> pet_mainface_open{"pet_mainface_open"};
+}  // namespace pilgrim::openers
 
 namespace pilgrim {
 class Client;

@@ -44,12 +44,12 @@ void PetBars::change(Client& client, const ProxyPtr& owner, std::size_t bar, std
   if (b.moving) return;  // the running steps take the new place
   b.moving = true;
   std::weak_ptr<Proxy> weak = owner;
-  client.get<Countdowns>().count_down_by_CDtime(
-      owner, keyOf(bar),
-      [this, &client, weak, bar, draw = std::move(draw)](std::int64_t) {
+  client.get<Countdowns>().startOwned(
+      *owner,
+      [this, &client, weak, bar, draw = std::move(draw)](double) {
         if (auto p = weak.lock(); p && !p->wiped()) step(client, p, bar, draw);
       },
-      kStep);
+      kStep, keyOf(bar));
 }
 
 void PetBars::step(Client& client, const ProxyPtr& owner, std::size_t bar, const Draw& draw) {
@@ -58,10 +58,8 @@ void PetBars::step(Client& client, const ProxyPtr& owner, std::size_t bar, const
   if (b.shown >= b.target) {
     b.shown = b.target;
     b.moving = false;
-    if (auto it = owner->countdownIds.find(keyOf(bar)); it != owner->countdownIds.end()) {
-      client.get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-      owner->countdownIds.erase(it);
-    }
+    auto& countdowns = client.get<Countdowns>();
+    if (int id = countdowns.ownedUnder(*owner, keyOf(bar))) countdowns.countDownEnd(id);
   }
   if (draw) draw(bar, b.shown);
 }

@@ -3,8 +3,8 @@
 // maximum rose, a value that fell) starts again from 0 and climbs to its new place in the same
 // time, so a drop is never drawn as a jump. A maximum of 0 or less draws an empty bar.
 //
-// A dialog holds one `PetBars` as a plain member; the steps are countdowns of the dialog's proxy
-// ("scrollbar" and the bar's number), so they end with the dialog.
+// A dialog holds one `PetBars` as a plain member; the steps are countdowns the dialog owns (one
+// for each bar), so they end with the dialog.
 #pragma once
 
 #include <cstddef>

@@ -14,8 +14,6 @@ namespace {
 
 using Y = layouts::cw_ys;
 
-constexpr const char* kApplyKey = "RefreshExp";
-constexpr const char* kRepeatKey = "conti";
 constexpr const char* kHint = "点击经验道具图标可为宠物增加经验，长按图标可连续使用经验道具";
 constexpr float kFrameScale = 0.9f;
 constexpr float kIconScale = 0.65f;
@@ -34,13 +32,14 @@ constexpr std::array<Slot, 3> kSlots{{
 }  // namespace
 
 void PetExpScreen::bind(Binder<PetExpScreen, Layout>& b) {
+  b.touchEach(kSlots, &Slot::area, TouchEvent::UpInside, "selectItem_PetAddExperience",
+              &PetExpScreen::onTap);
   for (const auto& slot : kSlots) {
-    b.touch(slot.area, TouchEvent::UpInside, "selectItem_PetAddExperience", &PetExpScreen::onTap);
     b.touch(slot.area, TouchEvent::UpOutside, "Pet_SelectItem_TouchUpOutside",
             &PetExpScreen::onUpOutside);
-    b.touch(slot.area, TouchEvent::LongTime, "selectItem_PetAddExperience_TouchLongTime",
-            &PetExpScreen::onLongPress);
   }
+  b.touchEach(kSlots, &Slot::area, TouchEvent::LongTime,
+              "selectItem_PetAddExperience_TouchLongTime", &PetExpScreen::onLongPress);
   b.touch(Y::KXWidget1114, TouchEvent::UpInside, "close_PetAddExperience", &PetExpScreen::onClose);
 }
 
@@ -58,9 +57,7 @@ void PetExpScreen::onOpen(std::int64_t fed) {
   drawPet();
   if (pet()) setPetExperienceItems();
   follow(handle().changes);
-  client().get<Countdowns>().count_down_by_CDtime(self(), kApplyKey,
-                                                  whileOpen(&PetExpScreen::applyOne),
-                                                  kApplyInterval);
+  apply_.startCounting(kApplyInterval, whileOpen(&PetExpScreen::applyOne));
 }
 
 const PetEntry* PetExpScreen::pet() const {
@@ -123,42 +120,31 @@ void PetExpScreen::drawCounts() {
   }
 }
 
-std::optional<std::size_t> PetExpScreen::slotOf(const host::WidgetEvent& ev) const {
-  if (!ev.widget) return std::nullopt;
-  for (std::size_t k = 0; k < kSlots.size(); ++k) {
-    if (kSlots[k].area.tag == ev.widget->getTag()) return k;
-  }
-  return std::nullopt;
-}
-
 void PetExpScreen::use(std::int64_t item) {
   ++petAddExpCount_;
   handle().PetAddExperienceUseItem(petId_, item, 1, petAddExpCount_, {});
 }
 
-void PetExpScreen::onTap(host::WidgetEvent ev) {
+void PetExpScreen::onTap(int slot, host::WidgetEvent) {
   // The release that ends a long press uses no item.
   if (repeating_) {
     endRepeat();
     return;
   }
   handle().clearUsePropFail();
-  const auto slot = slotOf(ev);
-  if (!slot || !pet()) return;
-  use(handle().petAddExperienceData()->items[*slot].propId);
+  if (!pet()) return;
+  use(handle().petAddExperienceData()->items[static_cast<std::size_t>(slot)].propId);
 }
 
-void PetExpScreen::onLongPress(host::WidgetEvent ev) {
+void PetExpScreen::onLongPress(int slot, host::WidgetEvent) {
   handle().clearUsePropFail();
-  const auto slot = slotOf(ev);
-  if (!slot || !pet()) return;
+  if (!pet()) return;
   // The item of the slot when the press began, whatever answers are applied meanwhile.
-  const std::int64_t item = handle().petAddExperienceData()->items[*slot].propId;
+  const std::int64_t item =
+      handle().petAddExperienceData()->items[static_cast<std::size_t>(slot)].propId;
   use(item);
   repeating_ = true;
-  client().get<Countdowns>().count_down_by_CDtime(self(), kRepeatKey,
-                                                  whileOpen(&PetExpScreen::repeat, item),
-                                                  kRepeatInterval);
+  repeat_.startCounting(kRepeatInterval, whileOpen(&PetExpScreen::repeat, item));
 }
 
 void PetExpScreen::repeat(std::int64_t item, std::int64_t) {
@@ -176,12 +162,7 @@ void PetExpScreen::endRepeat() {
   endConti();
 }
 
-void PetExpScreen::endConti() {
-  if (auto it = countdownIds.find(kRepeatKey); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
-}
+void PetExpScreen::endConti() { repeat_.stop(); }
 
 void PetExpScreen::onUpOutside(host::WidgetEvent) {
   if (repeating_) endRepeat();

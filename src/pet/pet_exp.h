@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "layouts/cw_ys.h"
 #include "pet/pet_handle.h"
 
@@ -31,8 +32,9 @@ class PetExpScreen : public ScreenOf<PetExpScreen, layouts::cw_ys> {
   std::int64_t petAddExpCount() const { return petAddExpCount_; }
   bool repeating() const { return repeating_; }
 
-  void onTap(host::WidgetEvent ev);
-  void onLongPress(host::WidgetEvent ev);
+  // A tap and a long press of item slot `slot` (from 0).
+  void onTap(int slot, host::WidgetEvent ev);
+  void onLongPress(int slot, host::WidgetEvent ev);
   void onUpOutside(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);
 
@@ -40,7 +42,6 @@ class PetExpScreen : public ScreenOf<PetExpScreen, layouts::cw_ys> {
   PetHandle& handle() const;
   // The pet's entry when it and its information and the item list are there.
   const PetEntry* pet() const;
-  std::optional<std::size_t> slotOf(const host::WidgetEvent& ev) const;
   void drawPet();
   void setPetExperienceItems();
   void drawCounts();
@@ -54,6 +55,8 @@ class PetExpScreen : public ScreenOf<PetExpScreen, layouts::cw_ys> {
   std::int64_t petAddExpCount_ = 0;  // the use requests sent since the dialog opened
   // From a long press until the finger lifts (it stays set after a refusal ended the repetition).
   bool repeating_ = false;
+  kit::Timer apply_{*this};   // applies the answers that came, one at a time
+  kit::Timer repeat_{*this};  // the long press's repeat
 };
 
 }  // namespace pilgrim::pet

@@ -468,7 +468,7 @@ void PetHandle::pet_mainface_open() {
   Client* c = &client_;
   client_.get<ResponseService>().send(requests::ViewAllPets{}, [c] {
     auto& self = c->get<PetHandle>();
-    if (self.openScreen_) self.openScreen_();
+    c->get<Openers>().openIfBuilt(openers::PetOpen);
   });
 }
 

@@ -23,6 +23,12 @@
 
 #include "framework/changes.h"
 #include "pet/records.h"
+#include "framework/openers.h"
+
+namespace pilgrim::openers {
+// The pet screen, once the pets have been fetched.
+inline constexpr OpenerName<> PetOpen{"PetOpen"};
+}  // namespace pilgrim::openers
 
 namespace pilgrim {
 
@@ -83,7 +89,6 @@ class PetHandle {
 
   // The pet screen's entry: a fresh visit, the list asked for, the screen opened on completion.
   void pet_mainface_open();
-  void setScreenOpener(std::function<void()> open) { openScreen_ = std::move(open); }
 
   // ----- state
   const std::vector<PetEntry>& petListShowData() const { return list_; }
@@ -141,7 +146,6 @@ class PetHandle {
   PetSkillAwakeRecord awake_;
   PetSkillStudyRecord study_;
   std::optional<PetFormationRecord> formation_;
-  std::function<void()> openScreen_;
 };
 
 }  // namespace pet

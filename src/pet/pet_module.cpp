@@ -32,7 +32,7 @@ void installPets(Client& client) {
   screens.install<PetRenameScreen>();
   screens.install<PetExpScreen>();
   Client* c = &client;
-  client.get<PetHandle>().setScreenOpener([c] { PetScreen::PetOpen(*c); });
+  client.get<Openers>().add(openers::PetOpen, [c] { PetScreen::PetOpen(*c); });
   client.get<Openers>().add(openers::pet_mainface_open,
                             [c] { c->get<PetHandle>().pet_mainface_open(); });
   client.get<ResponseService>().setPetUsePropFail([c] { c->get<PetHandle>().petUsePropFail(); });

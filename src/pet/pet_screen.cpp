@@ -485,11 +485,7 @@ void PetSkillPage::bind(Binder<PetSkillPage, Layout>& b) {
           &PetSkillPage::onAwaken);
   b.touch(K::KXWidget36, TouchEvent::UpInside, "petSkillStudyClick_TouchUpInside",
           &PetSkillPage::onLearn);
-  for (const auto& slot : kSkillSlotsW) {
-    b.touch(slot.icon, TouchEvent::Down, "petSkillLookupClick_TouchDown", &PetSkillPage::onSkillDown);
-    b.touch(slot.icon, TouchEvent::UpInside, "tips_close", &PetSkillPage::onTipClose);
-    b.touch(slot.icon, TouchEvent::UpOutside, "tips_close", &PetSkillPage::onTipClose);
-  }
+  kit::TipCells<Layout>::bind(b, "petSkillLookupClick_TouchDown", kSkillSlotsW, &SkillSlot::icon);
 }
 
 void PetSkillPage::draw(const PetEntry& pet) {
@@ -521,18 +517,13 @@ void PetSkillPage::draw(const PetEntry& pet) {
 void PetSkillPage::onAwaken(host::WidgetEvent) { owner().openGrowth(kAwaken); }
 void PetSkillPage::onLearn(host::WidgetEvent) { owner().openGrowth(kLearn); }
 
-void PetSkillPage::onSkillDown(host::WidgetEvent ev) {
-  const int k = indexOf(ev, kSkillSlotsW, [](const SkillSlot& s) -> const auto& { return s.icon; });
+std::optional<kit::Tip> PetSkillPage::tipOf(int index) {
   const PetEntry* pet = owner().selected();
-  if (k < 0 || !pet || !pet->skill || static_cast<std::size_t>(k) >= pet->skill->skills.size()) {
-    return;
-  }
-  const PetSkill& s = pet->skill->skills[static_cast<std::size_t>(k)];
-  client().get<Dialogs>().popTipsForm(owner().self(), s.name, formats::ConvertRGB(kWhite), s.desc,
-                                      ev.x, ev.y);
+  if (!pet || !pet->skill || index >= static_cast<int>(pet->skill->skills.size()))
+    return std::nullopt;
+  const PetSkill& s = pet->skill->skills[static_cast<std::size_t>(index)];
+  return kit::Tip{s.name, formats::ConvertRGB(kWhite), s.desc};
 }
-
-void PetSkillPage::onTipClose(host::WidgetEvent) { client().get<Dialogs>().tips_close(owner()); }
 
 // ============================================================================ cw_05
 

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
 #include "layouts/cw_01.h"
 #include "layouts/cw_02.h"
 #include "layouts/cw_03.h"
@@ -71,8 +72,8 @@ class PetSkillPage : public PageOf<PetScreen, layouts::cw_04>, public PetTab {
 
   void onAwaken(host::WidgetEvent ev);
   void onLearn(host::WidgetEvent ev);
-  void onSkillDown(host::WidgetEvent ev);
-  void onTipClose(host::WidgetEvent ev);
+  // What cell `index` (from 0) shows when pressed.
+  std::optional<kit::Tip> tipOf(int index);
 };
 
 // The training tab: the four aptitudes with their bars, the eight attributes, wash and evolve.

@@ -4,7 +4,7 @@
 
 #include "core/client.h"
 #include "framework/constants.h"
-#include "framework/widgets/dialogs.h"
+#include "kit/menu_target.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"
 #include "playerinfo/around_screen.h"
@@ -80,8 +80,8 @@ void AroundHandle::ToGetAroundData(std::function<void()> done, std::int64_t page
 
 void AroundHandle::Around_Menu_Open(std::int64_t id, const std::string& name, std::int64_t level,
                                     double x, double y) {
-  client_.get<Dialogs>().popMenuForm(
-      nullptr, Value::table({{"id", Value(id)}, {"name", Value(name)}, {"lv", Value(level)}}),
+  client_.get<kit::ActionMenu>().popMenuForm(
+      nullptr, kit::MenuTarget{.id = id, .name = name, .level = std::to_string(level)},
       kPlayerActions, static_cast<float>(x), static_cast<float>(y));
 }
 

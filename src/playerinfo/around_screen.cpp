@@ -9,8 +9,8 @@
 #include "framework/data_source_settor.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/picture_service.h"
-#include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
+#include "kit/menu_target.h"
 
 namespace pilgrim::playerinfo {
 
@@ -20,7 +20,6 @@ using M = layouts::zhouwei_main;
 using P = layouts::zhouwei_liebiao1;
 using N = layouts::zhouwei_liebiao2;
 
-constexpr const char* kPullCountdown = "aroundPull";
 constexpr float kPullPastEnd = 5;  // points the list's content stands past its end
 constexpr int kDropIn = 6;         // the first rows that drop in
 constexpr int kNoVip = 434;        // "ui"
@@ -78,10 +77,7 @@ void AroundScreen::onOpen() {
   count_ = 1;
   ifRefresh_ = false;
   lockTicks_ = 0;
-  if (auto it = countdownIds.find(kPullCountdown); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  pullLock_.stop();
   host::MainFace* face = client().host().mainface().getMainFace();
   const std::optional<int> badge = face ? sceneBadge(face->getSceneName()) : std::nullopt;
   if (badge) {
@@ -193,8 +189,7 @@ void AroundScreen::onPlayersTouched(host::WidgetEvent) {
   ifRefresh_ = true;
   lockTicks_ = 0;
   // The lock is the screen's: it ends with it, whatever the answer.
-  client().get<Countdowns>().count_down_by_CDtime(self(), kPullCountdown,
-                                                  whileOpen(&AroundScreen::pullTick), 1.0);
+  pullLock_.startCounting(1.0, whileOpen(&AroundScreen::pullTick));
   ++count_;
   const int before = static_cast<int>(around(client()).around_data().player.size());
   around(client()).ToGetAroundData(whileOpen(&AroundScreen::pageArrived, before), count_);
@@ -203,10 +198,7 @@ void AroundScreen::onPlayersTouched(host::WidgetEvent) {
 void AroundScreen::pullTick(std::int64_t) {
   if (++lockTicks_ < kPullLockTicks) return;
   ifRefresh_ = false;
-  if (auto it = countdownIds.find(kPullCountdown); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  pullLock_.stop();
 }
 
 void AroundScreen::pageArrived(int before) {
@@ -240,9 +232,14 @@ void AroundScreen::onPlayer(host::WidgetEvent ev) {
   auto button = FormOf<PlayerRow>(node).w(P::KXWidget36);
   const lists::StatePair looks{pictureValue("ui", kRowNormal), pictureValue("ui", kRowChosen)};
   lists::setBtnAniState(client(), *button, looks, 2);
-  client().get<Dialogs>().popMenuForm(
-      self(), Value::table({{"name", Value(p.name)}, {"lv", Value(p.level)}, {"id", Value(p.id)}}),
-      nearbyPlayerActions(), ev.x, ev.y, button.ptr(), looks);
+  client().get<kit::ActionMenu>().popMenuForm(
+      self(),
+      kit::MenuTarget{.id = p.id,
+                      .name = p.name,
+                      .level = p.level,
+                      .button = button.ptr(),
+                      .normalLook = looks.normal_state},
+      nearbyPlayerActions(), ev.x, ev.y);
 }
 
 void AroundScreen::onNpc(host::WidgetEvent) {

@@ -8,6 +8,7 @@
 
 #include "framework/batch_tools.h"
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "layouts/zhouwei_liebiao1.h"
 #include "layouts/zhouwei_liebiao2.h"
 #include "layouts/zhouwei_main.h"
@@ -54,6 +55,7 @@ class AroundScreen : public ScreenOf<AroundScreen, layouts::zhouwei_main> {
   std::int64_t count_ = 1;    // the page asked for last
   bool ifRefresh_ = false;    // pulling is locked
   int lockTicks_ = 0;
+  kit::Timer pullLock_{*this};  // holds the pulls off for a while after a page is asked for
 };
 
 }  // namespace pilgrim::playerinfo

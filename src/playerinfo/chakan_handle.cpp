@@ -45,7 +45,7 @@ void ChakanHandle::ziliao_Open(std::int64_t id, std::optional<ProxyPtr> toClose,
       [c, closing] {
         auto& handle = c->get<ChakanHandle>();
         handle.fitRolePetsEquips();
-        if (handle.opener_) handle.opener_();
+        c->get<Openers>().openIfBuilt(openers::ziliao_Main);
         if (auto p = closing.lock()) c->get<Screens>().close(p);
       });
 }
@@ -185,7 +185,7 @@ void ChakanHandle::gerenziliao_Open() {
   Client* c = &client_;
   client_.get<ResponseService>().send(requests::ViewMyInfo{}, [c] {
     auto& handle = c->get<ChakanHandle>();
-    if (handle.profileOpener_) handle.profileOpener_();
+    c->get<Openers>().openIfBuilt(openers::ziliao_main_Open);
   });
 }
 

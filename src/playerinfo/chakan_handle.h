@@ -14,6 +14,14 @@
 
 #include "framework/changes.h"
 #include "role/records.h"
+#include "framework/openers.h"
+
+namespace pilgrim::openers {
+// Another player's view, once the player has been fetched.
+inline constexpr OpenerName<> ziliao_Main{"ziliao_Main"};
+// The own profile, once it has been fetched.
+inline constexpr OpenerName<> ziliao_main_Open{"ziliao_main_Open"};
+}  // namespace pilgrim::openers
 
 namespace pilgrim {
 
@@ -96,14 +104,11 @@ class ChakanHandle {
   // `inputduihuan`: the gift code as typed.
   void inputduihuan(std::function<void()> done, const std::string& code);
   const MyInfo& myInfo() const { return my_; }
-  void setProfileOpener(std::function<void()> open) { profileOpener_ = std::move(open); }
 
   const std::vector<ViewedMember>& Chakan_data() const { return data_; }
   std::int64_t crossFlag() const { return cross_; }
   void forget();
 
-  // What opens the view when its request completes (the screen's install sets it).
-  void setScreenOpener(std::function<void()> open) { opener_ = std::move(open); }
 
   Changes<ChakanChange> changes;
 
@@ -115,9 +120,7 @@ class ChakanHandle {
   bool stagedPlayer_ = false;
   std::optional<std::int64_t> stagedPartner_;
   std::optional<role::SlotMap> staged_;
-  std::function<void()> opener_;
   MyInfo my_;
-  std::function<void()> profileOpener_;
 };
 
 }  // namespace playerinfo

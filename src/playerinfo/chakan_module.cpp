@@ -10,10 +10,11 @@
 #include "playerinfo/profile_screen.h"
 #include "playerinfo/flowers_share.h"
 #include "playerinfo/service_dialog.h"
-#include "recharge/gift_code_screen.h"
+#include "recharge/gift_code.h"
 #include "sysmenu/sysmenu.h"
 #include "core/startup.h"
 #include "rolescreen/member_rows.h"
+#include "kit/openers.h"
 
 namespace pilgrim::playerinfo {
 
@@ -44,13 +45,11 @@ void installPlayerView(Client& client) {
   client.get<rolescreen::MemberRows>().setOwner(std::string(ViewScreen::Layout::name),
                                                 &ViewScreen::onRow);
   Client* c = &client;
-  client.get<ChakanHandle>().setScreenOpener([c] { ViewScreen::ziliao_Main(*c); });
+  client.get<Openers>().add(openers::ziliao_Main, [c] { ViewScreen::ziliao_Main(*c); });
   // The system menu's contact button and the rules reader reach the customer service typed.
-  client.get<sysmenu::SystemMenus>().setServiceOpener([c] { ServiceDialog::contactServicerMain(*c); });
-  client.get<FeatureHooks>().filtIllegalitys = [c](const std::string& text) {
-    if (auto dialog = ServiceDialog::find(*c)) dialog->filtIllegalitys(text);
-  };
-  client.get<ChakanHandle>().setProfileOpener([c] { ProfileScreen::ziliao_main_Open(*c); });
+  client.get<Openers>().add(openers::contactServicerMain,
+                            [c] { ServiceDialog::contactServicerMain(*c); });
+  client.get<Openers>().add(openers::ziliao_main_Open, [c] { ProfileScreen::ziliao_main_Open(*c); });
   client.get<Openers>().add(openers::gerenziliao_Open,
                             [c] { c->get<ChakanHandle>().gerenziliao_Open(); });
   client.get<Openers>().add(openers::ziliao_Open,

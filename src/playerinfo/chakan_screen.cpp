@@ -49,10 +49,8 @@ ChakanHandle& handle(Client& c) { return c.get<ChakanHandle>(); }
 void ViewScreen::bind(Binder<ViewScreen, Layout>& b) {
   b.listIndex(L::ListScroll82, "ziliao_ListScroll82_Event_IndexSelected", &ViewScreen::onRowIndex);
   b.scroll(L::ListScroll82.name, "ziliao_ListScroll82_ScrollBegin", &ViewScreen::onScroll);
-  for (const auto& s : kSlotW) {
-    b.touch(s.icon, TouchEvent::UpInside, "ziliao_KXWidget371_Event_TouchUpInside",
-            &ViewScreen::onSlot);
-  }
+  b.touchEach(kSlotW, &SlotW::icon, TouchEvent::UpInside, "ziliao_KXWidget371_Event_TouchUpInside",
+              &ViewScreen::onSlot);
   b.touch(L::KXWidget312, TouchEvent::UpInside, "close", &ViewScreen::onClose);
 }
 
@@ -184,14 +182,11 @@ void ViewScreen::onRow(host::WidgetEvent) {
   handle(client()).viewRolePetsEquips(whileOpen(&ViewScreen::showRow, row), row);
 }
 
-void ViewScreen::onSlot(host::WidgetEvent ev) {
+void ViewScreen::onSlot(int equipSlot, host::WidgetEvent) {
   const auto& data = handle(client()).Chakan_data();
   if (selected_ < 0 || selected_ >= static_cast<int>(data.size())) return;
   const ViewedMember& m = data[static_cast<std::size_t>(selected_)];
-  std::size_t slot = 0;
-  for (std::size_t k = 0; k < kSlotW.size(); ++k) {
-    if (ev.widget && ev.widget->getTag() == kSlotW[k].icon.tag) slot = k;
-  }
+  const auto slot = static_cast<std::size_t>(equipSlot);
   if (!m.zbs) return;
   const role::EquipPtr& record = (*m.zbs)[slot];
   if (!record || record->types != 0) return;

@@ -27,7 +27,8 @@ class ViewScreen : public ScreenOf<ViewScreen, layouts::chakan_ziliao> {
   void onRowIndex(host::WidgetEvent ev);
   void onRow(host::WidgetEvent ev);
   void onScroll(host::WidgetEvent ev);
-  void onSlot(host::WidgetEvent ev);
+  // A tap on equipment slot `equipSlot` (from 0).
+  void onSlot(int equipSlot, host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);
 
  private:

@@ -11,6 +11,7 @@
 #include "network/push_reader.h"
 #include "network/response_service.h"
 #include "playerinfo/chakan_requests.h"
+#include "kit/hero.h"
 
 namespace pilgrim::playerinfo {
 
@@ -19,14 +20,12 @@ namespace {
 using F = layouts::xianhuazengsong;
 using S = layouts::fx_01;
 
-constexpr int kGoldProp = 5;
 constexpr int kRoseIcon = 81;
 constexpr int kTextSize = 20;
 constexpr float kShareWrap = 528;
 constexpr int kWhite = 0xFFFFFF;
-constexpr int kRed = 0xFF0000;
+constexpr int kRed = 0xFF0101;
 constexpr double kRepeat = 0.1;
-constexpr const char* kRepeatKey = "entryID";
 constexpr const char* kBlurb =
     "     予人鲜花，手留余香。多么美妙的感觉！一起来让云海仙踪芬芳起来吧!";
 // The game states that hold a share back: battle, the loading cover, the game opening.
@@ -79,15 +78,13 @@ void FlowerDialog::refresh() {
   const std::int64_t gold = num_ * kUnitPrice;
   w(F::KXLabel226)->setString(std::to_string(num_));
   const std::int64_t have =
-      client().host().game().getGameHero().getPropValue(kGoldProp).value_or(0);
+      kit::Hero(client()).gold();
   lists::showText(*w(F::KXLabel212), std::to_string(gold), have < gold ? kRed : kWhite);
 }
 
 bool FlowerDialog::stopRepeat() {
-  auto it = countdownIds.find(kRepeatKey);
-  if (it == countdownIds.end()) return false;
-  client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-  countdownIds.erase(it);
+  if (!repeat_.running()) return false;
+  repeat_.stop();
   return true;
 }
 
@@ -115,10 +112,7 @@ void FlowerDialog::onPlusHeld(host::WidgetEvent) {
 }
 
 void FlowerDialog::startRepeat(int dir) {
-  stopRepeat();
-  const int id = client().get<Countdowns>().countDownStart(whileOpen(&FlowerDialog::repeatStep, dir),
-                                                           kRepeat);
-  countdownIds[kRepeatKey] = id;
+  repeat_.start(kRepeat, whileOpen(&FlowerDialog::repeatStep, dir));
 }
 
 void FlowerDialog::repeatStep(int dir, double) {

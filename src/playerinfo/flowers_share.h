@@ -10,6 +10,7 @@
 #include <string>
 
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "layouts/fx_01.h"
 #include "layouts/xianhuazengsong.h"
 
@@ -47,6 +48,7 @@ class FlowerDialog : public ScreenOf<FlowerDialog, layouts::xianhuazengsong> {
   std::int64_t player_ = 0;
   std::int64_t num_ = 1;
   std::function<void()> done_;
+  kit::Timer repeat_{*this};  // the held button's repeat
 };
 
 // `_data` of `ShareHandle`.

@@ -11,8 +11,8 @@
 #include "framework/effects/effects.h"
 #include "framework/effects/picture_service.h"
 #include "framework/widgets/actions.h"
-#include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
+#include "kit/menu_target.h"
 #include "messages/roll_messages.h"
 
 namespace pilgrim::playerinfo {
@@ -59,8 +59,17 @@ lists::StatePair frameLooks() {
   return {pictureValue("haoyou", kFrameNormal), pictureValue("haoyou", kFrameChosen)};
 }
 
-Value menuTarget(const std::string& name, std::int64_t lv, std::int64_t id) {
-  return Value::table({{"name", Value(name)}, {"lv", Value(lv)}, {"id", Value(id)}});
+// The target of the action menu opened on `row` of one of the screen's lists, whose `frame` shows
+// the selected look meanwhile.
+kit::MenuTarget menuTarget(const std::string& name, std::int64_t lv, std::int64_t id,
+                           kit::MenuFrom from, int row, const host::WidgetPtr& frame) {
+  return {.id = id,
+          .name = name,
+          .level = std::to_string(lv),
+          .from = from,
+          .row = row,
+          .button = frame,
+          .normalLook = frameLooks().normal_state};
 }
 
 }  // namespace
@@ -310,8 +319,10 @@ void FriendPage::onMenu(host::WidgetEvent ev) {
   if (!node) return;
   auto frame = FormOf<Row>(node).w(FR::KXWidget336);
   lists::setBtnAniState(client(), *frame, frameLooks(), 2);
-  client().get<Dialogs>().popMenuForm(owner().self(), menuTarget(f->name, f->lv, f->id),
-                                      kFriendActions, ev.x, ev.y, frame.ptr(), frameLooks());
+  client().get<kit::ActionMenu>().popMenuForm(
+      owner().self(),
+      menuTarget(f->name, f->lv, f->id, kit::MenuFrom::Friends, flistindex_, frame.ptr()),
+      kFriendActions, ev.x, ev.y);
 }
 
 // ============================================================================ the request page
@@ -419,8 +430,10 @@ void RequestPage::onMenu(host::WidgetEvent ev) {
   if (!node) return;
   auto frame = FormOf<Row>(node).w(RR::KXWidget391);
   lists::setBtnAniState(client(), *frame, frameLooks(), 2);
-  client().get<Dialogs>().popMenuForm(owner().self(), menuTarget(r->name, r->lv, r->id),
-                                      kRequestActions, ev.x, ev.y, frame.ptr(), frameLooks());
+  client().get<kit::ActionMenu>().popMenuForm(
+      owner().self(),
+      menuTarget(r->name, r->lv, r->id, kit::MenuFrom::FriendRequests, alistindex_, frame.ptr()),
+      kRequestActions, ev.x, ev.y);
 }
 
 // ============================================================================ the add popup

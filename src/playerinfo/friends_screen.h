@@ -112,8 +112,6 @@ class FriendsScreen : public ScreenOf<FriendsScreen, layouts::haoyou_main> {
   void redraw(const FriendChange& what);
 
   int shownTab() const { return ltindex_; }
-  // Whether the friend requests were loaded since the screen opened.
-  bool requestsLoaded() const { return first_time_; }
   // The add-friend popup.
   void openAddPopup();
   void showFriendMark(bool shown);

@@ -32,6 +32,22 @@
 // closes the screen). Each handler's account-reset step empties its records.
 #pragma once
 
+#include "framework/openers.h"
+
+// The openers this feature registers, by the names the tables give.
+namespace pilgrim::openers {
+// The own profile: asks for it, whose completion opens it.
+inline constexpr OpenerName<> gerenziliao_Open{"gerenziliao_Open"};
+// The friends screen: forgets what was read and opens on the friend list once it comes.
+inline constexpr OpenerName<> GoodFriend_Open{"GoodFriend_Open"};
+// The friends screen on tab 0 (friends) or 1 (requests), once that list comes.
+inline constexpr OpenerName<std::int64_t> GoodFriend_Main{"GoodFriend_Main"};
+// The rankings: the classes and the first class asked anew; the screen opens when they come.
+inline constexpr OpenerName<> Rank_Open{"Rank_Open"};
+// The nearby players: page 1 asked for; the screen opens when it comes.
+inline constexpr OpenerName<> Around_Open{"Around_Open"};
+}  // namespace pilgrim::openers
+
 namespace pilgrim {
 class Client;
 }

@@ -9,7 +9,8 @@
 #include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
-#include "recharge/gift_code_screen.h"
+#include "recharge/gift_code.h"
+#include "kit/hero.h"
 
 namespace pilgrim::playerinfo {
 
@@ -19,7 +20,6 @@ using P = layouts::ziliao_main;
 using Cr = layouts::ziliao_shangchuan;
 using Q = layouts::erweima;
 
-constexpr int kVipProp = 20;
 constexpr int kSchoolProp = 1;
 constexpr int kConfirmSize = 25;
 constexpr const char* kFont = "Arial";
@@ -118,7 +118,7 @@ void ProfileScreen::refresh(Part part) {
   }
   if ((part == Part::Signature || part == Part::All) && signature_) signature_->setString(my.sign);
   w(P::KXLabel107)->setString(my.yaoqingma);
-  const std::int64_t vip = c.host().game().getGameHero().getPropValue(kVipProp).value_or(0);
+  const std::int64_t vip = kit::Hero(c).vip();
   lists::setPicture(w(P::KXWidget17).get(), "ui", vip > 0 ? 125 : 126);
   w(P::KXBMPLabel403)->setString(vip > 0 ? std::to_string(vip) : "");
 }
@@ -186,7 +186,7 @@ void ProfileScreen::onQr(host::WidgetEvent) {
   QrScreen::open(c, my.erweimapic, my.erweimaurl);
 }
 
-void ProfileScreen::onGiftCode(host::WidgetEvent) { recharge::GiftCodeDialog::duihuanma_Open(client()); }
+void ProfileScreen::onGiftCode(host::WidgetEvent) { recharge::openGiftCode(client()); }
 
 void ProfileScreen::onClose(host::WidgetEvent) { close(); }
 

@@ -8,8 +8,8 @@
 #include "framework/data_source_settor.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/picture_service.h"
-#include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
+#include "kit/menu_target.h"
 #include "messages/roll_messages.h"
 
 namespace pilgrim::playerinfo {
@@ -226,17 +226,21 @@ void RankScreen::onRow(host::WidgetEvent ev) {
   const lists::StatePair looks{pictureValue("paihangbang", kRowNormal),
                                pictureValue("paihangbang", kRowChosen)};
   lists::setBtnAniState(client(), *button, looks, 2);
-  // A guild's target also carries its leader, whose profile the menu can open.
-  Value target = detail->players()
-                     ? Value::table({{"name", Value(r.columns[0])},
-                                     {"lv", Value(r.level)},
-                                     {"id", Value(r.id)}})
-                     : Value::table({{"name", Value(r.columns[0])},
-                                     {"lv", Value(r.guildLevel)},
-                                     {"id", Value(r.id)},
-                                     {"bzid", Value(r.bzid)}});
-  client().get<Dialogs>().popMenuForm(self(), target, rankRowActions(*detail, r), ev.x, ev.y,
-                                      button.ptr(), looks);
+  // A guild's target also carries its leader, whose profile the menu can open. The class shown
+  // and the row are where an application marks the guild it went to.
+  const bool players = detail->players();
+  client().get<kit::ActionMenu>().popMenuForm(
+      self(),
+      kit::MenuTarget{.id = r.id,
+                      .name = r.columns[0],
+                      .level = players ? std::to_string(r.level) : r.guildLevel,
+                      .guildLeader = players ? 0 : r.bzid,
+                      .from = kit::MenuFrom::Ranking,
+                      .page = last_selected_,
+                      .row = player_selected_,
+                      .button = button.ptr(),
+                      .normalLook = looks.normal_state},
+      rankRowActions(*detail, r), ev.x, ev.y);
 }
 
 void RankScreen::onClose(host::WidgetEvent) { close(); }

@@ -44,10 +44,6 @@ class RankScreen : public ScreenOf<RankScreen, layouts::paihang_main> {
   void onRow(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);
 
-  // The class shown and the ranking row tapped last, what the menu's actions act on.
-  int shownClass() const { return last_selected_; }
-  int selectedRow() const { return player_selected_; }
-
  private:
   void show(int index);
   void highlight(int index);

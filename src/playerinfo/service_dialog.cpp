@@ -23,7 +23,12 @@ void ServiceDialog::bind(Binder<ServiceDialog, Layout>& b) {
 
 void ServiceDialog::contactServicerMain(Client& client) { open(client); }
 
+void ServiceDialog::redraw(const RuleTextChange&) {
+  filtIllegalitys(client().get<Rules>().GameRule.desc);
+}
+
 void ServiceDialog::onOpen() {
+  follow(client().get<Rules>().changes);
   auto area = w(K::KXWidget25);
   const host::Size s = area->getContentSize();
   input_ = client().host().factory().createMultiLineTextInput("", "Arial", kSize);

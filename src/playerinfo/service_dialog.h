@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "framework/effects/rules.h"
 #include "framework/screen_base.h"
 #include "layouts/lianxikefu.h"
 
@@ -21,6 +22,8 @@ class ServiceDialog : public ScreenOf<ServiceDialog, layouts::lianxikefu> {
   static void contactServicerMain(Client& client);
   // `filtIllegalitys`: the server's filtered form of the text asked about last.
   void filtIllegalitys(const std::string& text) { filtered_ = text; }
+  // The rules-text push answers a filter request with the filtered text.
+  void redraw(const RuleTextChange&);
 
   void onOpen();
   void onEdited(host::WidgetEvent ev);

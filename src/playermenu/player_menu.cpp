@@ -1,27 +1,27 @@
 #include "playermenu/player_menu.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
-#include "chat/chat_window.h"
+#include "chat/install.h"
 #include "core/client.h"
 #include "framework/openers.h"
 #include "framework/screens.h"
 #include "framework/widgets/dialogs.h"
 #include "framework/widgets/richtext.h"
 #include "guild/faction_handle.h"
-#include "guild/guild_window.h"
 #include "guild/members.h"
 #include "guild/requests.h"
+#include "kit/menu_target.h"
 #include "login/notice_handle.h"
 #include "mail/readers.h"
 #include "network/response_service.h"
 #include "playerinfo/chakan_handle.h"
 #include "playerinfo/flowers_share.h"
 #include "playerinfo/friends.h"
-#include "playerinfo/friends_screen.h"
 #include "playerinfo/rank.h"
-#include "playerinfo/rank_screen.h"
+#include "kit/openers.h"
 
 namespace pilgrim::playermenu {
 
@@ -33,15 +33,12 @@ constexpr int kConfirmSize = 25, kRechargeSize = 22;
 // Recharge opens on its recharge-list page.
 constexpr std::int64_t kRechargeListPage = 0;
 
-std::string textOf(const Value& v) {
-  if (v.is_text()) return v.as_text();
-  return v.is_nil() ? std::string() : v.to_display();
-}
+using kit::MenuFrom;
 
-// The screen that opened the menu, when it is one of that class and still there.
-template <class S>
-std::shared_ptr<S> callerAs(const ChakanMenuScreen& menu) {
-  return std::dynamic_pointer_cast<S>(menu.parentf.lock());
+// The list the target was picked in, while the screen that opened the menu is still there:
+// once it has gone there is no row left to act on.
+MenuFrom pickedIn(const ChakanMenuScreen& menu) {
+  return menu.callerOpen() ? menu.target.from : MenuFrom::Elsewhere;
 }
 
 // Closes the menu, when it is still open.
@@ -63,8 +60,7 @@ void PlayerMenu::whichTips_Beseleced_Event_TouchUpInside(ChakanMenuScreen& m) {
   }
   auto menu = std::dynamic_pointer_cast<ChakanMenuScreen>(m.shared_from_this());
   if (!menu) return;
-  const Target t{m.data.field("id").as_int(), textOf(m.data.field("name")),
-                 m.data.field("bzid").as_int()};
+  const Target& t = m.target;
   auto close = closes(client_, menu);
   switch (m._MENU[static_cast<std::size_t>(m.index)].id) {
     case GiveFlowers:
@@ -72,7 +68,7 @@ void PlayerMenu::whichTips_Beseleced_Event_TouchUpInside(ChakanMenuScreen& m) {
       break;
     case PrivateChat:
       // The chat window refuses a chat with the player himself; the menu goes either way.
-      chat::ChatScreen::chatprivateMain(client_, t.id, t.name);
+      client_.get<Openers>().open(openers::chatprivateMain, t.id, t.name);
       close();
       break;
     case ViewPlayer:
@@ -85,13 +81,13 @@ void PlayerMenu::whichTips_Beseleced_Event_TouchUpInside(ChakanMenuScreen& m) {
       client_.get<guild::FactionHandle>().Faction_rubangyaoqing(close, t.id);
       break;
     case ViewGuildLeader:
-      client_.get<playerinfo::ChakanHandle>().ziliao_Open(t.bzid, ProxyPtr(menu), std::nullopt);
+      client_.get<playerinfo::ChakanHandle>().ziliao_Open(t.guildLeader, ProxyPtr(menu), std::nullopt);
       break;
     case ApplyToGuild:
       apply(menu, t, false);
       break;
     case SetPosition:
-      setPosition(menu);
+      setPosition(menu, t);
       break;
     case ChallengeGuild:
       challenge(menu, t);
@@ -128,7 +124,7 @@ void PlayerMenu::confirm(const std::string& text, int size, std::function<void()
 
 void PlayerMenu::giveFlowers(const MenuPtr& menu, const Target& t) {
   std::function<void()> sent;
-  if (callerAs<guild::GuildWindow>(*menu)) {
+  if (kit::inGuildWindow(pickedIn(*menu))) {
     // Roses cost gold: the guild window's own values are read from the hero again.
     Client* c = &client_;
     sent = [c] { c->get<guild::FactionHandle>().readHeroValues(); };
@@ -141,8 +137,7 @@ void PlayerMenu::addFriend(const MenuPtr& menu, const Target& t) {
   auto& friends = client_.get<playerinfo::GoodFriendHandle>();
   // On the friends screen with its requests loaded the target is a requester: accepting him
   // is left to the server, at the cap too.
-  auto screen = callerAs<playerinfo::FriendsScreen>(*menu);
-  if (screen && screen->requestsLoaded()) {
+  if (pickedIn(*menu) == MenuFrom::FriendRequests) {
     friends.acceptApply(closes(client_, menu), t.id);
   } else {
     friends.addGoodFriend(closes(client_, menu), t.name);
@@ -153,9 +148,10 @@ void PlayerMenu::apply(const MenuPtr& menu, const Target& t, bool withdraw) {
   Client* c = &client_;
   auto close = closes(client_, menu);
   const std::uint8_t flag = withdraw ? 1 : 0;
-  if (auto window = callerAs<guild::GuildWindow>(*menu)) {
-    const std::int64_t page = window->curpage;
-    const int row = window->gangslistSelected;
+  const MenuFrom from = pickedIn(*menu);
+  const std::int64_t page = t.page;
+  const int row = t.row;
+  if (kit::inGuildWindow(from)) {
     client_.get<guild::FactionHandle>().Faction_shenqing(
         [c, page, row, withdraw, close] {
           c->get<guild::FactionHandle>().markApplied(page, row, !withdraw);
@@ -164,9 +160,8 @@ void PlayerMenu::apply(const MenuPtr& menu, const Target& t, bool withdraw) {
         page, row, flag);
     return;
   }
-  if (auto ranking = callerAs<playerinfo::RankScreen>(*menu)) {
-    const int shown = ranking->shownClass();
-    const int row = ranking->selectedRow();
+  if (from == MenuFrom::Ranking) {
+    const int shown = static_cast<int>(page);
     client_.get<ResponseService>().send(
         guild::requests::Apply{.guildId = static_cast<std::int32_t>(t.id), .withdraw = flag},
         [c, shown, row, withdraw, close] {
@@ -177,11 +172,10 @@ void PlayerMenu::apply(const MenuPtr& menu, const Target& t, bool withdraw) {
   // Any other caller has no guild row to mark: nothing is asked and the menu stays.
 }
 
-void PlayerMenu::setPosition(const MenuPtr& menu) {
-  auto window = callerAs<guild::GuildWindow>(*menu);
+void PlayerMenu::setPosition(const MenuPtr& menu, const Target& t) {
+  const bool member = pickedIn(*menu) == MenuFrom::GuildMembers;
   closes(client_, menu)();
-  guild::MembersPage* members = window ? window->membersPage() : nullptr;
-  if (members) guild::PositionPopup::bangpai_zhiwei_Open(client_, members->memberlist_selected());
+  if (member) guild::PositionPopup::bangpai_zhiwei_Open(client_, t.row);
 }
 
 void PlayerMenu::challenge(const MenuPtr& menu, const Target& t) {
@@ -197,7 +191,7 @@ void PlayerMenu::deleteFriend(const MenuPtr& menu, const Target& t) {
   const std::int64_t id = t.id;
   // Only the friends screen's own list is what the menu acted on; opened from another screen
   // (the ranking, over the friends screen too) the delete leaves every list as it stands.
-  const bool fromFriends = callerAs<playerinfo::FriendsScreen>(*menu) != nullptr;
+  const bool fromFriends = kit::inFriendsScreen(pickedIn(*menu));
   confirm("确认删除好友：" + t.name + " ？", kConfirmSize,
           [c, id, fromFriends, close = closes(client_, menu)] {
             c->get<playerinfo::GoodFriendHandle>().deleteFriend(
@@ -211,16 +205,23 @@ void PlayerMenu::deleteFriend(const MenuPtr& menu, const Target& t) {
 
 void PlayerMenu::expel(const MenuPtr& menu, const Target& t) {
   Client* c = &client_;
-  std::weak_ptr<guild::GuildWindow> window = callerAs<guild::GuildWindow>(*menu);
-  // The member kicked is the row selected when OK is pressed; his row leaves the member list
-  // and the members page is built again from the rows that stay.
+  // The member kicked is the one the menu was opened on, while the guild window that listed him
+  // is still there: he is looked up when OK is pressed, since the member list may have come again
+  // in another order meanwhile, and once he has left it nothing is asked. His row leaves the
+  // member list and the members page is built again from the rows that stay.
+  const bool member = pickedIn(*menu) == MenuFrom::GuildMembers;
+  std::weak_ptr<Proxy> caller = menu->parentf;
   confirm("确认踢出玩家：" + t.name + " ？", kConfirmSize,
-          [c, window, close = closes(client_, menu)] {
-            auto w = window.lock();
-            guild::MembersPage* members = w ? w->membersPage() : nullptr;
-            if (!members) return;
-            c->get<guild::FactionHandle>().Faction_zhiwei(
-                [close](std::optional<int>) { close(); }, members->memberlist_selected(), -1);
+          [c, member, caller, id = t.id, close = closes(client_, menu)] {
+            if (!member || caller.expired()) return;
+            auto& guild = c->get<guild::FactionHandle>();
+            const auto& list = guild.Faction_data().memberlist;
+            if (!list) return;
+            const auto it = std::find_if(list->rows.begin(), list->rows.end(),
+                                         [id](const guild::MemberRow& m) { return m.id == id; });
+            if (it == list->rows.end()) return;
+            guild.Faction_zhiwei([close](std::optional<int>) { close(); },
+                                 static_cast<std::int64_t>(it - list->rows.begin()), -1);
           });
 }
 
@@ -240,7 +241,7 @@ void PlayerMenu::rechargeFor(const MenuPtr& menu, const Target& t) {
 void installPlayerMenu(Client& client) {
   client.install<PlayerMenu>();
   Client* c = &client;
-  client.get<Dialogs>().setMenuDispatcher([c](ChakanMenuScreen& menu) {
+  client.get<kit::ActionMenu>().setMenuDispatcher([c](ChakanMenuScreen& menu) {
     c->get<PlayerMenu>().whichTips_Beseleced_Event_TouchUpInside(menu);
   });
 }

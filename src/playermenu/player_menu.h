@@ -1,6 +1,6 @@
 // The player action menu's actions: what a tapped row of `chakan_main` does to the player or
 // guild the menu was opened on. The menu itself (its rows, their pictures, one menu at a time)
-// is the framework's; each action is a typed call into the feature it leads to: flowers, private
+// is the screen kit's; each action is a typed call into the feature it leads to: flowers, private
 // chat, the other player's view, friends, the guild, mail, the duel invitation, and recharge,
 // which is still reached by its name.
 //
@@ -18,9 +18,15 @@
 namespace pilgrim {
 
 class Client;
+
+namespace kit {
 class ChakanMenuScreen;
+struct MenuTarget;
+}  // namespace kit
 
 namespace playermenu {
+
+using kit::ChakanMenuScreen;
 
 // The action ids of the menu's fixed table.
 enum Action : int {
@@ -50,18 +56,13 @@ class PlayerMenu {
   void whichTips_Beseleced_Event_TouchUpInside(ChakanMenuScreen& menu);
 
  private:
-  // The menu's target, read once from the record its caller gave.
-  struct Target {
-    std::int64_t id = 0;
-    std::string name;
-    std::int64_t bzid = 0;
-  };
+  using Target = kit::MenuTarget;
   using MenuPtr = std::shared_ptr<ChakanMenuScreen>;
 
   void giveFlowers(const MenuPtr& menu, const Target& t);
   void addFriend(const MenuPtr& menu, const Target& t);
   void apply(const MenuPtr& menu, const Target& t, bool withdraw);
-  void setPosition(const MenuPtr& menu);
+  void setPosition(const MenuPtr& menu, const Target& t);
   void challenge(const MenuPtr& menu, const Target& t);
   void deleteFriend(const MenuPtr& menu, const Target& t);
   void expel(const MenuPtr& menu, const Target& t);

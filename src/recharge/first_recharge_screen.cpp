@@ -45,12 +45,7 @@ FirstRechargeHandle& handle(Client& c) { return c.get<FirstRechargeHandle>(); }
 
 void FirstRechargeScreen::bind(Binder<FirstRechargeScreen, Layout>& b) {
   b.touchOp(L::KXWidget318, TouchEvent::UpInside, "close");
-  for (const Slot& s : kSlots) {
-    b.touch(s.icon, TouchEvent::Down, "sc_KXWidget321_Event_TouchUpInside",
-            &FirstRechargeScreen::onRewardDown);
-    b.touch(s.icon, TouchEvent::UpInside, "tips_close", &FirstRechargeScreen::onRewardUp);
-    b.touch(s.icon, TouchEvent::UpOutside, "tips_close", &FirstRechargeScreen::onRewardUp);
-  }
+  kit::TipCells<Layout>::bind(b, "sc_KXWidget321_Event_TouchUpInside", kSlots, &Slot::icon);
   b.touch(L::KXWidget335, TouchEvent::UpInside, "sc_KXWidget335_Event_TouchUpInside",
           &FirstRechargeScreen::onMain);
 }
@@ -103,21 +98,12 @@ void FirstRechargeScreen::fill() {
   }
 }
 
-void FirstRechargeScreen::onRewardDown(host::WidgetEvent ev) {
-  Client& c = client();
-  const auto& rec = handle(c).firstPay();
-  if (!rec) return;
-  for (std::size_t k = 0; k < kSlots.size(); ++k) {
-    if (w(kSlots[k].icon).get() != ev.widget) continue;
-    if (k >= rec->rewards.size()) return;
-    const rewards::RewardRecord& r = rec->rewards[k].reward;
-    c.get<Dialogs>().popTipsForm(self(), r.name, formats::ConvertRGB(r.namecolor),
-                                 richtext::plainSpan(r.desc, kTipsSize), ev.x, ev.y);
-    return;
-  }
+std::optional<kit::Tip> FirstRechargeScreen::tipOf(int index) {
+  const auto& rec = handle(client()).firstPay();
+  if (!rec || index >= static_cast<int>(rec->rewards.size())) return std::nullopt;
+  const rewards::RewardRecord& r = rec->rewards[static_cast<std::size_t>(index)].reward;
+  return kit::Tip{r.name, formats::ConvertRGB(r.namecolor), richtext::plainSpan(r.desc, kTipsSize)};
 }
-
-void FirstRechargeScreen::onRewardUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(*this); }
 
 void FirstRechargeScreen::onMain(host::WidgetEvent) {
   Client& c = client();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
 #include "layouts/sc.h"
 #include "recharge/first_recharge.h"
 
@@ -24,8 +25,8 @@ class FirstRechargeScreen : public ScreenOf<FirstRechargeScreen, layouts::sc> {
   void onOpen();
   void redraw(FirstRechargeChange what);
 
-  void onRewardDown(host::WidgetEvent ev);
-  void onRewardUp(host::WidgetEvent ev);
+  // What cell `index` (from 0) shows when pressed.
+  std::optional<kit::Tip> tipOf(int index);
   void onMain(host::WidgetEvent ev);
 
  private:

@@ -52,4 +52,6 @@ void GiftCodeDialog::accepted() { close(); }
 
 void GiftCodeDialog::onCancel(host::WidgetEvent) { close(); }
 
+void openGiftCode(Client& client) { GiftCodeDialog::duihuanma_Open(client); }
+
 }  // namespace pilgrim::recharge

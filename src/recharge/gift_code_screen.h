@@ -8,22 +8,10 @@
 #include <utility>
 
 #include "framework/screen_base.h"
+#include "recharge/gift_code.h"
 #include "layouts/duihuan.h"
 
 namespace pilgrim::recharge {
-
-// Sends a typed code to the server: the player info's `inputduihuan`, which sets itself here
-// when it installs (it is built above this library). `done` runs at the completion.
-class GiftCodeSender {
- public:
-  using Send = std::function<void(std::function<void()> done, const std::string& code)>;
-  explicit GiftCodeSender(Client&) {}
-  void set(Send send) { send_ = std::move(send); }
-  const Send& send() const { return send_; }
-
- private:
-  Send send_;
-};
 
 class GiftCodeDialog : public ScreenOf<GiftCodeDialog, layouts::duihuan> {
  public:

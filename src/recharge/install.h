@@ -7,7 +7,9 @@
 // for. `Recharge_Main(page, player)` (the opener of quick entries 40-41, icons 2, 8, 41, the
 // treasure's VIP unlock, the chest-reward popup and the player menu's action 15) asks for page 0's
 // list of the player (the own by default) and builds the window `cz_01` (`RechargeScreen`) in the
-// completion, its list page `cz_03` (`ListPage`, rows `cz_02`) made once a window and refilled; the
+// completion, its VIP progress header filled once a window (later page builds leave it, save a
+// list for another player than the one it shows, which fills it again), its list page `cz_03`
+// (`ListPage`, rows `cz_02`) made once a window and refilled; the
 // VIP shop page `cz_06` (`VipShopPage`, rows `cz_07`; `Recharge_Main`(2) and the shop button ask
 // for `CZ_ShopData` once a window, later visits only show the page), whose rows follow
 // `RechargeHandle::changes` (`RechargeChange`): goods with nothing left (0 or below) are sold out
@@ -52,6 +54,18 @@
 // carries, through the typed hook `GiftCodeSender` that the player info, built above this library,
 // sets to its `inputduihuan`. Every handler's records go at the change of account.
 #pragma once
+
+#include "framework/openers.h"
+
+// The openers this feature registers, by the names the tables give.
+namespace pilgrim::openers {
+// The first-recharge reward: asks for its record, whose push opens it.
+inline constexpr OpenerName<> sc_Open{"sc_Open"};
+// The lucky wheel for a draw id (-1 when none is given): its answer opens it.
+inline constexpr OpenerName<std::optional<std::int64_t>> choujiang_01_Open{"choujiang_01_Open"};
+// The limited-time shop: empties its record and asks for it; the answer opens it.
+inline constexpr OpenerName<> xssc_01_Open{"xssc_01_Open"};
+}  // namespace pilgrim::openers
 
 namespace pilgrim {
 class Client;

@@ -12,6 +12,7 @@
 #include "framework/widgets/lists.h"
 #include "messages/roll_messages.h"
 #include "recharge/quantity_dialog.h"
+#include "kit/hero.h"
 
 namespace pilgrim::recharge {
 
@@ -19,7 +20,6 @@ namespace {
 
 using L = layouts::xssc_01;
 using R = layouts::xssc_02;
-constexpr int kCopperProp = 4, kGoldProp = 5;
 constexpr int kShort = 0xFF0101, kEnough = 0x01FF01;
 constexpr int kGoldPicture = 26, kCopperPicture = 25;
 
@@ -58,7 +58,7 @@ void LimitedShopScreen::onOpen() {
   w(L::KXLabel416)->setString(rec ? rec->desc : std::string());
   const std::int64_t time = rec ? rec->time : 0;
   w(L::KXLabel420)->setString(countdownText(time));
-  c.get<Countdowns>().count_down_by_CDtime(self(), kCountdown, whileOpen(&LimitedShopScreen::tick));
+  countdown_.startCounting(1.0, whileOpen(&LimitedShopScreen::tick));
   set_xssc_01_list();
   c.get<Effects>().ListStepwiseAppear2(w(L::ListScroll352).ptr(), {}, self());
 }
@@ -68,18 +68,15 @@ void LimitedShopScreen::tick(std::int64_t elapsed) {
   const std::int64_t left = (rec ? rec->time : 0) - elapsed;
   w(L::KXLabel420)->setString(countdownText(left > 0 ? left : 0));
   if (left > 0) return;
-  if (auto it = countdownIds.find(kCountdown); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  countdown_.stop();
 }
 
 void LimitedShopScreen::redraw(LimitedShopChange) { set_xssc_01_list(); }
 
 void LimitedShopScreen::set_xssc_01_list() {
   Client& c = client();
-  w(L::KXLabel276)->setString(std::to_string(heroProp(c, kCopperProp)));
-  w(L::KXLabel278)->setString(std::to_string(heroProp(c, kGoldProp)));
+  w(L::KXLabel276)->setString(std::to_string(kit::Hero(c).copper()));
+  w(L::KXLabel278)->setString(std::to_string(kit::Hero(c).gold()));
   const auto& rec = shop(c).Xssc_data();
   const int count = rec ? static_cast<int>(rec->goods.size()) : 0;
   auto list = w(L::ListScroll352);

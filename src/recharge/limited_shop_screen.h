@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "layouts/xssc_01.h"
 #include "layouts/xssc_02.h"
 #include "recharge/limited_shop.h"
@@ -18,7 +19,6 @@ class LimitedShopScreen : public ScreenOf<LimitedShopScreen, layouts::xssc_01> {
  public:
   using ScreenOf::ScreenOf;
   using Row = layouts::xssc_02;
-  static constexpr const char* kCountdown = "xssc_time";
   static constexpr int kRefusedSound = 3;
 
   static void bind(Binder<LimitedShopScreen, Layout>& b);
@@ -42,6 +42,11 @@ class LimitedShopScreen : public ScreenOf<LimitedShopScreen, layouts::xssc_01> {
   void tick(std::int64_t elapsed);
   void setArrows();
   int selectedRow = 0;
+  kit::Timer countdown_{*this};
+
+ public:
+  // Whether the event's time is still counted down.
+  bool counting() const { return countdown_.running(); }
 };
 
 }  // namespace pilgrim::recharge

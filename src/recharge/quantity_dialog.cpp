@@ -11,6 +11,7 @@
 #include "recharge/recharge_handle.h"
 #include "recharge/recharge_screen.h"
 #include "rolescreen/item_tooltips.h"
+#include "kit/hero.h"
 
 namespace pilgrim::recharge {
 
@@ -18,7 +19,6 @@ namespace {
 
 using D = layouts::cz_08;
 
-constexpr int kCopperProp = 4, kGoldProp = 5;
 constexpr int kGoldPicture = 26, kCopperPicture = 25;
 constexpr int kShort = 0xFF0101, kEnough = 0x01FF01;
 constexpr const char* kOnlyOne = "该物品最多只能购买一份";
@@ -78,12 +78,11 @@ void QuantityDialog::onOpen(const ProxyPtr& parent, int flag, const Goods& goods
 }
 
 std::int64_t QuantityDialog::held() const {
-  const auto& hero = client().host().game().getGameHero();
   switch (goods_.moneyType) {
     case 0:
-      return hero.getPropValue(kCopperProp).value_or(0);
+      return kit::Hero(client()).copper();
     case 1:
-      return hero.getPropValue(kGoldProp).value_or(0);
+      return kit::Hero(client()).gold();
     default:
       return 0;
   }

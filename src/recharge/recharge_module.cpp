@@ -9,6 +9,7 @@
 #include "recharge/recharge_handle.h"
 #include "recharge/recharge_screen.h"
 #include "recharge/requests.h"
+#include "kit/openers.h"
 
 namespace pilgrim::recharge {
 

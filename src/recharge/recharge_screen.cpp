@@ -18,6 +18,8 @@
 #include "recharge/decorations_screen.h"
 #include "recharge/vip_page.h"
 #include "recharge/vip_shop_page.h"
+#include "kit/hero.h"
+#include "kit/openers.h"
 
 namespace pilgrim::recharge {
 
@@ -29,8 +31,6 @@ using R = layouts::cz_02;
 using K = layouts::czb_01;
 using KR = layouts::czb_02;
 
-constexpr int kGoldProp = 5;
-constexpr int kCopperProp = 4;
 constexpr int kTapSound = 3;
 constexpr int kStandAction = 1;
 constexpr int kMarkerInset = 9;
@@ -141,11 +141,10 @@ void RechargeScreen::onOpen() {
 }
 
 void RechargeScreen::Init_Recharge_GoldAndMoney() {
-  const auto& hero = client().host().game().getGameHero();
   w(W::KXLabel141)->setString(
-      formats::ReturnNumStrByNum(static_cast<double>(hero.getPropValue(kGoldProp).value_or(0))));
+      formats::ReturnNumStrByNum(static_cast<double>(kit::Hero(client()).gold())));
   w(W::KXLabel139)->setString(
-      formats::ReturnNumStrByNum(static_cast<double>(hero.getPropValue(kCopperProp).value_or(0))));
+      formats::ReturnNumStrByNum(static_cast<double>(kit::Hero(client()).copper())));
 }
 
 void RechargeScreen::Recharge_ShowListPage(Client& client, std::shared_ptr<RechargeScreen> window,
@@ -153,15 +152,15 @@ void RechargeScreen::Recharge_ShowListPage(Client& client, std::shared_ptr<Recha
   Client* c = &client;
   std::weak_ptr<RechargeScreen> weak = window;
   const bool given = window != nullptr;
-  handle(client).askList(player, [c, weak, given] {
+  handle(client).askList(player, [c, weak, given, player] {
     auto screen = weak.lock();
     if (given && (!screen || !screen->isOpen())) return;  // the window went meanwhile
     if (!screen) screen = Recharge_OpenFrame(*c);
-    if (screen) screen->buildListPage();
+    if (screen) screen->buildListPage(player);
   });
 }
 
-void RechargeScreen::buildListPage() {
+void RechargeScreen::buildListPage(std::int64_t player) {
   Client& c = client();
   // Over an open window (another player's list, say) the page made before is filled again.
   if (!list_) list_ = addPage<ListPage>(w(W::KXWidget67));
@@ -171,8 +170,9 @@ void RechargeScreen::buildListPage() {
   list_->fill();
   pageindex_ = 0;
   Recharge_SetTabLook();
-  lists::showPicture(*w(W::KXWidget270), kSheet, kTitleList);
-  Recharge_ShowVipProgress();
+  Recharge_ShowVipProgress(player);
+  // Another player's list keeps his title, also when his header was filled by a list before.
+  lists::showPicture(*w(W::KXWidget270), kSheet, headerForOther_ ? kTitleForOther : kTitleList);
   hidePagesBut(list_.get());
   list_->form->setVisible(true);
   auto& effects = c.get<Effects>();
@@ -182,9 +182,14 @@ void RechargeScreen::buildListPage() {
   lists::ListSlideControl(*rows);
 }
 
-void RechargeScreen::Recharge_ShowVipProgress() {
+void RechargeScreen::Recharge_ShowVipProgress(std::optional<std::int64_t> listFor) {
+  // The level shown stays as the window first showed it; only the products of another player
+  // bring his progress with them.
+  if (headerFor_ && (!listFor || *listFor == *headerFor_)) return;
   const auto& my = handle(client()).CZ_MyData();
+  // With nothing to show yet, the header is filled by the first build that brings the progress.
   if (!my) return;
+  headerFor_ = listFor.value_or(handle(client()).keptPlayer());
   w(W::KXLabel373)->setString("VIP" + std::to_string(my->vip));
   std::string text;
   auto figures = w(W::KXLabel397);
@@ -206,6 +211,7 @@ void RechargeScreen::Recharge_ShowVipProgress() {
     marker->setPosition({static_cast<float>(track * ratio) - kMarkerInset, marker->getPosition().y});
   }
   const bool other = my->ForOther == 1;
+  headerForOther_ = other;
   if (other) text = my->name + ":" + text;
   w(W::KXLabel375)->setString(text);
   // Another player's list shows his progress and the products only: no page changes.
@@ -214,7 +220,6 @@ void RechargeScreen::Recharge_ShowVipProgress() {
     w(name)->setVisible(!other);
   }
   if (!other) Recharge_SetTabLook();
-  lists::showPicture(*w(W::KXWidget270), kSheet, other ? kTitleForOther : kTitleList);
 }
 
 void RechargeScreen::Recharge_SetTabLook() {

@@ -65,8 +65,10 @@ class RechargeScreen : public ScreenOf<RechargeScreen, layouts::cz_01> {
 
   // `Init_Recharge_GoldAndMoney`.
   void Init_Recharge_GoldAndMoney();
-  // `Recharge_ShowVipProgress`: the header from the progress record.
-  void Recharge_ShowVipProgress();
+  // `Recharge_ShowVipProgress`: the header from the progress record, once a window: later page
+  // builds leave it as it is, except a list built for another player than the one the header
+  // was filled for (`listFor`: the player the list was asked for), which fills it again.
+  void Recharge_ShowVipProgress(std::optional<std::int64_t> listFor = std::nullopt);
   // `Recharge_SetTabLook`.
   void Recharge_SetTabLook();
   // `Recharge_LockButton`: the button takes no touches for 0.3 s.
@@ -87,7 +89,7 @@ class RechargeScreen : public ScreenOf<RechargeScreen, layouts::cz_01> {
   void onClose(host::WidgetEvent ev);
 
  private:
-  void buildListPage();
+  void buildListPage(std::int64_t player);
   void toRechargeList();
   void lockPageButtons();
   void buildShopPage();
@@ -100,6 +102,10 @@ class RechargeScreen : public ScreenOf<RechargeScreen, layouts::cz_01> {
   std::shared_ptr<VipPage> vip_;       // `_VIPNode`
   std::optional<int> pageindex_;
   bool paid_ = false;
+  // The player whose progress the header shows (`firstTime`: set once it is filled), and whether
+  // that is another player's.
+  std::optional<std::int64_t> headerFor_;
+  bool headerForOther_ = false;
 };
 
 // Today's recharge ranking.

@@ -51,11 +51,7 @@ RechargeHandle& handle(Client& c) { return c.get<RechargeHandle>(); }
 }  // namespace
 
 void VipPage::bind(Binder<VipPage, Layout>& b) {
-  for (const Place& p : kPlaces) {
-    b.touch(p.touch, TouchEvent::Down, "Recharge_ViewEquip", &VipPage::onRewardDown);
-    b.touch(p.touch, TouchEvent::UpInside, "tips_close", &VipPage::onRewardUp);
-    b.touch(p.touch, TouchEvent::UpOutside, "tips_close", &VipPage::onRewardUp);
-  }
+  kit::TipCells<Layout>::bind(b, "Recharge_ViewEquip", kPlaces, &Place::touch);
   b.touch(P::KXWidget94, TouchEvent::UpInside, "Accept_VipAwrds", &VipPage::onClaim);
   b.scroll(P::ListScroll49.name, "VipList_scrollbegin", &VipPage::onScroll);
   b.listIndex(P::ListScroll49, "VipList_selected", &VipPage::onSelected);
@@ -175,19 +171,13 @@ void VipPage::onRow(host::WidgetEvent) {
   showLevel(vipindex_);
 }
 
-void VipPage::onRewardDown(host::WidgetEvent ev) {
+std::optional<kit::Tip> VipPage::tipOf(int index) {
   const VipLevel* shown = level(lastindex_);
-  if (!shown) return;
-  for (std::size_t k = 0; k < kPlaces.size() && k < shown->awards.size(); ++k) {
-    if (w(kPlaces[k].touch).get() != ev.widget) continue;
-    const rewards::RewardRecord& r = shown->awards[k];
-    client().get<Dialogs>().popTipsForm(owner().self(), r.name, formats::ConvertRGB(r.namecolor),
-                                        richtext::paragraph({{r.desc, kTipsSize}}), ev.x, ev.y);
-    return;
-  }
+  if (!shown || index >= static_cast<int>(shown->awards.size())) return std::nullopt;
+  const rewards::RewardRecord& r = shown->awards[static_cast<std::size_t>(index)];
+  return kit::Tip{r.name, formats::ConvertRGB(r.namecolor),
+                  richtext::paragraph({{r.desc, kTipsSize}})};
 }
-
-void VipPage::onRewardUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(owner()); }
 
 void VipPage::onClaim(host::WidgetEvent) {
   const VipLevel* shown = level(lastindex_);

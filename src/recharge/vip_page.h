@@ -7,6 +7,7 @@
 #pragma once
 
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
 #include "layouts/cz_04.h"
 #include "layouts/cz_05.h"
 #include "recharge/vip_records.h"
@@ -32,8 +33,8 @@ class VipPage : public PageOf<RechargeScreen, layouts::cz_04> {
 
   void onSelected(host::WidgetEvent ev) { vipindex_ = ev.index; }
   void onRow(host::WidgetEvent ev);
-  void onRewardDown(host::WidgetEvent ev);
-  void onRewardUp(host::WidgetEvent ev);
+  // What cell `index` (from 0) shows when pressed.
+  std::optional<kit::Tip> tipOf(int index);
   void onClaim(host::WidgetEvent ev);
   void onScroll(host::WidgetEvent ev);
 

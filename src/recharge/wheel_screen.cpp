@@ -85,15 +85,10 @@ void WheelScreen::refresh_choujiang_times() {
 }
 
 void WheelScreen::refreshHuojiang(bool restart) {
-  auto& countdowns = client().get<Countdowns>();
-  if (auto it = countdownIds.find(kPoll); it != countdownIds.end()) {
-    countdowns.countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  poll_.stop();
   if (!restart) return;
   Client* c = &client();
-  countdowns.count_down_by_CDtime(
-      self(), kPoll, [c](std::int64_t) { c->get<WheelHandle>().askWinners(); }, kPollSeconds);
+  poll_.start(kPollSeconds, [c](double) { c->get<WheelHandle>().askWinners(); });
 }
 
 void WheelScreen::refresh_choujiang_huojiang() {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "layouts/choujiang_01.h"
 #include "layouts/choujiang_02.h"
 #include "recharge/wheel.h"
@@ -26,7 +27,6 @@ class WheelScreen : public ScreenOf<WheelScreen, layouts::choujiang_01> {
   static constexpr float kDescWidth = 300.0f;
   static constexpr int kDescSize = 20;
   static constexpr int kRulesTopic = 16;
-  static constexpr const char* kPoll = "huojiang";
 
   static void bind(Binder<WheelScreen, Layout>& b);
   // `choujiang_01_Main`: opens the wheel; an open one is not drawn again.
@@ -57,6 +57,7 @@ class WheelScreen : public ScreenOf<WheelScreen, layouts::choujiang_01> {
   void tickerDone();
 
   bool is_running = false;
+  kit::Timer poll_{*this};  // asks for the winners while the wheel is idle
 };
 
 }  // namespace pilgrim::recharge

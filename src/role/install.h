@@ -2,6 +2,14 @@
 // godhood.
 #pragma once
 
+#include "framework/openers.h"
+
+// The openers this feature registers, by the names the tables give.
+namespace pilgrim::openers {
+// The role screen on page 0 (attributes), 1 (bag) or 2 (godhood).
+inline constexpr OpenerName<std::int64_t> Role_main{"Role_main"};
+}  // namespace pilgrim::openers
+
 namespace pilgrim {
 class Client;
 }

@@ -12,6 +12,7 @@
 #include "role/equip_reader.h"
 #include "role/requests.h"
 #include "role/role_pack_handle.h"
+#include "role/install.h"
 
 namespace pilgrim::role {
 

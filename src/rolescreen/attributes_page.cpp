@@ -19,6 +19,7 @@
 #include "framework/widgets/richtext.h"
 #include "role/role_handle.h"
 #include "role/role_pack_handle.h"
+#include "kit/openers.h"
 
 namespace pilgrim::rolescreen {
 
@@ -40,13 +41,13 @@ const T* rowOf(const std::array<T, N>& table, std::int64_t i) {
 
 void AttributesPage::bind(Binder<AttributesPage, Layout>& b) {
   b.listIndex(A::ListScroll50, "Role_ShuxingList_Selected", &AttributesPage::onRowTouched);
-  b.touch(A::KXWidget25, TouchEvent::Down, "Role_HeroTypeDesc", &AttributesPage::onSchoolTip);
-  b.touch(A::KXWidget32, TouchEvent::Down, "Role_PetTypeDesc", &AttributesPage::onPartnerTypeTip);
-  b.touch(A::KXWidget34, TouchEvent::Down, "Role_ViewLuck", &AttributesPage::onFateTip);
-  for (const auto* w : {&A::KXWidget25, &A::KXWidget32, &A::KXWidget34}) {
-    b.touch(*w, TouchEvent::UpInside, "tips_close", &AttributesPage::onTipReleased);
-    b.touch(*w, TouchEvent::UpOutside, "tips_close", &AttributesPage::onTipReleased);
-  }
+  using Tips = kit::TipCells<Layout>;
+  Tips::bindWith(b, "Role_HeroTypeDesc", std::array{A::KXWidget25}, std::identity{},
+                 &AttributesPage::schoolTip);
+  Tips::bindWith(b, "Role_PetTypeDesc", std::array{A::KXWidget32}, std::identity{},
+                 &AttributesPage::partnerTypeTip);
+  Tips::bindWith(b, "Role_ViewLuck", std::array{A::KXWidget34}, std::identity{},
+                 &AttributesPage::fateTip);
   b.touch(A::KXWidget36, TouchEvent::Down, "ChangeFollowTouchdown", &AttributesPage::onKnobDown);
   b.touch(A::KXWidget36, TouchEvent::DragInside, "ChangeFollowDragInside",
           &AttributesPage::onKnobDrag);
@@ -68,9 +69,7 @@ void AttributesPage::bindMemberRow(Binder<AttributesPage, MemberRowForm>& b) {
 }
 
 void AttributesPage::wipe() {
-  auto& countdowns = client().get<Countdowns>();
-  for (auto& [key, id] : countdownIds) countdowns.countDownEnd(static_cast<int>(id));
-  countdownIds.clear();
+  lockShakes_.clear();
   lockChains_.clear();
   qualityRings_.clear();
   PageOf::wipe();
@@ -204,11 +203,9 @@ void AttributesPage::onRowTouched(host::WidgetEvent ev) {
 void AttributesPage::showLockShake(int r) {
   auto row = w(A::ListScroll50)->getNodeByIndex(r);
   if (!row) return;
-  std::string key = "lockpid" + std::to_string(r);
-  auto& cd = client().get<Countdowns>();
-  if (auto it = countdownIds.find(key); it != countdownIds.end()) {
-    cd.countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
+  kit::Timer& watch = lockShakes_.try_emplace(r, *this).first->second;
+  if (watch.running()) {
+    watch.stop();
     // The shake still running goes; the idle loop under it stays.
     if (auto shake = lockChains_[r]; shake && shake->getParent()) shake->removeFromParent();
   }
@@ -217,17 +214,14 @@ void AttributesPage::showLockShake(int r) {
     row->addChild(shake);
     lockChains_[r] = shake;
   }
-  countdownIds[key] = cd.countDownStart(whileOpen(&AttributesPage::lockShakeTick, r, key), 0);
+  watch.start(0, whileOpen(&AttributesPage::lockShakeTick, r));
 }
 
-void AttributesPage::lockShakeTick(int r, std::string key, double) {
+void AttributesPage::lockShakeTick(int r, double) {
   auto node = lockChains_[r];
   if (node && !client().host().skeletonPlayer().isOver(*node)) return;
   if (node && node->getParent()) node->removeFromParent();
-  if (auto it = countdownIds.find(key); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  if (auto it = lockShakes_.find(r); it != lockShakes_.end()) it->second.stop();
 }
 
 void AttributesPage::openSeatJump() {
@@ -382,33 +376,26 @@ void AttributesPage::redrawEvolvedPartner(std::int64_t partnerId) {
 
 // ---------------------------------------------------------------- the tips
 
-void AttributesPage::onSchoolTip(host::WidgetEvent ev) {
+std::optional<kit::Tip> AttributesPage::schoolTip(int) {
   const auto& hero = *client().get<role::RoleHandle>().role_data();
   const auto* s = rowOf(ROLE_SCHOOL_T, hero.school);
-  if (!s) return;
-  client().get<Dialogs>().popTipsForm(owner().self(), std::string(s->name), kTipTitle,
-                                      std::string(s->desc), ev.x, ev.y);
+  if (!s) return std::nullopt;
+  return kit::Tip{std::string(s->name), kTipTitle, std::string(s->desc)};
 }
 
-void AttributesPage::onPartnerTypeTip(host::WidgetEvent ev) {
+std::optional<kit::Tip> AttributesPage::partnerTypeTip(int) {
   auto p = seatPartner(shownRow_);
-  if (!p) return;
+  if (!p) return std::nullopt;
   const auto* t = rowOf(PETS_SCHOOL_T, p->type);
-  if (!t) return;
-  client().get<Dialogs>().popTipsForm(owner().self(), std::string(t->name), kTipTitle,
-                                      richtext::plainSpan(std::string(t->desc), 20), ev.x, ev.y);
+  if (!t) return std::nullopt;
+  return kit::Tip{std::string(t->name), kTipTitle, richtext::plainSpan(std::string(t->desc), 20)};
 }
 
-void AttributesPage::onFateTip(host::WidgetEvent ev) {
+std::optional<kit::Tip> AttributesPage::fateTip(int) {
   auto p = seatPartner(shownRow_);
-  if (!p) return;
-  // The fate text is the server's: shown as plain text, never as markup.
-  client().get<Dialogs>().popTipsForm(owner().self(), "", std::nullopt,
-                                      richtext::plainSpan(p->yfdesc, 20), ev.x, ev.y);
-}
-
-void AttributesPage::onTipReleased(host::WidgetEvent) {
-  client().get<Dialogs>().tips_close(owner());
+  if (!p) return std::nullopt;
+  // The fate text comes in markup; the tips show one that is not markup as itself.
+  return kit::Tip{"", std::nullopt, p->yfdesc};
 }
 
 // ---------------------------------------------------------------- the follow switch

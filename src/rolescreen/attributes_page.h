@@ -8,6 +8,9 @@
 #include <string>
 
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
+#include "kit/tip_cells.h"
+#include "kit/timer.h"
 #include "layouts/juese_liebiao1.h"
 #include "layouts/jueseshuxing.h"
 #include "role/records.h"
@@ -42,7 +45,7 @@ class AttributesPage : public PageOf<RoleScreen, layouts::jueseshuxing> {
   void fillMemberRow(const FormOf<MemberRowForm>& row, int r);
   void buildMemberList();
   void showLockShake(int r);
-  void lockShakeTick(int r, std::string key, double);
+  void lockShakeTick(int r, double);
   void openSeatJump();
   role::PartnerPtr seatPartner(int row) const;
   void drawMemberRowLooks();
@@ -50,10 +53,10 @@ class AttributesPage : public PageOf<RoleScreen, layouts::jueseshuxing> {
   void onMemberRow(host::WidgetEvent ev);
   void onRowButton(host::WidgetEvent ev);
   // the tips
-  void onSchoolTip(host::WidgetEvent ev);
-  void onPartnerTypeTip(host::WidgetEvent ev);
-  void onFateTip(host::WidgetEvent ev);
-  void onTipReleased(host::WidgetEvent ev);
+  // What the school, partner-type and fate buttons show when pressed.
+  std::optional<kit::Tip> schoolTip(int);
+  std::optional<kit::Tip> partnerTypeTip(int);
+  std::optional<kit::Tip> fateTip(int);
   // the follow switch
   void settleFollow(int asked);
   void followAnswered(int row, std::int64_t state);
@@ -68,6 +71,7 @@ class AttributesPage : public PageOf<RoleScreen, layouts::jueseshuxing> {
   int touchedRow_ = kHeroRow;  // the row the list reported last
   int shownRow_ = -1;          // the row whose member the page shows
   std::map<int, host::WidgetPtr> lockChains_;   // the lock chain's animation by row (the latest shake)
+  std::map<int, kit::Timer> lockShakes_;         // what watches each row's shake to its end
   std::map<int, host::WidgetPtr> qualityRings_;  // the quality ring by row
   FollowSwitch followSwitch_;
 };

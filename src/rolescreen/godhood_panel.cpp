@@ -40,7 +40,6 @@ constexpr int kFlySteps = 30, kCardsRedrawTick = 40;
 constexpr float kFlyFromY = 315;
 constexpr host::Color3 kYellow{255, 240, 0}, kRedNeed{255, 0, 0}, kGreenNeed{128, 255, 128};
 constexpr host::Color3 kCostRed{255, 1, 1}, kCostGreen{1, 255, 1};
-constexpr const char* kEvolveTimer = "_SHENGEPID";
 
 
 const PetQuality* petQuality(std::int64_t q) {
@@ -86,18 +85,13 @@ void GodhoodPanel::bind(Binder<GodhoodPanel, Layout>& b) {
   b.touch(G::KXWidget73, TouchEvent::UpInside, "Role_Shenge_Train", &GodhoodPanel::onTrain);
   b.touch(G::KXWidget76, TouchEvent::UpInside, "Role_Shenge_Evolve", &GodhoodPanel::onEvolve);
   b.checkState(G::KXCheckBox75.name, "Role_ShengePro_5_Selected", &GodhoodPanel::onFiveSteps);
-  for (const auto* d : {&G::KXWidget55, &G::KXWidget56, &G::KXWidget57, &G::KXWidget58}) {
-    b.touch(*d, TouchEvent::Down, "ViewShengeDetails", &GodhoodPanel::onPillarTip);
-    b.touch(*d, TouchEvent::UpInside, "tips_close", &GodhoodPanel::onTipReleased);
-    b.touch(*d, TouchEvent::UpOutside, "tips_close", &GodhoodPanel::onTipReleased);
-  }
+  kit::TipCells<Layout>::bind(
+      b, "ViewShengeDetails",
+      std::array{G::KXWidget55, G::KXWidget56, G::KXWidget57, G::KXWidget58});
   b.touch(G::KXWidget79, TouchEvent::UpInside, "Role_shengeAddPiece", &GodhoodPanel::onAddPieces);
 }
 
 void GodhoodPanel::wipe() {
-  auto& countdowns = client().get<Countdowns>();
-  for (auto& [key, id] : countdownIds) countdowns.countDownEnd(static_cast<int>(id));
-  countdownIds.clear();
   endShow();
   cardFigures_ = {};
   PageOf::wipe();
@@ -443,19 +437,17 @@ void GodhoodPanel::startShow(int k) {
   endShow();
   touchBlocker_ = c.get<App>().disableUI();
   auto layer = w(G::KXWidget86);
-  auto& cd = c.get<Countdowns>();
   for (int i = 1; i <= 4; ++i) {
     const auto n = static_cast<std::size_t>(i - 1);
     const float x0 = 97.0f + 123.0f * static_cast<float>(i - 1);
     flying_[n] = c.host().particleUtils().playParticleWithId(kFlyParticle, layer.get(), x0, kFlyFromY);
     flySteps_[n] = 0;
     flyY_[n] = kFlyFromY;
-    std::string key = "pid" + std::to_string(i);
-    countdownIds[key] = cd.countDownStart(whileOpen(&GodhoodPanel::flyTick, i, k, x0, key), 0);
+    flyTimers_.try_emplace(i, *this).first->second.start(0, whileOpen(&GodhoodPanel::flyTick, i, k, x0));
   }
 }
 
-void GodhoodPanel::flyTick(int particle, int k, float x0, std::string key, double) {
+void GodhoodPanel::flyTick(int particle, int k, float x0, double) {
   const auto n = static_cast<std::size_t>(particle - 1);
   auto& node = flying_[n];
   const int s = ++flySteps_[n];
@@ -465,10 +457,7 @@ void GodhoodPanel::flyTick(int particle, int k, float x0, std::string key, doubl
   // It stops emitting where it ended; what it emitted fades out on the layer. The node goes with
   // the next show or the screen.
   if (node) client().host().particleUtils().stopSystem(*node);
-  if (auto it = countdownIds.find(key); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  if (auto it = flyTimers_.find(particle); it != flyTimers_.end()) it->second.stop();
   if (particle != 4) return;
   auto frame = w(G::KXWidget60);
   lists::setNodeAnchorPoint(*frame, 0.5f, 0.5f);
@@ -483,8 +472,7 @@ void GodhoodPanel::cardPulsed(int k) {
   if (evolveAnim_) w(G::KXWidget86)->addChild(evolveAnim_);
   drawPillars(k);
   evolveTicks_ = 0;
-  countdownIds[kEvolveTimer] =
-      c.get<Countdowns>().countDownStart(whileOpen(&GodhoodPanel::evolveTick, k), 0.01);
+  evolveTimer_.start(0.01, whileOpen(&GodhoodPanel::evolveTick, k));
 }
 
 void GodhoodPanel::evolveTick(int k, double) {
@@ -496,10 +484,7 @@ void GodhoodPanel::evolveTick(int k, double) {
   auto& skeletons = c.host().skeletonPlayer();
   if (evolveAnim_ && !skeletons.isOver(*evolveAnim_)) return;
   removeNode(evolveAnim_);
-  if (auto it = countdownIds.find(kEvolveTimer); it != countdownIds.end()) {
-    c.get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  evolveTimer_.stop();
   if (touchBlocker_) {
     c.get<App>().enableUI(touchBlocker_);
     touchBlocker_.reset();
@@ -526,17 +511,10 @@ void GodhoodPanel::endShow() {
 
 // ---------------------------------------------------------------- the other buttons
 
-void GodhoodPanel::onPillarTip(host::WidgetEvent ev) {
-  if (!ev.widget) return;
-  const int row = ev.widget->getTag() - 54;  // tags 55-58: rows 1-4
-  if (row < 1 || row > 4) return;
-  const auto& d = GOD_DETAIL[static_cast<std::size_t>(row)];
-  client().get<Dialogs>().popTipsForm(owner().self(), std::string(d.name), formats::ConvertRGB(d.nameColor),
-                                      std::string(d.desc), ev.x, ev.y);
-}
-
-void GodhoodPanel::onTipReleased(host::WidgetEvent) {
-  client().get<Dialogs>().tips_close(owner());
+std::optional<kit::Tip> GodhoodPanel::tipOf(int pillar) {
+  // Pillars 0-3 are the detail rows 1-4.
+  const auto& d = GOD_DETAIL[static_cast<std::size_t>(pillar) + 1];
+  return kit::Tip{std::string(d.name), formats::ConvertRGB(d.nameColor), std::string(d.desc)};
 }
 
 void GodhoodPanel::onAddPieces(host::WidgetEvent) {

@@ -11,6 +11,9 @@
 #include <utility>
 
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
+#include "kit/tip_cells.h"
+#include "kit/timer.h"
 #include "layouts/jueseshengepeiyang.h"
 #include "role/records.h"
 #include "rolescreen/role_screen.h"
@@ -39,6 +42,9 @@ class GodhoodPanel : public PageOf<RoleScreen, layouts::jueseshengepeiyang> {
   // A tap on a normal row of the partner list: that partner is chosen.
   void onMemberRow(host::WidgetEvent ev);
 
+  // What pillar `pillar` (from 0) shows when pressed.
+  std::optional<kit::Tip> tipOf(int pillar);
+
  private:
   role::PartnerPtr partner(int k) const { return partnerAt(client(), k); }
   void fetchOnShowing(int k);
@@ -66,7 +72,7 @@ class GodhoodPanel : public PageOf<RoleScreen, layouts::jueseshengepeiyang> {
   // The evolution show: four particles fly to the card, the card pulses, the evolution
   // animation plays; touches are blocked until it has played.
   void startShow(int k);
-  void flyTick(int particle, int k, float x0, std::string key, double);
+  void flyTick(int particle, int k, float x0, double);
   void cardPulsed(int k);
   void evolveTick(int k, double);
   void endShow();
@@ -76,8 +82,6 @@ class GodhoodPanel : public PageOf<RoleScreen, layouts::jueseshengepeiyang> {
   void onTrain(host::WidgetEvent ev);
   void onEvolve(host::WidgetEvent ev);
   void onFiveSteps(host::WidgetEvent ev);
-  void onPillarTip(host::WidgetEvent ev);
-  void onTipReleased(host::WidgetEvent ev);
   void onAddPieces(host::WidgetEvent ev);
 
   int steps_ = 1;        // training steps asked: 1 or 5
@@ -93,6 +97,8 @@ class GodhoodPanel : public PageOf<RoleScreen, layouts::jueseshengepeiyang> {
   std::array<int, 4> flySteps_{};
   std::array<float, 4> flyY_{};
   int evolveTicks_ = 0;
+  std::map<int, kit::Timer> flyTimers_;  // each flying particle's steps, by particle 1-4
+  kit::Timer evolveTimer_{*this};       // watches the evolution's animation to its end
   std::pair<host::WidgetPtr, host::WidgetPtr> listBatch_;
 };
 

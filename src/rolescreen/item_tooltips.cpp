@@ -486,20 +486,9 @@ void SellCountScreen::step(int d) {
   show();
 }
 
-void SellCountScreen::endRepeat() {
-  auto it = countdownIds.find("pid");
-  if (it == countdownIds.end()) return;
-  client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-  countdownIds.erase(it);
-}
+void SellCountScreen::endRepeat() { repeat_.stop(); }
 
-void SellCountScreen::startRepeat(int d) {
-  endRepeat();
-  // The repeat is the dialog's countdown: it ends with the dialog at the latest.
-  int id = client().get<Countdowns>().countDownStart(whileOpen(&SellCountScreen::repeatTick, d),
-                                                     0.01);
-  countdownIds["pid"] = id;
-}
+void SellCountScreen::startRepeat(int d) { repeat_.start(0.01, whileOpen(&SellCountScreen::repeatTick, d)); }
 
 void SellCountScreen::repeatTick(int d, double) { step(d); }
 
@@ -623,14 +612,18 @@ ModalAnswer ItemTooltips::CountAnswer::await_resume() const {
   return static_cast<int>(std::clamp<std::int64_t>(v.as_int(), 1, held));
 }
 
+namespace {
+// The stepper's repeat, one for each dialog that steps.
+const std::string kRepeatKey = "NumInDec";
+}  // namespace
+
 Value ItemTooltips::Num_increase_or_decrease(Proxy& proxy, std::optional<int> count,
                                              std::optional<int> max, int dir, OnChange onChange) {
   if (dir < -2 || dir > 2) return {};
   auto& cd = client_.get<Countdowns>();
-  if (auto it = proxy.countdownIds.find("NumInDec"); it != proxy.countdownIds.end()) {
+  if (int repeat = cd.ownedUnder(proxy, kRepeatKey)) {
     // A call during a repeat only ends it.
-    cd.countDownEnd(static_cast<int>(it->second));
-    proxy.countdownIds.erase(it);
+    cd.countDownEnd(repeat);
     return {};
   }
   if (dir == 0 || !count || !max || *max <= 0) return {};
@@ -643,15 +636,15 @@ Value ItemTooltips::Num_increase_or_decrease(Proxy& proxy, std::optional<int> co
   std::weak_ptr<Proxy> weak = proxy.shared_from_this();
   auto state = std::make_shared<int>(*count);
   int m = *max, d = dir / 2;
-  int id = cd.countDownStart(
+  cd.startOwned(
+      proxy,
       [weak, state, m, d, onChange, next](double) {
         auto p = weak.lock();
         if (!p || p->wiped()) return;
         *state = next(*state, m, d);
         if (onChange) onChange(*p, *state, m);
       },
-      0.1);
-  proxy.countdownIds["NumInDec"] = id;
+      0.1, kRepeatKey);
   return {};
 }
 

@@ -19,6 +19,7 @@
 
 #include "core/treller.h"
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "host/value.h"
 #include "layouts/chushou.h"
 #include "layouts/shiyong.h"
@@ -135,6 +136,10 @@ class SellCountScreen : public ScreenOf<SellCountScreen, layouts::chushou>, publ
   void onAll(host::WidgetEvent ev);
   void onConfirm(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);
+
+ private:
+  // The held button's repeat: it ends with the dialog at the latest.
+  kit::Timer repeat_{*this};
 };
 
 class UseCountScreen : public ScreenOf<UseCountScreen, layouts::shiyong>, public CountDialog {
@@ -181,8 +186,8 @@ class ItemTooltips {
   // `Sell_goods`: mode 0 sells (`chushou`), any other uses (`shiyong`).
   CountAnswer Sell_goods(const ProxyPtr& caller, const role::EquipPtr& record, int mode = 0);
 
-  // `Num_increase_or_decrease`: -1 / 1 one step (wrapping), -2 / 2 repeat every 0.1 s as the
-  // proxy's countdown `NumInDec`, 0 stop. Every new count goes to onChange(proxy, count, max);
+  // `Num_increase_or_decrease`: -1 / 1 one step (wrapping), -2 / 2 repeat every 0.1 s as a
+  // countdown the dialog owns, 0 stop. Every new count goes to onChange(proxy, count, max);
   // single steps give its result.
   using OnChange = std::function<Value(Proxy&, int, int)>;
   Value Num_increase_or_decrease(Proxy& proxy, std::optional<int> count, std::optional<int> max,

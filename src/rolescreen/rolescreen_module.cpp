@@ -18,6 +18,7 @@
 #include "rolescreen/role_screen.h"
 #include "rolescreen/swap_popup.h"
 #include "rolescreen/titles_popup.h"
+#include "role/install.h"
 
 namespace pilgrim::rolescreen {
 

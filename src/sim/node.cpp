@@ -546,8 +546,9 @@ void Node::removeNode(int index) {
 }
 
 void Node::removeListNodeAll() {
-  auto rows = rows_;
-  for (auto& r : rows) {
+  // A plain vector: a copy of the member itself starts empty (NotCopied).
+  const std::vector<host::WidgetPtr> rows = rows_;
+  for (const auto& r : rows) {
     removeChild(*r);
     static_cast<Node&>(*r).release();
   }
@@ -617,6 +618,16 @@ void Node::RefreshLayout() {
     across = std::max(across, n.size_.width);
   }
   container_ = {across, along};
+  // Rows laid out from the top that do not fill the list stand at its top, the space below
+  // them empty; a touch then finds the content past its end, as an engine's list shows it.
+  // Rows that fill it leave no such space. A list that gathers its rows at the bottom keeps its
+  // offset.
+  if (direction_ != 1) return;
+  if (along < size_.height) {
+    setContentOffset({0, size_.height - along});
+  } else if (offset_.y > 0) {
+    setContentOffset({offset_.x, 0});
+  }
 }
 
 int Node::getPageCount() const {

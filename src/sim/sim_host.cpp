@@ -385,7 +385,16 @@ std::vector<std::int64_t> Game::partnerIds() const {
   return ids;
 }
 
-void Game::ChangeRoleSucc() { host_.journal().host("CGame.ChangeRoleSucc"); }
+// Going back to the login road, a host tears down what the game showed: every form on the UI
+// layer goes, so no screen of the account left stays on show or takes a touch.
+void Game::ChangeRoleSucc() {
+  host_.journal().host("CGame.ChangeRoleSucc");
+  if (host::WidgetPtr root = host_.windows().getUiRoot()) {
+    for (const host::WidgetPtr& child : root->getChildren()) {
+      if (child->isLive()) static_cast<Node&>(*child).close();
+    }
+  }
+}
 void Game::gameBattleLeave() { host_.journal().host("CGame.gameBattleLeave"); }
 
 void Extension::setHeroPathStop() { host_.journal().host("ExtensionLib.setHeroPathStop"); }
@@ -499,7 +508,7 @@ std::string Extension::getHeroPetFightName(std::int64_t partnerId) const {
 std::int64_t Extension::getSceneType() {
   host_.journal().host("ExtensionLib.getSceneType");
   auto it = answers.find("getSceneType");
-  if (it == answers.end()) return 0;
+  if (it == answers.end()) return sceneType_;
   const Value v = it->second({});
   return v.is_number() ? static_cast<std::int64_t>(v.as_number()) : 0;
 }
@@ -900,6 +909,11 @@ void Registry::registHandles(const std::string& name, Entry entry) {
 }
 
 Value Registry::call(const std::string& name, const List& args) {
+  // The host announces the scene it enters to the main face; it then answers that scene's type
+  // when asked, whether or not the layer took the announcement.
+  if (name == "_initMainface" && args.size() >= 2 && args[1].is_number()) {
+    host_.ext().enterScene(args[1].as_int());
+  }
   auto it = entries_.find(name);
   if (it == entries_.end() || !it->second) {
     host_.journal().log("host entry not registered: " + name);

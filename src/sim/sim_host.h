@@ -231,8 +231,11 @@ class Extension : public host::ExtensionLib {
                  const std::string& text4, std::int64_t n) override;
   void pay(std::int64_t appId, const std::string& otherStr, std::int64_t id, const std::string& name,
            const std::string& goodIcon, const std::string& desc, std::int64_t fen) override;
-  // Answered by `answers["getSceneType"]` when a test gives one, else 0.
+  // Answered by `answers["getSceneType"]` when a test gives one, else the scene type the host
+  // last announced to the main face (0 before any).
   std::int64_t getSceneType() override;
+  // The host enters a scene of this type (it announces it through "_initMainface").
+  void enterScene(std::int64_t sceneType) { sceneType_ = sceneType; }
   Value call(const std::string& method, const List& args) override;
 
   int platform = 5;  // Linux
@@ -254,6 +257,7 @@ class Extension : public host::ExtensionLib {
 
  private:
   Host& host_;
+  std::int64_t sceneType_ = 0;
 };
 
 // The settings store: every setting starts on; saving keeps the values and gives them as one

@@ -23,6 +23,16 @@
 // floating gains still waiting).
 #pragma once
 
+#include "framework/openers.h"
+
+// The openers this feature registers, by the names the tables give.
+namespace pilgrim::openers {
+// The skill screen: asks for the hero's skills and opens when they come.
+inline constexpr OpenerName<> Skill_Open{"Skill_Open"};
+// The spirit screen: asks for the spirit's state and opens when it comes.
+inline constexpr OpenerName<> Spirit_Open{"Spirit_Open"};
+}  // namespace pilgrim::openers
+
 namespace pilgrim {
 class Client;
 }

@@ -542,7 +542,7 @@ void StrengthenHandle::Strength_Open(std::optional<std::int64_t> kindGiven,
   std::int64_t position = static_cast<std::int64_t>(t->member) + 1;
   sendView(kind, t->partnerId, t->slot, 1, [this, kind, member, piece, position] {
     fitEquipData(kind, position);
-    if (screenOpener_) screenOpener_(kind, member, piece);
+    client_.get<Openers>().openIfBuilt(openers::Strengthen_Main, kind, member, piece);
   });
 }
 
@@ -570,7 +570,7 @@ bool StrengthenHandle::Strength_Open_By_Ids(std::int64_t kind,
   auto m = static_cast<std::int64_t>(*member);
   sendView(kind, id, *slot, 1, [this, kind, m, piece] {
     fitEquipData(kind, m + 1);
-    if (screenOpener_) screenOpener_(kind, m, piece);
+    client_.get<Openers>().openIfBuilt(openers::Strengthen_Main, kind, m, piece);
   });
   return true;
 }

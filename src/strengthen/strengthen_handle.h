@@ -18,6 +18,13 @@
 #include "framework/changes.h"
 #include "network/handle_base.h"
 #include "role/records.h"
+#include "framework/openers.h"
+
+namespace pilgrim::openers {
+// The forge on a tab kind, member and piece, once the piece has been fetched.
+inline constexpr OpenerName<std::int64_t, std::int64_t, std::int64_t> Strengthen_Main{
+    "Strengthen_Main"};
+}  // namespace pilgrim::openers
 
 namespace pilgrim::strengthen {
 
@@ -146,8 +153,6 @@ class StrengthenHandle : public HandleBase {
 
   // The forge screen's opener (tab, member, piece, each from 0), which the screen's module
   // installs; the openers end in it once the first preview has arrived.
-  using ScreenOpener = std::function<void(std::int64_t, std::int64_t, std::int64_t)>;
-  void setScreenOpener(ScreenOpener opener) { screenOpener_ = std::move(opener); }
 
   // Reads the copper and gold the hero holds into `Strengthen_Data`; the screens hear of it.
   void updateMoney();
@@ -202,7 +207,6 @@ class StrengthenHandle : public HandleBase {
     std::int64_t kind, partnerId, slot, opening;
     Done completion;
   };
-  ScreenOpener screenOpener_;
   bool viewOut_ = false;
   std::deque<View> waitingViews_;
 };

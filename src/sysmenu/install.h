@@ -1,6 +1,13 @@
 // The install functions of the system menu and the game settings.
 #pragma once
 
+#include "framework/openers.h"
+
+// The openers this feature registers, by the names the tables give.
+namespace pilgrim::openers {
+inline constexpr OpenerName<> systemMenus{"systemMenus"};
+}  // namespace pilgrim::openers
+
 namespace pilgrim {
 class Client;
 }

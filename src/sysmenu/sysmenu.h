@@ -7,6 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include "framework/openers.h"
+
+namespace pilgrim::openers {
+// The customer service, which the menu's contact button opens.
+inline constexpr OpenerName<> contactServicerMain{"contactServicerMain"};
+}  // namespace pilgrim::openers
 
 namespace pilgrim {
 
@@ -40,15 +46,13 @@ class SystemMenus {
   void systemMenus();
   // Opens the settings screen and fills it from the store.
   void Setting_Main();
-  // What the menu's contact button opens: the customer service, which player info installs.
-  void setServiceOpener(std::function<void()> open) { serviceOpener_ = std::move(open); }
+  // What the menu's contact button opens: the customer service, which player info registers.
   void contactServicerMain() const {
-    if (serviceOpener_) serviceOpener_();
+    client_.get<Openers>().openIfBuilt(openers::contactServicerMain);
   }
 
  private:
   Client& client_;
-  std::function<void()> serviceOpener_;
 };
 
 }  // namespace sysmenu

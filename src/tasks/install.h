@@ -9,6 +9,13 @@
 // request was sent for), the server's tip popup `xiaotieshi` and the story cut-in `renwuzhuanyong`.
 #pragma once
 
+#include "framework/openers.h"
+
+// The openers this feature registers, by the names the tables give.
+namespace pilgrim::openers {
+inline constexpr OpenerName<> Task_Open{"Task_Open"};
+}  // namespace pilgrim::openers
+
 namespace pilgrim {
 class Client;
 }

@@ -11,6 +11,7 @@
 #include "network/response_service.h"
 #include "tasks/requests.h"
 #include "tasks/task_screens.h"
+#include "kit/hero.h"
 
 namespace pilgrim::tasks {
 
@@ -58,7 +59,7 @@ void TaskHandle::gettask() {
 
 TaskList TaskHandle::gettaskList(const std::vector<TaskEntry>& entries) const {
   const std::int64_t heroLevel =
-      client_.host().game().getGameHero().getPropValue(kHeroLevelProp).value_or(0);
+      kit::Hero(client_).level();
   TaskList out;
   for (const auto& e : entries) {
     TaskRow row;

@@ -111,7 +111,6 @@ enum class TaskChange {
 // `taskHandle`.
 class TaskHandle {
  public:
-  static constexpr int kHeroLevelProp = 6;
 
   explicit TaskHandle(Client& client) : client_(client) {}
 

@@ -66,12 +66,8 @@ constexpr std::array<Slot, TaskListScreen::kSlots> kSlotWidgets{{
 void TaskListScreen::bind(Binder<TaskListScreen, Layout>& b) {
   b.listIndex(Layout::ListScroll3, "TaskListCuract_Event_IndexSelected",
               &TaskListScreen::onIndexSelected);
-  for (const auto& slot : kSlotWidgets) {
-    b.touch(slot.frame, TouchEvent::Down, "getTaskAwarddesc_Event_TouchUpInside",
-            &TaskListScreen::onRewardDown);
-    b.touch(slot.frame, TouchEvent::UpInside, "tips_close", &TaskListScreen::onRewardUp);
-    b.touch(slot.frame, TouchEvent::UpOutside, "tips_close", &TaskListScreen::onRewardUp);
-  }
+  kit::TipCells<Layout>::bind(b, "getTaskAwarddesc_Event_TouchUpInside", kSlotWidgets,
+                              &Slot::frame);
   b.touch(Layout::KXWidget17, TouchEvent::UpInside, "searchRoadAuto_Event_TouchUpInside",
           &TaskListScreen::onGo);
   b.touch(Layout::KXWidget18, TouchEvent::UpInside, "Task_close", &TaskListScreen::onClose);
@@ -213,20 +209,14 @@ void TaskListScreen::onRowTouched(host::WidgetEvent) {
   handle(client()).taskSelected(static_cast<std::size_t>(current_) + 1);
 }
 
-void TaskListScreen::onRewardDown(host::WidgetEvent ev) {
+std::optional<kit::Tip> TaskListScreen::tipOf(int index) {
   client().get<AudioPlayer>().playId(kButtonSound);
-  std::size_t slot = 0;
-  for (std::size_t k = 0; k < kSlotWidgets.size(); ++k) {
-    if (w(kSlotWidgets[k].frame).get() == ev.widget) slot = k;
-  }
+  const auto slot = static_cast<std::size_t>(index);
   const TaskRow* row = currentRow();
-  if (!row || !row->desc || slot >= row->desc->awards.size()) return;
+  if (!row || !row->desc || slot >= row->desc->awards.size()) return std::nullopt;
   const auto& reward = row->desc->awards[slot];
-  client().get<Dialogs>().popTipsForm(self(), reward.name, formats::ConvertRGB(reward.namecolor), reward.desc,
-                                      ev.x, ev.y);
+  return kit::Tip{reward.name, formats::ConvertRGB(reward.namecolor), reward.desc};
 }
-
-void TaskListScreen::onRewardUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(*this); }
 
 void TaskListScreen::onGo(host::WidgetEvent) {
   const TaskRow* row = currentRow();
@@ -259,12 +249,8 @@ constexpr std::array<Cell, NpcDialogScreen::kCells> kCellWidgets{{
 void NpcDialogScreen::bind(Binder<NpcDialogScreen, Layout>& b) {
   b.touch(Layout::KXWidget110, TouchEvent::UpInside, "renwu_01_KXWidget110_Event_TouchUpInside",
           &NpcDialogScreen::onButton);
-  for (const auto& cell : kCellWidgets) {
-    b.touch(cell.icon, TouchEvent::Down, "renwu_01_KXWidget133_Event_TouchUpInside",
-            &NpcDialogScreen::onRewardDown);
-    b.touch(cell.icon, TouchEvent::UpInside, "tips_close", &NpcDialogScreen::onRewardUp);
-    b.touch(cell.icon, TouchEvent::UpOutside, "tips_close", &NpcDialogScreen::onRewardUp);
-  }
+  kit::TipCells<Layout>::bind(b, "renwu_01_KXWidget133_Event_TouchUpInside", kCellWidgets,
+                              &Cell::icon);
   b.touch(Layout::KXWidget112, TouchEvent::UpInside, "close", &NpcDialogScreen::onClose);
 }
 
@@ -329,19 +315,13 @@ void NpcDialogScreen::closeIfShowing(NpcDialogPtr sentFor) {
   if (record_ == sentFor) close();
 }
 
-void NpcDialogScreen::onRewardDown(host::WidgetEvent ev) {
-  if (!record_) return;
-  std::size_t cell = 0;
-  for (std::size_t k = 0; k < kCellWidgets.size(); ++k) {
-    if (w(kCellWidgets[k].icon).get() == ev.widget) cell = k;
-  }
-  if (cell >= record_->awards.size()) return;
+std::optional<kit::Tip> NpcDialogScreen::tipOf(int index) {
+  if (!record_) return std::nullopt;
+  const auto cell = static_cast<std::size_t>(index);
+  if (cell >= record_->awards.size()) return std::nullopt;
   const auto& reward = record_->awards[cell];
-  client().get<Dialogs>().popTipsForm(self(), reward.name, formats::ConvertRGB(reward.namecolor), reward.desc,
-                                      ev.x, ev.y);
+  return kit::Tip{reward.name, formats::ConvertRGB(reward.namecolor), reward.desc};
 }
-
-void NpcDialogScreen::onRewardUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(*this); }
 
 void NpcDialogScreen::onClose(host::WidgetEvent) { close(); }
 

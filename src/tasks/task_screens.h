@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
 #include "layouts/renwu_01.h"
 #include "layouts/renwu_02.h"
 #include "layouts/renwu_04.h"
@@ -42,8 +43,8 @@ class TaskListScreen : public ScreenOf<TaskListScreen, layouts::renwu_02> {
   // handlers
   void onIndexSelected(host::WidgetEvent ev);
   void onRowTouched(host::WidgetEvent ev);
-  void onRewardDown(host::WidgetEvent ev);
-  void onRewardUp(host::WidgetEvent ev);
+  // What cell `index` (from 0) shows when pressed.
+  std::optional<kit::Tip> tipOf(int index);
   void onGo(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);
 
@@ -76,8 +77,8 @@ class NpcDialogScreen : public ScreenOf<NpcDialogScreen, layouts::renwu_01> {
   const NpcDialogPtr& record() const { return record_; }
 
   void onButton(host::WidgetEvent ev);
-  void onRewardDown(host::WidgetEvent ev);
-  void onRewardUp(host::WidgetEvent ev);
+  // What cell `index` (from 0) shows when pressed.
+  std::optional<kit::Tip> tipOf(int index);
   void onClose(host::WidgetEvent ev);
 
  private:

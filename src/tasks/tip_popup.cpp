@@ -39,12 +39,8 @@ constexpr float kFigureX = 131, kFigureY = 220;
 void TipPopupScreen::bind(Binder<TipPopupScreen, Layout>& b) {
   b.touch(Layout::KXWidget185, TouchEvent::UpInside, "xiaotieshi_KXWidget185_Event_TouchUpInside",
           &TipPopupScreen::onAction);
-  for (const auto& cell : kTipCellWidgets) {
-    b.touch(cell.icon, TouchEvent::Down, "xiaotieshi_KXWidget342_Event_TouchUpInside",
-            &TipPopupScreen::onRewardDown);
-    b.touch(cell.icon, TouchEvent::UpInside, "tips_close", &TipPopupScreen::onRewardUp);
-    b.touch(cell.icon, TouchEvent::UpOutside, "tips_close", &TipPopupScreen::onRewardUp);
-  }
+  kit::TipCells<Layout>::bind(b, "xiaotieshi_KXWidget342_Event_TouchUpInside", kTipCellWidgets,
+                              &TipCell::icon);
   b.touch(Layout::KXWidget186, TouchEvent::UpInside, "close", &TipPopupScreen::onClose);
 }
 
@@ -101,20 +97,14 @@ void TipPopupScreen::onAction(host::WidgetEvent) {
 
 void TipPopupScreen::closeAfterAction() { close(); }
 
-void TipPopupScreen::onRewardDown(host::WidgetEvent ev) {
+std::optional<kit::Tip> TipPopupScreen::tipOf(int index) {
   const auto& tip = client().get<TipPopup>().AFewTips();
-  if (!tip) return;
-  std::size_t cell = 0;
-  for (std::size_t k = 0; k < kTipCellWidgets.size(); ++k) {
-    if (w(kTipCellWidgets[k].icon).get() == ev.widget) cell = k;
-  }
-  if (cell >= tip->awards.size()) return;
+  if (!tip) return std::nullopt;
+  const auto cell = static_cast<std::size_t>(index);
+  if (cell >= tip->awards.size()) return std::nullopt;
   const auto& reward = tip->awards[cell];
-  client().get<Dialogs>().popTipsForm(self(), reward.name, formats::ConvertRGB(reward.namecolor), reward.desc,
-                                      ev.x, ev.y);
+  return kit::Tip{reward.name, formats::ConvertRGB(reward.namecolor), reward.desc};
 }
-
-void TipPopupScreen::onRewardUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(*this); }
 
 void TipPopupScreen::onClose(host::WidgetEvent) { close(); }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
 #include "layouts/renwuzhuanyong.h"
 #include "layouts/xiaotieshi.h"
 #include "rewards/rewards.h"
@@ -49,8 +50,8 @@ class TipPopupScreen : public ScreenOf<TipPopupScreen, layouts::xiaotieshi> {
   void redraw(TipChange what);
 
   void onAction(host::WidgetEvent ev);
-  void onRewardDown(host::WidgetEvent ev);
-  void onRewardUp(host::WidgetEvent ev);
+  // What cell `index` (from 0) shows when pressed.
+  std::optional<kit::Tip> tipOf(int index);
   void onClose(host::WidgetEvent ev);
 
  private:

@@ -28,6 +28,14 @@
 // page, the money, the card tab's mark, a gold short closes it).
 #pragma once
 
+#include "framework/openers.h"
+
+// The openers this feature registers, by the names the tables give.
+namespace pilgrim::openers {
+// The tavern: asks for its box page, whose reply opens the screen on it.
+inline constexpr OpenerName<> Tavern_Open{"Tavern_Open"};
+}  // namespace pilgrim::openers
+
 namespace pilgrim {
 class Client;
 }

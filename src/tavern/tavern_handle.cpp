@@ -9,6 +9,8 @@
 #include "network/push_reader.h"
 #include "network/response_service.h"
 #include "tavern/requests.h"
+#include "kit/hero.h"
+#include "kit/openers.h"
 
 namespace pilgrim::tavern {
 
@@ -310,9 +312,9 @@ void TavernHandle::timerEnded(BoxTimer t) {
 }
 
 void TavernHandle::addTavernMoneyAndGold() {
-  const auto& hero = client_.host().game().getGameHero();
-  gold_ = hero.getPropValue(kGoldProp).value_or(0);
-  money_ = hero.getPropValue(kCopperProp).value_or(0);
+  const kit::Hero hero(client_);
+  gold_ = hero.gold();
+  money_ = hero.copper();
   changes.notify(TavernChange::Money);
 }
 

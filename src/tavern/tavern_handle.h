@@ -104,8 +104,6 @@ enum class TavernChange {
 
 class TavernHandle {
  public:
-  static constexpr int kGoldProp = 5;
-  static constexpr int kCopperProp = 4;
   static constexpr int kVipShopPage = 2;
 
   explicit TavernHandle(Client& client) : client_(client) {}

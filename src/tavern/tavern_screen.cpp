@@ -41,15 +41,6 @@ constexpr host::Point kDecorationAt{100, 0};
 // What the tavern asks of the guide, not built yet.
 constexpr const char* kSetEffectWait = "setScriptEffectWiatState";
 
-const char* timerKey(BoxTimer t) {
-  switch (t) {
-    case BoxTimer::GoldSingle: return "boxCD";
-    case BoxTimer::FreeSingle: return "boxCD1";
-    case BoxTimer::FreeTen: return "boxCD2";
-  }
-  return "boxCD";
-}
-
 void showMarkup(Client& c, host::Widget& box, const std::string& markup) {
   box.removeAllChildren();
   if (markup.empty()) return;
@@ -141,19 +132,12 @@ void BoxPage::showPromises() {
 }
 
 void BoxPage::endTimers() {
-  auto& countdowns = client().get<Countdowns>();
-  for (BoxTimer t : {BoxTimer::GoldSingle, BoxTimer::FreeSingle, BoxTimer::FreeTen}) {
-    auto& ids = owner().countdownIds;
-    if (auto it = ids.find(timerKey(t)); it != ids.end()) {
-      countdowns.countDownEnd(static_cast<int>(it->second));
-      ids.erase(it);
-    }
-  }
+  for (auto& [box, timer] : timers_) timer.stop();
 }
 
 void BoxPage::startTimer(BoxTimer t, std::int64_t seconds) {
-  client().get<Countdowns>().count_down_by_CDtime(owner().self(), timerKey(t),
-                                                  whileOpen(&BoxPage::timerTick, t, seconds), 1.0);
+  timers_.try_emplace(t, *this).first->second.startCounting(
+      1.0, whileOpen(&BoxPage::timerTick, t, seconds));
 }
 
 void BoxPage::timerTick(BoxTimer t, std::int64_t start, std::int64_t elapsed) {
@@ -166,11 +150,7 @@ void BoxPage::timerTick(BoxTimer t, std::int64_t start, std::int64_t elapsed) {
     showValue(client(), status, TreasureBox::runningText(t, left));
     return;
   }
-  auto& ids = owner().countdownIds;
-  if (auto it = ids.find(timerKey(t)); it != ids.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    ids.erase(it);
-  }
+  if (auto it = timers_.find(t); it != timers_.end()) it->second.stop();
   TavernHandle& handle = owner().handle();
   handle.timerEnded(t);
   if (const auto& box = handle.treasureBox()) showPositions(*box);

@@ -9,10 +9,12 @@
 // the result to the chest-reward popup.
 #pragma once
 
+#include <map>
 #include <cstdint>
 #include <memory>
 
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "layouts/jiuguan_01.h"
 #include "layouts/jiuguan_04.h"
 #include "tavern/cards_page.h"
@@ -51,6 +53,7 @@ class BoxPage : public PageOf<TavernScreen, layouts::jiuguan_04> {
   void timerTick(BoxTimer t, std::int64_t start, std::int64_t elapsed);
 
   bool animated_ = false;  // the three looping animations are added once per screen
+  std::map<BoxTimer, kit::Timer> timers_;  // the three box timers the page shows
 };
 
 class TavernScreen : public ScreenOf<TavernScreen, layouts::jiuguan_01> {

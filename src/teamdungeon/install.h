@@ -4,15 +4,17 @@
 // What the feature keeps and does: the team dungeon (activity 8), and what every
 // dungeon room shares (`room_ops.h`: `RoomSeats<N>`, the seat record's reader, the member changes
 // of ops 1-6 read whole and refused with a log line; `room_view.h`: a cell's and a seat's drawing
-// with the rooms' `SeatRules`, the captain's `CellDrag`): `TeamDungeonHandle`, its three readers
+// with the rooms' `SeatRules`, the captain's drag settings `roomCells`): `TeamDungeonHandle`, its three readers
 // (the room push with its seven operations into the room record: a push is read whole, and one that
 // ends early, names a seat outside 0-2 or a cell outside 0-5, or changes a room before its snapshot
 // is logged and changes nothing; the lobby's list push, appended to the full list or replacing the
 // search results; the dungeons a team can be made for), the team requests (the lobby's page request
 // with a failure step that frees the paging), the cancel of the captain's drag by a room change
 // (`ChangeFlag`); it notifies `RoomChange`; its account-reset step empties every team record. The
-// room `huodong_drfb2` (`RoomScreen`: seats and cells redrawn one at a time from the record, every
-// close sending the exit request once; the captain's drag on the lineup's `FormationSlotGrid` with
+// room `huodong_drfb2` (`RoomScreen`: seats and cells redrawn one at a time from the record; a
+// create or join that completes while it shows (a chat link into another team) has the handler
+// notify `Entered`, and the room draws itself whole again, its drag ended and a member's button by
+// his own ready state; every close sending the exit request once; the captain's drag on the kit's `kit::SwapGrid` with
 // strict edges, a release on another cell sending the move and anywhere else putting the figure
 // back), the partner picker `huodong_drfb3` (`PartnerPicker`, rows `huodong_liebiao12`;
 // `openForCouple` for the couple room, which sends the couple's change and clears the couple room's
@@ -24,6 +26,14 @@
 // emptied before the join, the lobby on its completion) and the opener `PepCopy_EnterFromChat`
 // (quick entry 42) are typed.
 #pragma once
+
+#include "framework/openers.h"
+
+// The openers this feature registers, by the names the tables give.
+namespace pilgrim::openers {
+// A chat link's team: joins that team-dungeon team; the room opens when the server answers.
+inline constexpr OpenerName<std::int64_t> PepCopy_EnterFromChat{"PepCopy_EnterFromChat"};
+}  // namespace pilgrim::openers
 
 namespace pilgrim {
 class Client;

@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "activity/hub_screen.h"
+#include "activity/hub.h"
 #include "core/client.h"
 #include "framework/audio_player.h"
 #include "framework/constants.h"
@@ -29,8 +29,6 @@ using R = layouts::huodong_liebiao10;
 using C = layouts::huodong_chuangjianfuben;
 using D = layouts::huodong_liebiao14;
 
-constexpr const char* kPageCountdown = "pid1";
-constexpr const char* kJoinCountdown = "Enterpid";
 constexpr std::int64_t kMaxTeamNumber = 2147483647;
 constexpr int kLockedGrey = 0xC0C0C0;
 constexpr float kIconScale = 0.6f;
@@ -62,7 +60,7 @@ void floatText(Client& c, const char* text) {
   c.get<RollMessages>().msgBoxRoll_main(std::string(text));
 }
 void closeHub(Client& c) {
-  if (auto hub = activity::HubScreen::find(c)) c.get<Screens>().APPCloseForm(hub, true);
+  activity::hub::close(c);
 }
 const Quality& equipQuality(std::int64_t grade) {
   const std::int64_t row = grade + 1;
@@ -241,8 +239,7 @@ void LobbyScreen::askPage(std::int64_t page) {
 void LobbyScreen::pageCame(std::int64_t page) {
   pages_ = page;
   pauseTicks_ = 0;
-  client().get<Countdowns>().count_down_by_CDtime(self(), kPageCountdown,
-                                                  whileOpen(&LobbyScreen::pageTick), 1.0);
+  pagePause_.startCounting(1.0, whileOpen(&LobbyScreen::pageTick));
   // A new list in answer to a page replaces the teams: the rows are drawn from it afresh, so
   // every join button joins the team it shows.
   if (team(client()).lastListKind() == 0) {
@@ -257,15 +254,8 @@ void LobbyScreen::pageFailed() { onSend_ = false; }
 
 void LobbyScreen::pageTick(std::int64_t) {
   if (++pauseTicks_ < kPagePauseTicks) return;
-  endCountdown(kPageCountdown);
+  pagePause_.stop();
   onSend_ = false;
-}
-
-void LobbyScreen::endCountdown(const std::string& key) {
-  auto it = countdownIds.find(key);
-  if (it == countdownIds.end()) return;
-  client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-  countdownIds.erase(it);
 }
 
 // ----------------------------------------------------------------- search and joins
@@ -347,14 +337,13 @@ void LobbyScreen::onQuickJoin(host::WidgetEvent) {
     return;
   }
   entering_ = true;
-  c.get<Countdowns>().count_down_by_CDtime(self(), kJoinCountdown,
-                                           whileOpen(&LobbyScreen::cooldownTick));
+  joinCooldown_.startCounting(1.0, whileOpen(&LobbyScreen::cooldownTick));
   team(c).enterTeam(whileOpen(&LobbyScreen::joinDone), 0, 0);
 }
 
 void LobbyScreen::cooldownTick(std::int64_t elapsed) {
   if (elapsed < kJoinCooldown) return;
-  endCountdown(kJoinCountdown);
+  joinCooldown_.stop();
   entering_ = false;
 }
 
@@ -380,7 +369,7 @@ void LobbyScreen::joinDone() {
 void LobbyScreen::onCreate(host::WidgetEvent) { CreateScreen::PepsCopy_CreateTeam(client()); }
 
 void LobbyScreen::onBack(host::WidgetEvent) {
-  activity::HubScreen::Activitys_Back1(client(), std::nullopt);
+  activity::hub::back(client(), std::nullopt);
   close();
 }
 
@@ -405,11 +394,7 @@ void CreateScreen::bind(Binder<CreateScreen, Layout>& b) {
 void CreateScreen::bindRow(Binder<CreateScreen, Row>& b) {
   b.touch(D::KXWidget241, TouchEvent::DownUpNoDrag, "PepsCopy_RoomName_Touch",
           &CreateScreen::onMark);
-  for (const auto& r : kRewards) {
-    b.touch(r.touch, TouchEvent::Down, "View_PepsCopyAwards", &CreateScreen::onRewardDown);
-    b.touch(r.touch, TouchEvent::UpInside, "tips_close", &CreateScreen::onRewardUp);
-    b.touch(r.touch, TouchEvent::UpOutside, "tips_close", &CreateScreen::onRewardUp);
-  }
+  kit::TipCells<Row>::bind(b, "View_PepsCopyAwards", kRewards, &RewardWidgets::touch);
 }
 
 void CreateScreen::PepsCopy_CreateTeam(Client& client) {
@@ -493,11 +478,9 @@ void CreateScreen::onMark(host::WidgetEvent ev) {
   if (!choices[k].open) {
     const auto& lock = k < locks_.size() ? locks_[k] : nullptr;
     if (!lock) return;
-    const std::string key = "lockpid" + std::to_string(*row);
-    endCountdownOf(key);
     c.host().skeletonPlayer().setAction(*lock, "huangdong-2", false);
-    c.get<Countdowns>().count_down_by_CDtime(self(), key,
-                                             whileOpen(&CreateScreen::shakeTick, *row), 0.0);
+    shakes_.try_emplace(*row, *this).first->second.startCounting(
+        0.0, whileOpen(&CreateScreen::shakeTick, *row));
     return;
   }
   if (lastIndex_ == *row) return;
@@ -510,41 +493,25 @@ void CreateScreen::onMark(host::WidgetEvent ev) {
   lastIndex_ = *row;
 }
 
-void CreateScreen::endCountdownOf(const std::string& key) {
-  auto it = countdownIds.find(key);
-  if (it == countdownIds.end()) return;
-  client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-  countdownIds.erase(it);
-}
-
 void CreateScreen::shakeTick(int row, std::int64_t) {
   const auto k = static_cast<std::size_t>(row);
   if (k >= locks_.size() || !locks_[k]) return;
   auto& player = client().host().skeletonPlayer();
   if (!player.isOver(*locks_[k])) return;
   player.setAction(*locks_[k], "danzhen-2", true);
-  endCountdownOf("lockpid" + std::to_string(row));
+  if (auto it = shakes_.find(row); it != shakes_.end()) it->second.stop();
 }
 
-void CreateScreen::onRewardDown(host::WidgetEvent ev) {
-  Client& c = client();
+std::optional<kit::Tip> CreateScreen::tipOf(int index, host::WidgetEvent ev) {
   const auto row = rowOf(ev);
-  const auto& choices = team(c).PepCopy_RoomNameList();
-  if (!row || *row < 0 || static_cast<std::size_t>(*row) >= choices.size()) return;
-  FormOf<Row> form(w(C::ListScroll232)->getNodeByIndex(*row));
-  if (!form) return;
+  const auto& choices = team(client()).PepCopy_RoomNameList();
+  if (!row || *row < 0 || static_cast<std::size_t>(*row) >= choices.size()) return std::nullopt;
   const auto& d = choices[static_cast<std::size_t>(*row)];
-  for (std::size_t j = 0; j < kRewards.size() && j < d.awards.size(); ++j) {
-    if (form.w(kRewards[j].touch).get() != ev.widget) continue;
-    const DungeonReward& r = d.awards[j];
-    c.get<Dialogs>().popTipsForm(self(), r.name,
-                                 formats::ConvertRGB(equipQuality(r.quality).nameColor),
-                                 richtext::paragraph({{r.desc, kTipsSize}}), ev.x, ev.y);
-    return;
-  }
+  if (index >= static_cast<int>(d.awards.size())) return std::nullopt;
+  const DungeonReward& r = d.awards[static_cast<std::size_t>(index)];
+  return kit::Tip{r.name, formats::ConvertRGB(equipQuality(r.quality).nameColor),
+                  richtext::paragraph({{r.desc, kTipsSize}})};
 }
-
-void CreateScreen::onRewardUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(*this); }
 
 void CreateScreen::onConfirm(host::WidgetEvent) {
   Client& c = client();

@@ -9,12 +9,15 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
+#include "kit/timer.h"
 #include "host/widget.h"
 #include "layouts/huodong_chuangjianfuben.h"
 #include "layouts/huodong_drfb.h"
@@ -75,7 +78,6 @@ class LobbyScreen : public ScreenOf<LobbyScreen, layouts::huodong_drfb> {
   void searchCame();
   void joinDone();
   void cooldownTick(std::int64_t elapsed);
-  void endCountdown(const std::string& key);
   void choicesCame();
 
   std::int64_t pages_ = 1;
@@ -86,6 +88,8 @@ class LobbyScreen : public ScreenOf<LobbyScreen, layouts::huodong_drfb> {
   int pauseTicks_ = 0;
   bool entering_ = false;  // `isEntrying`: quick join cools down
   std::string desc_;
+  kit::Timer pagePause_{*this};     // the pause after a page came
+  kit::Timer joinCooldown_{*this};  // the quick join's cool-down
 };
 
 class CreateScreen : public ScreenOf<CreateScreen, layouts::huodong_chuangjianfuben> {
@@ -103,8 +107,8 @@ class CreateScreen : public ScreenOf<CreateScreen, layouts::huodong_chuangjianfu
 
   void onRowSelected(host::WidgetEvent ev);
   void onMark(host::WidgetEvent ev);
-  void onRewardDown(host::WidgetEvent ev);
-  void onRewardUp(host::WidgetEvent ev);
+  // What cell `index` (from 0) shows when pressed.
+  std::optional<kit::Tip> tipOf(int index, host::WidgetEvent ev);
   void onConfirm(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);
 
@@ -114,12 +118,12 @@ class CreateScreen : public ScreenOf<CreateScreen, layouts::huodong_chuangjianfu
   void fill();
   std::optional<int> rowOf(const host::WidgetEvent& ev) const;
   void shakeTick(int row, std::int64_t elapsed);
-  void endCountdownOf(const std::string& key);
   void created();
 
   std::optional<int> index_;      // the row last touched
   std::optional<int> lastIndex_;  // the row chosen
   std::vector<host::WidgetPtr> locks_;  // `lock` followed by the row, null on open rows
+  std::map<int, kit::Timer> shakes_;    // each shaken lock watched to its end, by row
 };
 
 }  // namespace pilgrim::teamdungeon

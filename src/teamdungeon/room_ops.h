@@ -34,6 +34,8 @@ struct RoomChange {
     OwnReady,   // the player's own ready state changed
     Dissolved,  // the room is gone: leave it
     Dungeon,    // the room's dungeon changed (the couple room's own op)
+    Entered,    // the player entered the room of the last snapshot: a room that shows is drawn
+                // whole again (the snapshot itself draws nothing)
   };
   Kind kind;
   int index = 0;

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "activity/hub_screen.h"
+#include "activity/hub.h"
 #include "core/client.h"
 #include "framework/audio_player.h"
 #include "framework/effects/effects.h"
@@ -64,16 +64,11 @@ void sound(Client& c) { c.get<AudioPlayer>().playId(RoomScreen::kSound); }
 // ============================================================================ the room
 
 void RoomScreen::bind(Binder<RoomScreen, Layout>& b) {
+  kit::SwapGrid::bind(b, kCellW, &CellWidgets::marker,
+                      {"PepsCopy_touch", "PepsCopy_draginside", "PepsCopy_dragoutside",
+                       "PepsCopy_touchuupinside", "PepsCopy_touchupoutside"},
+                      &RoomScreen::grid_);
   for (const auto& cell : kCellW) {
-    b.touch(cell.marker, TouchEvent::Down, "PepsCopy_touch", &RoomScreen::onCellDown);
-    b.touch(cell.marker, TouchEvent::DragInside, "PepsCopy_draginside",
-            &RoomScreen::onCellDragInside);
-    b.touch(cell.marker, TouchEvent::DragOutside, "PepsCopy_dragoutside",
-            &RoomScreen::onCellDragOutside);
-    b.touch(cell.marker, TouchEvent::UpInside, "PepsCopy_touchuupinside",
-            &RoomScreen::onCellUpInside);
-    b.touch(cell.marker, TouchEvent::UpOutside, "PepsCopy_touchupoutside",
-            &RoomScreen::onCellUpOutside);
     b.touch(cell.marker, TouchEvent::LongTime, "PepsCopy_longtouch", &RoomScreen::onCellLongPress);
   }
   for (const auto& seat : kSeatW) {
@@ -87,6 +82,10 @@ void RoomScreen::bind(Binder<RoomScreen, Layout>& b) {
 }
 
 void RoomScreen::PepsCopy_OpenRoom(Client& client) {
+  if (find(client)) {
+    team(client).roomEntered();
+    return;
+  }
   Screens::OpenOptions options;
   // Whatever closes the room, the server hears it once.
   Client* c = &client;
@@ -96,14 +95,29 @@ void RoomScreen::PepsCopy_OpenRoom(Client& client) {
 
 void RoomScreen::onOpen() {
   follow(team(client()).changes);
-  drag_ = std::make_unique<CellDrag>(client());
+  drawRoom(false);
+}
+
+void RoomScreen::drawRoom(bool again) {
+  // A drag of the room drawn before ends with it: its figure and mark go, and its release finds
+  // no cell held.
+  if (grid_) grid_->reset();
+  grid_ = std::make_unique<kit::SwapGrid>(client(), static_cast<kit::SwapGrid::Owner&>(*this),
+                                          roomCells());
   std::vector<host::WidgetPtr> hits;
   for (const auto& cell : kCellW) hits.push_back(w(cell.hit));
-  drag_->measure(hits);
+  auto& game = client().host().game();
+  grid_->measure(hits, nullptr, game.getGameScreenScaleX(), game.getGameScreenScaleY());
+  grid_->setHolders(markers());
+  grid_->setPictureParent(form.get());
   const RoomRecord* r = room();
   if (!r) return;
   if (r->AMI_CAP) {
     lists::setBtnBackground(w(L::KXWidget42).get(), kStart, kStartPressed, kAtlas);
+  } else if (again) {
+    // A member's button keeps the layout's look when the room first opens; drawn again, it may
+    // still show the start of a room he led, so it shows his own ready state.
+    drawOwnReady();
   }
   lists::showText(*w(L::KXLabel46), r->name);
   lists::showText(*w(L::KXLabel49), r->team);
@@ -113,8 +127,8 @@ void RoomScreen::onOpen() {
 }
 
 void RoomScreen::wipe() {
-  if (drag_) drag_->reset();
-  drag_.reset();
+  if (grid_) grid_->reset();
+  grid_.reset();
   ScreenOf::wipe();
 }
 
@@ -138,6 +152,7 @@ void RoomScreen::redraw(const RoomChange& what) {
     case RoomChange::Kind::OwnReady: drawOwnReady(); return;
     case RoomChange::Kind::Dissolved: exitRoomAll(); return;
     case RoomChange::Kind::Dungeon: return;  // a team room's dungeon is fixed
+    case RoomChange::Kind::Entered: drawRoom(true); return;
   }
 }
 
@@ -182,21 +197,13 @@ void RoomScreen::drawOwnReady() {
 
 // ----------------------------------------------------------------- the captain's drag
 
-std::optional<int> RoomScreen::cellOf(const host::WidgetEvent& ev) const {
-  for (int k = 0; k < kCells; ++k) {
-    if (w(kCellW[static_cast<std::size_t>(k)].marker).get() == ev.widget) return k;
-  }
-  return std::nullopt;
-}
-
 std::vector<host::WidgetPtr> RoomScreen::markers() const {
   std::vector<host::WidgetPtr> out;
   for (const auto& cell : kCellW) out.push_back(w(cell.marker).ptr());
   return out;
 }
 
-void RoomScreen::showSource(bool shown) {
-  const int source = drag_->source();
+void RoomScreen::showSource(int source, bool shown) {
   if (shown) {
     drawCell(source);
     return;
@@ -206,60 +213,54 @@ void RoomScreen::showSource(bool shown) {
   w(cw.plate)->setVisible(false);
 }
 
-void RoomScreen::onCellDown(host::WidgetEvent ev) {
-  if (!captain()) return;
-  const auto cell = cellOf(ev);
-  if (!cell) return;
+bool RoomScreen::answers(kit::SwapGrid::Touch t) {
+  using Touch = kit::SwapGrid::Touch;
+  if (!captain()) return false;
+  const bool changed = team(client()).changeFlag();
+  switch (t) {
+    case Touch::Down: return true;
+    case Touch::DragInside: return !changed;
+    case Touch::DragOutside: return true;
+    case Touch::UpInside: return !changed;
+    case Touch::UpOutside: return !changed && grid_->holding();
+  }
+  return false;
+}
+
+bool RoomScreen::lightsOutside() { return !team(client()).changeFlag(); }
+
+std::optional<kit::SwapGrid::Figure> RoomScreen::lift(int cell, bool) {
   sound(client());
   team(client()).clearChangeFlag();
-  if (!drag_->begin(*form, *cell, room()->pos[static_cast<std::size_t>(*cell)], {ev.x, ev.y},
-                    true, markers())) {
-    return;
-  }
-  showSource(false);
+  const auto& unit = room()->pos[static_cast<std::size_t>(cell)];
+  if (!unit || !isPlainPictureName(unit->actor)) return std::nullopt;
+  kit::SwapGrid::Figure figure{unit->actor, std::nullopt};
+  if (unit->hero) figure.heroLook = {unit->hero->school, unit->hero->weapon, unit->hero->wing};
+  return figure;
 }
 
-void RoomScreen::onCellDragInside(host::WidgetEvent ev) {
-  if (!captain() || team(client()).changeFlag() || !drag_->holding()) return;
-  drag_->follow({ev.x, ev.y}, true, markers());
-}
-
-void RoomScreen::onCellDragOutside(host::WidgetEvent ev) {
-  if (!captain() || !drag_->holding()) return;
-  drag_->follow({ev.x, ev.y}, !team(client()).changeFlag(), markers());
-}
-
-void RoomScreen::onCellUpInside(host::WidgetEvent) {
-  if (!captain() || team(client()).changeFlag()) return;
+void RoomScreen::putBack(int cell, bool held) {
   sound(client());
-  if (!drag_->holding()) return;
-  drag_->reset();
-  showSource(true);
+  if (held) showSource(cell, true);
 }
 
-void RoomScreen::onCellUpOutside(host::WidgetEvent ev) {
-  if (!captain() || team(client()).changeFlag() || !drag_->holding()) return;
-  sound(client());
-  const auto target = drag_->cellAt({ev.x, ev.y});
-  if (target && *target != drag_->source()) {
-    team(client()).moveUnit(whileOpen(&RoomScreen::moved), drag_->source(), *target);
-    return;
-  }
-  drag_->reset();
-  showSource(true);
+void RoomScreen::dropping(int) { sound(client()); }
+
+void RoomScreen::moved(int from, int to) {
+  team(client()).moveUnit(whileOpen(&RoomScreen::movedDone, from), from, to);
 }
 
 void RoomScreen::onCellLongPress(host::WidgetEvent) {}
 
-void RoomScreen::moved() {
-  drag_->reset();
+void RoomScreen::movedDone(int from) {
+  grid_->reset();
   // Without the server's swap the source cell would stay empty-looking: it is drawn from the
   // record again.
-  drawCell(drag_->source());
+  drawCell(from);
 }
 
 void RoomScreen::cancelDrag() {
-  if (drag_ && drag_->cancel()) showSource(true);
+  if (grid_ && grid_->cancel() && grid_->source()) showSource(*grid_->source(), true);
 }
 
 // ----------------------------------------------------------------- the buttons
@@ -307,7 +308,7 @@ void RoomScreen::closeAll() {
   if (auto lobby = LobbyScreen::find(c)) lobby->close();
   c.get<RollMessages>().Close_RollMsg();
   close();
-  if (auto hub = activity::HubScreen::find(c)) c.get<Screens>().APPCloseForm(hub, true);
+  activity::hub::close(c);
 }
 
 void RoomScreen::exitRoomAll() {
@@ -394,5 +395,9 @@ void PartnerPicker::onPartner(host::WidgetEvent) {
 void PartnerPicker::chosen() { close(); }
 
 void PartnerPicker::onClose(host::WidgetEvent) { close(); }
+
+void openPartnerPickerForCouple(Client& client, std::function<void()> cleared) {
+  PartnerPicker::openForCouple(client, std::move(cleared));
+}
 
 }  // namespace pilgrim::teamdungeon

@@ -3,7 +3,7 @@
 //
 // The room follows the team records (`RoomChange`) and redraws one seat or cell at a time. Every
 // close of it sends the exit request once. The captain drags figures between the six cells on
-// the lineup's drag grid with strict edges: a release on another cell asks the server to move,
+// the kit's drag grid with strict edges (`roomCells`): a release on another cell asks the server to move,
 // anywhere else the figure goes back. A member's touches on the cells do nothing.
 #pragma once
 
@@ -23,7 +23,7 @@
 
 namespace pilgrim::teamdungeon {
 
-class RoomScreen : public ScreenOf<RoomScreen, layouts::huodong_drfb2> {
+class RoomScreen : public ScreenOf<RoomScreen, layouts::huodong_drfb2>, kit::SwapGrid::Owner {
  public:
   using ScreenOf::ScreenOf;
   static constexpr int kSound = 3;
@@ -31,7 +31,8 @@ class RoomScreen : public ScreenOf<RoomScreen, layouts::huodong_drfb2> {
   static constexpr int kFloatSize = 24;  // the floating messages' own size for plain text
 
   static void bind(Binder<RoomScreen, Layout>& b);
-  // `PepsCopy_OpenRoom`: opens and draws the room from the team records.
+  // `PepsCopy_OpenRoom`: opens and draws the room from the team records; a room that shows
+  // already is drawn whole again from them.
   static void PepsCopy_OpenRoom(Client& client);
   void onOpen();
   void redraw(const RoomChange& what);
@@ -39,12 +40,7 @@ class RoomScreen : public ScreenOf<RoomScreen, layouts::huodong_drfb2> {
   // `PepCopy_ExitRoomAll`: the room closes and the lobby, when it is open, shows and reloads.
   void exitRoomAll();
 
-  // The cells' gesture.
-  void onCellDown(host::WidgetEvent ev);
-  void onCellDragInside(host::WidgetEvent ev);
-  void onCellDragOutside(host::WidgetEvent ev);
-  void onCellUpInside(host::WidgetEvent ev);
-  void onCellUpOutside(host::WidgetEvent ev);
+  // The cells' long press (their drag is the grid's).
   void onCellLongPress(host::WidgetEvent ev);
   // The buttons.
   void onReadyOrStart(host::WidgetEvent ev);
@@ -58,19 +54,30 @@ class RoomScreen : public ScreenOf<RoomScreen, layouts::huodong_drfb2> {
  private:
   const RoomRecord* room() const;
   bool captain() const;
+  // The whole room from the record: the drag started afresh, the button, the head, every seat
+  // and cell. `again`: over a room drawn before, whose button may show another player's place.
+  void drawRoom(bool again);
   void drawSeat(int seat);
   void drawCell(int cell);
   void drawOwnReady();
   void floatMember(const std::string& name, const char* what);
   // `ClaerPepCopyAni`: the drag in progress ends and the source figure shows again.
   void cancelDrag();
-  void moved();
-  void showSource(bool shown);
-  std::optional<int> cellOf(const host::WidgetEvent& ev) const;
+  // The captain's drag; the member's touches go unanswered.
+  bool answers(kit::SwapGrid::Touch t) override;
+  bool lightsOutside() override;
+  std::optional<kit::SwapGrid::Figure> lift(int cell, bool press) override;
+  void lifted(int cell) override { showSource(cell, false); }
+  void putBack(int cell, bool held) override;
+  void dropping(int cell) override;
+  void missed(int from, bool held) override { showSource(from, true); }
+  void moved(int from, int to) override;
+  void movedDone(int from);
+  void showSource(int cell, bool shown);
   std::vector<host::WidgetPtr> markers() const;
   void closeAll();
 
-  std::unique_ptr<CellDrag> drag_;
+  std::unique_ptr<kit::SwapGrid> grid_;
 };
 
 // The partner picker. For the team room a row sends the team's change request; opened for the

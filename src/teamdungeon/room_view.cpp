@@ -17,16 +17,19 @@ constexpr int kRemove = 199, kRemovePressed = 200;
 constexpr int kSummon = 201, kSummonPressed = 202;
 constexpr int kFigureAction = 2;
 
-lineup::SlotGridSettings cellGrid() {
-  lineup::SlotGridSettings s;
+}  // namespace
+
+kit::SwapGridSettings roomCells() {
+  kit::SwapGridSettings s;
   s.margin = 0;
   s.listArea = false;
   s.highlightAt = {78, 46};
   s.strictEdges = true;
+  s.liftOnMove = false;
+  s.markStaysOnSource = true;
+  s.holdsWhileMoving = true;
   return s;
 }
-
-}  // namespace
 
 void drawRoomCell(Client& client, const CellView& view, const std::optional<CellUnit>& unit,
                   std::string_view what) {
@@ -85,50 +88,6 @@ void drawRoomSeat(Client& client, const SeatView& v, const Seat& s, bool own, bo
   if (partner) lists::showText(*v.petName, *s.petName, s.petNameColor);
   v.petName->setVisible(partner);
   v.caption->setVisible(partner);
-}
-
-// ----------------------------------------------------------------- the captain's drag
-
-CellDrag::CellDrag(Client& client) : client_(client), grid_(client, cellGrid()) {}
-
-void CellDrag::measure(const std::vector<host::WidgetPtr>& hits) {
-  auto& game = client_.host().game();
-  grid_.measure(hits, nullptr, game.getGameScreenScaleX(), game.getGameScreenScaleY());
-}
-
-bool CellDrag::begin(host::Widget& form, int cell, const std::optional<CellUnit>& unit,
-                     host::Point p, bool highlight, const std::vector<host::WidgetPtr>& markers) {
-  source_ = cell;
-  holding_ = unit && isPlainPictureName(unit->actor);
-  if (!holding_) return false;
-  if (!grid_.hasPicture()) {
-    std::optional<lineup::FormationSlotGrid::HeroLook> look;
-    if (unit->hero) look = {unit->hero->school, unit->hero->weapon, unit->hero->wing};
-    grid_.createPicture(form, unit->actor, look);
-  }
-  follow(p, highlight, markers);
-  return true;
-}
-
-void CellDrag::follow(host::Point p, bool highlight, const std::vector<host::WidgetPtr>& markers) {
-  auto& game = client_.host().game();
-  grid_.placePicture(p, game.getGameScreenScaleX(), game.getGameScreenScaleY());
-  // The mark stays on the source while the finger is over no cell.
-  if (!highlight) return;
-  grid_.highlightCell(grid_.cellAt(p).value_or(source_ + 1), markers);
-}
-
-std::optional<int> CellDrag::cellAt(host::Point p) const {
-  const auto cell = grid_.cellAt(p);
-  if (!cell) return std::nullopt;
-  return *cell - 1;
-}
-
-bool CellDrag::cancel() {
-  grid_.removeHighlight();
-  if (!grid_.hasPicture()) return false;
-  grid_.removePicture();
-  return true;
 }
 
 }  // namespace pilgrim::teamdungeon

@@ -47,6 +47,9 @@ class TeamDungeonHandle {
   void beforeJoin();
   // Every record of the account, the search results too.
   void forgetAccount();
+  // A create or a join completed with the room of the last snapshot: a room that shows already
+  // (the player came into another team from it) is told to draw itself whole again.
+  void roomEntered() { notify(RoomChange::Kind::Entered); }
 
   // ----- the lobby's list mode (`flag` of `PepCopy_mind`: false full list, true search)
   bool searching() const { return searching_; }

@@ -34,7 +34,8 @@ void installTeamDungeon(Client& client) {
   auto& join = client.get<activity::JoinDispatch>();
   join.setBeforeJoin(TeamDungeonHandle::kActivityId,
                      [c] { c->get<TeamDungeonHandle>().beforeJoin(); });
-  join.setScreenOpener(TeamDungeonHandle::kActivityId, [c](std::optional<std::int64_t> mode) {
+  client.get<Openers>().add(openers::PepsCopy_Main, [c](std::optional<std::int64_t>,
+                                                        std::optional<std::int64_t> mode) {
     LobbyScreen::PepsCopy_Main(*c, TeamDungeonHandle::kActivityId, mode);
   });
   client.get<Openers>().add(openers::PepCopy_EnterFromChat, [c](std::int64_t teamNumber) {

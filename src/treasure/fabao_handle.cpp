@@ -203,7 +203,7 @@ void FabaoHandle::MagicKey_Open() {
       client_.log().line("magic treasures: no treasure in use is known; the screen stays closed");
       return;
     }
-    if (openScreen_) openScreen_();
+    client_.get<Openers>().openIfBuilt(openers::MagicKeyMain);
   });
 }
 

@@ -13,6 +13,12 @@
 
 #include "framework/changes.h"
 #include "treasure/fabao_records.h"
+#include "framework/openers.h"
+
+namespace pilgrim::openers {
+// The magic treasures' screen, once the treasure in use has been fetched.
+inline constexpr OpenerName<> MagicKeyMain{"MagicKeyMain"};
+}  // namespace pilgrim::openers
 
 namespace pilgrim {
 
@@ -65,8 +71,6 @@ class FabaoHandle {
 
   // The opener: asks for the treasure in use and, on completion, merges it and opens the screen.
   void MagicKey_Open();
-  // What opens the treasure screen (the screen's install sets it).
-  void setScreenOpener(std::function<void()> open) { openScreen_ = std::move(open); }
 
   // ----- state
   const MagicData& magic_data() const { return data_; }
@@ -105,7 +109,6 @@ class FabaoHandle {
   MagicData data_;
   std::optional<TreasureDetail> detail_;
   std::optional<CurrentTreasure> current_;
-  std::function<void()> openScreen_;
 };
 
 }  // namespace treasure

@@ -29,7 +29,7 @@ void installFabaoHandle(Client& client) {
   ops.bind("fabaoHandle.getCurrentData", &FabaoHandle::getCurrentData);
   for (const char* name : kUnbuilt) ops.refer("fabao2", name);
   Client* c = &client;
-  fabao.setScreenOpener([c] { FabaoScreen::open(*c); });
+  client.get<Openers>().add(openers::MagicKeyMain, [c] { FabaoScreen::open(*c); });
   client.get<Openers>().add(openers::MagicKey_Open, [c] { c->get<FabaoHandle>().MagicKey_Open(); });
 }
 

@@ -20,6 +20,7 @@
 #include "framework/widgets/richtext.h"
 #include "skills/exclamation.h"
 #include "treasure/ride_handle.h"
+#include "kit/openers.h"
 
 namespace pilgrim::treasure {
 
@@ -33,8 +34,6 @@ using C = layouts::fabaoliebiao2;
 
 namespace {
 
-constexpr const char* kBarCountdown = "fabaoCD";
-constexpr const char* kBarAnimation = "fabaoBar";
 constexpr const char* kElevenSpaces = "           ";
 
 const WidgetName<Up>* const kUpgradeValues[kAttributes] = {
@@ -159,8 +158,7 @@ void FabaoScreen::onOpen() {
   barValue_ = fabao().magic_data().shentong;
   fillCurrentPanel();
   batchPictures();
-  c.get<Countdowns>().count_down_by_CDtime(self(), kBarCountdown,
-                                           whileOpen(&FabaoScreen::powerTick), look::kPowerTick);
+  powerTimer_.startCounting(look::kPowerTick, whileOpen(&FabaoScreen::powerTick));
   follow(fabao().changes);
 }
 
@@ -303,9 +301,9 @@ void FabaoScreen::fillUpgrade(bool full) {
   lists::showText(*upgrade_->w(Up::KXLabel86), fore.needText, short_ ? look::kRed : look::kWhite);
   auto desc = current_->w(Cur::KXTextPic161);
   desc->removeAllChildren();
+  // The server writes the description in markup; one that is not markup shows as itself.
   if (!data.curdesc.empty()) {
-    richtext::creatTextPicInNode(client(), *desc, richtext::plainSpan(data.curdesc, 20),
-                                 std::nullopt, 0.0f, 1.0f);
+    richtext::creatTextPicOrPlain(client(), *desc, data.curdesc, 20, std::nullopt, 0.0f, 1.0f);
   }
   const std::int64_t n = e->starnum;
   for (std::int64_t k = 1; k <= 5; ++k) {
@@ -358,10 +356,8 @@ void FabaoScreen::animateBar(std::int64_t from, std::int64_t to) {
   drawBar(from);
   if (from == to) return;
   barRunning_ = true;
-  const int id = client().get<Countdowns>().countDownStart(whileOpen(&FabaoScreen::barStep),
-                                                           look::kBarStep);
   // The screen owns the timer: its close ends it, whichever way it closes.
-  countdownIds[kBarAnimation] = id;
+  barTimer_.start(look::kBarStep, whileOpen(&FabaoScreen::barStep));
 }
 
 void FabaoScreen::barStep(double) {
@@ -374,10 +370,7 @@ void FabaoScreen::barStep(double) {
 }
 
 void FabaoScreen::endBarAnimation() {
-  if (auto it = countdownIds.find(kBarAnimation); it != countdownIds.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    countdownIds.erase(it);
-  }
+  barTimer_.stop();
   barRunning_ = false;
 }
 

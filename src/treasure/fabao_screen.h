@@ -20,6 +20,7 @@
 
 #include "framework/effects/effects.h"
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "layouts/fabao2.h"
 #include "layouts/fabaoliebiao2.h"
 #include "layouts/fabaomain.h"
@@ -213,6 +214,8 @@ class FabaoScreen : public ScreenOf<FabaoScreen, layouts::fabao2> {
   std::map<std::int64_t, host::WidgetPtr> cellMarks_;   // position -> exclamation mark
   host::WidgetPtr inUseIcon_;
   SkeletonSlot levelUp_;
+  kit::Timer powerTimer_{*this};  // the combat power's tick
+  kit::Timer barTimer_{*this};    // the experience bar's animation
 };
 
 }  // namespace pilgrim::treasure

@@ -49,6 +49,18 @@
 // empties the records of all its features.
 #pragma once
 
+#include "framework/openers.h"
+
+// The openers this feature registers, by the names the tables give.
+namespace pilgrim::openers {
+// The magic treasures: asks for the treasure in use and opens their screen when it comes.
+inline constexpr OpenerName<> MagicKey_Open{"MagicKey_Open"};
+// The mount screen: asks for the ridden mount and opens when it comes.
+inline constexpr OpenerName<> Ride_Open{"Ride_Open"};
+// The divine weapons: a new visit, the overview opening when the list comes.
+inline constexpr OpenerName<> sb_01_Open{"sb_01_Open"};
+}  // namespace pilgrim::openers
+
 namespace pilgrim {
 class Client;
 }

@@ -574,11 +574,7 @@ void ShapesPanel::dropLock(int n) {
 }
 
 void ShapesPanel::removeUnlock() {
-  auto& ids = owner().countdownIds;
-  if (auto it = ids.find("pid1"); it != ids.end()) {
-    client().get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-    ids.erase(it);
-  }
+  unlockWatch_.stop();
   if (unlockPlayer_ && unlockPlayer_->getParent()) unlockPlayer_->removeFromParent();
   unlockPlayer_.reset();
 }
@@ -592,8 +588,7 @@ void ShapesPanel::playUnlock(int n) {
   if (!player) return;
   FormOf<Cell>(cell).w(C::KXWidget753)->addChild(player);
   unlockPlayer_ = player;
-  owner().countdownIds["pid1"] =
-      client().get<Countdowns>().countDownStart(whileOpen(&ShapesPanel::unlockTick), 0);
+  unlockWatch_.start(0, whileOpen(&ShapesPanel::unlockTick));
 }
 
 void ShapesPanel::unlockTick(double) {

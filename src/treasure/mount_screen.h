@@ -19,6 +19,7 @@
 
 #include "framework/effects/effects.h"
 #include "framework/screen_base.h"
+#include "kit/timer.h"
 #include "layouts/zuoqi.h"
 #include "layouts/zuoqi2.h"
 #include "layouts/zuoqiLeft1.h"
@@ -151,6 +152,10 @@ class ShapesPanel : public PageOf<MountScreen, layouts::zuoqiLeft2> {
   host::WidgetPtr unlockPlayer_;
   int touchedCell_ = 0;  // within its page, from 0
   int touchedPage_ = 0;  // from 0
+  kit::Timer unlockWatch_{*this};  // watches the unlock animation to its end
+
+ public:
+  bool unlockWatched() const { return unlockWatch_.running(); }
 };
 
 // "zuoqiRight2": the chosen shape's name, description, unlock lines, values and action button.

@@ -1,4 +1,5 @@
 #include "treasure/ride_handle.h"
+#include "kit/hero.h"
 
 #include <algorithm>
 #include <string>
@@ -224,15 +225,15 @@ bool RideHandle::sendFollow(std::int64_t wanted, Callback done) {
 
 void RideHandle::Ride_Open() {
   sendViewRide([this] {
-    if (openScreen_) openScreen_();
+    client_.get<Openers>().openIfBuilt(openers::Ride_Main);
   });
 }
 
 // ---------------------------------------------------------------- records
 
 std::pair<std::int64_t, std::int64_t> RideHandle::getGoldFruit() const {
-  auto& hero = client_.host().game().getGameHero();
-  return {hero.getPropValue(kGoldProp).value_or(0), hero.getPropValue(kFruitProp).value_or(0)};
+  return {kit::Hero(client_).gold(),
+          client_.host().game().getGameHero().getPropValue(kFruitProp).value_or(0)};
 }
 
 int RideHandle::Return_Current_Id() const {

@@ -17,6 +17,12 @@
 
 #include "framework/changes.h"
 #include "treasure/ride_records.h"
+#include "framework/openers.h"
+
+namespace pilgrim::openers {
+// The mount screen, once the ridden mount has been fetched.
+inline constexpr OpenerName<> Ride_Main{"Ride_Main"};
+}  // namespace pilgrim::openers
 
 namespace pilgrim {
 
@@ -34,7 +40,7 @@ enum class RideChange {
 class RideHandle {
  public:
   using Callback = std::function<void()>;
-  static constexpr int kGoldProp = 5, kFruitProp = 27;  // hero properties
+  static constexpr int kFruitProp = 27;  // a hero property
 
   explicit RideHandle(Client& client) : client_(client) {}
 
@@ -60,8 +66,6 @@ class RideHandle {
 
   // Asks for the ridden mount and, when that completes, opens the mount screen.
   void Ride_Open();
-  // The screen's opener, which the mount screen installs.
-  void setScreenOpener(std::function<void()> open) { openScreen_ = std::move(open); }
 
   // ----- records
   const RideRecord& ride_data() const { return data_; }
@@ -103,7 +107,6 @@ class RideHandle {
   RideRecord data_;
   std::optional<RideList> list_;
   std::optional<std::vector<std::int64_t>> flags_;
-  std::function<void()> openScreen_;
 };
 
 }  // namespace treasure

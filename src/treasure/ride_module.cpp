@@ -23,7 +23,7 @@ void installRideHandle(Client& client) {
     screens.form(form);
   }
   Client* c = &client;
-  client.get<RideHandle>().setScreenOpener([c] { MountScreen::Ride_Main(*c); });
+  client.get<Openers>().add(openers::Ride_Main, [c] { MountScreen::Ride_Main(*c); });
   client.get<Openers>().add(openers::Ride_Open, [c] { c->get<RideHandle>().Ride_Open(); });
 }
 

@@ -64,12 +64,8 @@ void WeaponForge::bind(Binder<WeaponForge, Layout>& b) {
               &WeaponForge::onListIndex);
   b.checkState(L::KXCheckBox1365.name, "sb_02_KXCheckBox1365_CheckStateChangedScript",
                &WeaponForge::onExtra);
-  for (const auto& m : kMaterials) {
-    b.touch(m.icon, TouchEvent::Down, "sb_02_KXWidget1705_Event_TouchUpInside",
-            &WeaponForge::onMaterialDown);
-    b.touch(m.icon, TouchEvent::UpInside, "tips_close", &WeaponForge::onMaterialUp);
-    b.touch(m.icon, TouchEvent::UpOutside, "tips_close", &WeaponForge::onMaterialUp);
-  }
+  kit::TipCells<Layout>::bind(b, "sb_02_KXWidget1705_Event_TouchUpInside", kMaterials,
+                              &MaterialSlot::icon);
   b.touch(L::KXWidget1202, TouchEvent::UpInside, "sb_02_KXWidget1202_Event_TouchUpInside",
           &WeaponForge::onAction);
   b.touch(L::KXWidget414, TouchEvent::UpInside, "sb_02_KXWidget414_Event_TouchUpInside",
@@ -313,19 +309,13 @@ void WeaponForge::onRow(host::WidgetEvent) {
 
 void WeaponForge::onExtra(host::WidgetEvent) { description(); }
 
-void WeaponForge::onMaterialDown(host::WidgetEvent ev) {
+std::optional<kit::Tip> WeaponForge::tipOf(int cell) {
   const WeaponRecord* wp = chosenWeapon();
-  if (!wp || !ev.widget) return;
-  for (int k = 1; k <= kMaterialSlots; ++k) {
-    if (ev.widget->getTag() != kMaterials[static_cast<std::size_t>(k - 1)].icon.tag) continue;
-    const WeaponMaterial* m = materialIn(*wp, k);
-    if (!m || m->countOnly) return;
-    client().get<Dialogs>().popTipsForm(self(), m->name, formats::ConvertRGB(m->namecolor),
-                                        m->desc, ev.x, ev.y);
-  }
+  if (!wp || cell >= kMaterialSlots) return std::nullopt;
+  const WeaponMaterial* m = materialIn(*wp, cell + 1);
+  if (!m || m->countOnly) return std::nullopt;
+  return kit::Tip{m->name, formats::ConvertRGB(m->namecolor), m->desc};
 }
-
-void WeaponForge::onMaterialUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(*this); }
 
 void WeaponForge::onAction(host::WidgetEvent) {
   const WeaponRecord* wp = chosenWeapon();

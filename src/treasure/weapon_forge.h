@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "framework/screen_base.h"
+#include "kit/tip_cells.h"
 #include "layouts/sb_02.h"
 #include "layouts/sb_03.h"
 #include "treasure/weapon_handle.h"
@@ -55,8 +56,8 @@ class WeaponForge : public ScreenOf<WeaponForge, layouts::sb_02> {
   void onListIndex(host::WidgetEvent ev);
   void onRow(host::WidgetEvent ev);
   void onExtra(host::WidgetEvent ev);
-  void onMaterialDown(host::WidgetEvent ev);
-  void onMaterialUp(host::WidgetEvent ev);
+  // What material cell `cell` (from 0) of the chosen weapon shows when pressed.
+  std::optional<kit::Tip> tipOf(int cell);
   void onAction(host::WidgetEvent ev);
   void onResource(host::WidgetEvent ev);
   void onBack(host::WidgetEvent ev);

@@ -34,6 +34,15 @@
 // step empties the offers, marks and `curId`.
 #pragma once
 
+#include "framework/openers.h"
+
+// The openers this feature registers, by the names the tables give.
+namespace pilgrim::openers {
+// The welfare window, on the offer of that id when given (else the server's choice), once the
+// server has answered.
+inline constexpr OpenerName<std::optional<std::int64_t>> fuli_01_Open{"fuli_01_Open"};
+}  // namespace pilgrim::openers
+
 namespace pilgrim {
 class Client;
 }

@@ -77,19 +77,10 @@ std::vector<rewards::RewardRecord> readAwards(PushReader& in) {
   return rewards::readRewards(in, in.b());
 }
 
-void showAwardTips(Client& client, const ProxyPtr& owner, const rewards::RewardRecord& award,
-                   float x, float y) {
+kit::Tip awardTip(const rewards::RewardRecord& award) {
   // The description is the server's text: it shows as itself.
-  client.get<Dialogs>().popTipsForm(owner, award.name, formats::ConvertRGB(award.namecolor),
-                                    richtext::paragraph({{award.desc, kTipsSize}}), x, y);
-}
-
-int cellOf(const std::vector<int>& iconTags, const host::Widget* touched) {
-  if (!touched) return -1;
-  for (std::size_t k = 0; k < iconTags.size(); ++k) {
-    if (iconTags[k] == touched->getTag()) return static_cast<int>(k);
-  }
-  return -1;
+  return kit::Tip{award.name, formats::ConvertRGB(award.namecolor),
+                  richtext::paragraph({{award.desc, kTipsSize}})};
 }
 
 }  // namespace pilgrim::welfare

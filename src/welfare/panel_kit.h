@@ -8,6 +8,7 @@
 
 #include "core/proxy.h"
 #include "host/widget.h"
+#include "kit/tip_cells.h"
 #include "network/push_reader.h"
 #include "rewards/rewards.h"
 
@@ -40,11 +41,8 @@ void drawAwardCell(Client& client, const AwardCell& cell, const rewards::RewardR
 // The award count byte and that many rewards.
 std::vector<rewards::RewardRecord> readAwards(PushReader& in);
 
-// Item tips of an award at the touch point, over the window of `owner`.
-void showAwardTips(Client& client, const ProxyPtr& owner, const rewards::RewardRecord& award,
-                   float x, float y);
-// The cell whose icon has the touched widget's tag (`iconTags` by cell), or -1.
-int cellOf(const std::vector<int>& iconTags, const host::Widget* touched);
+// The tip of an award: its name in its colour over its description.
+kit::Tip awardTip(const rewards::RewardRecord& award);
 
 }  // namespace welfare
 }  // namespace pilgrim

@@ -29,12 +29,6 @@ std::vector<AwardCell> cellsOf(const FormOf<R>& row) {
   return cells;
 }
 
-std::vector<int> iconTags() {
-  std::vector<int> tags;
-  for (const Cell& c : kCells) tags.push_back(c.icon.tag);
-  return tags;
-}
-
 }  // namespace
 
 bool CumulativeContent::claim(int row) {
@@ -70,11 +64,7 @@ void CumulativePanel::bind(Binder<CumulativePanel, Layout>& b) {
 void CumulativePanel::bindRow(Binder<CumulativePanel, Row>& b) {
   b.touch(R::KXWidget871, TouchEvent::DownUpNoDrag, "fuli_06_KXWidget871_Event_TouchDownUp_NoDrag",
           &CumulativePanel::onClaim);
-  for (const Cell& c : kCells) {
-    b.touch(c.icon, TouchEvent::Down, "fuli_06_KXWidget860_Event_TouchDown", &CumulativePanel::onAwardDown);
-    b.touch(c.icon, TouchEvent::UpInside, "tips_close", &CumulativePanel::onTipsUp);
-    b.touch(c.icon, TouchEvent::UpOutside, "tips_close", &CumulativePanel::onTipsUp);
-  }
+  kit::TipCells<Row>::bind(b, "fuli_06_KXWidget860_Event_TouchDown", kCells, &Cell::icon);
 }
 
 void CumulativePanel::build(int index) {
@@ -125,15 +115,13 @@ void CumulativePanel::onRecharge(host::WidgetEvent) {
                                            QuickEntryId::Recharge);
 }
 
-void CumulativePanel::onAwardDown(host::WidgetEvent ev) {
+std::optional<kit::Tip> CumulativePanel::tipOf(int index) {
   const CumulativeContent* rec = content();
-  const int k = cellOf(iconTags(), ev.widget);
-  if (!rec || k < 0 || rowSelected_ < 0 || rowSelected_ >= static_cast<int>(rec->rows.size())) return;
+  if (!rec || rowSelected_ < 0 || rowSelected_ >= static_cast<int>(rec->rows.size()))
+    return std::nullopt;
   const auto& awards = rec->rows[static_cast<std::size_t>(rowSelected_)].awards;
-  if (k >= static_cast<int>(awards.size())) return;
-  showAwardTips(client(), owner().self(), awards[static_cast<std::size_t>(k)], ev.x, ev.y);
+  if (index >= static_cast<int>(awards.size())) return std::nullopt;
+  return awardTip(awards[static_cast<std::size_t>(index)]);
 }
-
-void CumulativePanel::onTipsUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(owner()); }
 
 }  // namespace pilgrim::welfare

@@ -9,6 +9,7 @@
 #include "layouts/fuli_05.h"
 #include "layouts/fuli_06.h"
 #include "rewards/rewards.h"
+#include "kit/tip_cells.h"
 #include "welfare/offer_page.h"
 
 namespace pilgrim::welfare {
@@ -43,8 +44,8 @@ class CumulativePanel : public OfferPage<layouts::fuli_05, CumulativeContent> {
   void onListIndex(host::WidgetEvent ev) { rowSelected_ = ev.index; }
   void onClaim(host::WidgetEvent ev);
   void onRecharge(host::WidgetEvent ev);
-  void onAwardDown(host::WidgetEvent ev);
-  void onTipsUp(host::WidgetEvent ev);
+  // What cell `index` (from 0) shows when pressed.
+  std::optional<kit::Tip> tipOf(int index);
 
  private:
   void drawHeader();

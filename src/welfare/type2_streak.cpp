@@ -27,12 +27,6 @@ std::vector<AwardCell> cellsOf(const FormOf<R>& row) {
   return cells;
 }
 
-std::vector<int> iconTags() {
-  std::vector<int> tags;
-  for (const Cell& c : kCells) tags.push_back(c.icon.tag);
-  return tags;
-}
-
 }  // namespace
 
 bool StreakContent::claim(int row) {
@@ -71,19 +65,16 @@ void StreakPanel::bind(Binder<StreakPanel, Layout>& b) {
   b.listIndex(P::ListScroll353, "fuli_03_ListScroll353_Event_IndexSelected", &StreakPanel::onListIndex);
   b.touch(P::KXWidget343, TouchEvent::UpInside, "fuli_03_KXWidget343_Event_TouchUpInside",
           &StreakPanel::onStreakClaim);
-  b.touch(P::KXWidget348, TouchEvent::Down, "fuli_03_KXWidget348_Event_TouchDown",
-          &StreakPanel::onStreakAwardDown);
-  b.touch(P::KXWidget348, TouchEvent::UpInside, "tips_close", &StreakPanel::onTipsUp);
-  b.touch(P::KXWidget348, TouchEvent::UpOutside, "tips_close", &StreakPanel::onTipsUp);
+  kit::TipCells<Layout>::bindWith(b, "fuli_03_KXWidget348_Event_TouchDown",
+                                  std::array{P::KXWidget348}, std::identity{},
+                                  &StreakPanel::streakTip);
 }
 
 void StreakPanel::bindRow(Binder<StreakPanel, Row>& b) {
   b.touch(R::KXWidget269, TouchEvent::DownUpNoDrag, "fuli_04_KXWidget269_Event_TouchDownUp_NoDrag",
           &StreakPanel::onDayClaim);
-  for (const Cell& c : kCells) {
-    b.touch(c.icon, TouchEvent::Down, "fuli_04_KXWidget250_Event_TouchDown", &StreakPanel::onDayAwardDown);
-    b.touch(c.icon, TouchEvent::UpInside, "tips_close", &StreakPanel::onTipsUp);
-  }
+  // A release outside the cell closes its tip too.
+  kit::TipCells<Row>::bind(b, "fuli_04_KXWidget250_Event_TouchDown", kCells, &Cell::icon);
 }
 
 void StreakPanel::build(int index) {
@@ -153,21 +144,19 @@ void StreakPanel::onStreakClaim(host::WidgetEvent) {
 
 void StreakPanel::claimed() { owner().refresh_fuli_jewel(); }
 
-void StreakPanel::onDayAwardDown(host::WidgetEvent ev) {
+std::optional<kit::Tip> StreakPanel::tipOf(int index) {
   const StreakContent* rec = content();
-  const int k = cellOf(iconTags(), ev.widget);
-  if (!rec || k < 0 || rowSelected_ < 0 || rowSelected_ >= static_cast<int>(rec->rows.size())) return;
+  if (!rec || rowSelected_ < 0 || rowSelected_ >= static_cast<int>(rec->rows.size()))
+    return std::nullopt;
   const auto& awards = rec->rows[static_cast<std::size_t>(rowSelected_)].awards;
-  if (k >= static_cast<int>(awards.size())) return;
-  showAwardTips(client(), owner().self(), awards[static_cast<std::size_t>(k)], ev.x, ev.y);
+  if (index >= static_cast<int>(awards.size())) return std::nullopt;
+  return awardTip(awards[static_cast<std::size_t>(index)]);
 }
 
-void StreakPanel::onStreakAwardDown(host::WidgetEvent ev) {
+std::optional<kit::Tip> StreakPanel::streakTip(int) {
   const StreakContent* rec = content();
-  if (!rec) return;
-  showAwardTips(client(), owner().self(), rec->ewAward, ev.x, ev.y);
+  if (!rec) return std::nullopt;
+  return awardTip(rec->ewAward);
 }
-
-void StreakPanel::onTipsUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(owner()); }
 
 }  // namespace pilgrim::welfare

@@ -9,6 +9,7 @@
 #include "layouts/fuli_03.h"
 #include "layouts/fuli_04.h"
 #include "rewards/rewards.h"
+#include "kit/tip_cells.h"
 #include "welfare/offer_page.h"
 
 namespace pilgrim::welfare {
@@ -48,9 +49,9 @@ class StreakPanel : public OfferPage<layouts::fuli_03, StreakContent> {
   void onListIndex(host::WidgetEvent ev) { rowSelected_ = ev.index; }
   void onDayClaim(host::WidgetEvent ev);
   void onStreakClaim(host::WidgetEvent ev);
-  void onDayAwardDown(host::WidgetEvent ev);
-  void onStreakAwardDown(host::WidgetEvent ev);
-  void onTipsUp(host::WidgetEvent ev);
+  // What award cell `index` (from 0) of the selected day shows; what the streak's award shows.
+  std::optional<kit::Tip> tipOf(int index);
+  std::optional<kit::Tip> streakTip(int);
 
  private:
   void drawHeader();

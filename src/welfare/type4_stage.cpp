@@ -33,12 +33,6 @@ std::vector<AwardCell> cellsOf(const FormOf<R>& row) {
   return cells;
 }
 
-std::vector<int> iconTags() {
-  std::vector<int> tags;
-  for (const Cell& c : kCells) tags.push_back(c.icon.tag);
-  return tags;
-}
-
 }  // namespace
 
 bool StageContent::claim(int row) {
@@ -72,10 +66,8 @@ void StagePanel::bind(Binder<StagePanel, Layout>& b) {
 void StagePanel::bindRow(Binder<StagePanel, Row>& b) {
   b.touch(R::KXWidget154, TouchEvent::DownUpNoDrag, "fuli_10_KXWidget154_Event_TouchDownUp_NoDrag",
           &StagePanel::onAction);
-  for (const Cell& c : kCells) {
-    b.touch(c.icon, TouchEvent::Down, "fuli_10_KXWidget143_Event_TouchDown", &StagePanel::onAwardDown);
-    b.touch(c.icon, TouchEvent::UpInside, "tips_close", &StagePanel::onTipsUp);
-  }
+  // A release outside the cell closes its tip too.
+  kit::TipCells<Row>::bind(b, "fuli_10_KXWidget143_Event_TouchDown", kCells, &Cell::icon);
 }
 
 void StagePanel::build(int index) {
@@ -137,15 +129,13 @@ void StagePanel::challengeSent() { owner().close(); }
 
 void StagePanel::goldChanged() { owner().refresh_fuli_jewel(); }
 
-void StagePanel::onAwardDown(host::WidgetEvent ev) {
+std::optional<kit::Tip> StagePanel::tipOf(int index) {
   const StageContent* rec = content();
-  const int k = cellOf(iconTags(), ev.widget);
-  if (!rec || k < 0 || rowSelected_ < 0 || rowSelected_ >= static_cast<int>(rec->rows.size())) return;
+  if (!rec || rowSelected_ < 0 || rowSelected_ >= static_cast<int>(rec->rows.size()))
+    return std::nullopt;
   const auto& awards = rec->rows[static_cast<std::size_t>(rowSelected_)].awards;
-  if (k >= static_cast<int>(awards.size())) return;
-  showAwardTips(client(), owner().self(), awards[static_cast<std::size_t>(k)], ev.x, ev.y);
+  if (index >= static_cast<int>(awards.size())) return std::nullopt;
+  return awardTip(awards[static_cast<std::size_t>(index)]);
 }
-
-void StagePanel::onTipsUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(owner()); }
 
 }  // namespace pilgrim::welfare

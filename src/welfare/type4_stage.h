@@ -9,6 +9,7 @@
 #include "layouts/fuli_09.h"
 #include "layouts/fuli_10.h"
 #include "rewards/rewards.h"
+#include "kit/tip_cells.h"
 #include "welfare/offer_page.h"
 
 namespace pilgrim::welfare {
@@ -43,8 +44,8 @@ class StagePanel : public OfferPage<layouts::fuli_09, StageContent> {
 
   void onListIndex(host::WidgetEvent ev) { rowSelected_ = ev.index; }
   void onAction(host::WidgetEvent ev);
-  void onAwardDown(host::WidgetEvent ev);
-  void onTipsUp(host::WidgetEvent ev);
+  // What award cell `index` (from 0) of the selected stage shows.
+  std::optional<kit::Tip> tipOf(int index);
 
  private:
   void drawButton(const FormOf<Row>& row, std::int64_t state);

@@ -34,10 +34,7 @@ void SlotMachinePanel::bind(Binder<SlotMachinePanel, Layout>& b) {
 }
 
 void SlotMachinePanel::bindCell(Binder<SlotMachinePanel, Cell>& b) {
-  b.touch(C::KXWidget38, TouchEvent::Down, "fuli_12_KXWidget38_Event_TouchDown",
-          &SlotMachinePanel::onPrizeDown);
-  b.touch(C::KXWidget38, TouchEvent::UpInside, "tips_close", &SlotMachinePanel::onPrizeUp);
-  b.touch(C::KXWidget38, TouchEvent::UpOutside, "tips_close", &SlotMachinePanel::onPrizeUp);
+  kit::TipCells<Cell>::bind(b, "fuli_12_KXWidget38_Event_TouchDown", std::array{C::KXWidget38});
 }
 
 std::array<host::WidgetPtr, SlotMachineContent::kReels> SlotMachinePanel::reels() const {
@@ -165,14 +162,12 @@ void SlotMachinePanel::onRules(host::WidgetEvent) {
   client().get<Rules>().getEventRule(kRulesTopic);
 }
 
-void SlotMachinePanel::onPrizeDown(host::WidgetEvent ev) {
-  if (turning() || !ev.widget) return;
+std::optional<kit::Tip> SlotMachinePanel::tipOf(int, host::WidgetEvent ev) {
+  if (turning() || !ev.widget) return std::nullopt;
   auto it = prizes_.find(ev.widget);
-  if (it == prizes_.end()) return;
-  showAwardTips(client(), owner().self(), it->second.reward, ev.x, ev.y);
+  if (it == prizes_.end()) return std::nullopt;
+  return awardTip(it->second.reward);
 }
-
-void SlotMachinePanel::onPrizeUp(host::WidgetEvent) { client().get<Dialogs>().tips_close(owner()); }
 
 void SlotMachinePanel::release() {
   for (auto& cells : cells_) cells.clear();

@@ -16,6 +16,7 @@
 
 #include "layouts/fuli_11.h"
 #include "layouts/fuli_12.h"
+#include "kit/tip_cells.h"
 #include "welfare/offer_page.h"
 #include "welfare/type6_content.h"
 
@@ -46,8 +47,8 @@ class SlotMachinePanel : public OfferPage<layouts::fuli_11, SlotMachineOffer> {
 
   void onSpin(host::WidgetEvent ev);
   void onRules(host::WidgetEvent ev);
-  void onPrizeDown(host::WidgetEvent ev);
-  void onPrizeUp(host::WidgetEvent ev);
+  // What the pressed prize cell shows (none while the reels turn).
+  std::optional<kit::Tip> tipOf(int, host::WidgetEvent ev);
 
   // Whether any reel still turns.
   bool turning() const;

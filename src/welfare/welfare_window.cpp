@@ -8,6 +8,7 @@
 #include "framework/widgets/actions.h"
 #include "framework/widgets/lists.h"
 #include "messages/roll_messages.h"
+#include "kit/hero.h"
 
 namespace pilgrim::welfare {
 
@@ -16,7 +17,6 @@ namespace {
 using W = layouts::fuli_01;
 using R = layouts::fuli_02;
 
-constexpr int kGoldProp = 5;
 constexpr const char* kSheet = "fuli";
 constexpr int kRowNormal = 6, kRowHighlighted = 7;
 constexpr const char* kMarkSkeleton = "gantanhao";
@@ -86,7 +86,7 @@ void WelfareWindow::redraw(const WelfareChange& what) {
 }
 
 void WelfareWindow::refresh_fuli_jewel() {
-  const auto gold = client().host().game().getGameHero().getPropValue(kGoldProp).value_or(0);
+  const auto gold = kit::Hero(client()).gold();
   w(W::KXLabel314)->setString(std::to_string(gold));
 }
 

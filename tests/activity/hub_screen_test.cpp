@@ -234,7 +234,10 @@ TEST_F(HubTest, TheEscortOpensAtOnceAndAnActivitysOwnOpenerReplacesTheName) {
   ASSERT_EQ(h.sent(messagecode::C_UI_VIEW_ESCORTS).size(), 1u);
   EXPECT_EQ(h.sent(messagecode::C_UI_VIEW_ESCORTS)[0]->values, values(0));
   std::optional<std::int64_t> modeSeen;
-  join.setScreenOpener(7, [&](std::optional<std::int64_t> mode) { modeSeen = mode.value_or(-1); });
+  h.client.get<Openers>().add(openers::callMusterMain,
+                              [&](std::optional<std::int64_t>, std::optional<std::int64_t> mode) {
+                                modeSeen = mode.value_or(-1);
+                              });
   join.Joinactivitys(7, 1, {});
   h.complete(messagecode::C_UI_ATTEND_ACTIVITY);
   EXPECT_EQ(modeSeen, 1);

@@ -9,6 +9,9 @@
 #include "framework/openers.h"
 #include "harness.h"
 #include "network/codes.h"
+#include "recharge/install.h"
+#include "tavern/install.h"
+#include "welfare/install.h"
 
 namespace pilgrim::testing {
 namespace {

@@ -21,6 +21,12 @@ using activity::BracketKind;
 using activity::SeedIn;
 using activity::TournamentHandle;
 
+// The own entry is drawn in yellow, every other in white; a loser carries picture 167 of
+// "huodong" and a bet picture 133.
+constexpr host::Color3 kOwnColour{255, 255, 85}, kOtherColour{255, 255, 255};
+const activity::Slot kLoser{activity::SlotPicture{"huodong", 167}};
+const activity::Slot kBet{activity::SlotPicture{"huodong", 133}};
+
 std::vector<SeedIn> seeds(int n) {
   std::vector<SeedIn> out;
   for (int k = 1; k <= n; ++k) {
@@ -35,7 +41,7 @@ std::string name(const activity::BracketEntry& e, BracketKind kind) {
   return e.slots.text(kind == BracketKind::Decisive ? 2 : 1);
 }
 bool loser(const activity::BracketEntry& e, BracketKind kind) {
-  return e.slots[kind == BracketKind::Decisive ? 3 : 4] == activity::Slot(activity::kLoserMark);
+  return e.slots[kind == BracketKind::Decisive ? 3 : 4] == kLoser;
 }
 
 TEST(TournamentBracket, TheTopSidesIdAloneDecidesAMatch) {
@@ -74,9 +80,9 @@ TEST(TournamentBracket, EmptySeatsAndTheLaterRounds) {
   }
   EXPECT_EQ(d.seeds[5].slots.text(5), "");
   // The own seed: by seed id in the decisive bracket, by player id across servers.
-  EXPECT_EQ(d.seeds[1].color, activity::kOwnEntryColour);
-  EXPECT_EQ(x.seeds[1].color, activity::kOwnEntryColour);
-  EXPECT_EQ(d.seeds[0].color, activity::kOtherEntryColour);
+  EXPECT_EQ(d.seeds[1].color, kOwnColour);
+  EXPECT_EQ(x.seeds[1].color, kOwnColour);
+  EXPECT_EQ(d.seeds[0].color, kOtherColour);
   EXPECT_EQ(d.seeds[0].slots[6], activity::Slot(activity::SlotPicture{"ui", 125}));
   EXPECT_EQ(d.seeds[1].slots[6], activity::Slot(activity::SlotPicture{"ui", 126}));
   EXPECT_EQ(d.seeds[1].slots.text(7), "");
@@ -179,7 +185,7 @@ TEST(TournamentReaders, TheQualifierRecordAndTheScreenItReaches) {
   const auto& rec = *g.t().battle_Data();
   ASSERT_EQ(rec.entries.size(), 2u);
   EXPECT_EQ(rec.entries[1].slots.text(1), "2");
-  EXPECT_EQ(rec.entries[1].color, activity::kOwnEntryColour);
+  EXPECT_EQ(rec.entries[1].color, kOwnColour);
   EXPECT_EQ(rec.entries[0].slots[4], activity::Slot(activity::SlotPicture{"ui", 433}));
   EXPECT_EQ(rec.entries[1].slots[4], activity::Slot(activity::SlotPicture{"ui", 434}));
   EXPECT_EQ(rec.myMegs.slots.text(1), "00:02:05");
@@ -214,10 +220,10 @@ TEST(TournamentReaders, TheDecisiveBracketItsBetsAndItsValue) {
   const auto& b = rec.bracket;
   EXPECT_EQ(b.seeds[0].price, "25万");
   EXPECT_EQ(b.seeds[1].price, "");
-  EXPECT_EQ(b.seeds[1].color, activity::kOwnEntryColour);
+  EXPECT_EQ(b.seeds[1].color, kOwnColour);
   // Bet 1 names seed 1; bet 5 names quarter-final winner 2 (seed 6); bet 7 is the guess.
   EXPECT_TRUE(b.seeds[0].buy);
-  EXPECT_EQ(b.seeds[0].slots[4], activity::Slot(activity::kBetMark));
+  EXPECT_EQ(b.seeds[0].slots[4], kBet);
   EXPECT_TRUE(b.quarters[1].buy);
   EXPECT_EQ(rec.champid, 13);
   EXPECT_EQ(rec.buyid.size(), 7u);
@@ -284,7 +290,7 @@ TEST(TournamentReaders, TheKnockoutItsResultsAndTheScreenTheyOpen) {
   EXPECT_EQ(k.arrayNum, 3);
   EXPECT_FALSE(k.groups[1]);
   ASSERT_TRUE(k.groups[2]);
-  EXPECT_EQ(k.groups[2]->bracket.seeds[1].color, activity::kOwnEntryColour);
+  EXPECT_EQ(k.groups[2]->bracket.seeds[1].color, kOwnColour);
   EXPECT_EQ(k.groups[2]->bracket.seeds[0].slots.text(6), "一服");
   g.h.mark();
   g.h.push(modcode::UI_TYPE_VIEW_KUAFU_STATE,
@@ -333,7 +339,7 @@ TEST(TournamentReaders, TheCrossServerOverviewServersAndQualification) {
     EXPECT_EQ(q.myMegs.slots.text(1), text);
     EXPECT_EQ(q.myMegs.slots.text(2), "无");
     EXPECT_EQ(q.myMegs.slots.text(3), "1");
-    EXPECT_EQ(q.entries[0].color, activity::kOwnEntryColour);
+    EXPECT_EQ(q.entries[0].color, kOwnColour);
     EXPECT_EQ(q.entries[0].slots.text(6), "一服");
     EXPECT_EQ(q.myMegs.leftOppr, 2);
   }

@@ -106,8 +106,8 @@ TEST(Vitality, AFailedClaimLeavesTheChestGlowingAndAFailedViewOpensNothing) {
   ASSERT_EQ(h.sent(messagecode::C_UI_VITALITY_REWARD_POST).size(), 1u);
   h.complete(messagecode::C_UI_VITALITY_REWARD_POST, 1);
   EXPECT_FALSE(h.screen("jiuiguan_tanchu"));
-  EXPECT_EQ(h.client.get<ActivityHandle>().activity_data().gift[1].flag,
-            VitalityChest::kClaimable);
+  EXPECT_EQ(h.client.get<ActivityHandle>().activity_data().gift[1].flag, 1)
+      << "still claimable";
   EXPECT_FALSE(h.widget("huoyuedu_main", "KXWidget135")->isVisible());
   // the claim's answer after the screen closed opens nothing
   h.tap(*chest, 0);

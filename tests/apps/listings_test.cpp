@@ -83,6 +83,7 @@ TEST(ScenarioWords, OperationsListEachEntryAndCallWithItsParameters) {
   EXPECT_EQ(main({"--operations"}, out, err), 0) << err.str();
   for (const char* line :
        {"host _noticeMainface PROP OLD NEW\n", "host fmloading_Main\n",
+        "host isTransmitRollHintEvent X Y\n",
         "call Strength_Open [TAB] [MEMBER] [PIECE]\n", "call Role_main PAGE\n",
         "call tool.openForm SCREEN [FUNCTION] [NUMBER] [NUMBER] [VALUE]\n",
         "expect host ExtensionLib.setRoleFlowers (passed through by name)\n"}) {
@@ -118,7 +119,9 @@ TEST(ScenarioWords, EveryPassThroughCallOfTheLayerIsListed) {
   const std::regex prompt(R"re(answer\(client, "(\w+)"\))re");
   std::set<std::string> found;
   for (const auto& e : fs::recursive_directory_iterator(src)) {
-    if (e.path().extension() != ".cpp" || e.path().string().find("/sim/") != std::string::npos)
+    // The headless host's own sources, by their place under src (a checkout's folder may be
+    // named "sim" too).
+    if (e.path().extension() != ".cpp" || fs::relative(e.path(), src).begin()->string() == "sim")
       continue;
     std::ifstream in(e.path());
     std::stringstream text;

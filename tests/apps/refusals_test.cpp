@@ -137,7 +137,9 @@ TEST(Refusals, EveryRefusalNamesItsLineAndPlaysNothing) {
 // A file far larger than a scenario is refused before it is read whole, so a device that never
 // ends comes back at once.
 TEST(Refusals, AFileOverTheSizeLimitIsRefusedAtOnce) {
-  auto big = playText("tick\n" + std::string(script::kLongestFile, '#'));
+  constexpr std::size_t kFourMegabytes = 4 * 1024 * 1024;
+  // One byte over: "tick\n" is 5 bytes.
+  auto big = playText("tick\n" + std::string(kFourMegabytes - 4, '#'));
   EXPECT_EQ(big.outcome, Outcome::Error);
   EXPECT_NE(big.err.find("t.scn:0: the file is over 4 MB: not a scenario file"), std::string::npos)
       << big.err.substr(0, 200);
@@ -149,8 +151,8 @@ TEST(Refusals, AFileOverTheSizeLimitIsRefusedAtOnce) {
   EXPECT_EQ(main({"--screens", "denglu2", "/dev/zero"}, screenOut, screenErr), 2);
   EXPECT_NE(screenErr.str().find("/dev/zero:0: the file is over 4 MB"), std::string::npos)
       << screenErr.str();
-  // A file at the limit is read.
-  auto most = playText("tick\n" + std::string(script::kLongestFile - 6, '#'));
+  // A file of exactly 4 MB is read.
+  auto most = playText("tick\n" + std::string(kFourMegabytes - 5, '#'));
   EXPECT_EQ(most.outcome, Outcome::Passed) << most.err;
 }
 

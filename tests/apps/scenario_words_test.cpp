@@ -296,7 +296,7 @@ TEST(ScenarioWords, FailuresSayWhatWasExpectedAndSeenInTheTranscriptsTerms) {
       {"host fm_MainOpen\nexpect nosound\n", "t.scn:2: expected no sound ; saw sound 23; sound 1\n"},
       // A long text is cut where a message shows it, with the length it had.
       {"tick\nexpect float \"" + std::string(300, 'x') + "\"\n",
-       "t.scn:2: expected float \"" + std::string(script::kLongestShown, 'x') +
+       "t.scn:2: expected float \"" + std::string(120, 'x') +
            "\"... (300 bytes) ; saw no floating message in this step\n"},
       {"tick\nexpect text ceshi_settor KXLabel3 \"" + std::string(100, 'y') + "长安" +
            std::string(100, 'z') + "\"\n",
@@ -312,6 +312,65 @@ TEST(ScenarioWords, FailuresSayWhatWasExpectedAndSeenInTheTranscriptsTerms) {
   // What was seen is cut to a readable few: five, then how many more.
   auto p = run("host _initMainface 0 2\nexpect host ScriptLib.doStartgame\n");
   EXPECT_TRUE(has(p.err, "; and ") && has(p.err, " more)")) << p.err;
+}
+
+// The fixture form with what the layer lays into widgets: rich text into its text list (as a mail
+// title is laid), a frame animation as the look of a widget that has a picture of its own (as a
+// pet's figure is shown), and one as the look of a plain widget.
+void openLaidIn(sim::Host& host, Client&) {
+  auto form = std::static_pointer_cast<sim::Node>(host.layouts().CreateLightUI("xml/ceshi_settor.xml"));
+  host.windowManager().getLayer(host::LayerId::Ui)->addChild(form);
+  auto byName = [&](const std::string& name) {
+    sim::NodePtr found;
+    form->walk([&](sim::Node& n) {
+      if (!found && n.getName() == name) found = std::static_pointer_cast<sim::Node>(n.shared_from_this());
+    });
+    return found;
+  };
+  byName("KXTextPic11")->addChild(host.layouts().CreateUtf8Text(
+      "<P><S t='系统奖励' r='255' g='240' b='1' /></P>", true, 300));
+  byName("KXWidget10")->setWidgetStateNode(0, host.aniBridger().create(3, "fb_ling"));
+  byName("KXScrollView16")->setWidgetStateNode(0, host.aniBridger().create(2, "baihu"));
+}
+
+TEST(ScenarioWords, TextAndPictureExpectationsReadWhatWasLaidIntoAWidget) {
+  auto runLaid = [](const std::string& text) {
+    std::ostringstream out, err;
+    RunOptions opt;
+    opt.modules = fixtures::testModules();
+    opt.setup = openLaidIn;
+    Outcome o = play(text, "t.scn", out, err, opt);
+    return Played{o, out.str(), err.str()};
+  };
+  auto held = runLaid(
+      "tick\n"
+      "expect text ceshi_settor KXTextPic11 \"系统奖励\"\n"
+      "expect colour ceshi_settor KXTextPic11 255 240 1\n"
+      "expect picture ceshi_settor KXWidget10 fb_ling 3\n"
+      "expect picture ceshi_settor KXWidget10 ui 3\n"
+      "expect picture ceshi_settor KXScrollView16 baihu 2\n"
+      "dump ceshi_settor\n");
+  EXPECT_EQ(held.outcome, Outcome::Passed) << held.err;
+  EXPECT_TRUE(has(held.out, "KXWidget10 #10 Widget picture fb_ling 3 picture ui 3\n")) << held.out;
+  EXPECT_TRUE(has(held.out, "KXScrollView16 #16 KXScrollView picture baihu 2\n")) << held.out;
+
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"tick\nexpect text ceshi_settor KXTextPic11 \"\"\n",
+       "t.scn:2: expected text \"\" ; saw \"系统奖励\"\n"},
+      {"tick\nexpect picture ceshi_settor KXWidget10 fb_ling 4\n",
+       "t.scn:2: expected picture fb_ling 4 ; saw picture fb_ling 3; picture ui 3\n"},
+      {"tick\nexpect picture ceshi_settor KXLabel3 ui 3\n",
+       "t.scn:2: expected picture ui 3 ; saw no picture\n"},
+  };
+  for (const auto& c : cases) {
+    auto p = runLaid(c.text);
+    EXPECT_EQ(p.outcome, Outcome::Failed) << c.text << p.err;
+    EXPECT_TRUE(has(p.err, c.message)) << c.text << "\nprinted: " << p.err;
+  }
 }
 
 TEST(ScenarioWords, NamesResolveWhileAScreenIsStillEntering) {
@@ -406,6 +465,15 @@ TEST(ScenarioWords, ARowOfAScreenAsAFileLeftIt) {
                              "TouchDownUp_NoDrag)"))
       << out.str();
   EXPECT_TRUE(has(out.str(), "KXLabel575 #8 Label text \"八戒\"")) << out.str();
+}
+
+TEST(ScenarioWords, TheScreenAsAFileLeftItListsTheAnimationPicturesItsWidgetsShow) {
+  // The treasures' pictures are frame animations of their sheets, laid in as the widgets' looks.
+  std::string file = std::string(PILGRIM_SCENARIO_DIR) + "/treasure.scn";
+  std::ostringstream out, err;
+  EXPECT_EQ(main({"--screens", "fabao2", file}, out, err), 0) << err.str();
+  EXPECT_TRUE(has(out.str(), "KXWidget295 #3 Widget picture fb_ling 3\n")) << out.str();
+  EXPECT_TRUE(has(out.str(), "KXWidget454 #4 Widget picture fb_sheng 3 grey\n")) << out.str();
 }
 
 TEST(ScenarioWords, EveryHostCallOfTheScenariosIsOneAnExpectationMayName) {

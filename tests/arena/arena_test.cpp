@@ -1,7 +1,8 @@
 // The arena beyond its scenarios: the pushes that change nothing, the views that wait for the one
-// out, the opening that never comes from a push, a completion without its page's push, the
-// ranking fetched once per screen and the row's player, the report's five lines a step, and the
-// exchange dialog's largest count when the price is missing or large.
+// out and the failed one that lets the next go, the opening that never comes from a push, a
+// completion without its page's push, the ranking fetched once per screen and the row's player,
+// the report's five lines a step, and the exchange dialog's largest count when the price is
+// missing or large.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,9 +34,10 @@ sim::PushWriter reportPush(int lines) {
   for (int k = 1; k <= lines; ++k) w.w("<S s='20' t='第" + std::to_string(k) + "场' />");
   return w;
 }
-sim::PushWriter exchangePush(std::int64_t price, std::int64_t limit) {
+sim::PushWriter exchangePush(std::int64_t price, std::int64_t limit,
+                             const std::string& desc = "回血") {
   return sim::PushWriter().b(3).i(0).h(0).b(5).b(0).b(1).i(501).b(0).h(12).s("灵丹").i(price).i(1)
-      .b(limit).i(-1).h(0).w("回血").b(1);
+      .b(limit).i(-1).h(0).w(desc).b(1);
 }
 
 struct Arena {
@@ -163,6 +165,48 @@ TEST(ArenaScreen, AViewAskedWhileOneIsOutWaitsForItsCompletion) {
   EXPECT_TRUE(g.h.screen("jingji_07"));
 }
 
+TEST(ArenaScreen, AFailedViewLetsTheNextWaitingOneGoAtOnceWithItsOwnPage) {
+  Arena g;
+  g.open(0, challengePush(3, 0), modcode::UI_TYPE_VIEW_ARENA_CHALLENGE);
+  std::vector<std::int64_t> ran;
+  auto ask = [&](std::int64_t page) {
+    g.pk().PK_OpenForm_By_Type([&ran, page] { ran.push_back(page); }, page);
+  };
+  g.h.mark();
+  ask(3);
+  ask(1);
+  ask(2);
+  auto asked = g.h.sent(messagecode::C_UI_VIEW_ARENA);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0]->values, values(3));
+  // The ranking fails: the report, which waited, goes at once.
+  g.h.mark();
+  g.h.complete(messagecode::C_UI_VIEW_ARENA, 1);
+  asked = g.h.sent(messagecode::C_UI_VIEW_ARENA);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0]->values, values(1));
+  EXPECT_TRUE(ran.empty());
+  // The report fails too: the exchange goes.
+  g.h.mark();
+  g.h.complete(messagecode::C_UI_VIEW_ARENA, 1);
+  asked = g.h.sent(messagecode::C_UI_VIEW_ARENA);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0]->values, values(2));
+  g.h.complete(messagecode::C_UI_VIEW_ARENA);
+  EXPECT_EQ(ran, (std::vector<std::int64_t>{2}));
+  // Nothing waits any more: the next view goes at once, with its own page and callback.
+  g.h.mark();
+  ask(0);
+  asked = g.h.sent(messagecode::C_UI_VIEW_ARENA);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0]->values, values(0));
+  g.h.complete(messagecode::C_UI_VIEW_ARENA);
+  EXPECT_EQ(ran, (std::vector<std::int64_t>{2, 0}));
+  g.h.mark();
+  g.h.complete(messagecode::C_UI_VIEW_ARENA);
+  EXPECT_TRUE(g.h.sent(messagecode::C_UI_VIEW_ARENA).empty()) << "nothing was left to go";
+}
+
 TEST(ArenaScreen, TheReportShowsFiveLinesAtFirstAtEveryVisit) {
   Arena g;
   g.open(1, reportPush(12), modcode::UI_TYPE_VIEW_ARENA_LOG);
@@ -213,6 +257,39 @@ TEST(ArenaExchange, TheLargestCountWithAMissingOrALargePrice) {
   ASSERT_TRUE(g.h.tap("jingji_09", "KXWidget253"));  // down from 1 wraps to 999
   EXPECT_EQ(g.h.widget("jingji_09", "KXLabel252")->getString(), "999/999");
   EXPECT_EQ(g.h.widget("jingji_09", "KXLabel384")->getString(), "2145336163353");
+}
+
+// The server writes a good's description in markup, which draws as written; one that is not
+// markup shows as itself in one span of size 20.
+TEST(ArenaExchange, TheDescriptionDrawsItsMarkupOrElseShowsAsOnePlainSpan) {
+  const host::Color3 white{255, 255, 255};
+  struct Case {
+    const char* what;
+    std::string desc;
+    std::vector<sim::TextSpan> spans;
+  };
+  const Case cases[] = {
+      {"markup", "<P><S s='18' t='回血' r='255' g='1' b='1'/><S t='500'/></P>",
+       {{"回血", 18, {255, 1, 1}}, {"500", 20, white}}},
+      {"plain text with brackets", "<灵丹> & '药'", {{"<灵丹> & '药'", 20, white}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Arena g;
+    g.open(2, exchangePush(100, 5, c.desc), modcode::UI_TYPE_VIEW_ARENA_EXCHANGE);
+    ASSERT_TRUE(arena::ExchangeDialog::open(g.h.client, std::int64_t{0}));
+    auto holder = g.h.widget("jingji_09", "KXTextPic278");
+    ASSERT_TRUE(holder);
+    const auto shown = holder->getChildren();
+    ASSERT_EQ(shown.size(), 1u);
+    const auto& spans = static_cast<sim::Node&>(*shown[0]).spans;
+    ASSERT_EQ(spans.size(), c.spans.size());
+    for (std::size_t k = 0; k < spans.size(); ++k) {
+      EXPECT_EQ(spans[k].text, c.spans[k].text) << k;
+      EXPECT_EQ(spans[k].size, c.spans[k].size) << k;
+      EXPECT_EQ(spans[k].color, c.spans[k].color) << k;
+    }
+  }
 }
 
 }  // namespace

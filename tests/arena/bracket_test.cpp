@@ -1,6 +1,6 @@
-// The decisive battle's bracket and champion guess beyond their scenario: the lines of a
-// corrected result, the buttons' rules, the cells in and out of bet mode, Back of a push-opened
-// bracket, and the guess popup's columns, touches and bet.
+// The decisive battle's bracket and champion guess beyond their scenario: the lines that only
+// ever light, the buttons' rules, the cells in and out of bet mode, Back of a push-opened bracket
+// and of a joined one, and the guess popup's columns, touches and bet.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,16 +62,21 @@ struct Bracket {
   Harness h;
 };
 
-TEST(DecisiveBracket, ARedrawTurnsOffTheBranchACorrectedResultNoLongerLights) {
+TEST(DecisiveBracket, ADecidedMatchLightsItsBranchAndNoLineGoesDarkAgain) {
   Bracket g;
   g.push(1, {1, -1, -1, -1});  // quarter-final 1 won by the top side, seed 1
   EXPECT_EQ(g.pictureId("KXWidget37"), 149);
+  EXPECT_EQ(g.pictureId("KXWidget44"), 150) << "the layout's look, untouched";
+  EXPECT_EQ(g.pictureId("KXWidget100"), 152);
+  g.push(0, {-1, -1, -1, -1});  // the same match undecided again: its Line is 0
+  EXPECT_EQ(g.pictureId("KXWidget37"), 149) << "a lit branch stays lit";
   EXPECT_EQ(g.pictureId("KXWidget44"), 150);
-  g.push(0, {5, -1, -1, -1});  // corrected: seed 5, the bottom side, won it
-  EXPECT_EQ(g.pictureId("KXWidget37"), 148) << "the top branch goes dark again";
+  g.push(0, {5, -1, -1, -1});  // now the bottom side, seed 5
+  EXPECT_EQ(g.pictureId("KXWidget37"), 149);
   EXPECT_EQ(g.pictureId("KXWidget44"), 151);
   g.push(0, {});
-  EXPECT_EQ(g.pictureId("KXWidget44"), 150) << "an undecided match lights nothing";
+  EXPECT_EQ(g.pictureId("KXWidget37"), 149);
+  EXPECT_EQ(g.pictureId("KXWidget44"), 151);
 }
 
 TEST(DecisiveBracket, TheButtonsFollowTheBetsAndTheDecidedMatches) {
@@ -149,30 +154,54 @@ TEST(DecisiveBracket, OutsideBetModeACellOpensItsPlayerButNotTheOwn) {
   EXPECT_EQ(g.h.sent(messagecode::C_UI_VIEW_PLAYER_MERGODHOOD)[0]->values.at(0).as_int(), 9003);
 }
 
-TEST(DecisiveBracket, BackOfAPushOpenedBracketShowsAnOpenHubWithoutARequest) {
-  Bracket g;
-  g.h.host.gameCore().hero.props[6] = 30;
-  g.h.client.ops().call("huodong_Open");
-  g.h.push(modcode::UI_TYPE_VIEW_ACTIVITY_LIST, sim::PushWriter().b(1).b(1).h(11).h(12).b(1));
-  g.h.push(modcode::UI_TYPE_VIEW_ACTIVITY,
-           sim::PushWriter().s("决战").b(1).w("天下第一").s("每日一次").h(20).b(0));
-  ASSERT_TRUE(g.h.screen("huodong_mian"));
-  g.h.screen("huodong_mian")->setVisible(false);  // as the join leaves it
-  g.push(1);
-  g.h.mark();
-  ASSERT_TRUE(g.h.tap(kBracket, "juezhan2Back_Widget_Event_TouchUpInside"));
-  EXPECT_TRUE(g.h.sent(messagecode::C_UI_CLOSE_JUEZHAN).empty());
-  EXPECT_FALSE(g.h.screen(kBracket));
-  EXPECT_FALSE(g.h.client.get<activity::TournamentHandle>().battle_Data2());
-  ASSERT_TRUE(g.h.screen("huodong_mian"));
-  EXPECT_TRUE(g.h.screen("huodong_mian")->isVisible()) << "the hub shows again";
-  // Without a hub it is asked for and the walk stops.
-  g.h.client.get<Screens>().APPCloseForm(g.h.client.get<Screens>().getselfByxml("huodong_mian"), true);
-  g.push(1);
-  g.h.mark();
-  ASSERT_TRUE(g.h.tap(kBracket, "juezhan2Back_Widget_Event_TouchUpInside"));
-  EXPECT_EQ(g.h.sent(messagecode::C_UI_VIEW_ACTIVITY).size(), 1u);
-  EXPECT_EQ(g.h.hostCalls("ExtensionLib.setHeroPathStop").size(), 1u);
+TEST(DecisiveBracket, BackOfAPushOpenedBracketAsksForTheHubAnewEvenWithTheHubOpen) {
+  struct Case {
+    const char* what;
+    bool pushOpened;  // a kind-1 record opened it, else the join did
+    int hub;          // 0 none, 1 open and shown, 2 open and hidden by the join
+    std::size_t closeSent, hubAsked, walkStops;
+    bool hubShown;
+  };
+  const Case cases[] = {
+      {"push-opened, hub hidden", true, 2, 0, 1, 1, false},
+      {"push-opened, hub shown", true, 1, 0, 1, 1, true},
+      {"push-opened, no hub", true, 0, 0, 1, 1, false},
+      {"joined, hub hidden", false, 2, 1, 0, 0, true},
+      {"joined, no hub", false, 0, 1, 1, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bracket g;
+    if (c.hub > 0) {
+      g.h.host.gameCore().hero.props[6] = 30;
+      g.h.client.ops().call("huodong_Open");
+      g.h.push(modcode::UI_TYPE_VIEW_ACTIVITY_LIST, sim::PushWriter().b(1).b(1).h(11).h(12).b(1));
+      g.h.push(modcode::UI_TYPE_VIEW_ACTIVITY,
+               sim::PushWriter().s("决战").b(1).w("天下第一").s("每日一次").h(20).b(0));
+      ASSERT_TRUE(g.h.screen("huodong_mian"));
+      if (c.hub == 2) g.h.screen("huodong_mian")->setVisible(false);  // as the join leaves it
+    }
+    if (c.pushOpened) {
+      g.push(1);
+    } else {
+      g.push(0);
+      arena::BracketScreen::decisBattle2Main(g.h.client);
+    }
+    ASSERT_TRUE(g.h.screen(kBracket));
+    g.h.mark();
+    ASSERT_TRUE(g.h.tap(kBracket, "juezhan2Back_Widget_Event_TouchUpInside"));
+    EXPECT_EQ(g.h.sent(messagecode::C_UI_CLOSE_JUEZHAN).size(), c.closeSent);
+    if (c.closeSent) {
+      EXPECT_TRUE(g.h.screen(kBracket)) << "nothing closes before the request completes";
+      g.h.complete(messagecode::C_UI_CLOSE_JUEZHAN);
+    }
+    EXPECT_FALSE(g.h.screen(kBracket));
+    EXPECT_FALSE(g.h.client.get<activity::TournamentHandle>().battle_Data2());
+    EXPECT_EQ(g.h.sent(messagecode::C_UI_VIEW_ACTIVITY).size(), c.hubAsked);
+    EXPECT_EQ(g.h.hostCalls("ExtensionLib.setHeroPathStop").size(), c.walkStops);
+    auto hub = g.h.screen("huodong_mian");
+    EXPECT_EQ(hub && hub->isVisible(), c.hubShown);
+  }
 }
 
 TEST(ChampionGuess, ColumnsStopAtTheFirstSeedWithoutAName) {

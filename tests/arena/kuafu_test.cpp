@@ -100,7 +100,8 @@ TEST(KuafuHub, EachEnterAsksForItsStageAndItsAnswerHidesTheHubUnderTheStage) {
     SCOPED_TRACE(c.button);
     Kuafu g;
     std::vector<bool> knockouts;
-    g.t().screens().WeedoutMain = [&](bool fromHub) { knockouts.push_back(fromHub); };
+    g.h.client.get<Openers>().add(openers::WeedoutMain,
+                                  [&](bool fromHub) { knockouts.push_back(fromHub); });
     g.openHub();
     g.h.mark();
     ASSERT_TRUE(g.h.tap(kHub, c.button));
@@ -328,11 +329,13 @@ TEST(KuafuQualification, PushesWhileTheScreensAreClosedOpenNothingButTheOpeningR
   g.openQualification();
   ASSERT_TRUE(g.h.tap(kQualification, "QualificationClose_Widget_Event_TouchUpInside"));
   ASSERT_FALSE(g.h.screen(kQualification));
+  g.h.mark();
   pushAll();
+  g.h.wait(2);
   for (const char* screen : {kHub, "huodong_kuafu02", kQualification}) {
     EXPECT_FALSE(g.h.screen(screen)) << screen;
   }
-  g.h.wait(2);
+  EXPECT_EQ(g.h.happened(), std::vector<std::string>{});
 }
 
 }  // namespace

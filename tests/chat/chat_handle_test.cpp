@@ -94,17 +94,28 @@ TEST(ChatPush, ACutPushOrALinkFormatThatReadsNothingKeepsNothingOfThePush) {
   EXPECT_EQ(links[0].param, (List{Value(7), Value("房")}));
 }
 
-TEST(ChatPush, AnotherPlayersContentIsRebuiltTheSystemsAndTheOwnAreNot) {
+TEST(ChatPush, WhatAnotherPlayerTypedIsFilteredTheSystemsTheOwnAndLinksAreNot) {
   ChatGame g;
-  const std::string hostile = "<P><S s='99' t='大' r='0' g='0' b='0' /><S i='3' /></P>";
+  const std::string hostile =
+      "<P><S s='99' t='大' r='0' g='0' b='0' f='x.ttf' /><S i='3' /><S i='99' /></P>";
+  const std::string link = "<P><S t=\"组队\" s=\"22\" u=\"1\" /></P>";
   g.receive({{.sender = 2002, .content = hostile},
+             {.sender = 2002, .content = hostile, .kind = 1, .file = "1022002", .seconds = 3},
              {.sender = kOwnId, .content = hostile},
-             {.sender = -1, .content = hostile}});
+             {.sender = -1, .content = hostile},
+             {.sender = 2002, .content = link, .kind = 2, .entry = 42, .format = "i",
+              .values = [](sim::PushWriter& w) { w.i(77); }}});
   const auto& all = g.chat().queue(chat::All).nodes;
-  ASSERT_EQ(all.size(), 3u);
-  EXPECT_EQ(all[0]->content, "<P><S i='3' /></P>");
-  EXPECT_EQ(all[1]->content, hostile);
+  ASSERT_EQ(all.size(), 5u);
+  // The words stay without the size no input writes; the font and the picture go.
+  EXPECT_EQ(all[0]->content, "<P><S t='大' r='0' g='0' b='0' /><S i='3' /></P>");
+  EXPECT_EQ(all[1]->content, all[0]->content);
   EXPECT_EQ(all[2]->content, hostile);
+  EXPECT_EQ(all[3]->content, hostile);
+  // The server writes a link message: it comes as it is, from whoever it names.
+  EXPECT_EQ(all[4]->content, link);
+  ASSERT_EQ(all[4]->attachment.size(), 1u);
+  EXPECT_EQ(all[4]->attachment[0].entryID, 42);
 }
 
 TEST(ChatPush, AQueueKeepsTheNewestTwentyAndTheDroppedRecordIsEmptied) {

@@ -2,6 +2,7 @@
 // while closed, its tabs, unread dots, channel picker, emotes, head taps and links.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,66 @@ TEST(ChatWindow, ALinkRunsItsQuickEntryWithItsValuesAndOnlyItsOwn) {
   EXPECT_FALSE(g.shown()) << "the window closes before the jump";
   ASSERT_EQ(joins().size(), 1u);
   EXPECT_EQ(joins()[0]->values, (List{Value(1), Value(77)}));
+}
+
+// The rich text of a row's content area.
+sim::NodePtr rowText(Window& g, int row) {
+  auto area = g.h.widget("liaotianmain", "tab1/ListScroll2[" + std::to_string(row) + "]/KXWidget6");
+  if (!area) return nullptr;
+  for (const auto& c : area->getChildren()) {
+    auto n = std::static_pointer_cast<sim::Node>(c);
+    if (!n->spans.empty()) return n;
+  }
+  return nullptr;
+}
+
+TEST(ChatWindow, ALinkInAnyFormTheServerWritesDrawsItsRowAndItsTapFollowsIt) {
+  struct Case {
+    const char* what;
+    const char* content;
+    const char* link;  // the underlined span's text
+  };
+  const Case cases[] = {
+      {"no colour, double quotes",
+       "<P><S t=\"王五邀请你组队\" s=\"20\" /><S t=\"[加入]\" s=\"20\" u=\"1\" /></P>", "[加入]"},
+      {"unquoted numbers, blanks around the equals signs",
+       "<P><S s=20 t = '队伍1001' r=255 g=255 b=0 /><S u = 1 t='[前往]' r=0 g=255 b=0 s=20 /></P>",
+       "[前往]"},
+  };
+  for (const auto& c : cases) {
+    Window g;
+    auto joins = [&] { return g.h.sent(messagecode::C_UI_ENTER_TEAMING_DUNGEON); };
+    g.receive({{.sender = 2002, .content = c.content, .kind = 2, .entry = 42, .format = "i",
+                .values = [](sim::PushWriter& w) { w.i(1001); }}});
+    g.h.mark();
+    g.open();
+    ASSERT_EQ(g.rows(1), 1) << c.what;
+    EXPECT_FALSE(g.h.logged("聊天内容为空")) << c.what;
+    auto text = rowText(g, 0);
+    ASSERT_TRUE(text) << c.what;
+    const auto link = std::find_if(text->spans.begin(), text->spans.end(),
+                                   [](const sim::TextSpan& s) { return s.underline; });
+    ASSERT_NE(link, text->spans.end()) << c.what;
+    EXPECT_EQ(link->text, c.link) << c.what;
+    EXPECT_TRUE(text->tapSpan(static_cast<std::size_t>(link - text->spans.begin()))) << c.what;
+    g.h.tick(5);
+    ASSERT_EQ(joins().size(), 1u) << c.what;
+    EXPECT_EQ(joins()[0]->values, (List{Value(1), Value(1001)})) << c.what;
+  }
+}
+
+TEST(ChatWindow, AnotherPlayersWordsShowWhateverFormTheirSpanTakes) {
+  Window g;
+  g.receive({{.sender = 2002, .content = "<P><S t='没有颜色' s='20' /></P>"},
+             {.sender = 2002, .content = "<P><S r=0 g=180 b=255 s=20 t=\"换了次序\" /></P>"}});
+  g.h.mark();
+  g.open();
+  EXPECT_EQ(g.rows(1), 2);
+  EXPECT_FALSE(g.h.logged("聊天内容为空"));
+  const auto shown = g.h.shows("liaotianmain");
+  for (const char* words : {"没有颜色", "换了次序"}) {
+    EXPECT_NE(std::find(shown.begin(), shown.end(), words), shown.end()) << words;
+  }
 }
 
 }  // namespace

@@ -177,12 +177,8 @@ TEST(Loudspeaker, TheWaitingMessagesKeepTheNewestFiftyAndAPushRestartsAStoppedTi
   Face g;
   g.h.host.gameCore().state = 3;
   for (int k = 0; k < 60; ++k) g.horn("t", std::to_string(k));
-  EXPECT_EQ(g.horn().waiting().size(), HornHandle::kMaxWaiting);
+  EXPECT_EQ(g.horn().waiting().size(), 50u);
   EXPECT_NE(g.horn().waiting().front().second.find("'10'"), std::string::npos);
-  // Another player's broadcast is rebuilt like his chat.
-  g.h.push(modcode::CHAT_TIP, sim::PushWriter().w("<P><S s='99' t='x' r='0' g='0' b='0' /></P>")
-                                  .w("<IMG src='a' />"));
-  EXPECT_EQ(g.horn().waiting().back(), (std::pair<std::string, std::string>{"<P />", "<P />"}));
   g.h.host.gameCore().state = 2;
   g.horn("t", "open");
   auto banner = HornBanner::find(g.h.client);
@@ -192,6 +188,32 @@ TEST(Loudspeaker, TheWaitingMessagesKeepTheNewestFiftyAndAPushRestartsAStoppedTi
   g.h.client.get<Countdowns>().endAll();
   g.horn("t", "again");
   EXPECT_TRUE(banner->ticking());
+}
+
+TEST(Loudspeaker, TheServersMarkupShowsAsItComesInEveryValidForm) {
+  struct Case {
+    const char* what;
+    const char* title;
+    const char* content;
+  };
+  const Case cases[] = {
+      {"no colour", "<P><S s='22' t='喇叭' /></P>", "<P><S t='全服广播' s='20' /></P>"},
+      {"another order, double quotes and bare numbers",
+       "<P><S r=255 g=255 b=0 t=\"喇叭\" s=22 /></P>",
+       "<P><S  b = '255' t = '全服广播' r='255' g='255' s='20' /></P>"},
+      {"a size of 40 and a container", "<C><P><S s='40' t='喇叭' r='255' g='0' b='0' /></P></C>",
+       "<P><S s='40' t='全服广播' r='255' g='0' b='0' /></P>"},
+  };
+  for (const auto& c : cases) {
+    Face g;
+    g.h.push(modcode::CHAT_TIP, sim::PushWriter().w(c.title).w(c.content));
+    EXPECT_EQ(g.horn().waiting().back(), (std::pair<std::string, std::string>{c.title, c.content}))
+        << c.what;
+    ASSERT_TRUE(HornBanner::find(g.h.client)) << c.what;
+    g.h.wait(1);
+    EXPECT_TRUE(g.shows("喇叭")) << c.what;
+    EXPECT_TRUE(g.shows("全服广播")) << c.what;
+  }
 }
 
 TEST(Loudspeaker, ThePopupSendsTheTextAndClosesOnlyWhenTheRequestCompletes) {

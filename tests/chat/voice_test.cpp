@@ -76,6 +76,29 @@ TEST(VoiceMessages, ARecordingIsNamedAndItsEndSentOnTheSendingChannel) {
   EXPECT_EQ(sent[0]->values[1], Value(" "));
 }
 
+TEST(VoiceMessages, AVoiceMessageLeavesTheTypedDraftInTheInput) {
+  Voice v;
+  ChatScreen::Chat_MainOpen(v.h.client);
+  auto input = v.h.widget("liaotianmain", "ChatInput14");
+  ASSERT_TRUE(input);
+  input->setString("还没发的话");
+  ASSERT_TRUE(v.h.tap("liaotianmain", "chat_VoiceTouchdown"));
+  const std::string name = "1029" + v.date();
+  v.h.mark();
+  v.report(name, DudiHandle::recEnd, 4, "说出来的话");
+  auto sent = v.h.sent(messagecode::C_UI_CHAT_REQ);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->values[1], Value("<P><S s='20' t='说出来的话' r='0' g='180' b='255' /></P>"))
+      << "the voice carries what was said, not the draft";
+  EXPECT_EQ(input->getString(), "还没发的话");
+  // The draft is sent as it was typed when the player sends it.
+  v.h.mark();
+  ASSERT_TRUE(v.h.tap("liaotianmain", "chat_Send_Ok"));
+  sent = v.h.sent(messagecode::C_UI_CHAT_REQ);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->values[1], Value("<P><S s='20' t='还没发的话' r='0' g='180' b='255' /></P>"));
+}
+
 TEST(VoiceMessages, ClosingTheWindowEndsTheRecordingAndItsEndStillClearsTheFlag) {
   Voice v;
   auto window = ChatScreen::Chat_MainOpen(v.h.client);
@@ -113,12 +136,13 @@ TEST(VoiceMessages, BothBubblesOfAFileShowItsPlayLookAndOnlyDigitNamesPlay) {
   v.h.client.get<chat::ChatHandle>().setChatChannel(chat::Scene);
   ASSERT_TRUE(bubble(3, 0));
   v.report("10220021", DudiHandle::PlayBegin);
-  EXPECT_EQ(bubble(1, 0)->getWidgetState(0)->id, DudiHandle::kOtherPlaying);
-  EXPECT_EQ(bubble(3, 0)->getWidgetState(0)->id, DudiHandle::kOtherPlaying);
+  // Another player's bubble: picture 195 while it plays, 196 once stopped.
+  EXPECT_EQ(bubble(1, 0)->getWidgetState(0)->id, 195);
+  EXPECT_EQ(bubble(3, 0)->getWidgetState(0)->id, 195);
   v.h.mark();
   v.report("10220021", DudiHandle::PlayEnd);
-  EXPECT_EQ(bubble(1, 0)->getWidgetState(0)->id, DudiHandle::kOtherStopped);
-  EXPECT_EQ(bubble(3, 0)->getWidgetState(0)->id, DudiHandle::kOtherStopped);
+  EXPECT_EQ(bubble(1, 0)->getWidgetState(0)->id, 196);
+  EXPECT_EQ(bubble(3, 0)->getWidgetState(0)->id, 196);
   EXPECT_EQ(v.h.hostCalls("AudioManage.resumeMusic").size(), 1u);
   EXPECT_TRUE(v.h.client.get<chat::ChatHandle>().queue(chat::Scene).nodes[0]->isplayed);
 }

@@ -24,6 +24,7 @@
 #include "network/handle_base.h"
 #include "network/response_service.h"
 #include "test_requests.h"
+#include "tavern/install.h"
 
 namespace pilgrim {
 namespace {

@@ -98,9 +98,14 @@ TEST_F(SuspendedHandler, ItsScreenClosingFreesItAndTheAnswerResumesNothing) {
   screens().close(opener);
   h.wait(1);
   EXPECT_EQ(h.client.treller().suspended_tasks(), 0u);
+  h.mark();
   h.client.system().returnValue(args, Value(5));
   h.tick(3);
   EXPECT_TRUE(seen.empty());
+  // The answer finds its argument table reset with the task: said once, nothing else runs.
+  EXPECT_EQ(h.happened(),
+            std::vector<std::string>{"log args is nil or its __treller__event__ has been reset to "
+                                     "nil(you have returned more than once)!"});
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "activity/xiangmolu.h"
 #include "activity/vitality.h"
 #include "chat/chat_handle.h"
+#include "role/install.h"
 #include "chat/mini_chat.h"
 #include "dungeon/copy_handle.h"
 #include "escort/escort.h"
@@ -36,6 +37,9 @@
 #include "goals/fs_handle.h"
 #include "lineup/formation_handle.h"
 #include "framework/screen_registry.h"
+#include "framework/openers.h"
+#include "framework/ui_manager.h"
+#include "rolescreen/role_screen.h"
 #include "guild/faction_handle.h"
 #include "mail/mail_handle.h"
 #include "playerinfo/around.h"
@@ -846,6 +850,106 @@ TEST(ChangeOfAccount, WhatTheScreensShowWhenOpenedAgainIsTheNewAccountsOnly) {
   auto shown = g.h.shows("renwu_02");
   EXPECT_NE(std::find(shown.begin(), shown.end(), "降妖"), shown.end());
   EXPECT_EQ(std::find(shown.begin(), shown.end(), "取经"), shown.end());
+}
+
+// Whatever the role screen showed when the account changed, none of its forms outlives the change
+// and nothing holds the former account's records: the next account sees none of it.
+TEST(ChangeOfAccount, NoRoleScreenOrPopupOfTheAccountOutlivesTheChange) {
+  struct Shown {
+    const char* what;
+    std::function<void(Game&)> open;
+    std::vector<std::string> layouts;  // the forms that show it
+  };
+  auto select = [](Game& g, const std::string& screen, const std::string& list, int row) {
+    auto view = g.h.widget(screen, list);
+    ASSERT_TRUE(view) << list;
+    host::WidgetEvent ev;
+    ev.index = row;
+    view->fire(host::EventKind::ListIndex, 0, ev);
+  };
+  const std::vector<Shown> shown = {
+      {"the bag page with the goods tooltip of cell 3",
+       [&](Game& g) {
+         g.h.client.get<Openers>().open(openers::Role_main, 1);
+         select(g, "juese", "KXBackpackNew571", 3);
+         ASSERT_TRUE(g.h.tap("juese", "KXBackpackNew571[3]/Role_ViewBackPack"));
+         ASSERT_TRUE(g.h.screen("wupinchakan"));
+       },
+       {"juese", "juesebeibao", "wupinchakan"}},
+      {"the sell count dialog over the goods tooltip",
+       [&](Game& g) {
+         g.h.client.get<Openers>().open(openers::Role_main, 1);
+         select(g, "juese", "KXBackpackNew571", 3);
+         ASSERT_TRUE(g.h.tap("juese", "KXBackpackNew571[3]/Role_ViewBackPack"));
+         ASSERT_TRUE(g.h.tap("wupinchakan", "Wpck_KXWidget99_Widget_Event_TouchUpInside"));
+         g.h.tick();
+         ASSERT_TRUE(g.h.screen("chushou"));
+       },
+       {"juese", "juesebeibao", "wupinchakan", "chushou"}},
+      {"the bag page with the tooltip of the worn sword",
+       [&](Game& g) {
+         g.h.client.get<Openers>().open(openers::Role_main, 1);
+         ASSERT_TRUE(g.h.tap("juese", "KXWidget168"));
+         ASSERT_TRUE(g.h.screen("zhuangbeichakan"));
+       },
+       {"juese", "juesebeibao", "zhuangbeichakan"}},
+      {"the attributes page",
+       [](Game& g) { g.h.client.get<Openers>().open(openers::Role_main, 0); },
+       {"juese", "jueseshuxing"}},
+      {"the godhood panel",
+       [](Game& g) {
+         g.h.client.get<Openers>().open(openers::Role_main, 2);
+         g.h.push(modcode::UI_TYPE_VIEW_MERGODHOOD,
+                  sim::PushWriter().b(1).s("等级达到40").b(-1).i(20).h(560).b(1));
+         g.h.complete(messagecode::C_UI_VIEW_MERGODHOOD);
+         ASSERT_TRUE(g.h.screen("jueseshengepeiyang"));
+       },
+       {"juese", "jueseshuxing", "jueseshengepeiyang"}},
+      {"the titles popup",
+       [](Game& g) {
+         g.h.client.get<Openers>().open(openers::Role_main, 0);
+         g.h.push(modcode::UI_TYPE_VIEW_MY_TITLES,
+                  sim::PushWriter().b(1).h(10).b(-1).b(1).b(0).s("齐天大圣").b(1).b(0).i(120).w("大闹天宫"));
+         g.h.client.get<rolescreen::RoleScreens>().Role_Title_Open();
+         g.h.complete(messagecode::C_VIEW_MY_TITLES);
+         ASSERT_TRUE(g.h.screen("juesechenghao"));
+       },
+       {"juese", "jueseshuxing", "juesechenghao"}},
+  };
+  // The change of account: the game exit alone, and with the host's resets and the login screen.
+  const std::vector<std::vector<const char*>> leaves = {
+      {"changeGameAccount"},
+      {"changeGameAccount", "clearSpecialChildCountToZero", "ClearScriptDataTable", "fm_MainOpen"},
+  };
+  for (const auto& leave : leaves) {
+    for (const Shown& s : shown) {
+      SCOPED_TRACE(std::string(s.what) + ", left by " + leave.front() + (leave.size() > 1 ? " and the rest" : ""));
+      Game g;
+      g.partner(501);
+      for (auto [prop, value] : {std::pair{11, 500}, {1, 4}, {14, 100}, {13, 50}, {23, 3}, {21, 9}}) {
+        g.h.host.gameCore().partners[{501, prop}] = value;
+      }
+      g.h.push(modcode::EQUIPMOD, sim::PushWriter().b(0).i(501).b(0));
+      g.wear(std::nullopt, 0);
+      sim::PushWriter bag;
+      bag.b(1).b(3).b(2).h(60).s("蟠桃").b(1).i(20).h(1).h(5).b(1).b(1).w("吃了长生不老");
+      g.h.push(modcode::PACKMOD, bag);
+      ASSERT_NO_FATAL_FAILURE(s.open(g));
+      g.h.wait(0.5);  // the enter effects are over: the screens stand on the screen stack
+      std::weak_ptr<role::EquipRecord> peach = g.bag().backpack_data()[3];
+      std::weak_ptr<role::EquipRecord> sword = g.role().role_data()->equip[0];
+      ASSERT_FALSE(peach.expired());
+      ASSERT_FALSE(sword.expired());
+      for (const char* entry : leave) g.h.entry(entry);
+      g.h.wait(1);
+      const auto forms = g.h.host.layouts().existingForms();
+      for (const std::string& layout : s.layouts) {
+        EXPECT_EQ(forms.count(layout), 0u) << layout << " outlives the change";
+      }
+      EXPECT_TRUE(peach.expired()) << "the peach of cell 3 is still held";
+      EXPECT_TRUE(sword.expired()) << "the worn sword is still held";
+    }
+  }
 }
 
 // The requests out when the player leaves: the forge's view and the task list's fetch (whose

@@ -19,6 +19,9 @@
 #include "network/codes.h"
 #include "role/role_pack_handle.h"
 #include "rolescreen/role_screen.h"
+#include "gift/install.h"
+#include "kit/openers.h"
+#include "role/install.h"
 
 namespace pilgrim::dispatch {
 namespace {
@@ -225,8 +228,8 @@ TEST(IconDispatch, LeavingTheDungeonAsksAndOnlyOkSends) {
   auto form = t.h.host.layouts().newestForm("querenjiemian");
   ASSERT_NE(form, nullptr);
   auto& text = static_cast<sim::Node&>(*Harness::byTag(form, 6)->getChildren().back());
-  EXPECT_EQ(text.getString(), kLeaveDungeonText);
-  EXPECT_EQ(text.spans[0].size, kLeaveDungeonTextSize);
+  EXPECT_EQ(text.getString(), "是否确认离开当前副本？");
+  EXPECT_EQ(text.spans[0].size, 25);
   EXPECT_FALSE(t.walkStopped());
   t.h.tap(*Harness::byTag(form, 5));  // cancel
   t.h.wait(1);
@@ -370,10 +373,22 @@ TEST(ExitGame, LeavesInItsNineStepsWithTheHeroPosition) {
   ASSERT_NE(menu, nullptr);
   h.client.get<activity::HuodongHandle>().onEmptied(
       [&](activity::Emptying) { h.client.log().line("activity data emptied"); });
-  h.client.get<FeatureHooks>().clearFactionData = [&] { h.client.log().line("guild data emptied"); };
-  h.client.get<FeatureHooks>().clearEscortData = [&] { h.client.log().line("escort state emptied"); };
+  // The escort's and the guild's own steps are at places 5 and 6: a step added after each at its
+  // place runs right after it.
+  h.client.get<Resets>().add(Reset::GameExit, 5, [&] { h.client.log().line("escort state emptied"); });
+  h.client.get<Resets>().add(Reset::GameExit, 6, [&] { h.client.log().line("guild data emptied"); });
   h.mark();
+  // The layer closes no screen one by one: the menu's form is still up when the host is told to
+  // go back to the login road, which takes it down.
+  const host::WidgetPtr menuForm = menu->form;
+  bool upWhenTold = false;
+  h.host.journal().setListener([&](const sim::JournalEntry& e) {
+    if (e.kind == sim::JournalEntry::Kind::Host && e.what == "CGame.ChangeRoleSucc") {
+      upWhenTold = menuForm->isLive();
+    }
+  });
   h.client.get<IconDispatch>().exitGameLand();
+  h.host.journal().setListener({});
 
   std::vector<std::string> seen;
   for (auto* e : h.since()) {
@@ -393,7 +408,10 @@ TEST(ExitGame, LeavesInItsNineStepsWithTheHeroPosition) {
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0]->values, (List{Value(1234), Value(-5)}));
   EXPECT_TRUE(registry.open.empty());
-  EXPECT_TRUE(menu->form && menu->form->isLive()) << "the screens are not closed one by one";
+  EXPECT_TRUE(upWhenTold) << "the screens are not closed one by one";
+  EXPECT_TRUE(h.sounds().empty()) << "no close sound";
+  EXPECT_TRUE(menu->wiped()) << "nothing the menu held outlives the exit";
+  EXPECT_FALSE(menuForm->isLive()) << "the host took the game's screens down";
   // The answer is not awaited: its completion changes nothing.
   h.mark();
   h.complete(messagecode::C_EXIT_GAME_SERVER);

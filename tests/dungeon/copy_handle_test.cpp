@@ -72,11 +72,12 @@ TEST(DungeonChapter, AFullPageIsReadWithItsStarsBoxesAndRewards) {
   EXPECT_EQ(p->stages[0].remainTimes, 0);
   EXPECT_EQ(p->star_num, 4);
   EXPECT_EQ(p->star_sum, 9);
+  // A box is 0 closed, 1 claimed, 2 claimable.
   // a closed box whose need is met is claimable at once; the claimed one stays claimed
-  EXPECT_EQ(p->star_prize[0].isreceive, dungeon::kBoxClaimable);
-  EXPECT_EQ(p->star_prize[1].isreceive, dungeon::kBoxClaimed);
+  EXPECT_EQ(p->star_prize[0].isreceive, 2);
+  EXPECT_EQ(p->star_prize[1].isreceive, 1);
   EXPECT_TRUE(p->star_prize[1].awards.empty());
-  EXPECT_EQ(p->star_prize[2].isreceive, dungeon::kBoxClosed);
+  EXPECT_EQ(p->star_prize[2].isreceive, 0);
   // count texts: ten thousands with "万"; a reward without a count counts one and shows nothing;
   // an unknown grade looks like row 1
   const auto& rewards = p->stages[0].awards;
@@ -102,7 +103,7 @@ TEST(DungeonChapter, UpdatesApplyToTheStagesThePageHolds) {
   EXPECT_EQ(p->star_num, 5);
   EXPECT_EQ(p->task_id, 1003);
   // the box claimable before stays so
-  EXPECT_EQ(p->star_prize[0].isreceive, dungeon::kBoxClaimable);
+  EXPECT_EQ(p->star_prize[0].isreceive, 2);
 }
 
 TEST(DungeonChapter, AnUpdateForAStageThePageLacksChangesNothing) {
@@ -143,7 +144,7 @@ TEST(DungeonChapter, APageNeverReadInFullHasNoStagesOrBoxes) {
   EXPECT_TRUE(p->stages.empty());
   EXPECT_EQ(p->star_sum, 0);
   // its boxes need nothing, and are still nobody's to claim
-  for (const auto& box : p->star_prize) EXPECT_EQ(box.isreceive, dungeon::kBoxClosed);
+  for (const auto& box : p->star_prize) EXPECT_EQ(box.isreceive, 0);
   // an update for it names a stage it lacks
   d.h.push(modcode::UI_TYPE_VIEW_ALL_DUNGEONS, sim::PushWriter()
                                                    .b(1).b(1).b(1).s(kChapter).h(1).h(1)
@@ -160,7 +161,7 @@ TEST(DungeonChapter, AHeaderKeepsTheStagesAndBoxes) {
   EXPECT_EQ(p->stages.size(), 3u);
   EXPECT_EQ(p->hasJingying, 0);
   EXPECT_EQ(p->current_id, 6);
-  EXPECT_EQ(p->star_prize[1].isreceive, dungeon::kBoxClaimed);
+  EXPECT_EQ(p->star_prize[1].isreceive, 1);
 }
 
 TEST(DungeonChapter, ACutOrOddPushChangesNothing) {
@@ -186,13 +187,13 @@ TEST(DungeonChapter, AClaimMarksTheBoxOnlyWhenItCompletes) {
   bool done = false;
   d.copy().receiveBox([&] { done = true; }, kChapter, 0, 0);
   ASSERT_EQ(d.h.sent(messagecode::C_UI_GAIN_DUNGEON_GATE).size(), 1u);
-  EXPECT_EQ(d.page()->star_prize[0].isreceive, dungeon::kBoxClaimable);
+  EXPECT_EQ(d.page()->star_prize[0].isreceive, 2);
   d.h.complete(messagecode::C_UI_GAIN_DUNGEON_GATE, 1);
-  EXPECT_EQ(d.page()->star_prize[0].isreceive, dungeon::kBoxClaimable);
+  EXPECT_EQ(d.page()->star_prize[0].isreceive, 2);
   d.copy().receiveBox([&] { done = true; }, kChapter, 0, 0);
   d.h.complete(messagecode::C_UI_GAIN_DUNGEON_GATE);
   EXPECT_TRUE(done);
-  EXPECT_EQ(d.page()->star_prize[0].isreceive, dungeon::kBoxClaimed);
+  EXPECT_EQ(d.page()->star_prize[0].isreceive, 1);
 }
 
 // ---------------------------------------------------------------- cards

@@ -291,7 +291,7 @@ TEST(BattleOverlay, ABattleNodeHoldsOneOverlay) {
   auto node = h.host.extension().getBattlePlayUI();
   ASSERT_TRUE(node);
   ASSERT_EQ(node->getChildren().size(), 1u);
-  EXPECT_EQ(node->getChildren()[0]->getTag(), dungeon::BattleOverlay::kOverlayTag);
+  EXPECT_EQ(node->getChildren()[0]->getTag(), -2001);
 }
 
 TEST(BeStronger, SourcesOfTheResourceComeFirstByStarAndAMissingStarIsNeverGreater) {

@@ -88,8 +88,7 @@ struct EscortTest : ::testing::Test {
   host::Point centre(std::size_t k) {
     for (const auto& p : screen()->hits()) {
       if (p.index == k) {
-        return {p.x + p.width * EscortScreen::kMarkerScale / 2,
-                p.y + p.height * EscortScreen::kMarkerScale / 2};
+        return {p.x + p.width * 0.85f / 2, p.y + p.height * 0.85f / 2};
       }
     }
     ADD_FAILURE() << "no marker for cart " << k;
@@ -134,13 +133,13 @@ TEST(EscortPick, ANearestCentreAmongTheMarkersWhenOneHoldsTheTouch) {
       {10, 90, 1, 1, std::nullopt},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(pickCart(hits, c.x, c.y, EscortScreen::kMarkerScale, c.sx, c.sy), c.picked)
+    EXPECT_EQ(pickCart(hits, c.x, c.y, 0.85f, c.sx, c.sy), c.picked)
         << c.x << "," << c.y << " at " << c.sx << "x" << c.sy;
   }
-  EXPECT_EQ(pickCart({}, 0, 0, EscortScreen::kMarkerScale, 1, 1), std::nullopt);
+  EXPECT_EQ(pickCart({}, 0, 0, 0.85f, 1, 1), std::nullopt);
   // Only the big marker holds the touch, yet the small one's centre is nearer: the small one.
   const std::vector<MarkerHit> nested{{0, 0, 0, 100, 100}, {80, 80, 1, 10, 10}};
-  EXPECT_EQ(pickCart(nested, 79, 79, EscortScreen::kMarkerScale, 1, 1), 1u);
+  EXPECT_EQ(pickCart(nested, 79, 79, 0.85f, 1, 1), 1u);
 }
 
 TEST_F(EscortTest, TheJoinAsksForTheRoadAtOnceWhosePushOpensTheScreenOverTheHiddenHub) {
@@ -194,10 +193,11 @@ TEST_F(EscortTest, CartsStandByTheirShareOnLanesInADrawnOrderTheLowerDrawnOver) 
   road(std::nullopt, {{7, "甲", 0, 0, 0, 0}, {kMe, "悟空", 0, 2, 50, 1}, {9, "乙", 1, 9, 100, 2}});
   ASSERT_TRUE(screen());
   const float width = h.widget("huodong_biaoche", "KXWidget80")->getContentSize().width;
-  const float distance = width - EscortScreen::kRoadEnd;
+  // The road runs to 170 points short of its end, over three lanes of a 400-point band.
+  const float distance = width - 170;
   auto m = markers({"甲", "悟空", "乙"});
   ASSERT_EQ(m.size(), 3u);
-  const float lane = EscortScreen::kLanesHeight / 3;
+  const float lane = 400.0f / 3;
   struct Want {
     float x, y;
     int badge;
@@ -211,7 +211,7 @@ TEST_F(EscortTest, CartsStandByTheirShareOnLanesInADrawnOrderTheLowerDrawnOver) 
     SCOPED_TRACE(k);
     EXPECT_FLOAT_EQ(m[k]->getPosition().x, want[k].x);
     EXPECT_FLOAT_EQ(m[k]->getPosition().y, want[k].y);
-    EXPECT_FLOAT_EQ(m[k]->getScaleX(), EscortScreen::kMarkerScale);
+    EXPECT_FLOAT_EQ(m[k]->getScaleX(), 0.85f);
     auto part = [&](const char* name) {
       return std::static_pointer_cast<sim::Node>(
           m[k]->getNodeByTag(std::stoi(std::string(name).substr(8))));
@@ -377,7 +377,7 @@ TEST_F(EscortTest, TheOwnCountdownRunsOnlyFromATimeTheRoadGivesAndAsksAgainAtZer
   h.mark();
   h.wait(3);
   EXPECT_TRUE(h.sent(messagecode::C_UI_VIEW_ESCORTS).empty());
-  EXPECT_FALSE(screen()->countdownIds.contains(EscortScreen::kOwnCountdown));
+  EXPECT_FALSE(screen()->ownCountdownRuns());
   road(2, {{kMe, "悟空", 0, 0, 30, 2}});
   h.wait(0.6);
   EXPECT_EQ(h.widget("huodong_biaoche", "KXLabel109")->getString(), "00:00:02");

@@ -183,6 +183,7 @@ TEST(BuffPicker, ADrawAnsweredAfterThePickerClosedDoesNothing) {
   h.wait(2);
   EXPECT_TRUE(h.hostCalls("ParticleUtils.playParticleWithId").empty());
   EXPECT_TRUE(h.hostCalls("SkeletonPlayer.createInUI").empty());
+  EXPECT_EQ(h.happened(), std::vector<std::string>{});
 }
 
 TEST(BuffPicker, ARegenerationCardDimsTheCardsWithoutAFlight) {

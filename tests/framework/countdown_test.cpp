@@ -67,7 +67,8 @@ TEST_F(CountdownTest, TheSameKeyReplacesTheScreensCountdown) {
   auto p = h.client.get<Screens>().openForm("ceshi_main").proxy;
   int first = 0, second = 0;
   cd().count_down_by_CDtime(p, "k", [&](std::int64_t) { ++first; });
-  int firstId = static_cast<int>(p->countdownIds.at("k"));
+  int firstId = cd().ownedUnder(*p, "k");
+  ASSERT_NE(firstId, 0);
   cd().count_down_by_CDtime(p, "k", [&](std::int64_t) { ++second; }, 0);
   EXPECT_FALSE(cd().running(firstId));
   h.wait(1);
@@ -88,7 +89,8 @@ TEST_F(CountdownTest, TheResetEndsEveryCountdown) {
   for (int i = 0; i < 3; ++i) cd().countDownStart([&](double) { ++calls; }, 0);
   auto p = h.client.get<Screens>().openForm("ceshi_main").proxy;
   cd().count_down_by_CDtime(p, "k", [&](std::int64_t) { ++calls; });
-  int held = static_cast<int>(p->countdownIds.at("k"));
+  int held = cd().ownedUnder(*p, "k");
+  ASSERT_NE(held, 0);
   cd().endAll();
   EXPECT_TRUE(cd().table().empty());
   EXPECT_TRUE(cd().timeTable().empty());

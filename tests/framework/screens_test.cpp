@@ -82,8 +82,7 @@ TEST_F(ScreensTest, TeardownRunsItsStepsInOrderAndWipesTheProxy) {
   auto& countdowns = h.client.get<Countdowns>();
   int ticks = 0;
   countdowns.count_down_by_CDtime(p, "a", [&](std::int64_t) { ++ticks; });
-  int own = countdowns.countDownStart([&](double) { ++ticks; });
-  p->countdownIds["b"] = own;
+  int own = countdowns.startOwned(*p, [&](double) { ++ticks; }, 1.0);
   int elsewhere = countdowns.countDownStart([](double) {});
   auto batch = h.client.get<BatchTools>().obtainNewBatch(p.get());
   p->form->addChild(batch, -1);

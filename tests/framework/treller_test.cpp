@@ -84,9 +84,15 @@ TEST(Treller, AFailingHandlerKeepsEarlierChangesAndTheTickRuns) {
 
 TEST(Treller, AMissingHandlerDoesNothing) {
   Harness h;
-  auto cb = h.client.treller().create_reg_callback(h.client.treller().create_proxy(), nullptr);
+  auto& t = h.client.treller();
+  auto cb = t.create_reg_callback(t.create_proxy(), nullptr);
+  h.mark();
   cb({});
-  SUCCEED();
+  h.tick();
+  // Nothing at all: no failure logged, nothing sent or asked of the host, no task left behind.
+  EXPECT_EQ(h.happened(), std::vector<std::string>{});
+  EXPECT_EQ(t.suspended_tasks(), 0u);
+  EXPECT_EQ(t.queue_length(), 0u);
 }
 
 Task waitTwice(Client* c, ProxyPtr self, ProxyPtr dialog, std::vector<int>* order) {

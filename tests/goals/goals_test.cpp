@@ -238,7 +238,7 @@ TEST(GoalEvent, TimeLeftCountsDownAndStopsAtZero) {
     EXPECT_EQ(text(h, "KXLabel22"), c.shown) << c.time;
     auto screen = goals::EventScreen::find(h.client);
     ASSERT_TRUE(screen);
-    EXPECT_EQ(screen->countdownIds.contains(goals::EventScreen::kCountdown), c.time > 0) << c.time;
+    EXPECT_EQ(screen->counting(), c.time > 0) << c.time;
   }
   Harness h;
   openEvent(h, 2);
@@ -248,7 +248,7 @@ TEST(GoalEvent, TimeLeftCountsDownAndStopsAtZero) {
   EXPECT_EQ(text(h, "KXLabel22"), "00:00:00");
   auto screen = goals::EventScreen::find(h.client);
   ASSERT_TRUE(screen);
-  EXPECT_FALSE(screen->countdownIds.contains(goals::EventScreen::kCountdown));
+  EXPECT_FALSE(screen->counting());
 }
 
 TEST(GoalEvent, RefusedRequestsChangeNothing) {

@@ -10,6 +10,7 @@
 #include "framework/openers.h"
 #include "guild/guild_window.h"
 #include "network/codes.h"
+#include "guild/install.h"
 
 namespace pilgrim::testing {
 namespace {
@@ -80,7 +81,7 @@ TEST(GuildBattle, OnlyTheChallengeCountsDownBeforeTheFight) {
     EXPECT_EQ(shown(in(forms[0], "KXWidget130")), c.countdown) << c.view;
     EXPECT_EQ(in(forms[0], "KXLabel131")->getString(), c.countdown ? "00:00:30" : "") << c.view;
     EXPECT_EQ(in(forms[0], "KXLabel98")->getString(), "花果山");
-    EXPECT_EQ(window(h)->countdownIds.count("entryid_bangzhan_CD"), c.countdown ? 1u : 0u);
+    EXPECT_EQ(window(h)->battleCountdown.running(), c.countdown) << c.view;
   }
 }
 
@@ -258,6 +259,7 @@ TEST(GuildChallengeList, ThePageButtonsDoNothingBeforeAPageShows) {
   h.tap(*in(forms[0], "KXWidget276"));
   EXPECT_TRUE(h.sent(messagecode::C_UI_ALLY_TURN_PAGE).empty());
   EXPECT_EQ(in(forms[0], "ListScroll189")->getListNodeCount(), 0);
+  EXPECT_EQ(h.happened(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "guild/boss.h"
 #include "guild/guild_window.h"
 #include "network/codes.h"
+#include "guild/install.h"
 
 namespace pilgrim::testing {
 namespace {

@@ -13,6 +13,7 @@
 #include "guild/faction_handle.h"
 #include "guild/guild_window.h"
 #include "network/codes.h"
+#include "guild/install.h"
 
 namespace pilgrim::testing {
 namespace {
@@ -289,6 +290,60 @@ TEST(GuildReaders, IndexesFromAPushAreBoundedByTheirTables) {
   boss.b(1).b(0).b(1).b(1).b(0).b(1).i(41).s("niu").s("牛").w("").b(1).h(1).b(50).i(9).b(0);
   h.push(modcode::UI_TYPE_Ally_BOSS, boss);
   EXPECT_EQ(data(h).bosslist->rows.at(0).namecolor, EQUIP_QUALITY[1].nameColor);
+}
+
+// The guild list and the challenge list keep a page only while the last push says it exists: a
+// list that shrank forgets its later pages, however many the server pushed before.
+TEST(GuildReaders, TheListsKeepOnlyThePagesTheLastPushSaysExist) {
+  struct List {
+    const char* what;
+    std::uint16_t code;
+    std::function<void(sim::PushWriter&, std::int64_t, std::int64_t)> head;  // page, pages
+    bool challenge;
+    std::function<const guild::GuildList*(Harness&)> list;
+  };
+  const List lists[] = {
+      {"guild list", modcode::UI_TYPE_VIEW_ALLY,
+       [](sim::PushWriter& w, std::int64_t page, std::int64_t pages) { w.i(1).h(page).h(pages); },
+       false, [](Harness& h) { return data(h).gangslist ? &*data(h).gangslist : nullptr; }},
+      {"challenge list", modcode::UI_TYPE_Ally_DEKARON,
+       [](sim::PushWriter& w, std::int64_t page, std::int64_t pages) {
+         w.b(1).b(0).b(3).h(page).h(pages);
+       },
+       true, [](Harness& h) { return data(h).tiaozhanlist ? &*data(h).tiaozhanlist : nullptr; }},
+  };
+  auto push = [](Harness& h, const List& l, std::int64_t page, std::int64_t pages) {
+    sim::PushWriter w;
+    l.head(w, page, pages);
+    w.b(1).i(900 + page).s("帮" + std::to_string(page)).b(1).i(1).s("主").s("a.png").b(0);
+    if (l.challenge) {
+      w.h(1).h(30).b(0);
+    } else {
+      w.i(1).i(30).b(0);
+    }
+    h.push(l.code, w);
+  };
+  auto held = [](const guild::GuildList& list) {
+    std::vector<std::int64_t> out;
+    for (const auto& [number, page] : list.pages) out.push_back(number);
+    return out;
+  };
+  for (const List& l : lists) {
+    SCOPED_TRACE(l.what);
+    Harness h;
+    member(h);
+    for (std::int64_t page = 1; page <= 6; ++page) push(h, l, page, 6);
+    ASSERT_EQ(held(*l.list(h)), (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6}));
+    push(h, l, 2, 3);  // the list shrank to three pages
+    EXPECT_EQ(held(*l.list(h)), (std::vector<std::int64_t>{1, 2, 3}));
+    EXPECT_EQ(l.list(h)->page(2)->rows.at(0).name, "帮2");
+    push(h, l, 1, 1);
+    EXPECT_EQ(held(*l.list(h)), (std::vector<std::int64_t>{1}));
+    EXPECT_EQ(l.list(h)->page(4), nullptr);
+    // A page past the count the same push gives is still the page it brings.
+    push(h, l, 3, 2);
+    EXPECT_EQ(held(*l.list(h)), (std::vector<std::int64_t>{1, 3}));
+  }
 }
 
 TEST(GuildReaders, TheLibraryTakesAllBooksOrOne) {
@@ -747,7 +802,7 @@ TEST(GuildResets, TheDataWipeAndLeavingEmptyTheGuild) {
   fiveMembers(h);
   h.push(modcode::UI_TYPE_Ally_Bless,
          sim::PushWriter().i(10).i(1).i(1000).i(20).i(2).i(2000).i(50).i(5).i(30).b(1).l(100));
-  FeatureHooks::run(h.client.get<FeatureHooks>().clearFactionData);
+  guildOf(h).clearFactionData();
   EXPECT_FALSE(data(h).memberlist.has_value());
   EXPECT_EQ(guildOf(h).Faction_qifu().construction, 100);
 }

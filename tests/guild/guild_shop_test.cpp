@@ -21,6 +21,7 @@ using guild::GuildWindow;
 
 struct Good {
   std::int64_t price, limit;
+  std::string desc = "仙果";
 };
 
 // The goods in slots 0, 1, ..., each with its price and daily limit.
@@ -29,7 +30,7 @@ sim::PushWriter shopPush(std::initializer_list<Good> goods) {
   p.i(static_cast<std::int64_t>(goods.size()));
   std::int64_t slot = 0;
   for (const Good& g : goods) {
-    p.b(slot).i(3000 + slot).h(60).s("蟠桃").i(g.price).h(0).b(1).w("仙果").h(1).b(g.limit);
+    p.b(slot).i(3000 + slot).h(60).s("蟠桃").i(g.price).h(0).b(1).w(g.desc).h(1).b(g.limit);
     ++slot;
   }
   return p;
@@ -116,6 +117,40 @@ TEST(GuildShopPopup, TheMaximumIsWhatTheContributionBuysWithinTheLimit) {
     ASSERT_TRUE(s.popup());
     s.press("KXWidget58");
     EXPECT_EQ(s.quantity(), c.shown) << c.price;
+  }
+}
+
+// The server writes a good's description in markup, which draws as written; one that is not
+// markup shows as itself in one span of size 20.
+TEST(GuildShopPopup, TheDescriptionDrawsItsMarkupOrElseShowsAsOnePlainSpan) {
+  const host::Color3 white{255, 255, 255};
+  struct Case {
+    const char* what;
+    std::string desc;
+    std::vector<sim::TextSpan> spans;
+  };
+  const Case cases[] = {
+      {"markup", "<P><S s='18' t='回血' r='255' g='1' b='1'/><S t='500'/></P>",
+       {{"回血", 18, {255, 1, 1}}, {"500", 20, white}}},
+      {"plain text with brackets", "<灵根> & '果'", {{"<灵根> & '果'", 20, white}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shop s;
+    s.enter({{100, 5, c.desc}});
+    s.tapGood(0);
+    ASSERT_TRUE(s.popup());
+    auto holder = s.h.widget("bangpai_duihuan", "KXTextPic237");
+    ASSERT_TRUE(holder);
+    const auto shown = holder->getChildren();
+    ASSERT_EQ(shown.size(), 1u);
+    const auto& spans = static_cast<sim::Node&>(*shown[0]).spans;
+    ASSERT_EQ(spans.size(), c.spans.size());
+    for (std::size_t k = 0; k < spans.size(); ++k) {
+      EXPECT_EQ(spans[k].text, c.spans[k].text) << k;
+      EXPECT_EQ(spans[k].size, c.spans[k].size) << k;
+      EXPECT_EQ(spans[k].color, c.spans[k].color) << k;
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include "guild/guild_list.h"
 #include "guild/guild_window.h"
 #include "network/codes.h"
+#include "guild/install.h"
 
 namespace pilgrim::testing {
 namespace {

@@ -94,9 +94,11 @@ TEST_F(GuildInvitation, AnUnansweredToastLeavesAtFifteenSecondsAndALateCompletio
   EXPECT_EQ(answers().size(), 1u);
   EXPECT_TRUE(notices().inviteroll_f().empty());
   EXPECT_TRUE(notices().inviteroll_data().empty());
+  h.mark();
   h.complete(messagecode::C_UI_Ally_PK_DEAL_INVITATION);
   h.wait(1);
   EXPECT_TRUE(notices().inviteroll_f().empty());
+  EXPECT_EQ(h.happened(), std::vector<std::string>{});
 }
 
 }  // namespace

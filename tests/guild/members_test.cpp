@@ -198,8 +198,9 @@ TEST(GuildApplications, AnAnswerSlidesItsRowOutOnceAndTheMembersAreAskedForAgain
     const char* button;
     int flag;
     bool myGuildForgotten;
+    float way;  // the way the row slides: right on an accept, left on a refusal
   };
-  for (const Case& c : {Case{"KXWidget173", 1, true}, Case{"KXWidget172", 0, false}}) {
+  for (const Case& c : {Case{"KXWidget173", 1, true, 1}, Case{"KXWidget172", 0, false, -1}}) {
     Guild g;
     Harness& h = g.h;
     g.openMembers(guildOf(3), 1);
@@ -224,7 +225,14 @@ TEST(GuildApplications, AnAnswerSlidesItsRowOutOnceAndTheMembersAreAskedForAgain
     auto sent = h.sent(messagecode::C_UI_ACCEPT_APPLY);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]->values, (List{Value(c.flag), Value(55)}));
+    auto row = list->getNodeByIndex(0);
+    const float x = row->getPosition().x;
+    h.wait(0.3);
+    EXPECT_EQ(row->getPosition().x, x) << "the row stays until the server took the answer";
     h.complete(messagecode::C_UI_ACCEPT_APPLY);
+    h.wait(0.25);
+    EXPECT_GT((row->getPosition().x - x) * c.way, 100) << "the row slides out " << c.button;
+    EXPECT_EQ(list->getListNodeCount(), 2);
     // While the row slides out, another answer is ignored.
     h.mark();
     g.tapRow("bangpai_shenqing", "ListScroll130", 0, c.button);

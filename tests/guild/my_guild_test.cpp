@@ -7,6 +7,7 @@
 #include "guild/faction_handle.h"
 #include "guild/guild_window.h"
 #include "guild/my_guild.h"
+#include "kit/timer.h"
 #include "network/codes.h"
 #include "harness.h"
 #include "layouts/ceshi_main.h"
@@ -20,10 +21,14 @@ struct GuildCountdown : ::testing::Test {
   Harness h;
   ProxyPtr window;
   host::WidgetPtr label;
+  std::optional<kit::Timer> battle, boss;
   void SetUp() override {
     window = h.client.get<Screens>().openForm("ceshi_main").proxy;
     ASSERT_TRUE(window);
     label = widgetIn(window->form, layouts::ceshi_main::KXLabel3);
+    auto& screen = dynamic_cast<Screen&>(*window);
+    battle.emplace(screen);
+    boss.emplace(screen);
   }
   // The label's text at once and after each of `seconds` whole seconds.
   std::vector<std::string> watch(int seconds) {
@@ -37,29 +42,29 @@ struct GuildCountdown : ::testing::Test {
 };
 
 TEST_F(GuildCountdown, ShowsZeroForOneTickBeforeItEnds) {
-  Faction_bangzhan_CDtime(h.client, window, label, 3, kBattleCountdown);
+  Faction_bangzhan_CDtime(*battle, label, 3);
   EXPECT_EQ(watch(4), (std::vector<std::string>{"00:00:03", "00:00:02", "00:00:01", "00:00:00",
                                                 "00:00:00"}));
-  EXPECT_FALSE(window->countdownIds.contains(kBattleCountdown)) << "it ended";
+  EXPECT_FALSE(battle->running()) << "it ended";
   label->setString("x");
   h.wait(3);
   EXPECT_EQ(label->getString(), "x");
 
   // Hours and minutes of at least two digits each.
-  Faction_bangzhan_CDtime(h.client, window, label, 3 * 3600 + 61, kBossCountdown);
+  Faction_bangzhan_CDtime(*boss, label, 3 * 3600 + 61);
   EXPECT_EQ(label->getString(), "03:01:01");
 }
 
-TEST_F(GuildCountdown, AStartUnderTheSameKeyReplacesTheRunningOneAndTheWindowEndsIt) {
-  Faction_bangzhan_CDtime(h.client, window, label, 100, kBattleCountdown);
+TEST_F(GuildCountdown, AStartOnTheSameCountdownReplacesTheRunningOneAndTheWindowEndsIt) {
+  Faction_bangzhan_CDtime(*battle, label, 100);
   h.wait(2);
-  Faction_bangzhan_CDtime(h.client, window, label, 5, kBattleCountdown);
+  Faction_bangzhan_CDtime(*battle, label, 5);
   EXPECT_EQ(watch(2), (std::vector<std::string>{"00:00:05", "00:00:04", "00:00:03"}))
       << "the first one ticks no more";
-  const auto id = window->countdownIds.at(kBattleCountdown);
+  ASSERT_TRUE(battle->running());
   h.client.get<Screens>().close(window);
   h.wait(1);
-  EXPECT_FALSE(h.client.get<Countdowns>().running(static_cast<int>(id)));
+  EXPECT_FALSE(battle->running());
 }
 
 // The guild window on the my-guild tab, as the server fills it.

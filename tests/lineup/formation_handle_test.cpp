@@ -8,6 +8,7 @@
 #include "framework/openers.h"
 #include "lineup/records.h"
 #include "lineup_fixture.h"
+#include "kit/openers.h"
 
 namespace pilgrim::testing {
 namespace {
@@ -242,12 +243,13 @@ TEST(LineupModel, UnlockAndUseMoveTheFormationStates) {
   g.formationPush();
   g.h.host.gameCore().hero.props[30] = 7;
   g.handle().unlocked(1);
-  EXPECT_EQ(g.model().f_list[0].flag, lineup::kUnlocked);
+  // A formation's flag: 0 locked, 1 unlocked, 2 in use.
+  EXPECT_EQ(g.model().f_list[0].flag, 1);
   EXPECT_FALSE(g.model().f_list[0].cost.has_value());
   EXPECT_EQ(g.model().canjuan, 7);
   g.handle().putInUse(1);
-  EXPECT_EQ(g.model().f_list[0].flag, lineup::kInUse);
-  EXPECT_EQ(g.model().f_list[1].flag, lineup::kUnlocked);
+  EXPECT_EQ(g.model().f_list[0].flag, 2);
+  EXPECT_EQ(g.model().f_list[1].flag, 1);
   EXPECT_EQ(g.model().inUse(), 0u);
 }
 

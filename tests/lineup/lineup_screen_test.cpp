@@ -1,73 +1,18 @@
-// The lineup screen and its drag grid beyond what the scenarios show: the hit rectangles, the
-// counters and support labels, the empty-cell markers, the guide's replay, and what a close in
-// the middle of a gesture or a slide leaves behind.
+// The lineup screen and its drag grid beyond what the scenarios show: the counters and support
+// labels, the empty-cell markers, the guide's replay, and what a close in the middle of a gesture
+// or a slide leaves behind.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "lineup/lineup_screen.h"
-#include "lineup/slot_grid.h"
 #include "lineup_fixture.h"
 
 namespace pilgrim::testing {
 namespace {
 
-using lineup::FormationSlotGrid;
-using lineup::GridDrop;
-using lineup::HitRect;
 using lineup::LineupScreen;
-
-TEST(FormationSlotGrid, HitRectanglesHoldTheirEdgesAndTheFirstCellWins) {
-  // Two overlapping cells 100 wide and 50 high at scale 1.5 wide, 2 high, 30 below unscaled;
-  // a list area beside them that overlaps the second cell.
-  const HitRect one = lineup::hitRect({100, 200}, {100, 50}, 1.5f, 2.0f, 30);
-  const HitRect two = lineup::hitRect({200, 200}, {100, 50}, 1.5f, 2.0f, 30);
-  const HitRect list = lineup::hitRect({240, 100}, {100, 50}, 1.5f, 2.0f, 0);
-  EXPECT_EQ(one.left, 100);
-  EXPECT_EQ(one.right, 250);
-  EXPECT_EQ(one.bottom, 170);
-  EXPECT_EQ(one.top, 300);
-  EXPECT_EQ(list.bottom, 100);
-  Harness h;
-  FormationSlotGrid grid(h.client, lineup::SlotGridSettings{});
-  grid.setRects({one, two}, list);
-  struct Case {
-    const char* what;
-    host::Point p;
-    std::optional<int> cell;
-    GridDrop::Kind drop;
-    int dropCell;
-  };
-  const Case cases[] = {
-      {"the left edge", {100, 250}, 1, GridDrop::Kind::Cell, 1},
-      {"the top edge", {150, 300}, 1, GridDrop::Kind::Cell, 1},
-      {"30 below the frame", {150, 170}, 1, GridDrop::Kind::Cell, 1},
-      {"31 below the frame", {150, 169}, std::nullopt, GridDrop::Kind::Nowhere, 0},
-      {"just past the right edge of the first alone", {251, 310}, std::nullopt,
-       GridDrop::Kind::Nowhere, 0},
-      {"where both cells overlap: the lower-numbered wins", {220, 250}, 1, GridDrop::Kind::Cell, 1},
-      {"the second cell alone", {260, 301}, std::nullopt, GridDrop::Kind::Nowhere, 0},
-      {"the second cell's right edge", {350, 280}, 2, GridDrop::Kind::Cell, 2},
-      {"the list area over the second cell: the list wins on a drop", {300, 180}, 2,
-       GridDrop::Kind::List, 0},
-      {"the list area's bottom edge has no margin", {300, 100}, std::nullopt,
-       GridDrop::Kind::List, 0},
-      {"below the list area", {300, 99}, std::nullopt, GridDrop::Kind::Nowhere, 0},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(grid.cellAt(c.p), c.cell) << c.what;
-    const GridDrop d = grid.dropAt(c.p);
-    EXPECT_EQ(d.kind, c.drop) << c.what;
-    EXPECT_EQ(d.cell, c.dropCell) << c.what;
-  }
-  // A grid without a list area never takes a member off.
-  lineup::SlotGridSettings seats;
-  seats.listArea = false;
-  FormationSlotGrid noList(h.client, seats);
-  noList.setRects({one, two}, list);
-  EXPECT_EQ(noList.dropAt({300, 180}).kind, GridDrop::Kind::Cell);
-}
 
 // The lineup screen opened on a lineup push.
 struct Screen : Lineup {
@@ -328,6 +273,7 @@ TEST(LineupScreen, WithNoFormationsTheButtonDoesNothing) {
   EXPECT_TRUE(s.h.sent(messagecode::C_VIEW_TEAM_UNLOCK).empty());
   EXPECT_TRUE(s.h.sent(messagecode::C_VIEW_TEAM_CHANGE_ZHENXING).empty());
   EXPECT_EQ(s.h.widget("zhenxingmain", "huanzhen/ListScroll91")->getListNodeCount(), 0);
+  EXPECT_EQ(s.h.happened(), std::vector<std::string>{"sound anniu"}) << "the button's click alone";
 }
 
 TEST(LineupScreen, TheEyeMarkersStandOnTheCellsOfTheFormationInUse) {

@@ -10,6 +10,8 @@
 #include "layouts/qiecuoyaoqing.h"
 #include "login/notice_handle.h"
 #include "network/codes.h"
+#include "marriage/install.h"
+#include "tavern/install.h"
 
 namespace pilgrim::login {
 namespace {
@@ -77,7 +79,11 @@ TEST_F(Notices, ADuelInvitationInTheWorldSlidesInAndAnAnswerClosesItOnce) {
   EXPECT_FALSE(p->isLive());
   EXPECT_TRUE(notices().inviteroll_f().empty());
   EXPECT_TRUE(notices().inviteroll_data().empty());
-  h.wait(20);  // the 15 s mark of a closed popup does nothing
+  // The 15 s mark of a closed popup does nothing.
+  h.mark();
+  h.wait(20);
+  EXPECT_EQ(h.happened(), std::vector<std::string>{});
+  EXPECT_TRUE(notices().inviteroll_f().empty());
 }
 
 TEST_F(Notices, UnansweredInvitationsCloseAtFifteenSecondsEachOnItsOwn) {
@@ -93,6 +99,33 @@ TEST_F(Notices, UnansweredInvitationsCloseAtFifteenSecondsEachOnItsOwn) {
   h.wait(5);
   EXPECT_FALSE(second->isLive());
   EXPECT_TRUE(notices().inviteroll_f().empty());
+}
+
+TEST_F(Notices, APopupOpenWhenTheListsAreEmptiedStillAnswersAndLeavesOnItsOwn) {
+  // The release of every screen empties the invitation lists; the popups on the layer are not
+  // closed by it, so each still takes its answer and leaves at its 15 s mark.
+  invite(0, "红孩儿", 0);
+  auto left = popup();
+  invite(0, "铁扇", 0);
+  auto answered = popup();
+  ASSERT_NE(left, answered);
+  h.wait(0.3);
+  notices().clear();
+  EXPECT_TRUE(notices().inviteroll_f().empty());
+  EXPECT_TRUE(notices().inviteroll_data().empty());
+  h.mark();
+  h.tap(static_cast<sim::Node&>(*widgetIn(answered, Popup::KXWidget42)));
+  auto sent = h.sent(messagecode::C_UI_Ally_PK_DEAL_INVITATION);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->values, (List{Value("铁扇"), Value(0), Value(1)}));
+  h.complete(messagecode::C_UI_Ally_PK_DEAL_INVITATION);
+  h.wait(0.3);
+  EXPECT_FALSE(answered->isLive());
+  EXPECT_TRUE(left->isLive());
+  h.wait(14.2);
+  EXPECT_TRUE(left->isLive()) << "not before its 15 s mark";
+  h.wait(0.5);
+  EXPECT_FALSE(left->isLive());
 }
 
 TEST_F(Notices, InABattleOrAScriptedSceneNoPopupOpensThenOrLater) {
@@ -188,6 +221,43 @@ TEST_F(Notices, CentreNoticesReplaceEachOtherAfterTheirHold) {
   EXPECT_FALSE(notices().noticeEntryId(1));
 }
 
+TEST_F(Notices, ACentreBannerDroppedInItsHoldOrItsReplacementStillFadesAndLeaves) {
+  struct Case {
+    const char* when;
+    double before;  // seconds from the pop-in to the drop
+    double fades;   // seconds from the drop to the form's fade
+  };
+  // Held: the fade at 7.2 s; replaced: the old text fades 3.2 to 4.2 s, and the form, dropped
+  // then, goes at the rebuild.
+  for (const Case& c : {Case{"while held", 1.0, 6.2}, Case{"while replaced", 3.5, -1}}) {
+    SCOPED_TRACE(c.when);
+    Harness h;
+    h.host.gameCore().state = SCRIPT_GAME_STATE_RUN;
+    auto notice = [&](const char* t) {
+      h.push(modcode::UI_TYPE_DISPLAY_NOTICE,
+             sim::PushWriter().b(1).w(std::string("<S s='22' t='") + t + "'/>").h(0).b(0).s(""));
+    };
+    notice("甲");
+    notice("乙");
+    h.tick(1);
+    auto form = h.host.layouts().newestForm("zhujiemiantishi2");
+    ASSERT_TRUE(form);
+    h.wait(c.before);
+    h.client.get<NoticeHandle>().ExitGame_RollNotice(std::nullopt);
+    EXPECT_TRUE(form->getParent()) << "not torn down by the drop";
+    if (c.fades > 0) {
+      h.wait(c.fades - 0.2);
+      EXPECT_EQ(form->getOpacity(), 255);
+      h.wait(0.4);
+      EXPECT_LT(form->getOpacity(), 255) << "the form fades";
+      EXPECT_TRUE(form->getParent());
+    }
+    h.wait(2);
+    EXPECT_FALSE(form->getParent()) << "the form left the layer at its sequence's end";
+    EXPECT_TRUE(h.client.get<NoticeHandle>().noticeroll_widget2().empty());
+  }
+}
+
 TEST_F(Notices, CentreNoticesShowOnlyInTheWorldAndTopOnesNotUnderTheCover) {
   h.host.gameCore().state = SCRIPT_GAME_STATE_BATTLE;
   notice(1, span("战斗中"));
@@ -258,7 +328,16 @@ TEST_F(Notices, DroppingTheBannersKeepsTheTopOnesOnFlagOne) {
   notices().ExitGame_RollNotice(std::nullopt);
   EXPECT_TRUE(notices().noticeroll_data().empty());
   EXPECT_FALSE(notices().noticeEntryId(0));
-  h.wait(20);  // banners still on the layer end their own sequences
+  // The banners already on the layer are not torn down: they finish their own sequences, and
+  // leave the layer at their end.
+  auto top = h.host.layouts().newestForm("zhujiemiantishi");
+  auto centre = h.host.layouts().newestForm("zhujiemiantishi2");
+  ASSERT_TRUE(top && centre);
+  EXPECT_TRUE(top->getParent() && top->isVisible());
+  EXPECT_TRUE(centre->getParent() && centre->isVisible());
+  h.wait(20);
+  EXPECT_FALSE(top->getParent());
+  EXPECT_FALSE(centre->getParent());
 }
 
 TEST_F(Notices, FlowersGoToTheHost) {

@@ -10,6 +10,7 @@
 #include "framework/openers.h"
 #include "mail/mail_handle.h"
 #include "network/codes.h"
+#include "mail/install.h"
 
 namespace pilgrim::testing {
 namespace {

@@ -182,8 +182,7 @@ TEST(MailReaders, OtherPlayersBodiesShowAsTypedAndServerBodiesAsMarkup) {
     // A notice has no reply; the delete button stands alone.
     EXPECT_EQ(h.widget("shoujiantankuang", "KXWidget46")->isVisible(), c.kind == 1);
     if (c.kind == 0) {
-      EXPECT_EQ(h.widget("shoujiantankuang", "KXWidget48")->getPosition().x,
-                mail::PlayerMailReader::kLoneDeleteX);
+      EXPECT_EQ(h.widget("shoujiantankuang", "KXWidget48")->getPosition().x, 190);
     }
   }
 }
@@ -236,8 +235,9 @@ TEST(MailWriter, ANewMailGoesToTheNameTheFieldShowsWhenSent) {
   openWriter(h);
   auto field = h.widget("xiexintankuang", "ChatInput321");
   EXPECT_EQ(field->getString(), "八戒");
-  EXPECT_EQ(field->getMaxCharCount(), mail::MailWriter::kNameChars);
-  EXPECT_EQ(h.widget("xiexintankuang", "#100")->getCharLimit(), mail::MailWriter::kBodyChars);
+  // The receiver takes at most 6 characters, the body at most 100.
+  EXPECT_EQ(field->getMaxCharCount(), 6);
+  EXPECT_EQ(h.widget("xiexintankuang", "#100")->getCharLimit(), 100);
   // An empty body sends nothing.
   std::vector<std::string> floats;
   h.client.setObserver([&](std::string_view what, const List& v) {

@@ -21,6 +21,7 @@
 #include "marriage/proposal_screen.h"
 #include "messages/roll_messages.h"
 #include "network/codes.h"
+#include "marriage/install.h"
 
 namespace pilgrim::testing {
 namespace {
@@ -124,6 +125,19 @@ TEST_F(ProposalTest, AFillChoosesTheFirstAgainAndAnEmptyListFloatsInsteadOfSendi
   EXPECT_EQ(h.client.get<RollMessages>().waiting(0), 1u) << "the hint floats";
   ASSERT_TRUE(h.tap("jh_04", "KXWidget90"));
   EXPECT_FALSE(ProposalScreen::find(h.client));
+}
+
+TEST_F(ProposalTest, AskedAgainItShowsOnlyTheNewCandidates) {
+  propose({{11, "小红"}, {12, "小兰"}});
+  h.push(modcode::UI_TYPE_WANNA_MARRY_WITH, candidates({{21, "阿朱"}}));
+  ProposalScreen::jh_04_Main(h.client);
+  const auto shown = h.shows("jh_04");
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "阿朱"), 1);
+  for (const char* old : {"小红", "小兰"}) {
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), old), 0) << old << " still shows";
+  }
+  auto list = h.widget("jh_04", "ListScroll131");
+  EXPECT_EQ(list->getChildren().size(), 1u) << "the old row forms are gone from the list";
 }
 
 // ---------------------------------------------------------------- the toast

@@ -36,17 +36,19 @@ std::string digest(const std::optional<CoupleRoomRecord>& r) {
 
 sim::PushWriter op(std::int64_t n) { return sim::PushWriter().b(n); }
 
-// A snapshot of two dungeons (the second shown), the player on `own`, its seats as given.
-sim::PushWriter coupleSnapshot(std::int64_t own, const std::vector<SeatSpec>& seats) {
+// A snapshot of two dungeons (`shown` the one shown, the second by default), the header number,
+// the player on `own`, its seats as given.
+sim::PushWriter coupleSnapshot(std::int64_t own, const std::vector<SeatSpec>& seats,
+                               std::int64_t shown = 1, std::int64_t header = 7) {
   sim::PushWriter w;
-  w.b(0).b(2).b(1).s("比翼").h(40).b(1).b(2).s("同心一").h(50).b(3).b(1).b(7).b(own);
+  w.b(0).b(2).b(1).s("比翼").h(40).b(1).b(2).s("同心一").h(50).b(3).b(shown).b(header).b(own);
   for (std::size_t k = 0; k < 2; ++k) {
     const SeatSpec s = k < seats.size() ? seats[k] : SeatSpec{.member = false};
     if (!s.member) {
       w.b(0);
       continue;
     }
-    w.b(1).b(s.captain ? 1 : 0).b(0);
+    w.b(1).b(s.captain ? 1 : 0).b(s.ready ? 1 : 0);
     writeMember(w, s);
   }
   return w;
@@ -242,6 +244,63 @@ TEST(CoupleRoom, AMemberChangeMidDragCancelsItUntilTheNextTouchDown) {
   // A new touch down starts afresh.
   f.drag(1, 3);
   EXPECT_EQ(f.h.sent(C_UI_MOVE_COUPLES_DUNGEON).size(), 1u);
+}
+
+// Entering a room again while the room shows (the spouse's, by an accepted invitation): the room
+// that shows is drawn whole from the new snapshot, and a drag of the room before it is gone.
+TEST(CoupleRoom, EnteringAgainWhileTheRoomShowsDrawsItWholeAgain) {
+  struct Case {
+    const char* what;
+    bool captain, ready;  // the player's seat in the room entered
+    int button;           // the ready-or-start button's picture then
+  };
+  const Case cases[] = {
+      {"a member not ready: the ready button", false, false, 215},
+      {"a member ready: the cancel-ready button", false, true, 220},
+      {"the captain again: the start button", true, false, 217},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CoupleRoomFixture f;
+    f.open();  // captain on seat 1 beside 李四 on seat 2
+    const auto shown = f.h.screen("jh_tongxin");
+    const std::size_t widgets = shown->getChildren().size();
+    f.touch(1, static_cast<int>(TouchEvent::Down), f.centre(1));
+    f.touch(1, static_cast<int>(TouchEvent::DragOutside), f.centre(4));
+    ASSERT_GT(shown->getChildren().size(), widgets) << "the dragged figure is on the room";
+    f.h.client.ops().call("EnterMarryCopyForChat");
+    f.h.push(modcode::UI_TYPE_MY_COUPLES_DUNGEON,
+             coupleSnapshot(1,
+                            {{.captain = !c.captain, .name = "李四", .heroCell = 3, .heroId = 1002},
+                             {.captain = c.captain, .ready = c.ready, .heroCell = 5}},
+                            /*shown=*/0, /*header=*/9));
+    f.h.mark();
+    f.h.complete(C_UI_ENTER_COUPLES_DUNGEON);
+    ASSERT_EQ(f.h.screen("jh_tongxin"), shown) << "the room that shows, not another";
+    EXPECT_TRUE(f.h.sent(C_UI_EXIT_COUPLES_DUNGEON).empty());
+    auto picture = [&](const char* name) {
+      const auto state = f.w(name)->getWidgetState(0);
+      return state ? state->id : -1;
+    };
+    EXPECT_EQ(f.text("KXLabel638"), "比翼");
+    EXPECT_EQ(f.text("KXLabel616"), "9");
+    EXPECT_EQ(f.text("KXLabel426"), "李四");
+    EXPECT_FALSE(f.w("KXWidget429")->isVisible()) << "no change-partner on the spouse's seat";
+    EXPECT_EQ(f.text("KXLabel439"), "张三");
+    EXPECT_TRUE(f.w("KXWidget443")->isVisible()) << "change-partner on the own seat";
+    // The cells: the room before's units are gone, the new room's stand with their seats' markers.
+    for (const char* gone : {"KXWidget399", "KXWidget387", "KXWidget384"}) {
+      EXPECT_EQ(picture(gone), 252) << gone;
+    }
+    EXPECT_EQ(picture("KXWidget390"), 249);
+    EXPECT_EQ(picture("KXWidget396"), 250);
+    EXPECT_EQ(picture("KXWidget415"), c.button);
+    // The drag of the room before went with it: its figure is off the room, its release moves
+    // nothing.
+    EXPECT_EQ(shown->getChildren().size(), widgets);
+    f.touch(1, static_cast<int>(TouchEvent::UpOutside), f.centre(5));
+    EXPECT_TRUE(f.h.sent(C_UI_MOVE_COUPLES_DUNGEON).empty());
+  }
 }
 
 TEST(CoupleRoom, EveryRoadOutSendsTheExitOnce) {

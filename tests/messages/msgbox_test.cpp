@@ -260,8 +260,9 @@ TEST_F(MsgboxTest, TheQuestionReaderOpensTheBoxForItsOwnRequest) {
   ASSERT_TRUE(box());
   h.mark();
   tapBox(MsgboxHandle::kOkTag);
-  EXPECT_EQ(sentLetters(MsgboxHandle::kNormalQuestionRequest), "bb");
-  EXPECT_EQ(sentValues(MsgboxHandle::kNormalQuestionRequest), (values(1, 7)));
+  // The question's own request, 0x000A0124.
+  EXPECT_EQ(sentLetters(0x000A0124), "bb");
+  EXPECT_EQ(sentValues(0x000A0124), (values(1, 7)));
 }
 
 }  // namespace

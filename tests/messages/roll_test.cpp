@@ -209,7 +209,7 @@ TEST_F(RollTest, AFloodOfTextsKeepsTheWaitingQueueCapped) {
   List many;
   for (int k = 0; k < 80; ++k) many.push_back(Value("提示" + std::to_string(k)));
   roll().msgBoxRoll_main(RollMessages::itemsOf(Value(many)), -2);
-  EXPECT_EQ(roll().waiting(1), RollMessages::kQueueCap);
+  EXPECT_EQ(roll().waiting(1), 50u);  // 50 waiting texts a channel at most
   EXPECT_EQ(floats.size(), 80u);  // every text was raised
   EXPECT_TRUE(h.logged("oldest waiting text dropped: 提示0"));
   frames(1);

@@ -251,9 +251,17 @@ TEST_F(NetworkTest, FailuresWithTheTwoFixedRepliesTellTheHostAndThePetScreen) {
 }
 
 TEST_F(NetworkTest, ACompletionWithAnEmptySlotDoesNothing) {
-  h.mark();
-  h.complete(C_UI_VIEW_SKILL, 0);
-  EXPECT_EQ(rs().slotCount(), 0u);
+  // A success and a failure: only the completion's own trace line, no failure logged, nothing
+  // sent, no host call, no sound, no screen.
+  const std::pair<int, const char*> cases[] = {{0, "0___657570______0"}, {1, "0___657570______1"}};
+  for (const auto& [status, trace] : cases) {
+    SCOPED_TRACE(status);
+    h.mark();
+    h.complete(C_UI_VIEW_SKILL, status);
+    EXPECT_EQ(h.logs(), std::vector<std::string>{trace});
+    EXPECT_EQ(h.since().size(), 1u);
+    EXPECT_EQ(rs().slotCount(), 0u);
+  }
 }
 
 TEST_F(NetworkTest, AFailingCallbackIsLoggedAndTheLayerGoesOn) {

@@ -68,12 +68,20 @@ TEST(PushRobustness, BadBodiesForEveryModuleCodeNeverBreakTheLayer) {
       if (k % 50 == 0) h.tick();
     }
   }
+  // Then a flood of texts that float, in one frame: 80 plain texts and a hint of 80 lines.
+  for (int k = 0; k < 80; ++k) {
+    h.push(modcode::MSGBOX_MOD, sim::PushWriter().b(0).w("提示" + std::to_string(k)));
+  }
+  sim::PushWriter hint;
+  hint.b(0).h(640).h(360).b(80);
+  for (int k = 0; k < 80; ++k) hint.w("行" + std::to_string(k));
+  h.push(modcode::UI_TYPE_ENCHANT_HINT, hint);
   h.host.journal().clear();
 
-  // The floating queues stay within their cap whatever came.
+  // The floating queues stay within their cap of 50 waiting texts a channel whatever came.
   auto& roll = h.client.get<RollMessages>();
-  EXPECT_LE(roll.waiting(0), RollMessages::kQueueCap);
-  EXPECT_LE(roll.waiting(1), RollMessages::kQueueCap);
+  EXPECT_EQ(roll.waiting(0), 50u);
+  EXPECT_EQ(roll.waiting(1), 50u);
 
   // A good confirm record and its status-2 completion still work.
   h.push(modcode::MSGBOX_MOD, sim::PushWriter()

@@ -105,7 +105,7 @@ TEST(PetRequests, TheFightToggleAndTheEmbattleViewAreNeverOutTogether) {
 TEST(PetOpening, AFreshVisitAsksForTheListAndOpensOnCompletion) {
   Pets g;
   int opened = 0;
-  g.handle().setScreenOpener([&] { ++opened; });
+  g.h.client.get<Openers>().add(openers::PetOpen, [&] { ++opened; });
   g.listPush({{11, "小白"}});
   g.h.push(modcode::UI_TYPE_PET_EVOLUTION, sim::PushWriter().b(0).w("1/3").w("3/3"));
   g.handle().setCurrectPetId(11);

@@ -142,6 +142,7 @@ TEST(Nearby, APageArrivingAfterTheScreenClosedDrawsNothing) {
   h.push(modcode::UI_TYPE_AROUND_VIEW, page({0, 0}));
   h.mark();
   h.complete(messagecode::C_UI_VIEW_AROUND);
+  EXPECT_EQ(h.happened(), std::vector<std::string>{});
   EXPECT_FALSE(h.screen("zhouwei_main"));
   EXPECT_EQ(h.client.get<playerinfo::AroundHandle>().around_data().player.size(), 3u);
   openAround(h, page({0}));

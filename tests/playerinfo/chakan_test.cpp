@@ -12,6 +12,7 @@
 #include "network/codes.h"
 #include "playerinfo/chakan_handle.h"
 #include "playerinfo/chakan_screen.h"
+#include "kit/openers.h"
 
 namespace pilgrim::testing {
 namespace {

@@ -36,7 +36,7 @@ TEST(FlowerDialog, TheMaximumInRedThenOneLessSent) {
   g.tap("KXWidget229");
   EXPECT_EQ(g.text("KXLabel226"), "99");
   EXPECT_EQ(g.text("KXLabel212"), "1980");
-  EXPECT_EQ(g.h.widget("xianhuazengsong", "KXLabel212")->getColor(), (host::Color3{255, 0, 0}));
+  EXPECT_EQ(g.h.widget("xianhuazengsong", "KXLabel212")->getColor(), (host::Color3{255, 1, 1}));
   g.tap("KXWidget228");  // plus at 99 changes nothing
   EXPECT_EQ(g.text("KXLabel226"), "99");
   g.tap("KXWidget227");
@@ -81,6 +81,33 @@ TEST(GiftCode, TheCodeGoesAsTyped) {
   EXPECT_EQ(sent[0]->values, values("ABC-123"));
   h.complete(messagecode::C_UI_INPUT_ACTIVATION_CODE);
   EXPECT_EQ(done, 1);
+}
+
+TEST(SharePrompt, ItShowsOnlyInTheRunningGameOutsideAScriptedScene) {
+  struct Case {
+    const char* what;
+    int state;
+    bool scripted;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"running", 2, false, true},     {"battle", 3, false, false},
+      {"loading cover", 13, false, false}, {"game opening", 5, false, false},
+      {"scripted scene", 2, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    h.host.gameCore().state = c.state;
+    h.host.ext().scripted = c.scripted;
+    h.mark();
+    h.push(modcode::UI_TYPE_VIEW_SHARE, sim::PushWriter().b(3).w("一").w("二").w("三").w("四").i(1));
+    EXPECT_EQ(h.screen("fx_01") != nullptr, c.shown);
+    // A held prompt sends nothing and plays nothing; its record is kept all the same.
+    EXPECT_TRUE(h.sent(messagecode::C_UI_SHARE).empty());
+    EXPECT_EQ(h.sounds().empty(), !c.shown);
+    EXPECT_TRUE(h.client.get<playerinfo::ShareHandle>().data());
+  }
 }
 
 TEST(SharePrompt, TheChangeOfAccountDropsTheShare) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fixtures/screens/fixture_screens.h"
-#include "framework/widgets/dialogs.h"
+#include "kit/menu_target.h"
 #include "pilgrim-sim/scenario.h"
 
 namespace pilgrim::testing {
@@ -129,7 +129,7 @@ std::string menuShows(const std::vector<int>& actions) {
   std::string s = "expect showing chakan_main\nexpect rows chakan_main ListScroll35 " +
                   std::to_string(actions.size()) + "\n";
   for (std::size_t k = 0; k < actions.size(); ++k) {
-    const MenuEntry* e = menuEntry(actions[k]);
+    const kit::MenuEntry* e = kit::menuEntry(actions[k]);
     if (!e) continue;
     s += "expect picture chakan_main ListScroll35[" + std::to_string(k) + "]/KXWidget37 " +
          e->atlas + " " + std::to_string(e->normal) + "\n";

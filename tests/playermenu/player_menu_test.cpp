@@ -14,11 +14,13 @@
 #include "guild/faction_handle.h"
 #include "framework/openers.h"
 #include "harness.h"
+#include "kit/menu_target.h"
 #include "pilgrim-sim/inspect.h"
 #include "pilgrim-sim/scenario.h"
 #include "playerinfo/rank.h"
 #include "network/codes.h"
 #include "sim/node.h"
+#include "kit/openers.h"
 
 namespace pilgrim::testing {
 namespace {
@@ -45,13 +47,13 @@ struct MenuFixture {
           recharges.push_back(List{page ? Value(*page) : Value(), player ? Value(*player) : Value()});
         });
   }
-  std::shared_ptr<ChakanMenuScreen> open(const std::string& name, std::int64_t id,
-                                         const std::vector<int>& actions) {
-    auto player = Value::table({{"id", Value(id)}, {"name", Value(name)}, {"lv", Value(30)}});
-    return h.client.get<Dialogs>().popMenuForm(nullptr, player, actions, 100, 100);
+  std::shared_ptr<kit::ChakanMenuScreen> open(const std::string& name, std::int64_t id,
+                                              const std::vector<int>& actions) {
+    return h.client.get<kit::ActionMenu>().popMenuForm(
+        nullptr, kit::MenuTarget{.id = id, .name = name, .level = "30"}, actions, 100, 100);
   }
   // The player taps row `index`: the list reports it first, then the row's button.
-  void choose(const std::shared_ptr<ChakanMenuScreen>& menu, int index) {
+  void choose(const std::shared_ptr<kit::ChakanMenuScreen>& menu, int index) {
     auto list = menu->form->getNodeByTag(8);
     host::WidgetEvent ev;
     ev.index = index;

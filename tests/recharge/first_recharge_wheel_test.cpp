@@ -15,6 +15,7 @@
 #include "recharge/wheel.h"
 #include "recharge/wheel_screen.h"
 #include "sim/node.h"
+#include "recharge/install.h"
 
 namespace pilgrim::testing {
 namespace {

@@ -15,6 +15,7 @@
 #include "network/codes.h"
 #include "recharge/limited_shop.h"
 #include "recharge/limited_shop_screen.h"
+#include "recharge/install.h"
 
 namespace pilgrim::testing {
 namespace {
@@ -109,7 +110,7 @@ TEST(LimitedShop, TheCountdownShowsTheTimeLeftAndEndsAtNothing) {
   auto screen = recharge::LimitedShopScreen::find(g.h.client);
   ASSERT_TRUE(screen);
   g.h.wait(3);
-  EXPECT_FALSE(screen->countdownIds.contains(recharge::LimitedShopScreen::kCountdown))
+  EXPECT_FALSE(screen->counting())
       << "the countdown ends once the event is over";
 }
 

@@ -3,6 +3,7 @@
 // before each list, the ranking screen and short pushes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "network/codes.h"
 #include "recharge/recharge_handle.h"
 #include "recharge/recharge_screen.h"
+#include "kit/openers.h"
 
 namespace pilgrim::testing {
 namespace {
@@ -40,9 +42,10 @@ struct Centre {
     for (std::size_t k = 0; k < products.size(); ++k) w.b(1);
     h.push(modcode::UI_TYPE_VIEW_CHARGE_VIP, w);
   }
-  void pushProgress(int recharge, int need, int flag = 0, const std::string& other = "") {
+  void pushProgress(int recharge, int need, int flag = 0, const std::string& other = "",
+                    int vip = 1) {
     sim::PushWriter w;
-    w.b(flag).b(1).s("a").i(300).i(recharge).i(need).b(other.empty() ? 0 : 1);
+    w.b(flag).b(vip).s("a").i(300).i(recharge).i(need).b(other.empty() ? 0 : 1);
     if (!other.empty()) w.s(other);
     h.push(modcode::UI_TYPE_VIEW_CHARGE, w);
   }
@@ -166,6 +169,89 @@ TEST(Recharge, AnotherPlayersListOverAnOpenWindowRefillsItsPageAndHeader) {
   ASSERT_TRUE(g.tapRow(0));
   ASSERT_EQ(g.h.hostCalls("ExtensionLib.pay").size(), 1u);
   EXPECT_EQ(g.h.hostCalls("ExtensionLib.pay")[0]->values.at(1).as_text(), "ord1");
+}
+
+// The header shows the progress it was first filled with while the window stays open, whatever
+// progress later page builds bring, as long as the list is for the same player.
+TEST(Recharge, TheProgressHeaderIsFilledOnceAWindowForOnePlayer) {
+  struct Case {
+    const char* what;
+    std::function<void(Centre&)> buildAgain;  // a later page build, a newer progress pushed first
+  };
+  const auto newer = [](Centre& g) { g.pushProgress(400, 500, 0, "", 2); };
+  const Case cases[] = {
+      {"the VIP page",
+       [&](Centre& g) {
+         ASSERT_TRUE(g.h.tap(kWindow, "To_RechargeNow"));
+         g.h.push(modcode::UI_TYPE_VIEW_VIPS,
+                  sim::PushWriter().b(1).w("VIP1特权").b(0).b(1).h(10).s("金疮药").b(1).i(5).s("回复"));
+         newer(g);
+         g.h.complete(messagecode::C_VIEW_VIP_UI);
+         ASSERT_EQ(g.h.client.get<recharge::RechargeHandle>().CZ_VipData().size(), 1u);
+       }},
+      {"the VIP shop",
+       [&](Centre& g) {
+         ASSERT_TRUE(g.h.tap(kWindow, "Recharge_ToVipShop"));
+         g.h.push(modcode::UI_TYPE_VIEW_VIPSHOP,
+                  sim::PushWriter().b(1).i(7).i(300).b(0).b(0).h(10).s("物品").b(1).i(1).s("说明"));
+         newer(g);
+         g.h.complete(messagecode::C_UI_VIEW_VIPSHOP);
+         ASSERT_TRUE(g.h.widget(kWindow, "ListScroll97[0]/KXWidget511"));
+       }},
+      {"the own list again",
+       [&](Centre& g) {
+         g.handle().Recharge_Main(0, std::nullopt);
+         g.pushList({{}, {}, {}});
+         newer(g);
+         g.h.complete(messagecode::C_UI_VIEW_CHARGE_VIP);
+         ASSERT_EQ(g.h.widget(kWindow, "ListScroll55")->getListNodeCount(), 3) << "list refilled";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Centre g;
+    g.open({{}}, 200, 500);
+    ASSERT_EQ(g.h.widget(kWindow, "KXLabel373")->getString(), "VIP1");
+    g.h.wait(1);  // the page buttons take touches again
+    g.h.mark();
+    c.buildAgain(g);
+    ASSERT_EQ(g.handle().CZ_MyData()->vip, 2) << "the newer progress is the record";
+    EXPECT_EQ(g.h.widget(kWindow, "KXLabel373")->getString(), "VIP1");
+    EXPECT_EQ(g.h.widget(kWindow, "KXLabel375")->getString(), "再充值300元宝即可成为VIP2");
+    EXPECT_EQ(g.h.widget(kWindow, "KXLabel397")->getString(), "200/500");
+    EXPECT_FLOAT_EQ(g.h.widget(kWindow, "KXScrollBar398")->getPercentage(), 40);
+  }
+}
+
+// A list for another player than the header shows fills it again, and so does the own list after
+// it: the header is always the progress of the player the products are for, and his list keeps
+// his title when it is built again.
+TEST(Recharge, TheProgressHeaderFollowsTheListToAnotherPlayerAndBack) {
+  Centre g;
+  g.open({{}}, 200, 500);
+  struct Step {
+    std::optional<std::int64_t> player;
+    const char* name;  // the other player's, else ""
+    const char* text;
+    bool pageButtons;
+    int title;
+  };
+  const Step steps[] = {{555, "张三", "张三:再充值300元宝即可成为VIP3", false, 85},
+                        {555, "张三", "张三:再充值300元宝即可成为VIP3", false, 85},
+                        {std::nullopt, "", "再充值300元宝即可成为VIP2", true, 19}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.text);
+    g.h.client.get<Openers>().open(openers::Recharge_Main, std::optional<std::int64_t>(0), s.player);
+    g.pushList({{}});
+    g.pushProgress(100, 500, 0, s.name, s.player ? 2 : 1);
+    g.h.complete(messagecode::C_UI_VIEW_CHARGE_VIP);
+    g.h.wait(1);
+    EXPECT_EQ(g.h.widget(kWindow, "KXLabel375")->getString(), s.text);
+    EXPECT_EQ(g.h.widget(kWindow, "KXLabel397")->getString(), "100/500");
+    EXPECT_EQ(g.h.widget(kWindow, "KXWidget365")->isVisible(), s.pageButtons);
+    EXPECT_EQ(g.h.widget(kWindow, "KXWidget138")->isVisible(), s.pageButtons);
+    EXPECT_EQ(g.h.widget(kWindow, "KXWidget270")->getWidgetState(0)->id, s.title);
+  }
 }
 
 TEST(Recharge, AFailedListRequestLeavesNothingToPay) {

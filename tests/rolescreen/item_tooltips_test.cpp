@@ -122,7 +122,7 @@ TEST_F(CountDialog, TheSellRepeatStepsOnceMoreOnAReleaseInsideAndEndsWithTheDial
   h.tap(plus, 6);
   h.tap(at(d->form, S::KXWidget65));
   h.wait(1);
-  EXPECT_TRUE(d->countdownIds.empty());
+  EXPECT_EQ(h.client.get<Countdowns>().ownedBy(*d), 0u);
   EXPECT_EQ(got.size(), 1u);
 }
 

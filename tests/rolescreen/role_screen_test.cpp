@@ -605,6 +605,44 @@ TEST_F(RoleScreenTest, TheTitlesStatGroupStandsAsForThreeLinesWithMore) {
 }
 
 
+// The fate bond's description comes from the host in markup and draws as written; one that is
+// not markup shows as itself in one span of size 20.
+TEST_F(RoleScreenTest, TheFateTipDrawsItsMarkupOrElseShowsAsOnePlainSpan) {
+  const host::Color3 white{255, 255, 255};
+  struct Case {
+    const char* what;
+    std::string desc;
+    std::vector<sim::TextSpan> spans;
+  };
+  const Case cases[] = {
+      {"markup", "<P><S s='22' t='同心' r='1' g='255' b='1'/><S t='攻击+5%'/></P>",
+       {{"同心", 22, {1, 255, 1}}, {"攻击+5%", 20, white}}},
+      {"plain text with brackets", "<同心> 攻击+5%", {{"<同心> 攻击+5%", 20, white}}},
+  };
+  partner(501, true, 500);
+  pushWorn(501, {});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    h.host.gameCore().hero.petTexts[{501, role::partner_prop::FateDesc}] = c.desc;
+    ASSERT_TRUE(open(0));  // the records are read from the host again
+    choose(at(A::ListScroll50), 1, M::KXWidget2, static_cast<int>(TouchEvent::UpInside));
+    h.tap(*at(A::KXWidget34), static_cast<int>(TouchEvent::Down));
+    auto tips = h.screen("tips");
+    ASSERT_TRUE(tips);
+    std::vector<sim::TextSpan> spans;
+    tips->walk([&](sim::Node& n) {
+      if (n.getClassName() == "KXTextPic") spans.insert(spans.end(), n.spans.begin(), n.spans.end());
+    });
+    ASSERT_EQ(spans.size(), c.spans.size());
+    for (std::size_t k = 0; k < spans.size(); ++k) {
+      EXPECT_EQ(spans[k].text, c.spans[k].text) << k;
+      EXPECT_EQ(spans[k].size, c.spans[k].size) << k;
+      EXPECT_EQ(spans[k].color, c.spans[k].color) << k;
+    }
+    h.tap(*at(A::KXWidget34), static_cast<int>(TouchEvent::UpInside));
+  }
+}
+
 TEST_F(RoleScreenTest, TheSwapListsTheOtherMembersAndExchangesWithTheOneChosen) {
   auto floats = std::make_shared<std::vector<std::string>>();
   h.client.get<FeatureHooks>().floatText = [floats](const std::string& t) { floats->push_back(t); };

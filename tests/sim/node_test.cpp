@@ -65,6 +65,80 @@ TEST(Node, AClosedWidgetTakesNoEvents) {
   EXPECT_EQ(taps, 1);
 }
 
+// A list of the tree, 520 high, with rows of the given heights (each 580 wide).
+struct ListTree : Tree {
+  NodePtr list = std::make_shared<Node>("KXListViewScroll", "ListScroll4", 4);
+  ListTree() {
+    list->setContentSize({580, 520});
+    form->addChild(list);
+  }
+  NodePtr row(float height) {
+    auto r = std::make_shared<Node>("WidgetForm", "", 1);
+    r->setContentSize({580, height});
+    list->addNode(r);
+    return r;
+  }
+};
+
+TEST(Node, ARefilledListHoldsAndDrawsOnlyItsNewRows) {
+  ListTree t;
+  auto a = t.row(100), b = t.row(100);
+  t.list->removeListNodeAll();
+  EXPECT_EQ(t.list->getListNodeCount(), 0);
+  EXPECT_TRUE(t.list->getChildren().empty()) << "no old row stays drawn";
+  EXPECT_EQ(a->getParent(), nullptr);
+  EXPECT_FALSE(a->isLive());
+  EXPECT_FALSE(b->isLive());
+  auto c = t.row(100);
+  t.list->RefreshLayout();
+  ASSERT_EQ(t.list->getChildren().size(), 1u);
+  EXPECT_EQ(t.list->getChildren()[0], c);
+  EXPECT_EQ(t.list->getNodeByIndex(0), c);
+  EXPECT_TRUE(c->isLive());
+}
+
+// A vertical list laid out from the top whose rows are lower than the list stands with its rows at
+// the top: its content offset is the list's height less the rows'. A list the rows fill keeps its
+// offset, and so does one that gathers its rows at the bottom.
+TEST(Node, TheLayoutOfAListWhoseRowsDoNotFillItPutsThemAtTheTop) {
+  struct Case {
+    const char* what;
+    int direction;
+    std::vector<float> rows;
+    host::Point offset;
+  };
+  const Case cases[] = {
+      {"two rows from the top", 1, {100, 100}, {0, 320}},
+      {"no row from the top", 1, {}, {0, 520}},
+      {"rows as high as the list", 1, {260, 260}, {0, 0}},
+      {"rows higher than the list", 1, {300, 300}, {0, 0}},
+      {"two rows gathered at the bottom", 3, {100, 100}, {0, 0}},
+      {"a horizontal list", 0, {100, 100}, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    ListTree t;
+    t.list->setDirection(c.direction);
+    for (float h : c.rows) t.row(h);
+    t.list->RefreshLayout();
+    EXPECT_FLOAT_EQ(t.list->getContentOffset().x, c.offset.x) << c.what;
+    EXPECT_FLOAT_EQ(t.list->getContentOffset().y, c.offset.y) << c.what;
+  }
+  // Refilled with fewer rows, it stands at the top again.
+  ListTree t;
+  t.row(100);
+  t.row(100);
+  t.list->RefreshLayout();
+  t.list->removeListNodeAll();
+  t.row(100);
+  t.list->RefreshLayout();
+  EXPECT_FLOAT_EQ(t.list->getContentOffset().y, 420);
+  // Refilled with rows that fill it, it no longer stands below its rows' top.
+  t.list->removeListNodeAll();
+  for (int i = 0; i < 8; ++i) t.row(100);
+  t.list->RefreshLayout();
+  EXPECT_FLOAT_EQ(t.list->getContentOffset().y, 0);
+}
+
 }  // namespace
 }  // namespace pilgrim::sim
 
@@ -121,6 +195,28 @@ TEST(GameCore, TheHeroGivesItsNameAndItsPartnersByPositionAsTheHostTablesNameThe
   EXPECT_EQ(hero.getPetByID(-1), 0);
   game.partnerOrder = {62, 61};
   EXPECT_EQ(hero.getPetByID(0), 62) << "the hero's own order";
+}
+
+// The scene type is the one the host last announced to the main face ("_initMainface" first,
+// scene), whether or not anything of the layer took the entry; a test's own answer wins.
+TEST(Extension, TheSceneTypeIsTheOneTheHostLastAnnounced) {
+  Host host;
+  host.entries().registHandles(
+      "_initMainface", testGuard().wrap("the main face", [](const List&) { return Value(); }));
+  EXPECT_EQ(host.extension().getSceneType(), 0) << "before any announcement";
+  host.entries().call("_initMainface", {Value(0), Value(3)});
+  EXPECT_EQ(host.extension().getSceneType(), 3);
+  host.entries().call("_initMainface", {Value(1), Value(2)});
+  EXPECT_EQ(host.extension().getSceneType(), 2);
+  // An announcement without a scene number changes nothing.
+  host.entries().call("_initMainface", {Value(1)});
+  host.entries().call("_initMainface", {Value(1), Value("3")});
+  EXPECT_EQ(host.extension().getSceneType(), 2);
+  host.ext().answers["getSceneType"] = [](const List&) { return Value(5); };
+  EXPECT_EQ(host.extension().getSceneType(), 5) << "the test's own answer";
+  Host fresh;
+  fresh.entries().call("_initMainface", {Value(0), Value(1)});
+  EXPECT_EQ(fresh.extension().getSceneType(), 1) << "announced with no entry registered";
 }
 
 TEST(TouchGate, NoTouchReachesAHiddenWidgetOrOneThatTakesNone) {

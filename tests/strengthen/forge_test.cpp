@@ -15,9 +15,10 @@ class ForgeTest : public RoleTest {
     helmet.name = "凤翅紫金冠";
     pushWorn(std::nullopt, {{0, &sword}, {2, &helmet}});
     // What the openers hand the forge screen, in place of the screen.
-    forge().setScreenOpener([this](std::int64_t tab, std::int64_t member, std::int64_t piece) {
-      opened.push_back({Value(tab), Value(member), Value(piece)});
-    });
+    h.client.get<Openers>().add(openers::Strengthen_Main,
+                                [this](std::int64_t tab, std::int64_t member, std::int64_t piece) {
+                                  opened.push_back({Value(tab), Value(member), Value(piece)});
+                                });
   }
   std::vector<List> opened;
   List viewSent() {

@@ -107,9 +107,9 @@ TEST(TavernCards, TheRecruitChangesTheDialogsCardOnlyWhileItIsStillTheCardOfItsI
     list->fire(host::EventKind::ListIndex, 0, ev);
     h.complete(messagecode::C_UI_HIREMERCENARYSUCCESS);
     EXPECT_FALSE(h.screen("jiuguan_05"));
-    EXPECT_EQ(cards(h).card(1)->recruit, tavern::TavernCard::kRecruitedText);
+    EXPECT_EQ(cards(h).card(1)->recruit, 3);  // open with a text (4) becomes recruited with one
     EXPECT_EQ(cards(h).card(1)->num, 0);
-    EXPECT_EQ(cards(h).card(0)->recruit, tavern::TavernCard::kOpen);
+    EXPECT_EQ(cards(h).card(0)->recruit, 0);
     EXPECT_EQ(h.widget(kTavern, "ListScroll202[0]/KXLabel927")->getString(), "0/30");
     EXPECT_EQ(h.widget(kTavern, "ListScroll202[0]/KXLabel907")->getString(), "30/30");
     EXPECT_EQ(h.widget(kTavern, "ListScroll202[0]/KXWidget928")->getWidgetState(0)->id, 62);
@@ -129,7 +129,7 @@ TEST(TavernCards, TheRecruitChangesTheDialogsCardOnlyWhileItIsStillTheCardOfItsI
     h.complete(messagecode::C_UI_HIREMERCENARYSUCCESS);
     EXPECT_EQ(cards(h).card(0)->uid, 8);
     EXPECT_EQ(cards(h).card(0)->num, 30);
-    EXPECT_EQ(cards(h).card(0)->recruit, tavern::TavernCard::kOpen);
+    EXPECT_EQ(cards(h).card(0)->recruit, 0);
     EXPECT_TRUE(h.logged("recruited card 4 is no longer at its place"));
   }
   {

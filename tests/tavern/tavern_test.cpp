@@ -16,6 +16,8 @@
 #include "harness.h"
 #include "network/codes.h"
 #include "tavern/tavern_handle.h"
+#include "kit/openers.h"
+#include "tavern/install.h"
 
 namespace pilgrim::testing {
 namespace {

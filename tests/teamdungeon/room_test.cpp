@@ -202,6 +202,77 @@ TEST(TeamRoom, TheRoomFollowsItsPushesOnlyWhileOpen) {
   EXPECT_EQ(room.h.widget("huodong_drfb2", "KXLabel246")->getString(), "张三");
 }
 
+// A chat link into another team while the room shows: the room that shows is drawn whole from
+// the new snapshot (head, seats, cells and the ready-or-start button), and a drag of the room
+// before it is gone with it.
+TEST(TeamRoom, EnteringAnotherTeamWhileTheRoomShowsDrawsItWholeAgain) {
+  struct Case {
+    const char* what;
+    bool captain, ready;  // the player's seat in the new team
+    int button;           // the ready-or-start button's picture then
+  };
+  const Case cases[] = {
+      {"a member not ready: the ready button", false, false, 215},
+      {"a member ready: the cancel-ready button", false, true, 220},
+      {"the captain again: the start button", true, false, 217},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Room room;
+    room.open();  // captain on seat 1 beside 王五 on seat 2
+    const auto shown = room.h.screen("huodong_drfb2");
+    const std::size_t widgets = shown->getChildren().size();
+    room.touch(1, 0, room.centre(1));
+    room.touch(1, 2, room.centre(4));
+    ASSERT_GT(shown->getChildren().size(), widgets) << "the dragged figure is on the room";
+    room.h.client.ops().call("PepCopy_EnterFromChat", {Value(2002)});
+    room.h.push(modcode::UI_TYPE_MY_TEAMING_DUNGEON,
+                snapshot(1,
+                         {{.captain = !c.captain, .name = "赵六", .heroCell = 3, .heroId = 6001},
+                          {.captain = c.captain, .ready = c.ready, .heroCell = 5, .heroId = 5001},
+                          {.member = false}},
+                         {.team = 2002, .level = 40, .dungeon = "龙宫副本"}));
+    room.mark();
+    room.h.complete(messagecode::C_UI_ENTER_TEAMING_DUNGEON);
+    ASSERT_EQ(room.h.screen("huodong_drfb2"), shown) << "the room that shows, not another";
+    EXPECT_TRUE(room.h.sent(messagecode::C_UI_EXIT_TEAMING_DUNGEON).empty());
+    auto text = [&](const char* name) { return room.h.widget("huodong_drfb2", name)->getString(); };
+    auto visible = [&](const char* name) {
+      return room.h.widget("huodong_drfb2", name)->isVisible();
+    };
+    auto picture = [&](const char* name) {
+      const auto state = room.h.widget("huodong_drfb2", name)->getWidgetState(0);
+      return state ? state->id : -1;
+    };
+    // The head.
+    EXPECT_EQ(text("KXLabel46"), "龙宫副本");
+    EXPECT_EQ(text("KXLabel49"), "2002");
+    EXPECT_EQ(text("KXLabel82"), "40级");
+    // The seats: 赵六 on seat 1, the player on seat 2, seat 3 empty with its summon button.
+    EXPECT_EQ(text("KXLabel246"), "赵六");
+    EXPECT_FALSE(visible("KXWidget247")) << "no change-partner on another's seat";
+    EXPECT_EQ(visible("KXWidget198"), c.captain) << "a kick only for the captain";
+    EXPECT_EQ(text("KXLabel264"), "张三");
+    EXPECT_TRUE(visible("KXWidget266")) << "change-partner on the own seat";
+    EXPECT_FALSE(visible("KXWidget270"));
+    EXPECT_FALSE(visible("KXLabel285"));
+    EXPECT_TRUE(visible("KXLabel291"));
+    EXPECT_EQ(picture("KXWidget290"), 201);
+    // The cells: the old room's hero and 王五's are gone, the new room's stand.
+    EXPECT_EQ(picture("KXWidget96"), 252);
+    EXPECT_EQ(picture("KXWidget90"), 252);
+    EXPECT_EQ(picture("KXWidget92"), 249) << "赵六's hero, seat 1's marker";
+    EXPECT_EQ(text("KXLabel809"), "10000");
+    EXPECT_EQ(picture("KXWidget94"), 250) << "the player's hero, seat 2's marker";
+    // The button by the player's place in the new team.
+    EXPECT_EQ(picture("KXWidget42"), c.button);
+    // The old room's drag went with it: its figure is off the room and its release moves nothing.
+    EXPECT_EQ(shown->getChildren().size(), widgets);
+    room.touch(1, 4, room.centre(5));
+    EXPECT_TRUE(room.h.sent(messagecode::C_UI_MOVE_TEAMING_DUNGEON).empty());
+  }
+}
+
 TEST(TeamRoom, AMembersNameFloatsAsItsOwnTextNeverAsMarkup) {
   Room room;
   room.open();

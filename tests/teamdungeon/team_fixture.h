@@ -15,6 +15,7 @@ namespace pilgrim::testing {
 struct SeatSpec {
   bool member = true;
   bool captain = false;
+  bool ready = false;
   std::string name = "张三";
   std::int64_t heroCell = 0;
   std::int64_t heroId = 5001;
@@ -29,16 +30,24 @@ inline void writeMember(sim::PushWriter& w, const SeatSpec& s) {
   if (s.partnerCell < 6) w.s("哪吒").b(2).s("pet01").i(s.partnerId).i(8000);
 }
 
-inline sim::PushWriter snapshot(std::int64_t ownSeat, const std::vector<SeatSpec>& seats) {
+// The room's head as a snapshot gives it.
+struct HeadSpec {
+  std::int64_t team = 1001;
+  std::int64_t level = 30;
+  std::string dungeon = "天宫副本";
+};
+
+inline sim::PushWriter snapshot(std::int64_t ownSeat, const std::vector<SeatSpec>& seats,
+                                const HeadSpec& head = {}) {
   sim::PushWriter w;
-  w.b(0).i(1001).h(30).s("天宫副本").b(ownSeat);
+  w.b(0).i(head.team).h(head.level).s(head.dungeon).b(ownSeat);
   for (std::size_t k = 0; k < 3; ++k) {
     const SeatSpec s = k < seats.size() ? seats[k] : SeatSpec{.member = false};
     if (!s.member) {
       w.b(0);
       continue;
     }
-    w.b(1).b(s.captain ? 1 : 0).b(0);
+    w.b(1).b(s.captain ? 1 : 0).b(s.ready ? 1 : 0);
     writeMember(w, s);
   }
   return w;

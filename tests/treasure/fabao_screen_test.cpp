@@ -36,9 +36,10 @@ sim::PushWriter listPush(const std::vector<Listed>& entries, std::int64_t fragme
   return w;
 }
 
-sim::PushWriter currentPush(std::int64_t stars, std::int64_t canUp, std::int64_t stage = 3) {
+sim::PushWriter currentPush(std::int64_t stars, std::int64_t canUp, std::int64_t stage = 3,
+                            const std::string& desc = "描述") {
   sim::PushWriter w;
-  w.b(0).b(11).s("宝1").s("说明").s("fb_1").w("描述").b(stage).b(stars);
+  w.b(0).b(11).s("宝1").s("说明").s("fb_1").w(desc).b(stage).b(stars);
   for (int k = 1; k <= 8; ++k) w.i(k);
   w.b(canUp);
   if (canUp == 1) w.i(1).i(500);
@@ -189,6 +190,43 @@ TEST(TreasureScreen, AStepUpgradeLightsItsStarAndAnAtOnceUpgradeRedrawsAll) {
           << "star " << k + 1;
     }
     EXPECT_EQ(s.h.hostCalls("SkeletonPlayer.createInUI").size() >= 1, true);
+  }
+}
+
+// The server writes the description in markup, which draws as written; a description that is
+// not markup shows as itself, brackets and quotes too, in one span of size 20.
+TEST(TreasureScreen, TheDescriptionDrawsItsMarkupOrElseShowsAsOnePlainSpan) {
+  const host::Color3 white{255, 255, 255};
+  struct Case {
+    const char* what;
+    std::string desc;
+    std::vector<sim::TextSpan> spans;
+  };
+  const Case cases[] = {
+      {"a container of two coloured spans",
+       "<C><P><S s='24' t='能放' r='255' g='1' b='1'/><S t='烟火'/></P></C>",
+       {{"能放", 24, {255, 1, 1}}, {"烟火", 20, white}}},
+      {"a single span", "<S s='18' t='摇之生火'/>", {{"摇之生火", 18, white}}},
+      {"plain text with brackets", "能放<烟火> & 'x'", {{"能放<烟火> & 'x'", 20, white}}},
+      {"a broken tag", "<P><S t='open", {{"<P><S t='open", 20, white}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen s(treasures(2));
+    ASSERT_TRUE(s.h.tap("fabao2", "fabaoUp_onetime_Widget_Event_TouchUpInside"));
+    s.h.push(modcode::UI_TYPE_VIEW_FABAO, currentPush(3, 1, 3, c.desc));
+    s.h.complete(messagecode::C_UI_FABAO_LVLUP);
+    auto holder = s.w("fabaomain/KXTextPic161");
+    ASSERT_TRUE(holder);
+    const auto shown = holder->getChildren();
+    ASSERT_EQ(shown.size(), 1u) << "the description drawn once";
+    const auto& spans = static_cast<sim::Node&>(*shown[0]).spans;
+    ASSERT_EQ(spans.size(), c.spans.size());
+    for (std::size_t k = 0; k < spans.size(); ++k) {
+      EXPECT_EQ(spans[k].text, c.spans[k].text) << k;
+      EXPECT_EQ(spans[k].size, c.spans[k].size) << k;
+      EXPECT_EQ(spans[k].color, c.spans[k].color) << k;
+    }
   }
 }
 

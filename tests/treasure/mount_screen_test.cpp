@@ -11,6 +11,7 @@
 #include "pilgrim-sim/inspect.h"
 #include "treasure/mount_screen.h"
 #include "treasure/ride_handle.h"
+#include "treasure/install.h"
 
 namespace pilgrim::testing {
 namespace {
@@ -252,12 +253,12 @@ TEST_F(MountScreenTest, AFragmentUnlockSpendsTheFragmentsAtOnceAndPlaysTheUnlock
   // The watcher takes the animation away once it has played, and ends.
   auto screen = MountScreen::find(h.client);
   ASSERT_TRUE(screen);
-  EXPECT_EQ(screen->countdownIds.count("pid1"), 1u);
+  EXPECT_TRUE(screen->left2().unlockWatched());
   auto player = h.widget("zuoqi", "zuoqiLeft2/KXBackpackNew766[1]/KXWidget753");
   ASSERT_TRUE(player);
   const auto children = player->getChildren().size();
   h.wait(5);
-  EXPECT_EQ(screen->countdownIds.count("pid1"), 0u);
+  EXPECT_FALSE(screen->left2().unlockWatched());
   EXPECT_EQ(player->getChildren().size(), children - 1);
   // Riding it now: the ride request, and back to the mount view with it ridden.
   h.mark();
@@ -265,8 +266,8 @@ TEST_F(MountScreenTest, AFragmentUnlockSpendsTheFragmentsAtOnceAndPlaysTheUnlock
   ASSERT_EQ(h.sent(messagecode::C_UI_CHANGE_HORSETYPE).size(), 1u);
   mount(6, 1, 2);
   h.complete(messagecode::C_UI_CHANGE_HORSETYPE);
-  EXPECT_EQ(ride().shapeAt(1)->flag, treasure::kShapeOwned);
-  EXPECT_EQ(ride().shapeAt(2)->flag, treasure::kShapeRidden);
+  EXPECT_EQ(ride().shapeAt(1)->flag, 1);  // owned
+  EXPECT_EQ(ride().shapeAt(2)->flag, 3);  // ridden
   h.wait(0.4);
   EXPECT_TRUE(shown("zuoqiRight1/KXLabel504"));
   EXPECT_EQ(text("zuoqiRight1/KXLabel504"), "1级");

@@ -10,6 +10,7 @@
 #include "network/codes.h"
 #include "treasure/fabao_handle.h"
 #include "treasure/ride_handle.h"
+#include "treasure/install.h"
 
 namespace pilgrim::testing {
 namespace {
@@ -239,7 +240,7 @@ TEST(RideRequests, EachRequestGoesOutWithItsFields) {
 TEST(RideRequests, RideOpenAsksForTheMountAndAFailedAnswerOpensNothing) {
   Mounts m;
   int opened = 0;
-  m.ride().setScreenOpener([&] { ++opened; });
+  m.h.client.get<Openers>().add(openers::Ride_Main, [&] { ++opened; });
   m.h.client.get<Openers>().open(openers::Ride_Open);
   ASSERT_EQ(m.h.sent(messagecode::C_UI_VIEW_HORSE).size(), 1u);
   m.h.complete(messagecode::C_UI_VIEW_HORSE, 1);
@@ -279,10 +280,11 @@ TEST(RideRecords, ScreenChangesRideAShapeAndSpendFragments) {
   m.detail(6, 1, 10, 12);
   m.ride().ridden(2);
   const auto& e = m.ride().ride_list()->entries;
-  EXPECT_EQ(e[0].flag, treasure::kShapeOwned);
-  EXPECT_EQ(e[1].flag, treasure::kShapeRidden);
+  // Flag 1 is a shape owned, 3 the one ridden.
+  EXPECT_EQ(e[0].flag, 1);
+  EXPECT_EQ(e[1].flag, 3);
   m.ride().unlockedByFragments(3);
-  EXPECT_EQ(e[2].flag, treasure::kShapeOwned);
+  EXPECT_EQ(e[2].flag, 1);
   EXPECT_EQ(e[2].need, "");
   EXPECT_EQ(e[2].need1, "已经解锁");
   EXPECT_EQ(m.ride().ride_data().piece, 2);

@@ -302,6 +302,7 @@ TEST(WeaponForgeScreen, ATapChoosesTheRowTheListReportedAndTheChosenRowAgainDoes
   f.h.mark();
   f.h.tap(*f.h.widget("sb_02", "ListScroll1198[1]/KXWidget1200"), 5);
   EXPECT_EQ(f.figures(), 0u);
+  EXPECT_EQ(f.h.happened(), std::vector<std::string>{});
 }
 
 TEST(WeaponForgeScreen, PushesWhileClosedOnlyStore) {

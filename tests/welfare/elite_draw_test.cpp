@@ -17,6 +17,7 @@
 #include "network/codes.h"
 #include "welfare/type5_elite_draw.h"
 #include "welfare/welfare_window.h"
+#include "welfare/install.h"
 
 namespace pilgrim::testing {
 namespace {
@@ -75,7 +76,7 @@ TEST(EliteDraw, ThePanelShowsTheEventTheFeaturedRewardAndTheRanking) {
   // the quality ring: the grade as sent, 40 above the ring widget's origin, looping
   bool ring = false;
   for (auto* c : e.h.hostCalls("SkeletonPlayer.createInUI")) {
-    if (c->values[0].to_display() == welfare::EliteDrawPanel::kRingSkeleton) {
+    if (c->values[0].to_display() == "pinzhiguang") {
       ring = true;
       EXPECT_EQ(c->values[1].to_display(), "3");
       EXPECT_EQ(c->values[4].to_display(), "true");

@@ -20,6 +20,7 @@
 #include "welfare/type6_slot_machine.h"
 #include "welfare/type7_money_cat.h"
 #include "welfare/welfare_window.h"
+#include "welfare/install.h"
 
 namespace pilgrim::testing {
 namespace {
@@ -112,7 +113,7 @@ struct Games {
   std::vector<std::string> pulls() {
     std::vector<std::string> out;
     for (auto* e : h.hostCalls("SkeletonPlayer.createInUI")) {
-      if (e->values.size() > 1 && e->values[0].to_display() == welfare::SlotMachinePanel::kMachineSkeleton)
+      if (e->values.size() > 1 && e->values[0].to_display() == "laohuji")
         out.push_back(e->values[1].to_display());
     }
     return out;
@@ -128,7 +129,7 @@ TEST(SlotMachine, TheReelsShowThePlaceholderUntilTheFirstSpin) {
   Games g;
   g.open(kSlotId);
   for (const auto& reel : {Slot::KXScrollView68, Slot::KXScrollView70, Slot::KXScrollView72}) {
-    EXPECT_EQ(g.reelIcon(reel), welfare::SlotMachinePanel::kPlaceholderIcon);
+    EXPECT_EQ(g.reelIcon(reel), 119);
     EXPECT_FALSE(g.panelWidget(0, reel)->isTouchEnabled());
   }
   EXPECT_EQ(g.panelWidget(0, Slot::KXLabel42)->getString(), "20");
@@ -211,7 +212,7 @@ TEST(SlotMachine, AFailedSpinLetsTheButtonGoAndChangesNothing) {
   g.h.complete(messagecode::C_UI_CRAZY_DRAWBAR, 1);
   EXPECT_TRUE(g.pulls().empty());
   EXPECT_FALSE(g.turning(Slot::KXScrollView68));
-  EXPECT_EQ(g.reelIcon(Slot::KXScrollView68), welfare::SlotMachinePanel::kPlaceholderIcon);
+  EXPECT_EQ(g.reelIcon(Slot::KXScrollView68), 119);
   g.spin();
   EXPECT_EQ(g.h.sent(messagecode::C_UI_CRAZY_DRAWBAR).size(), 1u);
 }

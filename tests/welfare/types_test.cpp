@@ -263,6 +263,35 @@ TEST(WelfareTypes, ATouchedAwardShowsItsTipsAndAnEmptyCellNone) {
       << "a cell without an item shows no tips";
 }
 
+TEST(WelfareTypes, AnAwardsTipClosesWhenTheFingerIsLiftedInsideOrOutsideItsCell) {
+  struct Case {
+    int type, index;
+    sim::PushWriter body;
+    int list, icon;
+  };
+  const Case cases[] = {
+      {1, 0, cumulative(1, {1}), T1::ListScroll443.tag, T1R::KXWidget860.tag},
+      {2, 1, streak(2, {1}), layouts::fuli_03::ListScroll353.tag, T2R::KXWidget250.tag},
+      {4, 3, stage(4, {1}), T4::ListScroll139.tag, T4R::KXWidget143.tag},
+  };
+  auto tipShown = [](Offers& g) {
+    auto shown = g.h.shows("fuli_01");
+    return std::any_of(shown.begin(), shown.end(),
+                       [](const std::string& s) { return s.find("回血") != std::string::npos; });
+  };
+  for (const Case& c : cases) {
+    for (TouchEvent release : {TouchEvent::UpInside, TouchEvent::UpOutside}) {
+      SCOPED_TRACE(std::to_string(c.type) + (release == TouchEvent::UpInside ? " inside" : " outside"));
+      Offers g;
+      g.open(c.type, c.body);
+      ASSERT_TRUE(g.touchRow(c.index, c.list, 0, c.icon, TouchEvent::Down));
+      EXPECT_TRUE(tipShown(g));
+      ASSERT_TRUE(g.touchRow(c.index, c.list, 0, c.icon, release));
+      EXPECT_FALSE(tipShown(g));
+    }
+  }
+}
+
 TEST(WelfareTypes, AClaimRefreshesTheGoldForTypesTwoToFourOnly) {
   struct Case {
     int type;

@@ -19,6 +19,7 @@
 #include "welfare/offer_types.h"
 #include "welfare/type2_streak.h"
 #include "welfare/welfare_window.h"
+#include "welfare/install.h"
 
 namespace pilgrim::testing {
 namespace {

@@ -67,32 +67,15 @@ void installAppDelegate(Client& client) {
   // registries start empty, no timer is left running unlisted.
   resets.add(Reset::Screens, 1, [c] { c->get<Countdowns>().endAll(); });
   // The registry's proxies are wiped (their forms are the host's) and the registry emptied.
-  resets.add(Reset::Screens, 2, [c] {
-    auto open = c->get<ScreenRegistry>().takeAll();
-    for (auto& [name, proxy] : open) {
-      if (proxy && proxy->form) c->get<Screens>().releaseProsy(*proxy);
-      c->observe("close", {Value(name)});
-    }
-  });
+  resets.add(Reset::Screens, 2, [c] { c->get<Screens>().releaseAll(); });
   resets.add(Reset::Screens, 5, [c] { c->get<FightingUp>().fightingUpClear(); });
   resets.add(Reset::Screens, 7, [c] { c->get<Countdowns>().endAll(); });
   resets.add(Reset::Screens, 9, [c] { c->get<UpLoadManager>().clearAllNeedDownFileName(); });
   resets.add(Reset::Screens, 11, [c] { c->get<AppDelegate>().resetCounter(); });
-  resets.add(Reset::Screens, 12, [c] { FeatureHooks::run(c->get<FeatureHooks>().clearChat); });
-  resets.add(Reset::Screens, 13,
-             [c] { FeatureHooks::run(c->get<FeatureHooks>().closeDemonOverlay); });
   resets.add(Reset::Screens, 14, [c] { c->host().extension().openUiNotDraw(false); });
 
-  resets.add(Reset::ScriptTables, 2,
-             [c] { FeatureHooks::run(c->get<FeatureHooks>().clearActivityData); });
   resets.add(Reset::ScriptTables, 3, [c] { auto open = c->get<ScreenRegistry>().forgetAll(*c); });
-  resets.add(Reset::ScriptTables, 4,
-             [c] { FeatureHooks::run(c->get<FeatureHooks>().clearEscortData); });
-  resets.add(Reset::ScriptTables, 5,
-             [c] { FeatureHooks::run(c->get<FeatureHooks>().clearFactionData); });
   resets.addByName(Reset::ScriptTables, 7, "stopGuideScript");
-  resets.add(Reset::ScriptTables, 8,
-             [c] { FeatureHooks::run(c->get<FeatureHooks>().initChatQueues); });
 
   // Leaving the game first ends the requests' session: the answers still to come for the
   // account being left run nothing (the exit request is the new session's).

@@ -26,8 +26,9 @@ class AppDelegate {
 
   // 1 when the touch at (x, y) belongs to the screens, -1 when it may go on to the world.
   int isTransmitEvent(float x, float y);
-  // "isTransmitRollHintEvent": the roll hints never take a touch, so it always goes on.
-  int isTransmitRollHintEvent() const { return -1; }
+  // "isTransmitRollHintEvent": the roll hints never take a touch, so wherever the touch at
+  // (x, y) falls it goes on.
+  int isTransmitRollHintEvent(float /*x*/, float /*y*/) const { return -1; }
   // "clearSpecialChildCountToZero": every countdown ended, the registry emptied and its
   // proxies wiped, banners, floating messages, the rise, invitations, pending pictures and chat
   // lists cleared, world drawing on again.

@@ -52,7 +52,6 @@ Treller::Handler answer(Client& client, std::string hostCall) {
 void DownloadPrompts::DownLoadSetting() {
   ProxyPtr proxy = client.system().openForm(std::string("xml/") + kLayout + ".xml");
   if (!proxy) return;
-  proxy->countdownIds.clear();
   proxy->xmlName = kLayout;
   showing.push_back(proxy);
   host::WidgetPtr form = proxy->form;

@@ -136,7 +136,28 @@ void UpLoadManager::downFileByUrl(const std::string& url, const std::string& nam
 
 void UpLoadManager::clearNeedDowFileNameByXmlName(const std::string& screen) {
   pending_.erase(screen);
-  std::erase(noted_, screen);
+  // Rows file their pictures under the row's layout, not the screen's: whatever a closed
+  // screen's rows left is dead by now and goes in the same pass, in time linear in what waits.
+  dropDeadEntries();
+}
+
+bool UpLoadManager::Pending::dead() const {
+  host::WidgetPtr w = widget.lock();
+  return !w || !w->isLive();
+}
+
+void UpLoadManager::dropDeadEntries() {
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    std::erase_if(it->second, [](const Pending& p) { return p.dead(); });
+    it = it->second.empty() ? pending_.erase(it) : std::next(it);
+  }
+  std::erase_if(noted_, [this](const std::string& name) { return !pending_.contains(name); });
+}
+
+std::size_t UpLoadManager::pendingTotal() const {
+  std::size_t n = 0;
+  for (const auto& [screen, list] : pending_) n += list.size();
+  return n;
 }
 
 void UpLoadManager::clearAllNeedDownFileName() {
@@ -161,22 +182,22 @@ void UpLoadManager::updateHeadPic() {
   for (const auto& screen : screens) {
     auto it = pending_.find(screen);
     if (it == pending_.end()) continue;
+    // One pass: the entries that stay move down over those that go (dead, or shown now).
     auto& list = it->second;
-    for (std::size_t i = 0; i < list.size();) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
       host::WidgetPtr widget = list[i].widget.lock();
-      if (!widget || !widget->isLive()) {
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-        continue;
-      }
+      if (!widget || !widget->isLive()) continue;
       std::string path = avatarPath(list[i].name);
       client_.log().line("setWidgetPic : " + path);
       if (fileThere(path) && !inFlight_.contains(list[i].name)) {
         setWidgetPic(*widget, path);
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
         continue;
       }
-      ++i;
+      if (kept != i) list[kept] = std::move(list[i]);
+      ++kept;
     }
+    list.resize(kept);
   }
 }
 

@@ -45,6 +45,8 @@ class UpLoadManager {
   // Asks the host for the file once (by name, or from an address).
   void downFileByName(const std::string& name);
   void downFileByUrl(const std::string& url, const std::string& name);
+  // A screen's teardown: its own list goes, and with it every entry whose widget is gone (the
+  // rows of the screen, which file theirs under the row's layout).
   void clearNeedDowFileNameByXmlName(const std::string& screen);
   // Drops every pending list; downloads in flight stay marked.
   void clearAllNeedDownFileName();
@@ -53,15 +55,19 @@ class UpLoadManager {
   // Gives every pending picture another try.
   void updateHeadPic();
 
-  // Inspection for tools and tests.
+  // Inspection for tools and tests: the entries of one list, of all lists.
   std::size_t pendingCount(const std::string& screen) const;
+  std::size_t pendingTotal() const;
   bool inFlight(const std::string& name) const { return inFlight_.contains(name); }
 
  private:
   struct Pending {
     std::string name;
     std::weak_ptr<host::Widget> widget;
+    // Its widget is gone or off the host: nothing will ever show it.
+    bool dead() const;
   };
+  void dropDeadEntries();
   std::string avatarPath(const std::string& name) const;
   bool fileThere(const std::string& path) const;
   // Centres the widget's anchor and makes a sprite of the file its normal look, scaled to it.

@@ -63,7 +63,7 @@ void Rules::getEventRuleMode() {
     return;
   }
   GameRule = rule;
-  if (const auto& hand = client_.get<FeatureHooks>().filtIllegalitys) hand(GameRule.desc);
+  changes.notify(RuleTextChange{});
 }
 
 void Rules::CommonRules_Main(const GameRuleText& rule) { GuizeScreen::open(client_, rule); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/changes.h"
 #include "framework/screen_base.h"
 #include "layouts/guize.h"
 
@@ -20,6 +21,9 @@ struct GameRuleText {
   std::string title;
   std::string desc;  // rich-text markup
 };
+
+// A rule text came (the rules-text push).
+struct RuleTextChange {};
 
 struct RuleTopic {
   int id;
@@ -41,6 +45,8 @@ class Rules {
   void CommonRules_Main(const GameRuleText& rule);
 
   GameRuleText GameRule;
+  // Notified whenever a rule text came; the customer service follows it.
+  Changes<RuleTextChange> changes;
 
  private:
   Client& client_;

@@ -29,10 +29,6 @@ void Effects::tweenFormOpacity(const ProxyPtr& proxy, const std::string& key,
   double step = steps > 0 ? static_cast<double>(*to - *from) / steps : 0;
   if (proxy->form) proxy->form->setOpacity(*from);
   auto& countdowns = client_.get<Countdowns>();
-  if (auto it = proxy->countdownIds.find(key); it != proxy->countdownIds.end()) {
-    countdowns.countDownEnd(static_cast<int>(it->second));
-    proxy->countdownIds.erase(it);
-  }
   struct Tween {
     double value;
     int done = 0;
@@ -41,8 +37,10 @@ void Effects::tweenFormOpacity(const ProxyPtr& proxy, const std::string& key,
   std::weak_ptr<Proxy> weak = proxy;
   Client* c = &client_;
   auto id = std::make_shared<int>(0);
-  *id = countdowns.countDownStart(
-      [c, weak, key, state, steps, step, id, done](double) {
+  // A tween under the same key (the backdrop's) replaces the one running.
+  *id = countdowns.startOwned(
+      *proxy,
+      [c, weak, state, steps, step, id, done](double) {
         ProxyPtr p = weak.lock();
         if (!p || p->wiped()) {
           c->get<Countdowns>().countDownEnd(*id);
@@ -55,13 +53,9 @@ void Effects::tweenFormOpacity(const ProxyPtr& proxy, const std::string& key,
           return;
         }
         c->get<Countdowns>().countDownEnd(*id);
-        if (auto it = p->countdownIds.find(key); it != p->countdownIds.end() && it->second == *id) {
-          p->countdownIds.erase(it);
-        }
         if (done) done();
       },
-      0.0);
-  proxy->countdownIds[key] = *id;
+      0.0, key);
 }
 
 void Effects::fadeInorOut(host::Widget& node, std::vector<float> fractions, double seconds) {

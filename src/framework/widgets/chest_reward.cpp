@@ -9,6 +9,7 @@
 #include "framework/countdown.h"
 #include "framework/effects/actions.h"
 #include "framework/effects/effects.h"
+#include "framework/effects/picture_service.h"
 #include "framework/feature_hooks.h"
 #include "framework/formats.h"
 #include "framework/screens.h"
@@ -41,7 +42,6 @@ constexpr int kSoundAgain = 3;
 constexpr int kSoundFigure = 29;
 
 // Countdown keys of the screens that own them.
-constexpr const char* kStepKey = "jiuguan_step";
 constexpr const char* kWatchKey = "jiuguan_chest";
 constexpr const char* kFlashKey = "jiuguan_flash";
 constexpr const char* kRevealKey = "jiuguan_reveal";
@@ -88,8 +88,8 @@ void bindCell(Binder<Proxy>& b, Client* c, ChestRewards::CellHandler down) {
             if (down) down(p, ev);
           });
   auto close = [c](Proxy& p, host::WidgetEvent) { c->get<Dialogs>().tips_close(p); };
-  b.touch(Cell::KXWidget116, TouchEvent::UpInside, "tips_close", close);
-  b.touch(Cell::KXWidget116, TouchEvent::UpOutside, "tips_close", close);
+  b.touch(Cell::KXWidget116, TouchEvent::UpInside, std::string(Dialogs::kTipsClose), close);
+  b.touch(Cell::KXWidget116, TouchEvent::UpOutside, std::string(Dialogs::kTipsClose), close);
 }
 
 // The cell is bound to whatever screen shows it (the popup, or the activity gifts).
@@ -321,8 +321,8 @@ void ChestRewards::revealSequence(const std::shared_ptr<ChestRewardScreen>& popu
       chest->addChild(p.openAnim);
       // The chest watcher: every frame, until the opening animation has played out.
       auto elapsed = std::make_shared<double>(0);
-      int id = client_.get<Countdowns>().countDownStart(
-          [c, weak, elapsed](double dt) {
+      client_.get<Countdowns>().startOwned(
+          p, [c, weak, elapsed](double dt) {
             auto me = weak.lock();
             if (!me || !me->alive() || !me->openAnim) return;
             *elapsed += dt;
@@ -331,17 +331,15 @@ void ChestRewards::revealSequence(const std::shared_ptr<ChestRewardScreen>& popu
             if (me->loopAnim) me->loopAnim->setVisible(true);
             c->get<ChestRewards>().endWatcher(*me);
           },
-          0.0);
-      p.countdownIds[kWatchKey] = id;
+          0.0, kWatchKey);
     }
   }
 
   endStep();
   _hasGet = 1;
   auto ticks = std::make_shared<int>(0);
-  stepCountdown_ = client_.get<Countdowns>().countDownStart(
-      [c, weak, ticks](double) { c->get<ChestRewards>().onStep(weak, ++*ticks); }, 0.5);
-  p.countdownIds[kStepKey] = stepCountdown_;
+  stepCountdown_ = client_.get<Countdowns>().startOwned(
+      p, [c, weak, ticks](double) { c->get<ChestRewards>().onStep(weak, ++*ticks); }, 0.5);
 }
 
 void ChestRewards::onStep(const std::weak_ptr<ChestRewardScreen>& weak, int tick) {
@@ -538,15 +536,12 @@ void ChestRewards::removeGlow(ChestRewardScreen& popup) { drop(popup.glow); }
 void ChestRewards::endStep() {
   if (stepCountdown_ == 0) return;
   client_.get<Countdowns>().countDownEnd(stepCountdown_);
-  if (auto p = current_.lock()) p->countdownIds.erase(kStepKey);
   stepCountdown_ = 0;
 }
 
 void ChestRewards::endWatcher(ChestRewardScreen& popup) {
-  auto it = popup.countdownIds.find(kWatchKey);
-  if (it == popup.countdownIds.end()) return;
-  client_.get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-  popup.countdownIds.erase(it);
+  auto& countdowns = client_.get<Countdowns>();
+  if (int id = countdowns.ownedUnder(popup, kWatchKey)) countdowns.countDownEnd(id);
 }
 
 void ChestRewards::popupGone(ChestRewardScreen& popup) {
@@ -672,7 +667,14 @@ std::shared_ptr<HeroRevealScreen> ChestRewards::cardSkeletonAnimation(const Hero
       if (auto w = me->w(text)) w->setVisible(true);
     }
   });
-  if (holder) {
+  // The figure's name comes from the server: only a plain file name reaches the host. Without a
+  // figure there is no flight to wait for, so the name and the hint show at once.
+  const bool figure = !card.figure.empty() && acceptPlainName(client_, "hero reveal figure", card.figure);
+  if (!figure) {
+    if (name) name->setVisible(true);
+    if (hint) hint->setVisible(true);
+  }
+  if (holder && figure) {
     holder->setAnchorPoint({0.5f, 0.5f});
     holder->setScale(0.5f);
     holder->setPosition({660, 400});
@@ -705,22 +707,20 @@ std::shared_ptr<HeroRevealScreen> ChestRewards::cardSkeletonAnimation(const Hero
     flash->setColor({255, 255, 255});
     flash->setOpacity(155);
     r->flash = 250;
-    r->countdownIds[kFlashKey] = countdowns.countDownStart(
-        [c, weak](double) {
+    countdowns.startOwned(
+        *r, [c, weak](double) {
           auto me = weak.lock();
           if (!me || !me->alive()) return;
           me->flash -= 10;
           if (auto f = me->w(Reveal::KXWidget92)) f->setOpacity(me->flash);
           if (me->flash > 10) return;
-          auto it = me->countdownIds.find(kFlashKey);
-          if (it == me->countdownIds.end()) return;
-          c->get<Countdowns>().countDownEnd(static_cast<int>(it->second));
-          me->countdownIds.erase(it);
+          auto& countdowns = c->get<Countdowns>();
+          if (int id = countdowns.ownedUnder(*me, kFlashKey)) countdowns.countDownEnd(id);
         },
-        0.01);
+        0.01, kFlashKey);
   }
-  r->countdownIds[kRevealKey] = countdowns.countDownStart(
-      [c, weak](double) {
+  countdowns.startOwned(
+      *r, [c, weak](double) {
         auto me = weak.lock();
         if (!me || !me->alive() || me->ended) return;
         ++me->ticks;
@@ -734,7 +734,7 @@ std::shared_ptr<HeroRevealScreen> ChestRewards::cardSkeletonAnimation(const Hero
         }
         if (me->ticks >= HeroRevealScreen::kTicks) c->get<ChestRewards>().endReveal(me, false);
       },
-      0.1);
+      0.1, kRevealKey);
   return r;
 }
 

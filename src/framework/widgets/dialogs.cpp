@@ -1,12 +1,9 @@
 #include "framework/widgets/dialogs.h"
-#include "layouts/chakan_liebiao0.h"
-#include "layouts/chakan_main.h"
 #include "layouts/querenjiemian.h"
 #include "layouts/tips.h"
 #include "framework/install.h"
 
 #include <algorithm>
-#include <array>
 
 #include "framework/audio_player.h"
 #include "core/startup.h"
@@ -24,45 +21,22 @@ namespace pilgrim {
 namespace {
 
 constexpr const char* kConfirm = "querenjiemian";
-constexpr const char* kMenu = "chakan_main";
-constexpr const char* kMenuRow = "chakan_liebiao0";
 
 using Confirm = layouts::querenjiemian;
 using Tips = layouts::tips;
-using Menu = layouts::chakan_main;
-using MenuRow = layouts::chakan_liebiao0;
 // Tags of the confirm dialog's layout.
 constexpr int kTagOk = Confirm::KXWidget3.tag, kTagCancel = Confirm::KXWidget5.tag,
               kTagText = Confirm::KXWidget351.tag, kTagClose = Confirm::KXWidget324.tag;
 // Tags of the tips layout.
 constexpr int kTipsBox = Tips::KXWidget1.tag, kTipsTitle = Tips::KXLabel2.tag;
-// Tags of the menu layout.
-constexpr int kMenuPanel = Menu::KXWidget5.tag, kMenuNameRow = Menu::KXWidget6.tag,
-              kMenuName = Menu::KXLabel38.tag, kMenuLevelRow = Menu::KXWidget8.tag,
-              kMenuLevel = Menu::KXLabel40.tag, kMenuListFrame = Menu::KXWidget131.tag,
-              kMenuList = Menu::ListScroll35.tag;
-
 // Tips geometry in design space.
 constexpr float kTipsMargin = 14, kTipsMinWidth = 300, kTipsOffset = 50, kTipsInset = 20;
-
-const std::array<MenuEntry, 15> kMenuEntries{{
-    {1, "chakan", 45, 46},   {2, "chakan", 2, 3},     {3, "chakan", 4, 5},
-    {4, "chakan", 10, 11},   {5, "chakan", 6, 7},     {6, "bangpai", 156, 157},
-    {7, "bangpai", 75, 76},  {8, "bangpai", 7, 8},    {9, "bangpai", 140, 141},
-    {10, "chakan", 8, 9},    {11, "chakan", 14, 15},  {12, "chakan", 41, 42},
-    {13, "bangpai", 3, 4},   {14, "bangpai", 174, 175}, {15, "chakan", 69, 70},
-}};
 
 host::WidgetPtr byTag(const host::WidgetPtr& form, int tag) {
   return form ? form->getNodeByTag(tag) : nullptr;
 }
 
 }  // namespace
-
-const MenuEntry* menuEntry(int id) {
-  if (id < 1 || id > static_cast<int>(kMenuEntries.size())) return nullptr;
-  return &kMenuEntries[static_cast<std::size_t>(id - 1)];
-}
 
 // ---------------------------------------------------------------- confirm dialog
 
@@ -121,7 +95,6 @@ std::shared_ptr<MakeSureScreen> Dialogs::popMakeSureForm(const std::string& text
   if (!dlg) return nullptr;
   std::erase_if(confirms_, [](const auto& d) { return d->wiped() || !d->alive(); });
   confirms_.push_back(dlg);
-  dlg->countdownIds.clear();
   dlg->xmlName = kConfirm;
   // Shown on the UI root like every screen, but not entered in the open-screen registry.
   if (auto root = c.host().windows().getUiRoot(); root && !dlg->form->getParent()) {
@@ -231,7 +204,7 @@ void Dialogs::popTipsForm(const ProxyPtr& proxy, const std::string& title,
     if (!form) return;
     Dialogs* self = this;
     bindForm<Proxy>(c, "tips", form, proxy, [self](Binder<Proxy>& b) {
-      b.touch(Tips::form, TouchEvent::UpInside, "tips_close",
+      b.touch(Tips::form, TouchEvent::UpInside, std::string(kTipsClose),
               [self](Proxy& p, host::WidgetEvent) { self->tips_close(p); });
     });
     proxy->form->addChild(form);
@@ -294,107 +267,6 @@ void Dialogs::tips_close(Proxy& proxy) {
   form->close();
 }
 
-// ---------------------------------------------------------------- player action menu
-
-void ChakanMenuScreen::bind(Binder<ChakanMenuScreen>& b) {
-  b.touchOp(Menu::form, TouchEvent::UpInside, "ClickOutSide_CloseForm");
-  b.listIndex(Menu::ListScroll35, "ViewMetail_KXListView_Event_IndexSelected",
-              [](ChakanMenuScreen& m, host::WidgetEvent ev) { m.index = ev.index; });
-}
-
-void ChakanMenuScreen::wipe() {
-  _MENU.clear();
-  id = name = data = Value();
-  parentf.reset();
-  index = -1;
-  Screen::wipe();
-}
-
-std::shared_ptr<ChakanMenuScreen> Dialogs::popMenuForm(const ProxyPtr& parent, const Value& player,
-                                                       const std::vector<int>& ids, float x,
-                                                       float y, host::WidgetPtr button,
-                                                       std::optional<lists::StatePair> states) {
-  Client& c = client_;
-  auto& screens = c.get<Screens>();
-  if (screens.getselfByxml(kMenu)) return nullptr;  // one menu at a time
-  Screens::OpenOptions options;
-  if (button && states) {
-    Client* cp = &c;
-    std::weak_ptr<host::Widget> weak = button;
-    lists::StatePair looks = *states;
-    options.onClose = [cp, weak, looks] {
-      if (auto b = weak.lock(); b && b->isLive()) lists::setBtnAniState(*cp, *b, looks, 1);
-    };
-  }
-  auto menu = screens.openAs<ChakanMenuScreen>(kMenu, std::move(options));
-  if (!menu) return nullptr;
-  menu->widget = byTag(menu->form, kMenuPanel);
-  menu->parentf = parent;
-  menu->_MENU.clear();
-  menu->id = player.field("id");
-  menu->name = player.field("name");
-  menu->data = player;
-  if (auto l = byTag(menu->form, kMenuName)) l->setString(player.field("name").to_display());
-  if (auto l = byTag(menu->form, kMenuLevel)) l->setString(player.field("lv").to_display() + "级");
-
-  host::WidgetPtr list = byTag(menu->form, kMenuList);
-  if (!list) return menu;
-  Client* cp = &c;
-  for (int id : ids) {
-    const MenuEntry* e = menuEntry(id);
-    if (!e) continue;
-    menu->_MENU.push_back(*e);
-    host::WidgetPtr row = makeForm(c, MenuRow::name);
-    if (!row) break;
-    bindForm<ChakanMenuScreen>(c, kMenuRow, row, menu, [cp](Binder<ChakanMenuScreen>& b) {
-      b.touch(MenuRow::KXWidget37, TouchEvent::UpInside, "whichTips_Beseleced_Event_TouchUpInside",
-              [cp](ChakanMenuScreen& m, host::WidgetEvent) {
-                auto& dialogs = cp->get<Dialogs>();
-                if (!dialogs.menuDispatcher_) {
-                  cp->log().line("player action menu: no feature carries out its actions");
-                  return;
-                }
-                dialogs.menuDispatcher_(m);
-              });
-    });
-    list->insertNodeByIndex(row, list->getListNodeCount());
-    lists::setBtnBackground(widgetIn(row, MenuRow::KXWidget37).get(), e->normal, e->pressed, e->atlas);
-  }
-  list->setBounceable(false);
-  list->RefreshLayout();
-  auto& game = c.host().game();
-  float sx = game.getGameScreenScaleX() != 0 ? game.getGameScreenScaleX() : 1;
-  float sy = game.getGameScreenScaleY() != 0 ? game.getGameScreenScaleY() : 1;
-  popCheckViewForm(*list, *menu, x / sx, y / sy);
-  return menu;
-}
-
-void Dialogs::popCheckViewForm(host::Widget& list, ChakanMenuScreen& menu, float x, float y) {
-  host::Size l = list.getContainerSize();
-  host::WidgetPtr frame = makeTipsBackground(l.width, l.height + 84, "img/menu.png", 20);
-  host::WidgetPtr panel = byTag(menu.form, kMenuPanel);
-  if (!panel) return;
-  host::Size ps{l.width, l.height + 96};
-  panel->setContentSize(ps);
-  if (auto f = byTag(menu.form, kMenuListFrame)) {
-    f->setContentSize(l);
-    f->setPosition({0, 10});
-  }
-  list.setContentSize(l);
-  float px = std::clamp(x, 0.f, 1080.f);
-  float py = y - ps.height / 2;
-  if (py < 5) py = 5;
-  if (py + ps.height > 720) py = 720 - ps.height;
-  panel->setPosition({px, py});
-  if (auto r = byTag(menu.form, kMenuNameRow)) r->setPosition({6, l.height + 42});
-  if (auto r = byTag(menu.form, kMenuLevelRow)) r->setPosition({6, l.height + 10});
-  list.RefreshLayout();
-  if (frame) {
-    frame->setAnchorPoint({0, 0});
-    panel->addChild(frame, -201);
-  }
-}
-
 // ---------------------------------------------------------------- entry points
 
 void installDialogs(Client& client) {
@@ -402,8 +274,6 @@ void installDialogs(Client& client) {
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<MakeSureScreen>("querenjiemian");
   screens.form("tips");
-  screens.install<ChakanMenuScreen>("chakan_main");
-  screens.form("chakan_liebiao0");
   auto& ops = client.ops();
   client.get<HostEntries>().bind("logintip_main", &Dialogs::localMsgTipsMakeSure);
   client.get<HostEntries>().bind("downLoadFollowUpRes", &Dialogs::downLoadFollowUpRes);

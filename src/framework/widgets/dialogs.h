@@ -1,11 +1,11 @@
-// The small popups every screen shares: the confirm dialog (`querenjiemian`), the tips popup
-// shown near a held icon, and the player action menu (`chakan_main`), whose actions the
-// player-info screens carry out.
+// The small popups every screen shares: the confirm dialog (`querenjiemian`) and the tips popup
+// shown near a held icon. The player action menu is the screen kit's (`kit/menu_target.h`).
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/screen_binding.h"
@@ -28,28 +28,6 @@ class MakeSureScreen : public Screen {
 
   void Make_Sure_Ok();
   void Make_Sure_cancel();
-  void wipe() override;
-};
-
-// One row of the player action menu: the picture button of an action id 1-15.
-struct MenuEntry {
-  int id = 0;
-  std::string atlas;
-  int normal = 0, pressed = 0;
-};
-// The fixed table of menu actions; null for an id outside 1-15.
-const MenuEntry* menuEntry(int id);
-
-// The player action menu.
-class ChakanMenuScreen : public Screen {
- public:
-  using Screen::Screen;
-  static void bind(Binder<ChakanMenuScreen>& b);
-
-  std::vector<MenuEntry> _MENU;  // the chosen entries in row order
-  Value id, name, data;          // the player record given by the caller
-  std::weak_ptr<Proxy> parentf;  // the calling screen
-  int index = -1;                // 0-based index of the last selected row
   void wipe() override;
 };
 
@@ -76,6 +54,8 @@ class Dialogs {
                    std::optional<host::Color3> titleColour, const std::string& text, float x,
                    float y);
   void tips_close(Proxy& proxy);
+  // The handler name of every release that closes the tips popup.
+  static constexpr std::string_view kTipsClose = "tips_close";
   // The screen is torn down: the tips popup it showed is no longer kept.
   void releaseScreen(const Proxy& proxy);
   // The tips popup a screen shows: its form, the text and the frame of the last text.
@@ -89,19 +69,6 @@ class Dialogs {
   host::WidgetPtr makeTipsBackground(float width, float height, const std::string& path,
                                      float inset = 20);
 
-  // The player action menu for `player` {id, name, lv, bzid} with the actions of `ids`; with a
-  // button and its looks, closing the menu gives the button its normal look back.
-  std::shared_ptr<ChakanMenuScreen> popMenuForm(const ProxyPtr& parent, const Value& player,
-                                                const std::vector<int>& ids, float x, float y,
-                                                host::WidgetPtr button = {},
-                                                std::optional<lists::StatePair> states = {});
-  // The menu's layout step, (x, y) in design coordinates.
-  void popCheckViewForm(host::Widget& list, ChakanMenuScreen& menu, float x, float y);
-  // What a tapped menu row runs: the feature that carries out the actions installs it. The
-  // row's index was stored on the menu by the list before the row's button hears the tap.
-  using MenuDispatcher = std::function<void(ChakanMenuScreen&)>;
-  void setMenuDispatcher(MenuDispatcher dispatcher) { menuDispatcher_ = std::move(dispatcher); }
-
  private:
   Client& client_;
   // Open confirm dialogs: they are in no registry, so this keeps them (and their handlers)
@@ -110,7 +77,6 @@ class Dialogs {
   // One tips popup per screen that shows one.
   std::vector<TipsShown> tips_;
   TipsShown* shownOn(const Proxy& proxy);
-  MenuDispatcher menuDispatcher_;
 };
 
 }  // namespace pilgrim

@@ -68,6 +68,12 @@ std::string paragraph4table(const std::vector<Span>& spans) {
   return paragraphOf(spans, Style::Table);
 }
 
+std::string container(const std::vector<std::string>& paragraphs) {
+  std::string out = "<C>";
+  for (const std::string& p : paragraphs) out += p;
+  return out + "</C>";
+}
+
 std::string plainSpan(std::string_view plain, int size) {
   return "<S s='" + std::to_string(size) + "' t='" + escapeMarkup(plain) + "'/>";
 }

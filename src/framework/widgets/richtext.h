@@ -40,6 +40,9 @@ std::string text(const Span& span);
 std::string paragraph(const std::vector<Span>& spans);
 // `paragraph4table`: the same, with the colour written as `text` writes it.
 std::string paragraph4table(const std::vector<Span>& spans);
+// Paragraphs gathered in one container: the text creator takes a container, a single paragraph
+// or a single span as a whole text, so two paragraphs or more are drawn only inside one.
+std::string container(const std::vector<std::string>& paragraphs);
 // One span of plain text at a font size: what callers show when a server text is not markup.
 std::string plainSpan(std::string_view plain, int size);
 

@@ -85,10 +85,10 @@ TEST_F(AppDelegateTest, AnInvitationTakesTouchesStrictlyInsideIt) {
 }
 
 TEST_F(AppDelegateTest, ScreenResetEndsEveryCountdownAndEmptiesTheRegistryInOrder) {
-  // the main face's close hook and the chat's are their own; watched through the hooks the
-  // reset runs
+  // the main face's close hook is its own, watched through the hook the reset runs; the chat's
+  // step is the chat's, at place 12, and a step added after it there runs after it
   h.client.get<FeatureHooks>().closeMainFace = [this] { calls.push_back("mf_action_FormColse"); };
-  h.client.get<FeatureHooks>().clearChat = [this] { calls.push_back("clearChat"); };
+  h.client.get<Resets>().add(Reset::Screens, 12, [this] { calls.push_back("after the chat's step"); });
   h.host.gameCore().state = 2;
   invite();
   auto& screens = h.client.get<Screens>();
@@ -114,7 +114,7 @@ TEST_F(AppDelegateTest, ScreenResetEndsEveryCountdownAndEmptiesTheRegistryInOrde
   EXPECT_EQ(h.client.get<UpLoadManager>().pendingCount("ceshi_main"), 0u);
   EXPECT_TRUE(h.host.ext().worldDrawn);
   EXPECT_TRUE(h.client.get<login::NoticeHandle>().inviteroll_f().empty());
-  EXPECT_EQ(calls, (std::vector<std::string>{"mf_action_FormColse", "clearChat"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"mf_action_FormColse", "after the chat's step"}));
   h.wait(1);
   EXPECT_EQ(ticks, before) << "no countdown runs again";
 
@@ -153,12 +153,15 @@ TEST_F(AppDelegateTest, DataResetForgetsTheRegistryButLeavesTheForms) {
     calls.push_back("stopGuideScript");
     return {};
   });
-  h.client.get<FeatureHooks>().clearEscortData = [this] { calls.push_back("clearEscortData"); };
-  h.client.get<FeatureHooks>().clearFactionData = [&] {
-    calls.push_back("clearFactionData");
+  // The escort's, the guild's and the chat's steps are their own, at places 4, 5 and 8: a step
+  // added after each at its place runs right after it.
+  auto& resets = h.client.get<Resets>();
+  resets.add(Reset::ScriptTables, 4, [this] { calls.push_back("after the escort's step"); });
+  resets.add(Reset::ScriptTables, 5, [&] {
+    calls.push_back("after the guild's step");
     calls.push_back(giftState());
-  };
-  h.client.get<FeatureHooks>().initChatQueues = [this] { calls.push_back("initChatQueues"); };
+  });
+  resets.add(Reset::ScriptTables, 8, [this] { calls.push_back("after the chat's step"); });
   h.client.get<activity::HuodongHandle>().onEmptied([&](activity::Emptying) {
     calls.push_back(pack.holdsRecords() ? "activity, the bag still held" : "activity data emptied");
     // The registry is forgotten after this step.
@@ -171,9 +174,9 @@ TEST_F(AppDelegateTest, DataResetForgetsTheRegistryButLeavesTheForms) {
   EXPECT_TRUE(h.client.get<ScreenRegistry>().open.empty());
   EXPECT_TRUE(a->alive());
   EXPECT_EQ(calls, (std::vector<std::string>{"activity data emptied", "registry",
-                                             "clearEscortData", "clearFactionData",
+                                             "after the escort's step", "after the guild's step",
                                              "gifts held", "gifts emptied", "stopGuideScript",
-                                             "initChatQueues"}));
+                                             "after the chat's step"}));
   auto again = screens.openForm("ceshi_main");
   EXPECT_TRUE(again.created);
   EXPECT_NE(again.proxy, a);

@@ -105,7 +105,8 @@ TEST_F(ListEffectsTest, AnInsertedRowSlidesInFromTheRight) {
   EXPECT_EQ(fresh->getPosition().x, 1280);
   EXPECT_TRUE(list->isBounceable());
   h.wait(0.16);
-  EXPECT_EQ(list->getContentOffset().y, 0) << "the offset is back where it was";
+  // Three rows of 60 in the 220-point list stand at its top, 40 points above its bottom.
+  EXPECT_EQ(list->getContentOffset().y, 40) << "the offset is back where it was";
   h.wait(0.5);
   EXPECT_EQ(fresh->getPosition().x, 0);
   EXPECT_EQ(done, 1);

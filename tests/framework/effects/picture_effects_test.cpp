@@ -77,11 +77,13 @@ TEST_F(PictureEffectsTest, TheHopIsDrawnFromTheRandomSourceAndEndsAtTheBag) {
 TEST_F(PictureEffectsTest, NothingFliesWithoutItemOrSource) {
   auto a = node(100, 100, 80, 80);
   int done = 0;
+  h.mark();
   fx().nodefloatup({a}, {std::nullopt}, {}, {}, [&] { ++done; });
   fx().nodefloatup({}, {reward(1)}, {}, {}, [&] { ++done; });
   EXPECT_TRUE(roll()->getChildren().empty());
   h.wait(3);
   EXPECT_EQ(done, 0);
+  EXPECT_EQ(h.happened(), std::vector<std::string>{});
 }
 
 TEST_F(PictureEffectsTest, ParticlesReplaceTheTaggedChild) {

@@ -1,6 +1,7 @@
 #include "framework/effects/picture_service.h"
 
 #include "harness.h"
+#include "framework/screens.h"
 
 namespace pilgrim {
 namespace {
@@ -139,6 +140,34 @@ TEST_F(PictureServiceTest, PendingListsShrinkByWidgetScreenAndReset) {
   EXPECT_EQ(svc().pendingCount("a") + svc().pendingCount("b"), 0u);
 }
 
+// Rows file their pictures under the row's layout: the screen's teardown takes them too, while
+// a row of a screen still open keeps its picture waiting under the same name.
+TEST_F(PictureServiceTest, AClosedScreensRowsLeaveNoPictureWaiting) {
+  auto& screens = h.client.get<Screens>();
+  auto closing = screens.openForm("ceshi_main").proxy, staying = screens.openForm("ceshi_popup").proxy;
+  ASSERT_TRUE(closing && staying);
+  auto rowOf = [&](const ProxyPtr& screen) {
+    host::WidgetPtr row = makeForm(h.client, "ceshi_row");
+    screen->form->addChild(row);
+    return row->getNodeByTag(3);
+  };
+  for (const char* name : {"a.png", "b.png", "c.png"}) svc().addNodePic(name, rowOf(closing), "ceshi_row");
+  auto kept = rowOf(staying);
+  svc().addNodePic("d.png", kept, "ceshi_row");
+  ASSERT_EQ(svc().pendingCount("ceshi_row"), 4u);
+
+  screens.close(closing);
+  h.wait(1);
+  EXPECT_EQ(svc().pendingCount("ceshi_row"), 1u);
+  EXPECT_EQ(svc().pendingTotal(), 1u);
+  // The picture of the open screen's row still shows when its file comes.
+  h.host.uploads().files.insert("/sim/project/avatar/d.png");
+  svc().downFileSucess("d.png", Value(1));
+  svc().updateHeadPic();
+  EXPECT_EQ(shown(kept), "/sim/project/avatar/d.png");
+  EXPECT_EQ(svc().pendingTotal(), 0u);
+}
+
 TEST_F(PictureServiceTest, AFileThatMakesNoPictureLeavesTheWidgetAndLogs) {
   h.host.uploads().files.insert(avatarA);
   h.host.layouts().brokenPictures.insert(avatarA);
@@ -156,6 +185,7 @@ TEST_F(PictureServiceTest, EmptyNamesAndDeadWidgetsDoNothing) {
   svc().addNodePic("a.png", dead, "x");
   EXPECT_EQ(shown(w), "");
   EXPECT_EQ(downloads(), 0u);
+  EXPECT_EQ(h.happened(), std::vector<std::string>{});
 }
 
 }  // namespace

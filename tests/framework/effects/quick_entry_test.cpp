@@ -7,6 +7,9 @@
 #include "framework/screens.h"
 #include "harness.h"
 #include "network/codes.h"
+#include "gift/install.h"
+#include "kit/openers.h"
+#include "marriage/install.h"
 
 namespace pilgrim {
 namespace {
@@ -441,9 +444,11 @@ TEST_F(JumpTest, ModeOneClosesEveryScreenButTheKeptOnes) {
 TEST_F(JumpTest, ModeOneKeepsTheCallerUntilItsOwnCloseAndOtherModesDoNothing) {
   auto caller = show("ceshi_main");
   show("ceshi_power");
+  h.mark();
   quickentry(caller, Value(2), 40);
   EXPECT_EQ(open().size(), 2u);
   EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(h.happened(), std::vector<std::string>{});
   quickentry(caller, Value(1), 40);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_TRUE(opened[0].empty());

@@ -107,9 +107,13 @@ TEST_F(RulesTest, AShortPushKeepsTheLastRuleAndTheServiceDialogGetsTheText) {
   EXPECT_EQ(h.client.get<Rules>().GameRule.title, "锁妖塔");
   EXPECT_TRUE(h.logged("rule text: the push ended early"));
 
-  // The customer service takes the text through its hook.
+  // The customer service follows the rules' changes and reads the text.
   std::string filtered;
-  h.client.get<FeatureHooks>().filtIllegalitys = [&](const std::string& text) { filtered = text; };
+  auto follower = h.client.get<Screens>().openForm("ceshi_main").proxy;
+  ASSERT_TRUE(follower);
+  h.client.get<Rules>().changes.follow(follower, [&](Proxy&, const RuleTextChange&) {
+    filtered = h.client.get<Rules>().GameRule.desc;
+  });
   rulePush("客服", "你好**");
   EXPECT_EQ(filtered, "你好**");
   EXPECT_EQ(h.client.get<Rules>().GameRule.title, "客服");

@@ -132,7 +132,8 @@ TEST_F(ScreenEffectsTest, FadeReaches200WhateverTheRowAndPushesNothing) {
   EXPECT_EQ(p->form->getOpacity(), 200);
   EXPECT_EQ(panel(p)->getPosition(), (host::Point{440, 210}));
   EXPECT_EQ(top(), "");
-  EXPECT_TRUE(p->countdownIds.empty()) << "the tween ended and dropped its key";
+  EXPECT_EQ(h.client.get<Countdowns>().ownedUnder(*p, "oform"), 0)
+      << "the tween ended and dropped its key";
 
   h.client.get<Screens>().close(p);
   double out = secondsUntil([&] { return p->wiped(); });
@@ -236,7 +237,7 @@ TEST_F(ScreenEffectsTest, TheBackdropTweenStepsOncePerFrameAndANewOneReplacesThe
   }
   EXPECT_EQ(seen, (std::vector<int>{30, 60, 90, 90}));
   EXPECT_EQ(done, 1);
-  EXPECT_FALSE(p->countdownIds.contains("k"));
+  EXPECT_EQ(h.client.get<Countdowns>().ownedUnder(*p, "k"), 0);
 
   fx.tweenFormOpacity(p, "k", 255, 0, 1, [&] { ++done; });
   h.host.clock().advanceFrames(2);

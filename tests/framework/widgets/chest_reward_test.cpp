@@ -15,6 +15,8 @@
 #include "layouts/jiuguan_tankuang2.h"
 #include "layouts/jiuiguan_tanchu.h"
 #include "layouts/tips.h"
+#include "kit/openers.h"
+#include "tavern/install.h"
 
 namespace pilgrim {
 namespace {
@@ -387,7 +389,11 @@ TEST(ChestReward, ConfirmClosesThePopupAndEverythingItRuns) {
   EXPECT_TRUE(chest->getChildren().empty()) << "both chest animations are gone";
   EXPECT_EQ(f.h.client.get<UIManager>().getTopUI(), nullptr);
   EXPECT_LE(f.h.client.get<Countdowns>().table().size(), before);
-  f.h.wait(3);  // nothing of it runs on
+  // Nothing of it runs on.
+  f.h.mark();
+  f.h.wait(3);
+  EXPECT_EQ(f.h.happened(), std::vector<std::string>{});
+  EXPECT_TRUE(chest->getChildren().empty());
 }
 
 TEST(ChestReward, ClosedInTheMiddleOfARevealTheGuideStopsWaiting) {
@@ -533,6 +539,51 @@ TEST(ChestReward, AHeroWithAFrameAnimationShowsItWithoutTheSound) {
   EXPECT_FLOAT_EQ(holder->getScaleX(), 1.5f);
   EXPECT_EQ(pos(holder), (host::Point{645, 230}));
   EXPECT_TRUE(f.at(r->form, Reveal::KXLabel89)->isVisible());
+}
+
+// A figure name from the server is a plain file name: anything else reaches no host call, shows
+// no figure and is logged printably, while the name and the hint show as after the flight.
+TEST(ChestReward, AHeroRevealRefusesAFigureThatIsNoPlainName) {
+  struct Case {
+    std::string figure;
+    std::string logged;  // "" when nothing is logged
+  };
+  const std::vector<Case> cases = {
+      {"../../../../etc/passwd", "hero reveal figure refused: ../../../../etc/passwd"},
+      {"heroes/bajie", "hero reveal figure refused: heroes/bajie"},
+      {"bajie\x1b[2J", "hero reveal figure refused: bajie\\x1b[2J"},
+      {"", ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.figure);
+    ChestFixture f;
+    f.h.mark();
+    auto r = f.chests().cardSkeletonAnimation(
+        HeroCard::from(Value(List{Value(k.figure), Value("猪八戒"), Value(0xFF0000), Value("天蓬元帅")})),
+        false);
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(f.h.hostCalls("ExtensionLib.getSkeletonActorPlay").empty());
+    std::vector<std::string> skeletons;
+    for (auto* e : f.h.hostCalls("SkeletonPlayer.createInUI")) skeletons.push_back(e->values[0].as_text());
+    EXPECT_EQ(skeletons, (std::vector<std::string>{"tongyongguangxiao", "yihuodewujiang", "huodewujiang"}))
+        << "the light, the turn and the flash, and no figure";
+    auto holder = f.at(r->form, Reveal::KXWidget88);
+    EXPECT_TRUE(holder->getChildren().empty());
+    EXPECT_EQ(holder->getWidgetStateNode(0), nullptr);
+    EXPECT_EQ(f.h.sounds(), (std::vector<std::string>{"uiopen"})) << "no figure, no figure sound";
+    auto name = f.at(r->form, Reveal::KXLabel89), hint = f.at(r->form, Reveal::KXLabel110);
+    EXPECT_TRUE(name->isVisible());
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(name->getString(), "猪八戒");
+    EXPECT_EQ(hint->getString(), "天蓬元帅");
+    if (k.logged.empty()) {
+      EXPECT_FALSE(f.h.logged("refused"));
+    } else {
+      EXPECT_EQ(f.h.logs(), (std::vector<std::string>{k.logged}));
+    }
+    f.h.wait(5.0);
+    EXPECT_FALSE(f.reveal()) << "it still closes itself at 5 s";
+  }
 }
 
 TEST(ChestReward, AHeroRevealClosedByAnotherRoadStillHandsOver) {

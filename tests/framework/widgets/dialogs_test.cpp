@@ -196,39 +196,5 @@ TEST(TipsPopup, OneTipsFormPerScreenShowingTheLastText) {
   f.d.tips_close(*f.screen);
 }
 
-TEST(ActionMenu, RowsInTheCallersOrderAndThePanelInsideTheScreen) {
-  Harness h;
-  auto caller = h.client.treller().create_proxy();
-  auto player = Value::table({{"id", Value(1001)}, {"name", Value("悟空")}, {"lv", Value(30)}});
-  auto& d = h.client.get<Dialogs>();
-  auto menu = d.popMenuForm(caller, player, {2, 3, 10}, 1200, 0);
-  ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(menu->form->getNodeByTag(4)->getString(), "悟空");
-  EXPECT_EQ(menu->form->getNodeByTag(6)->getString(), "30级");
-  auto list = menu->form->getNodeByTag(8);
-  ASSERT_EQ(list->getListNodeCount(), 3);
-  std::vector<int> pictures;
-  for (int i = 0; i < 3; ++i) {
-    auto b = list->getNodeByIndex(i)->getNodeByTag(2);
-    pictures.push_back(b->getWidgetState(0)->id);
-    pictures.push_back(b->getWidgetState(1)->id);
-  }
-  EXPECT_EQ(pictures, (std::vector<int>{2, 3, 4, 5, 8, 9}));
-  auto panel = menu->form->getNodeByTag(2);
-  EXPECT_EQ(panel->getPosition(), (host::Point{1080, 5}));
-  EXPECT_EQ(d.popMenuForm(caller, player, {1}, 0, 0), nullptr) << "one menu at a time";
-  // A row: the list records the index, the row's button hands the menu to the dispatcher, which
-  // runs the action of that row: the third, the mail to the player.
-  host::WidgetEvent ev;
-  ev.index = 2;
-  node(list).fire(host::EventKind::ListIndex, 0, ev);
-  EXPECT_EQ(menu->index, 2);
-  h.tap(node(list->getNodeByIndex(2)->getNodeByTag(2)));
-  h.wait(1);
-  EXPECT_FALSE(h.screen("chakan_main"));
-  ASSERT_TRUE(h.screen("xiexintankuang"));
-  EXPECT_EQ(h.widget("xiexintankuang", "KXLabel343")->getString(), "悟空");
-}
-
 }  // namespace
 }  // namespace pilgrim

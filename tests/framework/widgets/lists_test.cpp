@@ -78,10 +78,12 @@ TEST(ListFill, TwoColumnsHideTheSwitchOfAnEmptyCell) {
 
 TEST(ListFill, MissingArgumentsDoNothing) {
   ListFixture f;
+  f.h.mark();
   lists::listviewSetChild(f.h.client, f.proxy, {}, records(3), *f.list, "chakan_liebiao0");
   lists::listviewSetChild(f.h.client, f.proxy, f.one, records(3), *f.list, "");
   lists::listviewSetChild(f.h.client, f.proxy, f.one, records(3), *f.list, "chakan_liebiao0", 0, -1);
   EXPECT_EQ(f.list->getListNodeCount(), 0);
+  EXPECT_EQ(f.h.happened(), std::vector<std::string>{});
 }
 
 TEST(ListPull, TrueOnceWhenTheReleaseRepeatsTheLastPointPastTheEnd) {

@@ -93,6 +93,8 @@ TEST(RichTextBuilders, WriteTheLayersSpacing) {
             "<P><S s ='22' t ='a'  /><S s ='22' t ='b' r ='255' g ='240' b='0'  /></P>");
   EXPECT_EQ(richtext::paragraph4table({{"c", 18, host::Color3{1, 2, 3}}}),
             "<P><S s ='18' t ='c' r ='1' g = '2' b='3'  /></P>");
+  EXPECT_EQ(richtext::container({"<P></P>", "<P><S t='a'/></P>"}),
+            "<C><P></P><P><S t='a'/></P></C>");
   EXPECT_EQ(richtext::valueText(Value(1.5)), "1.5");
   EXPECT_EQ(richtext::valueText(Value(20.0)), "20");
   EXPECT_EQ(richtext::valueText(Value(true)), "true");
@@ -112,6 +114,15 @@ TEST(RichTextBuilders, EveryBuiltFormRendersWithItsColours) {
   auto t = render(richtext::text({"x", 25, host::Color3{255, 0, 0}}));
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->spans[0].color, (host::Color3{255, 0, 0}));
+  // Paragraphs one after another are no text the creator takes; in a container they draw as
+  // lines of their own.
+  const std::string one = richtext::paragraph({{"a", 22}}), two = richtext::paragraph({{"b", 18}});
+  EXPECT_EQ(render(one + two), nullptr);
+  auto lines = render(richtext::container({one, two}));
+  ASSERT_NE(lines, nullptr);
+  EXPECT_EQ(lines->getString(), "a\nb");
+  ASSERT_EQ(lines->spans.size(), 2u);
+  EXPECT_EQ(lines->spans[1].size, 18);
   auto t2 = render(richtext::paragraph4table({{"y", 20, host::Color3{0, 0, 255}}}));
   ASSERT_NE(t2, nullptr);
   EXPECT_EQ(t2->spans[0].color, (host::Color3{0, 0, 255}));

@@ -1,0 +1,2 @@
+#pragma once
+#include "bag/bag_handle.h"

@@ -8,13 +8,13 @@
 //   pilgrim-soak opens [N]    N openings of a screen of 200 bound buttons with a 50-row list (10,000)
 //   pilgrim-soak role [N]     N openings of the role screen: attributes and bag, bag, godhood (10,000)
 //   pilgrim-soak forge [N]    N openings of the forge: strengthen, star-up, gem tab (10,000)
+//   pilgrim-soak rows [N]     the memory a row of a long list takes: the bench screen's list
+//                             filled with 10, 100, 1,000 ... up to N rows (10,000)
 //   pilgrim-soak friends [N]  N openings of the friends screen, ten friends a list (10,000)
 //   pilgrim-soak mail [N]     N openings of the mailbox, ten player mails (10,000)
 //   pilgrim-soak nearby [N]   N openings of the nearby players, ten players (10,000)
 //   pilgrim-soak members [N]  N openings of the guild's members page, ten members (10,000)
 //   pilgrim-soak guilds [N]   N openings of the guild list, a page of ten guilds (10,000)
-//   pilgrim-soak rows [N]     the memory a row of a long list takes: the bench screen's list
-//                             filled with 10, 100, 1,000 ... up to N rows (10,000)
 //
 // The runs of the screens with head pictures draw ten a screen, none of them on disk yet, so
 // each waits for its download; their lines add the heap in use and the pictures still waiting,
@@ -26,8 +26,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iostream>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -453,7 +453,7 @@ int main(int argc, char** argv) {
   for (const auto& run : pilgrim::headPictureRuns()) {
     if (what == run.what) return pilgrim::headPictures(run, n > 0 ? n : 10000);
   }
-  std::cerr << "usage: pilgrim-soak pushes [N] | opens [N] | role [N] | forge [N] | friends [N] | "
-               "mail [N] | nearby [N] | members [N] | guilds [N] | rows [N]\n";
+  std::cerr << "usage: pilgrim-soak pushes [N] | opens [N] | role [N] | forge [N] | rows [N] | "
+               "friends [N] | mail [N] | nearby [N] | members [N] | guilds [N]\n";
   return 2;
 }

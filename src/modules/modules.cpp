@@ -82,7 +82,7 @@ constexpr ModuleDef kModules[] = {
     {"RoleHandle", &role::installRoleHandle},
     {"RoleHandle", &rolescreen::installRoleScreen},
     {"StrengthenHandle", &strengthen::installStrengthenHandle},
-    {"mingcheng_liebiao1_data", &rolescreen::installMemberRows},
+    {"mingcheng_liebiao1_data", &kit::installMemberRows},
     {"StrengthenHandle", &forge::installForge},
     {"fabaoHandle", &treasure::installFabaoHandle},
     {"fabaoHandle", &treasure::installAccountReset},

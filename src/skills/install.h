@@ -10,8 +10,7 @@
 // screen `jineng` (`SkillScreen`: the members on the shared member rows, whose taps the screen owns
 // as a typed owner; the skill rows `jinengliebiao`; the detail with its parameter boxes, an empty
 // detail for a member without skills; upgrade and one-key upgrade; the copper and resource jumps)
-// follows it. The exclamation badge `addExcalmatoryMark` that other screens put on their nodes is a
-// typed call of this library (`skills/exclamation.h`). The spirit (`SpiritHandle`: the spirit's
+// follows it; its members with a skill to raise wear the kit's exclamation badge. The spirit (`SpiritHandle`: the spirit's
 // state `spirit_data`, a push with fewer than eight totals counting the rest 0, and a previewed
 // level's totals `spirit_viewData`; its requests and the opener `Spirit_Open`; it notifies
 // `SpiritChange` when a press or a preview completes, and its account-reset step empties both

@@ -7,9 +7,10 @@
 // nothing), the openings `openBoxDiffButton` (one out at a time, let go in its reply and its
 // failure step; a paid opening that the gold last told does not cover sends nothing and goes to the
 // VIP shop: the chest popup and the tavern close, `Recharge_Main`(2), the walk stops) and the chest
-// popup's open-again through the typed hooks `FeatureHooks::openChestAgain` and `takeChestHint`, so
-// its reply always reveals; the opener `Tavern_Open` (icon 19, quick entry 23); its account-reset
-// step empties every record. The screen `jiuguan_01` (`TavernScreen`, dropping in) with its tab
+// popup's open-again (`openAgain`, its reply always revealing) and its hint (`takeBoxDesc`); the
+// opener `Tavern_Open` (icon 19, quick entry 23); its account-reset step empties every record. The
+// chest-reward popup `jiuiguan_tanchu` and the hero reveal `jiuguan_07` (`chest_reward.h`), which
+// the other features open through `boxAwardsMain` and `cardSkeletonAnimation`. The screen `jiuguan_01` (`TavernScreen`, dropping in) with its tab
 // control's pages on `PageOf`: the box page `jiuguan_04` (`BoxPage`: the four openings, the
 // statuses, prices and promises, the timers the screen owns) and the hero-card page `jiuguan_02`
 // (`CardsPage`, in `cards_page.*`: the frame asks it whether it holds cards and hands it
@@ -44,5 +45,8 @@ namespace pilgrim::tavern {
 
 void installTavern(Client& client);  // module tavernHandle
 void installTavernCards(Client& client);  // module tavernHandle: the hero cards
+// Module jiuiguan_tanchu_data: the chest-reward popup and the hero reveal, and their openers
+// `boxAwardsMain` and `cardSkeletonAnimation` (`kit/openers.h`).
+void installChestRewards(Client& client);
 
 }  // namespace pilgrim::tavern

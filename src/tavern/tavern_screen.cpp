@@ -11,7 +11,7 @@
 #include "framework/effects/globle_manager.h"
 #include "framework/effects/quick_entry.h"
 #include "framework/formats.h"
-#include "framework/widgets/chest_reward.h"
+#include "tavern/chest_reward.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
 #include "kit/exclamation.h"

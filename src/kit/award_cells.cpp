@@ -59,8 +59,8 @@ void drawAwardCell(Client& client, const AwardCell& cell, const AwardLook* award
   particle.scaleX = kIconScale;
   particle.scaleY = kIconScale;
   client.get<Effects>().Particle_effect(
-      award->particle >= 0 ? std::optional<int>(award->particle) : std::nullopt,
-      cell.icon, particle);
+      award->particle >= 0 ? std::optional<int>(award->particle) : std::nullopt, cell.icon,
+      particle);
 }
 
 void drawAwardCells(Client& client, const std::vector<AwardCell>& cells,

@@ -11,7 +11,9 @@
 namespace pilgrim::kit {
 
 namespace {
-int next(int n, int max, int dir) { return dir < 0 ? (n <= 1 ? max : n - 1) : (n >= max ? 1 : n + 1); }
+int next(int n, int max, int dir) {
+  return dir < 0 ? (n <= 1 ? max : n - 1) : (n >= max ? 1 : n + 1);
+}
 }  // namespace
 
 std::optional<int> CountStepper::step(std::optional<int> count, std::optional<int> max, int dir,
@@ -23,7 +25,9 @@ std::optional<int> CountStepper::step(std::optional<int> count, std::optional<in
   }
   if (dir == 0 || !count || !max || *max <= 0) return std::nullopt;
   if (dir == -1 || dir == 1) {
-    if (*max == 1) repeat_.holder().client().get<FeatureHooks>().showFloat(std::string("该物品最多只能购买一份"));
+    if (*max == 1)
+      repeat_.holder().client().get<FeatureHooks>().showFloat(
+          std::string("该物品最多只能购买一份"));
     const int n = next(*count, *max, dir);
     if (counted) counted(n);
     return n;

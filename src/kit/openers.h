@@ -26,7 +26,7 @@ inline constexpr OpenerName<std::int64_t, std::optional<ProxyPtr>, std::optional
 inline constexpr OpenerName<std::optional<std::int64_t>> Formation_Open{"Formation_Open"};
 // The chest-reward popup (the tavern registers it): the rewards, a list of reward records (tables
 // as `rewards::toValue` gives them, with `debris`, `aniactor` and `hint` for a hero), the cells to
-// show (all when nil), the chest kind 0-2, and 1 to offer another opening (the tavern's own chests).
+// show (all when nil), the chest kind 0-2, and 1 to offer another opening (the tavern's chests).
 inline constexpr OpenerName<List, std::optional<std::int64_t>, std::int64_t, std::int64_t>
     boxAwardsMain{"boxAwardsMain"};
 // The hero reveal (the tavern registers it) of a hero won outside a chest: the figure, the name,

@@ -564,7 +564,7 @@ inline void describe(testing::digest::Out& o, const PostRecord& r) {
       .field("entryid", r.entryid).field("desc", r.desc).field("awards", r.awards);
 }
 }  // namespace activity
-namespace teamdungeon {
+namespace kit {
 inline void describe(testing::digest::Out& o, const HeroLook& r) {
   o.field("weapon", r.weapon).field("wing", r.wing).field("school", r.school);
 }
@@ -577,6 +577,8 @@ inline void describe(testing::digest::Out& o, const Seat& r) {
       .field("pic", r.pic).field("name", r.name).field("colour", r.nameColor)
       .field("pet", r.petName).field("petcolour", r.petNameColor);
 }
+}  // namespace kit
+namespace teamdungeon {
 inline void describe(testing::digest::Out& o, const RoomRecord& r) {
   o.field("name", r.name).field("team", r.team).field("lv", r.lv).field("own", r.my_pos)
       .field("seats", r.seats).field("pos", r.pos).field("captain", r.AMI_CAP);

@@ -5,8 +5,9 @@
 
 #include "activity/vitality_requests.h"
 #include "core/client.h"
-#include "framework/widgets/chest_reward.h"
 #include "framework/widgets/richtext.h"
+#include "framework/openers.h"
+#include "kit/openers.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"
 
@@ -110,9 +111,8 @@ void ActivityHandle::claimed(std::int64_t n) {
   // What the record holds for the chest now, a push since the claim included.
   List items;
   for (const auto& item : chest.items) items.push_back(rewards::toValue(item));
-  const int count = static_cast<int>(items.size());
-  client_.get<ChestRewards>().boxAwardsMain(ChestResult::from(Value(std::move(items))), count,
-                                            static_cast<int>(n - 1), 0);
+  const auto count = static_cast<std::int64_t>(items.size());
+  client_.get<Openers>().open(openers::boxAwardsMain, std::move(items), count, n - 1, 0);
   chest.flag = VitalityChest::kClaimed;
   changes.notify({VitalityChange::Claimed, n});
 }

@@ -18,7 +18,6 @@
 #include "framework/widgets/lists.h"
 #include "framework/widgets/ranking.h"
 #include "framework/widgets/richtext.h"
-#include "rolescreen/item_tooltips.h"
 #include "kit/openers.h"
 
 namespace pilgrim::arena {
@@ -692,16 +691,13 @@ void ExchangeDialog::drawCount() {
 }
 
 void ExchangeDialog::step(int dir) {
-  Client* c = &client();
-  c->get<rolescreen::ItemTooltips>().Num_increase_or_decrease(
-      *this, static_cast<int>(count_), static_cast<int>(max_), dir,
-      [](Proxy& p, int n, int) {
-        auto& dialog = static_cast<ExchangeDialog&>(p);
-        if (!dialog.isOpen()) return Value();
-        dialog.count_ = n;
-        dialog.drawCount();
-        return Value();
-      });
+  stepper_.step(static_cast<int>(count_), static_cast<int>(max_), dir,
+                whileOpen(&ExchangeDialog::counted));
+}
+
+void ExchangeDialog::counted(int count) {
+  count_ = count;
+  drawCount();
 }
 
 void ExchangeDialog::onMinus(host::WidgetEvent) { step(-1); }

@@ -15,6 +15,7 @@
 #include "framework/batch_tools.h"
 #include "framework/effects/effects.h"
 #include "framework/screen_base.h"
+#include "kit/count_stepper.h"
 #include "kit/timer.h"
 #include "layouts/jingji_01.h"
 #include "layouts/jingji_02.h"
@@ -186,12 +187,14 @@ class ExchangeDialog : public ScreenOf<ExchangeDialog, layouts::jingji_09> {
 
  private:
   void step(int dir);
+  void counted(int count);
   void drawCount();
   void exchanged() { close(); }
   const Goods* goods() const;
   std::int64_t index_ = 0;   // `duihuan_index`
   std::int64_t count_ = 1;   // `Curnum`
   std::int64_t max_ = 1;     // `MAXnum`
+  kit::CountStepper stepper_{*this};
 };
 
 }  // namespace pilgrim::arena

@@ -10,11 +10,12 @@
 #include "framework/effects/globle_manager.h"
 #include "framework/effects/quick_entry.h"
 #include "framework/formats.h"
-#include "framework/widgets/chest_reward.h"
 #include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/actions.h"
 #include "framework/widgets/richtext.h"
+#include "framework/openers.h"
+#include "kit/openers.h"
 #include "dungeon/sweep_dialog.h"
 #include "messages/roll_messages.h"
 
@@ -624,9 +625,9 @@ void StageListScreen::boxClaimed(std::size_t box) {
   if (!p) return;
   List rewards;
   for (const auto& reward : p->star_prize[box].awards) rewards.push_back(rewards::toValue(reward));
-  const int count = static_cast<int>(rewards.size());
-  client().get<ChestRewards>().boxAwardsMain(ChestResult::from(Value(std::move(rewards))), count,
-                                             static_cast<int>(box), 0);
+  const auto count = static_cast<std::int64_t>(rewards.size());
+  client().get<Openers>().open(openers::boxAwardsMain, std::move(rewards), count,
+                               static_cast<std::int64_t>(box), 0);
 }
 
 std::optional<kit::Tip> StageListScreen::tipOf(int index) {

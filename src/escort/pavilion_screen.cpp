@@ -12,7 +12,7 @@
 #include "framework/formats.h"
 #include "framework/screens.h"
 #include "framework/widgets/lists.h"
-#include "skills/exclamation.h"
+#include "kit/exclamation.h"
 
 namespace pilgrim::escort {
 
@@ -92,7 +92,7 @@ void PavilionScreen::draw() {
     if (tier.canJoin == 1) {
       if (!mark || !mark->isLive()) {
         const host::Size size = button->getContentSize();
-        mark = skills::addExcalmatoryMark(c, *button, size.width - kMarkInset,
+        mark = kit::addExcalmatoryMark(c, *button, size.width - kMarkInset,
                                           size.height - kMarkInset);
       }
     } else if (mark) {

@@ -9,7 +9,7 @@
 #include "framework/constants.h"
 #include "framework/batch_tools.h"
 #include "framework/screen_binding.h"
-#include "rolescreen/member_rows.h"
+#include "kit/member_rows.h"
 #include "strengthen/strengthen_handle.h"
 
 namespace pilgrim::forge {
@@ -39,8 +39,8 @@ void installForge(Client& client) {
   screens.install<InlayKuangScreen>();
   screens.install<GlowScreen>();
   // A tap on the chosen member's row refreshes the tab as a tap on another member does.
-  client.get<rolescreen::MemberRows>().setOwner("zhuangbeimain", &ForgeScreen::onMemberRow,
-                                                rolescreen::MemberRows::SelectedRowTap::Taken);
+  client.get<kit::MemberRows>().setOwner("zhuangbeimain", &ForgeScreen::onMemberRow,
+                                                kit::MemberRows::SelectedRowTap::Taken);
   auto& ops = client.ops();
   ops.bind("guangwu_Main", &ForgeScreens::guangwu_Main);
   // The guide is not built yet: the forge screen's tab changes reach it by name.

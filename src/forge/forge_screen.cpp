@@ -11,7 +11,7 @@
 #include "framework/widgets/actions.h"
 #include "framework/widgets/lists.h"
 #include "rolescreen/item_tooltips.h"
-#include "rolescreen/member_rows.h"
+#include "kit/member_rows.h"
 
 namespace pilgrim::forge {
 
@@ -54,8 +54,8 @@ void ForgeScreen::bind(Binder<ForgeScreen, Layout>& b) {
 
 namespace {
 
-std::vector<rolescreen::MemberRow> memberRowsOf(const strengthen::StrengthenHandle& forge) {
-  std::vector<rolescreen::MemberRow> rows;
+std::vector<kit::MemberRow> memberRowsOf(const strengthen::StrengthenHandle& forge) {
+  std::vector<kit::MemberRow> rows;
   for (const auto& m : forge.Strengthen_Data.members) {
     rows.push_back({m->name, m->namecolor, m->is_fight == 1, m->actorName});
   }
@@ -66,7 +66,7 @@ std::vector<rolescreen::MemberRow> memberRowsOf(const strengthen::StrengthenHand
 
 void ForgeScreen::onOpen() {
   client().get<ZyhqManager>().attach(*this, w(Layout::KXWidget92));
-  client().get<rolescreen::MemberRows>().fill(*w(Layout::ListScroll195), memberRowsOf(forge()), -1,
+  client().get<kit::MemberRows>().fill(*w(Layout::ListScroll195), memberRowsOf(forge()), -1,
                                               self());
   follow(forge().changes);
 }
@@ -193,7 +193,7 @@ void ForgeScreen::memberRows() {
   if (list->getListNodeCount() == 0) return;
   auto& c = client();
   if (highlightedMember_ != selectedMember) {
-    auto& rows = c.get<rolescreen::MemberRows>();
+    auto& rows = c.get<kit::MemberRows>();
     const auto members = memberRowsOf(forge());
     const int n = static_cast<int>(members.size());
     if (highlightedMember_ && *highlightedMember_ >= 0 && *highlightedMember_ < n) {
@@ -205,7 +205,7 @@ void ForgeScreen::memberRows() {
                               members[static_cast<std::size_t>(selectedMember)], true, self());
       // The chosen member's frame grows in from 60% of its height.
       if (row) {
-        auto frame = FormOf<rolescreen::SelectedRow>(row).w(rolescreen::SelectedRow::KXWidget36);
+        auto frame = FormOf<kit::SelectedRow>(row).w(kit::SelectedRow::KXWidget36);
         frame->setScaleY(0.6f);
         frame->runAction(actions::scaleTo(0.1, 1.0f, 1.0f));
       }

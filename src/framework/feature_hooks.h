@@ -15,8 +15,6 @@
 
 namespace pilgrim {
 
-struct ChestResult;
-
 // The hooks that have one owner each.
 struct FeatureHooks {
   using Step = std::function<void()>;
@@ -39,16 +37,6 @@ struct FeatureHooks {
   // Leaves the game for the login road (the system menu, the change of account, the OK of the
   // server-closed or connection-lost tip).
   Step exitGameLand;
-
-  // The tavern's chests, for the chest-reward popup's open-again: `openChestAgain(count, box,
-  // revealed)` asks the tavern to open `count` chests of kind `box` once more; the tavern checks
-  // the gold before it sends anything and sends nothing while an opening is out, and `revealed`
-  // gets the new result on the reply.
-  std::function<void(int count, int box, std::function<void(const ChestResult&)> revealed)>
-      openChestAgain;
-  // The hint of the last chest result (rich-text markup), blanked once taken so that no later
-  // popup shows it again.
-  std::function<std::string()> takeChestHint;
 
   static void run(const Step& step) {
     if (step) step();

@@ -30,7 +30,6 @@ void installEffectOps(Client& client);         // screen enter and exit effects,
 void installFighting(Client& client);          // the battle overlay and the combat-power rise
 void installEffectForms(Client& client);       // the layouts the effects create
 void installUiManager(Client& client);         // the screen stack
-void installChestRewards(Client& client);      // the chest-reward popup
 void installRules(Client& client);             // the rules popup
 void installPictureService(Client& client);    // picture downloads
 void installAudioPlayer(Client& client);       // sounds

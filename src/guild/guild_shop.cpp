@@ -8,7 +8,6 @@
 #include "framework/feature_hooks.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
-#include "rolescreen/item_tooltips.h"
 
 namespace pilgrim::guild {
 
@@ -212,15 +211,13 @@ void ExchangePopup::showCount() {
 }
 
 void ExchangePopup::step(int dir) {
-  client().get<rolescreen::ItemTooltips>().Num_increase_or_decrease(
-      *this, static_cast<int>(count_), static_cast<int>(max_), dir,
-      [](Proxy& p, int n, int) -> Value {
-        auto& popup = static_cast<ExchangePopup&>(p);
-        if (!popup.isOpen()) return {};
-        popup.count_ = n;
-        popup.showCount();
-        return {};
-      });
+  stepper_.step(static_cast<int>(count_), static_cast<int>(max_), dir,
+                whileOpen(&ExchangePopup::counted));
+}
+
+void ExchangePopup::counted(int count) {
+  count_ = count;
+  showCount();
 }
 
 void ExchangePopup::onMinus(host::WidgetEvent) { step(-1); }

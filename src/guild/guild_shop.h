@@ -9,6 +9,7 @@
 #include "framework/screen_base.h"
 #include "guild/guild_window.h"
 #include "guild/records.h"
+#include "kit/count_stepper.h"
 #include "layouts/bangpai_duihuan.h"
 #include "layouts/bangpai_liebiao2.h"
 #include "layouts/bangpai_shangdian.h"
@@ -66,12 +67,14 @@ class ExchangePopup : public ScreenOf<ExchangePopup, layouts::bangpai_duihuan> {
 
  private:
   void step(int dir);
+  void counted(int count);
   void showCount();
   void exchanged();
 
   ShopItem good_;            // `shangdianData`
   std::int64_t count_ = 1;   // `Curnum`
   std::int64_t max_ = 1;     // `MAXnum`
+  kit::CountStepper stepper_{*this};
 };
 
 }  // namespace pilgrim::guild

@@ -50,7 +50,7 @@
 // contribution, a good sold out today greyed, without its particle and refused with "此物品每天只可以兑换一次";
 // its entries slide in at every entry of the view) with the exchange popup `bangpai_duihuan`
 // (`ExchangePopup`: the count from 1 to the good's limit or 999 on the shared stepper
-// `ItemTooltips::Num_increase_or_decrease`, the maximum what the contribution buys within 1 and the
+// `kit::CountStepper`, the maximum what the contribution buys within 1 and the
 // limit; a completed exchange lowers the limit, closes the popup and the shop redraws), each
 // following `FactionChange` for its record. A prayer or an exchange asked for while the last one
 // still waits for its completion is not sent, so the counts its completion changes stay true. The

@@ -9,5 +9,7 @@ class Client;
 namespace pilgrim::kit {
 
 void installActionMenu(Client& client);  // the player action menu (`chakan_main`) and its rows
+// The shared member rows (`mingcheng_liebiao1`, `mingcheng_liebiao2`) and `AllFormTabPage`.
+void installMemberRows(Client& client);
 
 }  // namespace pilgrim::kit

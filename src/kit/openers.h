@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "core/proxy.h"
+#include "host/value.h"
 
 #include "framework/openers.h"
 
@@ -22,4 +24,13 @@ inline constexpr OpenerName<std::int64_t, std::optional<ProxyPtr>, std::optional
 // The lineup (the lineup registers it): builds its model and asks the server; the screen opens on the answer. Flag 1: its
 // close goes back to the cross-server qualification.
 inline constexpr OpenerName<std::optional<std::int64_t>> Formation_Open{"Formation_Open"};
+// The chest-reward popup (the tavern registers it): the rewards, a list of reward records (tables
+// as `rewards::toValue` gives them, with `debris`, `aniactor` and `hint` for a hero), the cells to
+// show (all when nil), the chest kind 0-2, and 1 to offer another opening (the tavern's chests).
+inline constexpr OpenerName<List, std::optional<std::int64_t>, std::int64_t, std::int64_t>
+    boxAwardsMain{"boxAwardsMain"};
+// The hero reveal (the tavern registers it) of a hero won outside a chest: the figure, the name,
+// the name's colour (0xRRGGBB, white when nil) and the text under the name.
+inline constexpr OpenerName<std::string, std::string, std::optional<std::int64_t>, std::string>
+    cardSkeletonAnimation{"cardSkeletonAnimation"};
 }  // namespace pilgrim::openers

@@ -3,6 +3,10 @@
 //
 // `kit::Timer`: a countdown a screen or page owns.
 // `kit/openers.h`: the opener names that features on separate branches of the layers call.
+// The other parts, each in its header: `tip_cells.h`, `swap_grid.h`, `count_stepper.h` (a count
+// dialog's minus and plus), `member_rows.h` (the shared member rows), `follow_switch.h`,
+// `exclamation.h` (the badge), `room_seats.h` (a dungeon room's cells and seats),
+// `award_cells.h` (claim buttons, head pictures, award cells), `hero.h`, `menu_target.h`.
 //
 //   class ShopScreen : public ScreenOf<ShopScreen, layouts::xssc_01> {
 //     kit::Timer countdown_{*this};

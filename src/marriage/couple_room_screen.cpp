@@ -16,7 +16,8 @@
 #include "framework/widgets/richtext.h"
 #include "marriage/hall_screen.h"
 #include "messages/roll_messages.h"
-#include "teamdungeon/room_view.h"
+#include "kit/room_seats.h"
+#include "teamdungeon/partner_picker.h"
 #include "teamdungeon/team_handle.h"
 
 namespace pilgrim::marriage {
@@ -61,7 +62,7 @@ constexpr std::array<SeatWidgets, kCoupleSeats> kSeatW{{
 }};
 
 // The couple room's seats: the button only summons, and the fourth label keeps its state.
-constexpr teamdungeon::SeatRules kSeatRules{.captainRemoves = false,
+constexpr kit::SeatRules kSeatRules{.captainRemoves = false,
                                             .fourthShownWithMember = false};
 
 CoupleRoom& records(Client& c) { return c.get<CoupleRoom>(); }
@@ -138,7 +139,7 @@ void CoupleRoomScreen::drawRoom(bool again) {
   if (grid_) grid_->reset();
   changeFlag_ = false;
   grid_ = std::make_unique<kit::SwapGrid>(client(), static_cast<kit::SwapGrid::Owner&>(*this),
-                                          teamdungeon::roomCells());
+                                          kit::roomCells());
   std::vector<host::WidgetPtr> hits;
   for (const auto& cell : kCellW) hits.push_back(w(cell.hit));
   auto& game = client().host().game();
@@ -216,10 +217,10 @@ void CoupleRoomScreen::drawSeat(int k) {
   const CoupleRoomRecord* r = room();
   if (!r || k < 0 || k >= kCoupleSeats) return;
   const SeatWidgets& s = kSeatW[static_cast<std::size_t>(k)];
-  const teamdungeon::SeatView view{w(s.avatar), w(s.name),    w(s.petName), w(s.fourth),
+  const kit::SeatView view{w(s.avatar), w(s.name),    w(s.petName), w(s.fourth),
                                    w(s.ready),  w(s.captain), w(s.change),  w(s.empty1),
                                    w(s.empty2), w(s.button),  w(s.caption)};
-  teamdungeon::drawRoomSeat(client(), view, r->seats[static_cast<std::size_t>(k)],
+  kit::drawRoomSeat(client(), view, r->seats[static_cast<std::size_t>(k)],
                             k == r->my_pos, r->AMI_CAP, kSeatRules, L::name);
   if (r->seats[static_cast<std::size_t>(k)].member) drawStart();
 }
@@ -228,7 +229,7 @@ void CoupleRoomScreen::drawCell(int k) {
   const CoupleRoomRecord* r = room();
   if (!r || k < 0 || k >= teamdungeon::kCells) return;
   const CellWidgets& c = kCellW[static_cast<std::size_t>(k)];
-  teamdungeon::drawRoomCell(client(), {w(c.marker), w(c.figure), w(c.power), w(c.plate)},
+  kit::drawRoomCell(client(), {w(c.marker), w(c.figure), w(c.power), w(c.plate)},
                             r->pos[static_cast<std::size_t>(k)], "couple room");
 }
 

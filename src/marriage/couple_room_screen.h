@@ -18,7 +18,7 @@
 #include "layouts/jh_tongxin1.h"
 #include "layouts/jh_tongxin2.h"
 #include "marriage/couple_room.h"
-#include "teamdungeon/room_view.h"
+#include "kit/room_seats.h"
 
 namespace pilgrim::marriage {
 

@@ -35,7 +35,7 @@
 // `EnterMarryCopy`, `EnterMarryCopyForChat` typed for the hall and quick entries 47, 48): the hall
 // hidden at the completion, a room entered while it shows drawn whole again on the records'
 // `Entered` (its drag and `ChangeFlag` ended, a member's button by his own ready state), seats and
-// cells drawn by the shared room view, the captain's drag (a `kit::SwapGrid` on the
+// cells drawn by the kit's room seats, the captain's drag (a `kit::SwapGrid` on the
 // rooms' `roomCells` settings; a figure a refused move left goes at the
 // next touch down), `ChangeFlag` kept by the screen, the dungeon picker `jh_tongxin1`
 // (`CoupleDungeonPicker`, rows `jh_tongxin2`), the team's partner picker in couple mode; every

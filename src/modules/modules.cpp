@@ -82,7 +82,7 @@ constexpr ModuleDef kModules[] = {
     {"RoleHandle", &role::installRoleHandle},
     {"RoleHandle", &rolescreen::installRoleScreen},
     {"StrengthenHandle", &strengthen::installStrengthenHandle},
-    {"mingcheng_liebiao1_data", &rolescreen::installMemberRows},
+    {"mingcheng_liebiao1_data", &kit::installMemberRows},
     {"StrengthenHandle", &forge::installForge},
     {"fabaoHandle", &treasure::installFabaoHandle},
     {"fabaoHandle", &treasure::installAccountReset},
@@ -92,7 +92,7 @@ constexpr ModuleDef kModules[] = {
     {"bangpai_yaoq_data", &guild::installGuildInvitation},
     // The floating messages' layout loads their handler.
     {"fudongtishi_data", &installRollMessages},
-    {"jiuiguan_tanchu_data", &installChestRewards},
+    {"jiuiguan_tanchu_data", &tavern::installChestRewards},
     {"guize_data", &installRules},
     {"upLoadeManager", &installPictureService},
     {"audionmanager", &installAudioPlayer},

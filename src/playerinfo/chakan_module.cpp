@@ -13,7 +13,7 @@
 #include "recharge/gift_code.h"
 #include "sysmenu/sysmenu.h"
 #include "core/startup.h"
-#include "rolescreen/member_rows.h"
+#include "kit/member_rows.h"
 #include "kit/openers.h"
 
 namespace pilgrim::playerinfo {
@@ -42,7 +42,7 @@ void installPlayerView(Client& client) {
                                                             const std::string& code) {
     c->get<ChakanHandle>().inputduihuan(std::move(done), code);
   });
-  client.get<rolescreen::MemberRows>().setOwner(std::string(ViewScreen::Layout::name),
+  client.get<kit::MemberRows>().setOwner(std::string(ViewScreen::Layout::name),
                                                 &ViewScreen::onRow);
   Client* c = &client;
   client.get<Openers>().add(openers::ziliao_Main, [c] { ViewScreen::ziliao_Main(*c); });

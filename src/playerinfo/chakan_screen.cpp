@@ -16,7 +16,7 @@ namespace pilgrim::playerinfo {
 namespace {
 
 using L = layouts::chakan_ziliao;
-using rolescreen::MemberRows;
+using kit::MemberRows;
 
 constexpr int kSlotSound = 12;
 constexpr float kDropIn = 50;
@@ -56,8 +56,8 @@ void ViewScreen::bind(Binder<ViewScreen, Layout>& b) {
 
 void ViewScreen::ziliao_Main(Client& client) { open(client); }
 
-rolescreen::MemberRow ViewScreen::memberRow(const ViewedMember& m) const {
-  rolescreen::MemberRow r;
+kit::MemberRow ViewScreen::memberRow(const ViewedMember& m) const {
+  kit::MemberRow r;
   r.name = m.name;
   r.nameColour = m.namecolor;
   r.actor = m.actorname;
@@ -75,7 +75,7 @@ void ViewScreen::onOpen() {
                                                        true)) {
     stand->addChild(glow, -1);
   }
-  std::vector<rolescreen::MemberRow> rows;
+  std::vector<kit::MemberRow> rows;
   for (const auto& m : data) rows.push_back(memberRow(m));
   c.get<MemberRows>().fill(*w(L::ListScroll82), rows, -1, self());
   show(0, false);

@@ -9,7 +9,7 @@
 #include "framework/screen_base.h"
 #include "layouts/chakan_ziliao.h"
 #include "playerinfo/chakan_handle.h"
-#include "rolescreen/member_rows.h"
+#include "kit/member_rows.h"
 
 namespace pilgrim::playerinfo {
 
@@ -32,7 +32,7 @@ class ViewScreen : public ScreenOf<ViewScreen, layouts::chakan_ziliao> {
   void onClose(host::WidgetEvent ev);
 
  private:
-  rolescreen::MemberRow memberRow(const ViewedMember& m) const;
+  kit::MemberRow memberRow(const ViewedMember& m) const;
   void show(int row, bool animated);
   void showRow(int row) { show(row, true); }
   void marks();

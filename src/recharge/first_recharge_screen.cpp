@@ -10,10 +10,11 @@
 #include "framework/effects/globle_manager.h"
 #include "framework/effects/quick_entry.h"
 #include "framework/formats.h"
-#include "framework/widgets/chest_reward.h"
 #include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
+#include "framework/openers.h"
+#include "kit/openers.h"
 
 namespace pilgrim::recharge {
 
@@ -129,9 +130,8 @@ void FirstRechargeScreen::claimed() {
   }
   close();
   if (!partner) return;
-  c.get<ChestRewards>().cardSkeletonAnimation(
-      HeroCard{partner->actorname, partner->reward.name, partner->reward.namecolor, partner->hint()},
-      false);
+  c.get<Openers>().open(openers::cardSkeletonAnimation, partner->actorname, partner->reward.name,
+                        std::optional<std::int64_t>(partner->reward.namecolor), partner->hint());
 }
 
 void FirstRechargeScreen::claimRefused() { w(L::KXWidget335)->setTouchEnabled(true); }

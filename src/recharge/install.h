@@ -15,7 +15,7 @@
 // `RechargeHandle::changes` (`RechargeChange`): goods with nothing left (0 or below) are sold out
 // on the row and open no dialog; the buy-quantity dialog `cz_08`
 // (`QuantityDialog::cz_08_Open(parent, flag, goods)`, `quantity_dialog.h`): the count on the shared
-// stepper `ItemTooltips::Num_increase_or_decrease` within 1 and what is left or 999, the total in
+// stepper `kit::CountStepper` within 1 and what is left or 999, the total in
 // 64 bits, the largest count what the currency held pays for (a price of 0 or below takes the
 // largest); flag 0 sends `C_UI_BUY_VIPSHOP` whatever the gold, its completion lowering what is left
 // (`RechargeHandle::vipGoodsBought`) or, short of gold, going to the recharge list; flag 1 buys

@@ -10,7 +10,6 @@
 #include "framework/widgets/lists.h"
 #include "recharge/recharge_handle.h"
 #include "recharge/recharge_screen.h"
-#include "rolescreen/item_tooltips.h"
 #include "kit/hero.h"
 
 namespace pilgrim::recharge {
@@ -96,15 +95,13 @@ void QuantityDialog::showCount() {
 }
 
 void QuantityDialog::step(int dir) {
-  client().get<rolescreen::ItemTooltips>().Num_increase_or_decrease(
-      *this, static_cast<int>(count_), static_cast<int>(max_), dir,
-      [](Proxy& p, int n, int) -> Value {
-        auto& dialog = static_cast<QuantityDialog&>(p);
-        if (!dialog.isOpen()) return {};
-        dialog.count_ = n;
-        dialog.showCount();
-        return {};
-      });
+  stepper_.step(static_cast<int>(count_), static_cast<int>(max_), dir,
+                whileOpen(&QuantityDialog::counted));
+}
+
+void QuantityDialog::counted(int count) {
+  count_ = count;
+  showCount();
 }
 
 void QuantityDialog::onMinus(host::WidgetEvent) { step(-1); }

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "framework/screen_base.h"
+#include "kit/count_stepper.h"
 #include "layouts/cz_08.h"
 #include "recharge/vip_records.h"
 
@@ -64,6 +65,7 @@ class QuantityDialog : public ScreenOf<QuantityDialog, layouts::cz_08> {
   // `VipShop_RefreshTotal`.
   void showCount();
   void step(int dir);
+  void counted(int count);
   // The currency of the goods' kind the hero holds.
   std::int64_t held() const;
   void lockBuy(bool locked);
@@ -81,6 +83,7 @@ class QuantityDialog : public ScreenOf<QuantityDialog, layouts::cz_08> {
   std::int64_t count_ = 1;
   std::int64_t max_ = kNoLimit;
   bool buying_ = false;
+  kit::CountStepper stepper_{*this};
 };
 
 }  // namespace pilgrim::recharge

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "framework/formats.h"
+#include "framework/widgets/richtext.h"
 #include "role/equip_reader.h"
 
 namespace pilgrim::rewards {
@@ -160,6 +161,23 @@ Value toValue(const FullItemRecord& r) {
     t->fields["embedstones"] = gemSlots(r.body->embedstones);
   }
   return Value(std::move(t));
+}
+
+kit::AwardLook awardLook(const RewardRecord& award) {
+  return kit::AwardLook{award.frame_small, award.icon, award.numstr, award.particle};
+}
+
+std::vector<kit::AwardLook> awardLooks(const std::vector<RewardRecord>& awards) {
+  std::vector<kit::AwardLook> out;
+  out.reserve(awards.size());
+  for (const RewardRecord& a : awards) out.push_back(awardLook(a));
+  return out;
+}
+
+kit::Tip awardTip(const RewardRecord& award) {
+  constexpr int kTipsSize = 20;
+  return kit::Tip{award.name, formats::ConvertRGB(award.namecolor),
+                  richtext::paragraph({{award.desc, kTipsSize}})};
 }
 
 }  // namespace pilgrim::rewards

@@ -17,6 +17,8 @@
 
 #include "framework/constants.h"
 #include "host/value.h"
+#include "kit/award_cells.h"
+#include "kit/tip_cells.h"
 #include "network/push_reader.h"
 #include "role/records.h"
 
@@ -70,6 +72,13 @@ void tgetawardsAllData(PushReader& in, FullItemRecord& record, std::int64_t kind
 // Reads `count` rewards one after another (a negative count reads none); stops when the push runs
 // out, so a short push gives fewer records, never one made of missing fields.
 std::vector<RewardRecord> readRewards(PushReader& in, std::int64_t count);
+
+// What an award cell draws of a reward (`kit::drawAwardCells`): its small frame, icon, count text
+// and particle.
+kit::AwardLook awardLook(const RewardRecord& award);
+std::vector<kit::AwardLook> awardLooks(const std::vector<RewardRecord>& awards);
+// The tip of a reward: its name in its colour over its description, which shows as itself.
+kit::Tip awardTip(const RewardRecord& award);
 
 // The records as the tables the framework's reward popups and tooltips read by field name
 // (`iconid`, `name`, `num`, `desc`, `icon`, `namecolor`, `frame`, `particle` ...; pictures as

@@ -14,7 +14,7 @@
 #include "layouts/juese_liebiao1.h"
 #include "layouts/jueseshuxing.h"
 #include "role/records.h"
-#include "rolescreen/follow_switch.h"
+#include "kit/follow_switch.h"
 #include "rolescreen/role_screen.h"
 
 namespace pilgrim::rolescreen {
@@ -73,7 +73,7 @@ class AttributesPage : public PageOf<RoleScreen, layouts::jueseshuxing> {
   std::map<int, host::WidgetPtr> lockChains_;   // the lock chain's animation by row (the latest shake)
   std::map<int, kit::Timer> lockShakes_;         // what watches each row's shake to its end
   std::map<int, host::WidgetPtr> qualityRings_;  // the quality ring by row
-  FollowSwitch followSwitch_;
+  kit::FollowSwitch followSwitch_;
 };
 
 }  // namespace pilgrim::rolescreen

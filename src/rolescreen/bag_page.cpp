@@ -154,7 +154,7 @@ void BagPage::drawMoney() {
   w(B::KXLabel786)->setString(formats::ReturnNumStrByNum(static_cast<double>(gold)));
 }
 
-MemberRow BagPage::memberRow(int member) const {
+kit::MemberRow BagPage::memberRow(int member) const {
   return memberRowOf(client().get<role::RoleHandle>(), member);
 }
 
@@ -166,9 +166,9 @@ void BagPage::drawMemberListBatch(int selected) {
 void BagPage::fillMemberList(int member) {
   auto list = w(B::ListScroll840);
   const int count = 1 + static_cast<int>(client().get<role::RoleHandle>().Back_Role_Data().size());
-  std::vector<MemberRow> rows;
+  std::vector<kit::MemberRow> rows;
   for (int k = 0; k < count; ++k) rows.push_back(memberRow(k));
-  client().get<MemberRows>().fill(*list, rows, member, self());
+  client().get<kit::MemberRows>().fill(*list, rows, member, self());
   lists::ListSlideControl(*list);
   lists::isListInHeadOrEnd(1, w(B::KXWidget112).get(), w(B::KXWidget114).get(), *list);
   drawMemberListBatch(member);
@@ -231,7 +231,7 @@ void BagPage::drawEquipment(int member) {
   drawAtOnce_ = false;
   w(B::KXLabel142)->setString(std::to_string(equipmentPower(equip, member == 0)));
   w(B::KXWidget158)->setAnchorPoint({0, 0.5f});
-  const MemberRow m = memberRow(member);
+  const kit::MemberRow m = memberRow(member);
   auto name = w(B::KXLabel155);
   name->setString(m.name);
   name->setColor(formats::ConvertRGB(m.nameColour));
@@ -275,9 +275,9 @@ void BagPage::redrawEvolvedPartner(std::int64_t partnerId) {
     // His name over the equipment when he is shown; his row's name when it is a normal row (the
     // selected row shows his figure).
     if (member == shownMember_) w(B::KXLabel155)->setColor(colour);
-    if (!MemberRows::isSelectedRow(*list, member)) {
+    if (!kit::MemberRows::isSelectedRow(*list, member)) {
       if (auto row = list->getNodeByIndex(member)) {
-        FormOf<NormalRow>(row).w(NormalRow::KXLabel22)->setColor(colour);
+        FormOf<kit::NormalRow>(row).w(kit::NormalRow::KXLabel22)->setColor(colour);
       }
     }
     return;
@@ -502,7 +502,7 @@ void BagPage::showMember(int member) {
 
 void BagPage::switchMember(int now, int old) {
   auto list = w(B::ListScroll840);
-  auto& rows = client().get<MemberRows>();
+  auto& rows = client().get<kit::MemberRows>();
   auto me = self();
   host::WidgetPtr selected;
   if (now < old) {
@@ -513,7 +513,7 @@ void BagPage::switchMember(int now, int old) {
     selected = rows.rebuild(*list, now, memberRow(now), true, me);
   }
   if (selected) {
-    auto frame = FormOf<SelectedRow>(selected).w(SelectedRow::KXWidget36);
+    auto frame = FormOf<kit::SelectedRow>(selected).w(kit::SelectedRow::KXWidget36);
     lists::setNodeAnchorPoint(*frame, 0.5f, 0.5f);
     frame->setScaleY(0);
     frame->runAction(actions::scaleTo(0.1, 1, 1));

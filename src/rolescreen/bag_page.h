@@ -15,7 +15,7 @@
 #include "layouts/juese_beibaoliebiao.h"
 #include "layouts/juesebeibao.h"
 #include "role/records.h"
-#include "rolescreen/member_rows.h"
+#include "kit/member_rows.h"
 #include "rolescreen/role_screen.h"
 
 namespace pilgrim::rolescreen {
@@ -52,7 +52,7 @@ class BagPage : public PageOf<RoleScreen, layouts::juesebeibao> {
   void drawMoney();
   void fillMemberList(int member);
   void switchMember(int now, int old);
-  MemberRow memberRow(int member) const;
+  kit::MemberRow memberRow(int member) const;
   void drawMemberListBatch(int selected);
   void drawPagePoints(int pages, int current);
   void fillCell(const host::WidgetPtr& node, int page, int cell);

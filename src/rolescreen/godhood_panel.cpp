@@ -21,7 +21,7 @@
 #include "network/response_service.h"
 #include "role/role_handle.h"
 #include "role/role_pack_handle.h"
-#include "rolescreen/member_rows.h"
+#include "kit/member_rows.h"
 #include "rolescreen/party.h"
 #include "rolescreen/requests.h"
 
@@ -172,9 +172,9 @@ void GodhoodPanel::buildList(int k) {
   const auto& list = role.Back_Role_Data();
   for (std::size_t i = 0; i < list.size(); ++i) role.getsgValue(static_cast<std::int64_t>(i) + 1);
   auto view = w(G::ListScroll10);
-  std::vector<MemberRow> rows;
+  std::vector<kit::MemberRow> rows;
   for (int i = 0; i < static_cast<int>(list.size()); ++i) rows.push_back(memberRowOf(role, i + 1));
-  c.get<MemberRows>().fill(*view, rows, k, self());
+  c.get<kit::MemberRows>().fill(*view, rows, k, self());
   lists::ListSlideControl(*view);
   touchedPartner_ = shownPartner_ = k;
   lists::isListInHeadOrEnd(1, w(G::KXWidget11).get(), w(G::KXWidget12).get(), *view);
@@ -185,11 +185,11 @@ void GodhoodPanel::buildList(int k) {
 void GodhoodPanel::switchRow(int from, int to) {
   auto view = w(G::ListScroll10);
   auto& role = client().get<role::RoleHandle>();
-  auto& rows = client().get<MemberRows>();
+  auto& rows = client().get<kit::MemberRows>();
   auto me = self();
   rows.rebuild(*view, from, memberRowOf(role, from + 1), false, me);
   if (auto selected = rows.rebuild(*view, to, memberRowOf(role, to + 1), true, me)) {
-    auto frame = FormOf<SelectedRow>(selected).w(SelectedRow::KXWidget36);
+    auto frame = FormOf<kit::SelectedRow>(selected).w(kit::SelectedRow::KXWidget36);
     frame->setScaleY(0);
     frame->runAction(actions::scaleTo(0.1, 1, 1));
   }

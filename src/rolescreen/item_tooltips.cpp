@@ -548,13 +548,12 @@ void UseCountScreen::answer(ModalAnswer a) {
 }
 
 void UseCountScreen::stepBy(int dir) {
-  auto onChange = [](Proxy& p, int n, int) -> Value {
-    auto& d = static_cast<UseCountScreen&>(p);
-    d.num = n;
-    d.show();
-    return Value(n);
-  };
-  client().get<ItemTooltips>().Num_increase_or_decrease(*this, num, held, dir, onChange);
+  stepper_.step(num, held, dir, whileOpen(&UseCountScreen::counted));
+}
+
+void UseCountScreen::counted(int count) {
+  num = count;
+  show();
 }
 
 void UseCountScreen::onLess(host::WidgetEvent) { stepBy(-1); }
@@ -610,42 +609,6 @@ ModalAnswer ItemTooltips::CountAnswer::await_resume() const {
   if (!dialog->wiped() && dialog->alive()) client->get<Screens>().close(dialog);
   if (!v.is_number()) return std::nullopt;  // "close", or the dialog went without an answer
   return static_cast<int>(std::clamp<std::int64_t>(v.as_int(), 1, held));
-}
-
-namespace {
-// The stepper's repeat, one for each dialog that steps.
-const std::string kRepeatKey = "NumInDec";
-}  // namespace
-
-Value ItemTooltips::Num_increase_or_decrease(Proxy& proxy, std::optional<int> count,
-                                             std::optional<int> max, int dir, OnChange onChange) {
-  if (dir < -2 || dir > 2) return {};
-  auto& cd = client_.get<Countdowns>();
-  if (int repeat = cd.ownedUnder(proxy, kRepeatKey)) {
-    // A call during a repeat only ends it.
-    cd.countDownEnd(repeat);
-    return {};
-  }
-  if (dir == 0 || !count || !max || *max <= 0) return {};
-  auto next = [](int n, int m, int d) { return d < 0 ? (n <= 1 ? m : n - 1) : (n >= m ? 1 : n + 1); };
-  if (dir == -1 || dir == 1) {
-    if (*max == 1) client_.get<FeatureHooks>().showFloat(std::string("该物品最多只能购买一份"));
-    int n = next(*count, *max, dir);
-    return onChange ? onChange(proxy, n, *max) : Value();
-  }
-  std::weak_ptr<Proxy> weak = proxy.shared_from_this();
-  auto state = std::make_shared<int>(*count);
-  int m = *max, d = dir / 2;
-  cd.startOwned(
-      proxy,
-      [weak, state, m, d, onChange, next](double) {
-        auto p = weak.lock();
-        if (!p || p->wiped()) return;
-        *state = next(*state, m, d);
-        if (onChange) onChange(*p, *state, m);
-      },
-      0.1, kRepeatKey);
-  return {};
 }
 
 }  // namespace pilgrim::rolescreen

@@ -19,6 +19,7 @@
 
 #include "core/treller.h"
 #include "framework/screen_base.h"
+#include "kit/count_stepper.h"
 #include "kit/timer.h"
 #include "host/value.h"
 #include "layouts/chushou.h"
@@ -150,6 +151,7 @@ class UseCountScreen : public ScreenOf<UseCountScreen, layouts::shiyong>, public
   void show();
   void answer(ModalAnswer a);
   void stepBy(int dir);
+  void counted(int count);
   void onLess(host::WidgetEvent ev);
   void onMore(host::WidgetEvent ev);
   void onReleasedOutside(host::WidgetEvent ev);
@@ -158,6 +160,10 @@ class UseCountScreen : public ScreenOf<UseCountScreen, layouts::shiyong>, public
   void onAll(host::WidgetEvent ev);
   void onConfirm(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);
+
+ private:
+  // The less and more buttons: a held one repeats until its release.
+  kit::CountStepper stepper_{*this};
 };
 
 class ItemTooltips {
@@ -185,13 +191,6 @@ class ItemTooltips {
   };
   // `Sell_goods`: mode 0 sells (`chushou`), any other uses (`shiyong`).
   CountAnswer Sell_goods(const ProxyPtr& caller, const role::EquipPtr& record, int mode = 0);
-
-  // `Num_increase_or_decrease`: -1 / 1 one step (wrapping), -2 / 2 repeat every 0.1 s as a
-  // countdown the dialog owns, 0 stop. Every new count goes to onChange(proxy, count, max);
-  // single steps give its result.
-  using OnChange = std::function<Value(Proxy&, int, int)>;
-  Value Num_increase_or_decrease(Proxy& proxy, std::optional<int> count, std::optional<int> max,
-                                 int dir, OnChange onChange);
 
  private:
   Client& client_;

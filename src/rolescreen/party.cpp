@@ -29,8 +29,8 @@ std::optional<int> memberOfId(const role::RoleHandle& role, std::int64_t id) {
   return std::nullopt;
 }
 
-MemberRow memberRowOf(const role::RoleHandle& role, int member) {
-  MemberRow m;
+kit::MemberRow memberRowOf(const role::RoleHandle& role, int member) {
+  kit::MemberRow m;
   if (member == 0) {
     const auto& hero = *role.role_data();
     m.name = hero.name;

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "role/records.h"
-#include "rolescreen/member_rows.h"
+#include "kit/member_rows.h"
 
 namespace pilgrim::role {
 class RoleHandle;
@@ -24,7 +24,7 @@ std::optional<std::int64_t> memberId(const role::RoleHandle& role, int member);
 // The place of the member with id `id` (-1 the hero); none when the list does not hold him.
 std::optional<int> memberOfId(const role::RoleHandle& role, std::int64_t id);
 // The member as the shared member rows show him; an empty row for a place the list does not have.
-MemberRow memberRowOf(const role::RoleHandle& role, int member);
+kit::MemberRow memberRowOf(const role::RoleHandle& role, int member);
 // The combat power of the pieces worn (the wing's only when asked).
 std::int64_t equipmentPower(const WornPieces& equip, bool withWing);
 

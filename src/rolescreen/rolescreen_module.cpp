@@ -1,5 +1,5 @@
-// The role screen's modules: the shared member rows, the role screen with its pages and popups,
-// and the item tooltips with the count dialogs.
+// The role screen's modules: the role screen with its pages and popups, and the item tooltips
+// with the count dialogs.
 #include <vector>
 
 #include "core/client.h"
@@ -14,7 +14,7 @@
 #include "rolescreen/godhood_panel.h"
 #include "rolescreen/install.h"
 #include "rolescreen/item_tooltips.h"
-#include "rolescreen/member_rows.h"
+#include "kit/member_rows.h"
 #include "rolescreen/requests.h"
 #include "rolescreen/role_screen.h"
 #include "rolescreen/swap_popup.h"
@@ -22,13 +22,6 @@
 #include "role/install.h"
 
 namespace pilgrim::rolescreen {
-
-void installMemberRows(Client& client) {
-  client.install<MemberRows>();
-  auto& screens = client.get<ScreenCatalogue>();
-  screens.form(std::string(NormalRow::name));
-  screens.form(std::string(SelectedRow::name));
-}
 
 void installRoleScreen(Client& client) {
   client.install<RequestCatalogue>().add<requests::All>();
@@ -46,7 +39,7 @@ void installRoleScreen(Client& client) {
   screens.form(std::string(SwapScreen::Row::name));
   screens.install<TitlesScreen>();
   screens.form(std::string(TitlesScreen::Row::name));
-  client.get<MemberRows>().setOwner(std::string(RoleScreen::Layout::name),
+  client.get<kit::MemberRows>().setOwner(std::string(RoleScreen::Layout::name),
                                     &RoleScreen::onMemberRow);
   Client* c = &client;
   // Quick entries 1, 2 and 38, the main face's role icon and the role records open it.

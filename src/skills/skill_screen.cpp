@@ -13,18 +13,18 @@
 #include "framework/widgets/actions.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
-#include "rolescreen/member_rows.h"
-#include "skills/exclamation.h"
+#include "kit/member_rows.h"
+#include "kit/exclamation.h"
 
 namespace pilgrim::skills {
 
 namespace {
 
-using rolescreen::MemberRows;
-using rolescreen::NormalRow;
-using rolescreen::SelectedRow;
+using kit::MemberRows;
+using kit::NormalRow;
+using kit::SelectedRow;
 
-rolescreen::MemberRow memberRow(const SkillRole& r) {
+kit::MemberRow memberRow(const SkillRole& r) {
   return {r.name, r.namecolor, r.is_fight, r.actorname};
 }
 
@@ -91,7 +91,7 @@ void SkillScreen::onOpen() {
   shownRole_.reset();
   previousSkill_.reset();
   const auto& roles = skills().roles();
-  std::vector<rolescreen::MemberRow> rows;
+  std::vector<kit::MemberRow> rows;
   for (const auto& r : roles) rows.push_back(memberRow(r));
   auto list = w(Layout::ListScroll40);
   c.get<MemberRows>().fill(*list, rows, -1, self());
@@ -153,7 +153,7 @@ void SkillScreen::badge(const host::WidgetPtr& normalRow, const SkillRole& r) {
   // Only a normal row carries the badge; the selected row shows the member's figure instead.
   if (!normalRow || r.mark != 1) return;
   if (normalRow->getXmlName().find(NormalRow::name) == std::string::npos) return;
-  addExcalmatoryMark(client(), *FormOf<NormalRow>(normalRow).w(NormalRow::KXWidget21),
+  kit::addExcalmatoryMark(client(), *FormOf<NormalRow>(normalRow).w(NormalRow::KXWidget21),
                      skill_look::kBadgeX, skill_look::kBadgeY);
 }
 

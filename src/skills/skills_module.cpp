@@ -4,7 +4,7 @@
 #include "framework/openers.h"
 #include "framework/screens.h"
 #include "network/request_catalogue.h"
-#include "rolescreen/member_rows.h"
+#include "kit/member_rows.h"
 #include "skills/install.h"
 #include "skills/requests.h"
 #include "skills/skill_handle.h"
@@ -25,7 +25,7 @@ void installSkillHandle(Client& client) {
   ops.bind("SkillHandle.updateSkillData", &SkillHandle::updateSkillData);
   ops.bind("SkillHandle.UpSkillMarks", &SkillHandle::UpSkillMarks);
   // A tap on a member row of the skill screen chooses that member.
-  client.get<rolescreen::MemberRows>().setOwner("jineng", &SkillScreen::onRoleRow);
+  client.get<kit::MemberRows>().setOwner("jineng", &SkillScreen::onRoleRow);
   Client* c = &client;
   client.get<Openers>().add(openers::Skill_Open, [c] { SkillScreen::Skill_Open(*c); });
   // Nothing of one account's skills and marks shows to the next.

@@ -7,7 +7,7 @@
 #include "framework/audio_player.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/picture_service.h"
-#include "framework/widgets/chest_reward.h"
+#include "tavern/chest_reward.h"
 #include "framework/widgets/lists.h"
 #include "tavern/cards_handle.h"
 #include "tavern/cards_page.h"

@@ -320,9 +320,9 @@ void TavernHandle::addTavernMoneyAndGold() {
 
 // ---------------------------------------------------------------- the chest popup
 
-ChestResult TavernHandle::chestResult() const {
-  ChestResult r;
-  r.rows.reserve(awards_.rewards.size());
+List TavernHandle::resultRows() const {
+  List rows;
+  rows.reserve(awards_.rewards.size());
   for (const BoxReward& reward : awards_.rewards) {
     Value v = rewards::toValue(reward.item);
     if (Table* t = v.table_ptr()) {
@@ -330,8 +330,14 @@ ChestResult TavernHandle::chestResult() const {
       t->fields["aniactor"] = Value(reward.aniactor);
       t->fields["hint"] = Value(reward.hint);
     }
-    r.rows.push_back(ChestReward::from(v));
+    rows.push_back(std::move(v));
   }
+  return rows;
+}
+
+ChestResult TavernHandle::chestResult() const {
+  ChestResult r;
+  for (const Value& v : resultRows()) r.rows.push_back(ChestReward::from(v));
   if (awards_.gold) r.gold = std::to_string(*awards_.gold);
   return r;
 }

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "framework/changes.h"
-#include "framework/widgets/chest_reward.h"
+#include "tavern/chest_reward.h"
 #include "rewards/rewards.h"
 
 namespace pilgrim {
@@ -157,8 +157,10 @@ class TavernHandle {
   std::int64_t free_openbox() const { return free_openbox_; }
   bool canRecruit() const { return can_recruit_ > 0; }
   const BoxAwards& box_awards_data() const { return awards_; }
-  // The last result as the chest popup shows it.
+  // The last result as the chest popup shows it, and its rewards as the records another feature
+  // hands the popup's opener (`openers::boxAwardsMain`).
   ChestResult chestResult() const;
+  List resultRows() const;
   // Another request whose reply brings a box result (the welfare's elite draw): `awaitResult`
   // before sending it, `resultCame` at its completion says whether its push brought one, so a
   // push with nothing opened never shows the result before it.

@@ -30,12 +30,6 @@ void installTavern(Client& client) {
 
   Client* c = &client;
   client.get<Openers>().add(openers::Tavern_Open, [c] { TavernScreen::Tavern_Open(*c); });
-  auto& hooks = client.get<FeatureHooks>();
-  hooks.openChestAgain = [c](int count, int box,
-                             std::function<void(const ChestResult&)> revealed) {
-    c->get<TavernHandle>().openAgain(count, box, std::move(revealed));
-  };
-  hooks.takeChestHint = [c] { return c->get<TavernHandle>().takeBoxDesc(); };
   // Nothing of one account's tavern shows to the next.
   for (Reset reset : {Reset::ScriptTables, Reset::GameExit}) {
     client.get<Resets>().add(reset, 1, [c] { c->get<TavernHandle>().forgetAccount(); });

@@ -11,10 +11,10 @@
 #include "framework/effects/globle_manager.h"
 #include "framework/effects/quick_entry.h"
 #include "framework/formats.h"
-#include "framework/widgets/chest_reward.h"
+#include "tavern/chest_reward.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
-#include "skills/exclamation.h"
+#include "kit/exclamation.h"
 
 namespace pilgrim::tavern {
 
@@ -248,7 +248,7 @@ void TavernScreen::removeMark() {
 
 void TavernScreen::showMark() {
   removeMark();
-  if (handle().canRecruit()) mark_ = skills::addExcalmatoryMark(client(), *w(M::cardMark), 0, 0);
+  if (handle().canRecruit()) mark_ = kit::addExcalmatoryMark(client(), *w(M::cardMark), 0, 0);
 }
 
 void TavernScreen::onTab(host::WidgetEvent ev) {

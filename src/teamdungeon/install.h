@@ -3,8 +3,8 @@
 //
 // What the feature keeps and does: the team dungeon (activity 8), and what every
 // dungeon room shares (`room_ops.h`: `RoomSeats<N>`, the seat record's reader, the member changes
-// of ops 1-6 read whole and refused with a log line; `room_view.h`: a cell's and a seat's drawing
-// with the rooms' `SeatRules`, the captain's drag settings `roomCells`): `TeamDungeonHandle`, its three readers
+// of ops 1-6 read whole and refused with a log line; the cells and seats are drawn by the kit's
+// room seats, `kit/room_seats.h`): `TeamDungeonHandle`, its three readers
 // (the room push with its seven operations into the room record: a push is read whole, and one that
 // ends early, names a seat outside 0-2 or a cell outside 0-5, or changes a room before its snapshot
 // is logged and changes nothing; the lobby's list push, appended to the full list or replacing the

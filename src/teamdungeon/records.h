@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/room_seats.h"
+
 namespace pilgrim::teamdungeon {
 
 // Seats are 0-2 and cells 0-5 on the wire; the records keep them from 0 too.
@@ -17,30 +19,10 @@ inline constexpr int kCells = 6;
 // A partner cell of 6 or more on the wire: the member has no partner on a cell.
 inline constexpr std::int64_t kNoPartnerCell = 6;
 
-// The hero's look on a cell: only a hero has one.
-struct HeroLook {
-  std::int64_t weapon = 0, wing = 0, school = 0;
-};
-
-// One unit standing on a cell (`pos`).
-struct CellUnit {
-  std::int64_t id = 0;
-  std::string actor;  // as the server gave it: a name that is not plain draws no figure
-  std::int64_t fight = 0;
-  int marker = 0;  // picture 249-251 of "huodong": the seat the unit belongs to
-  std::optional<HeroLook> hero;
-};
-
-// One seat of the room ([3]).
-struct Seat {
-  bool member = false;  // HAS_MEM
-  bool captain = false;
-  bool ready = false;
-  std::string pic, name;
-  int nameColor = 0xFFFFFF;
-  std::optional<std::string> petName;
-  int petNameColor = 0xFFFFFF;
-};
+// The hero's look, a cell's unit and a seat are the kit's room seats' (`kit/room_seats.h`).
+using kit::CellUnit;
+using kit::HeroLook;
+using kit::Seat;
 
 // What every dungeon room holds, whatever its number of seats: the team room has three, the
 // couple room two. The room pushes' member changes work on this part alone (room_ops.h).

@@ -16,6 +16,7 @@
 #include "messages/roll_messages.h"
 #include "role/role_handle.h"
 #include "teamdungeon/lobby_screen.h"
+#include "teamdungeon/partner_picker.h"
 
 namespace pilgrim::teamdungeon {
 
@@ -103,7 +104,7 @@ void RoomScreen::drawRoom(bool again) {
   // no cell held.
   if (grid_) grid_->reset();
   grid_ = std::make_unique<kit::SwapGrid>(client(), static_cast<kit::SwapGrid::Owner&>(*this),
-                                          roomCells());
+                                          kit::roomCells());
   std::vector<host::WidgetPtr> hits;
   for (const auto& cell : kCellW) hits.push_back(w(cell.hit));
   auto& game = client().host().game();
@@ -166,11 +167,11 @@ void RoomScreen::drawSeat(int k) {
   const RoomRecord* r = room();
   if (!r || k < 0 || k >= kSeats) return;
   const SeatWidgets& s = kSeatW[static_cast<std::size_t>(k)];
-  const SeatView view{w(s.avatar), w(s.name),    w(s.petName), w(s.fourth),
+  const kit::SeatView view{w(s.avatar), w(s.name),    w(s.petName), w(s.fourth),
                       w(s.ready),  w(s.captain), w(s.change),  w(s.empty1),
                       w(s.empty2), w(s.button),  w(s.caption)};
   const Seat& seat = r->seats[static_cast<std::size_t>(k)];
-  drawRoomSeat(client(), view, seat, k == r->my_pos, r->AMI_CAP, SeatRules{}, L::name);
+  kit::drawRoomSeat(client(), view, seat, k == r->my_pos, r->AMI_CAP, kit::SeatRules{}, L::name);
   if (seat.member && r->AMI_CAP) {
     lists::setBtnBackground(w(L::KXWidget42).get(), kStart, kStartPressed, kAtlas);
   }
@@ -180,7 +181,7 @@ void RoomScreen::drawCell(int k) {
   const RoomRecord* r = room();
   if (!r || k < 0 || k >= kCells) return;
   const CellWidgets& c = kCellW[static_cast<std::size_t>(k)];
-  drawRoomCell(client(), {w(c.marker), w(c.figure), w(c.power), w(c.plate)},
+  kit::drawRoomCell(client(), {w(c.marker), w(c.figure), w(c.power), w(c.plate)},
                r->pos[static_cast<std::size_t>(k)], "team room");
 }
 

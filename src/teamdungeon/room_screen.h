@@ -18,7 +18,7 @@
 #include "layouts/huodong_drfb2.h"
 #include "layouts/huodong_drfb3.h"
 #include "layouts/huodong_liebiao12.h"
-#include "teamdungeon/room_view.h"
+#include "kit/room_seats.h"
 #include "teamdungeon/team_handle.h"
 
 namespace pilgrim::teamdungeon {

@@ -18,7 +18,7 @@
 #include "framework/widgets/actions.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
-#include "skills/exclamation.h"
+#include "kit/exclamation.h"
 #include "treasure/ride_handle.h"
 #include "kit/openers.h"
 
@@ -249,7 +249,7 @@ void FabaoScreen::gridMark() {
     if (const auto* e = fabao().entry(p); e && e->mark == 1) any = true;
   }
   if (any && !gridMark_) {
-    gridMark_ = skills::addExcalmatoryMark(client(), *current_->w(Cur::KXWidget272),
+    gridMark_ = kit::addExcalmatoryMark(client(), *current_->w(Cur::KXWidget272),
                                            look::kGridMarkX, look::kGridMarkY);
   } else if (!any && gridMark_) {
     gridMark_->removeFromParent();
@@ -557,7 +557,7 @@ void FabaoScreen::manageMarks() {
     auto it = cellMarks_.find(p);
     if (e->mark == 1) {
       if (it == cellMarks_.end()) {
-        if (auto mark = skills::addExcalmatoryMark(client(), *FormOf<Cell>(cellForm).w(C::KXWidget454),
+        if (auto mark = kit::addExcalmatoryMark(client(), *FormOf<Cell>(cellForm).w(C::KXWidget454),
                                                    look::kCellMarkX, look::kCellMarkY)) {
           cellMarks_[p] = mark;
         }

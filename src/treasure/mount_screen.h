@@ -26,7 +26,7 @@
 #include "layouts/zuoqiLeft2.h"
 #include "layouts/zuoqiRight1.h"
 #include "layouts/zuoqiRight2.h"
-#include "rolescreen/follow_switch.h"
+#include "kit/follow_switch.h"
 #include "treasure/ride_handle.h"
 
 namespace pilgrim::treasure {
@@ -90,7 +90,7 @@ class MountPanel : public PageOf<MountScreen, layouts::zuoqiLeft1> {
   void onTrackTap(host::WidgetEvent ev);
   void onList(host::WidgetEvent ev);
 
-  rolescreen::FollowSwitch followSwitch_;
+  kit::FollowSwitch followSwitch_;
 };
 
 // "zuoqiRight1": the level, the eight values, the fruit the next level costs and the two

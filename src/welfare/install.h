@@ -16,8 +16,9 @@
 // offer shows (a page `OfferPage<Layout, Content>` that is the panel of one offer index,
 // `offer_page.h`) and hidden while another shows, drawn only for an offer whose content came; the
 // window follows `WelfareChange` and hands a claim or purchase to the panel of the offer it was
-// for; the panels' shared tools (`panel_kit.h`: `setFuLiLingQu`, `setHeadPic`, award cells and
-// their tips); the panels of types 1-4 in `type1_cumulative.*`, `type2_streak.*`, `type3_growth.*`
+// for; the panels draw on the kit's award pieces (`kit/award_cells.h`: `setFuLiLingQu`,
+// `setHeadPic`, award cells) and tip a reward with `rewards::awardTip`; the panels of types 1-4 in
+// `type1_cumulative.*`, `type2_streak.*`, `type3_growth.*`
 // and `type4_stage.*` (a claim's completion redraws the row of the offer it was sent for; the
 // growth plan's purchase draws its panel whole again; a stage to challenge sends its row index and
 // closes the window) and those of types 5-7 in `type5_*` to `type7_*`; the games of types 5-7,

@@ -12,6 +12,9 @@
 
 namespace pilgrim::welfare {
 
+// What a refused head picture of a panel is logged as.
+inline constexpr const char* kHeadPicture = "welfare head picture";
+
 template <class L, class C>
 class OfferPage : public PageOf<WelfareWindow, L>, public OfferPanel {
  public:

@@ -6,7 +6,8 @@
 #include "framework/effects/quick_entry.h"
 #include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
-#include "welfare/panel_kit.h"
+#include "kit/award_cells.h"
+#include "rewards/rewards.h"
 
 namespace pilgrim::welfare {
 
@@ -23,8 +24,8 @@ constexpr Cell kCells[] = {{R::KXWidget860, R::KXWidget859, R::KXLabel934},
                            {R::KXWidget866, R::KXWidget865, R::KXLabel936},
                            {R::KXWidget869, R::KXWidget868, R::KXLabel935}};
 
-std::vector<AwardCell> cellsOf(const FormOf<R>& row) {
-  std::vector<AwardCell> cells;
+std::vector<kit::AwardCell> cellsOf(const FormOf<R>& row) {
+  std::vector<kit::AwardCell> cells;
   for (const Cell& c : kCells) cells.push_back({row.w(c.icon), row.w(c.frame), row.w(c.count)});
   return cells;
 }
@@ -48,7 +49,7 @@ void readCumulative(Client&, PushReader& in, Offer& offer) {
     CumulativeTier tier;
     tier.isLingQu = in.b();
     tier.needChongzhi = in.i();
-    tier.awards = readAwards(in);
+    tier.awards = rewards::readRewards(in, in.b());
     c.rows.push_back(std::move(tier));
   }
   offer.content = std::move(next);
@@ -76,8 +77,8 @@ void CumulativePanel::build(int index) {
     bindTo(row, &CumulativePanel::bindRow);
     const CumulativeTier& tier = rec->rows[static_cast<std::size_t>(i)];
     row.w(R::KXLabel875)->setString(std::to_string(tier.needChongzhi));
-    drawAwardCells(c, cellsOf(row), tier.awards);
-    setFuLiLingQu(tier.isLingQu, *row.w(R::KXWidget871), *row.w(R::KXWidget872));
+    kit::drawAwardCells(c, cellsOf(row), rewards::awardLooks(tier.awards));
+    kit::setFuLiLingQu(tier.isLingQu, *row.w(R::KXWidget871), *row.w(R::KXWidget872));
   });
   drawHeader();
 }
@@ -85,7 +86,7 @@ void CumulativePanel::build(int index) {
 void CumulativePanel::drawHeader() {
   const CumulativeContent* rec = content();
   if (!rec) return;
-  setHeadPic(client(), *w(P::KXWidget442), rec->picname);
+  kit::setHeadPic(client(), *w(P::KXWidget442), rec->picname, kHeadPicture);
   w(P::KXLabel1133)->setString(rec->huodongTime);
   w(P::KXLabel448)->setString(std::to_string(rec->leiji));
 }
@@ -96,7 +97,7 @@ void CumulativePanel::redraw(const WelfareChange& what) {
   auto node = w(P::ListScroll443)->getNodeByIndex(what.row);
   if (!node || what.row < 0 || what.row >= static_cast<int>(rec->rows.size())) return;
   FormOf<Row> row(node);
-  setFuLiLingQu(rec->rows[static_cast<std::size_t>(what.row)].isLingQu, *row.w(R::KXWidget871),
+  kit::setFuLiLingQu(rec->rows[static_cast<std::size_t>(what.row)].isLingQu, *row.w(R::KXWidget871),
                 *row.w(R::KXWidget872));
 }
 
@@ -121,7 +122,7 @@ std::optional<kit::Tip> CumulativePanel::tipOf(int index) {
     return std::nullopt;
   const auto& awards = rec->rows[static_cast<std::size_t>(rowSelected_)].awards;
   if (index >= static_cast<int>(awards.size())) return std::nullopt;
-  return awardTip(awards[static_cast<std::size_t>(index)]);
+  return rewards::awardTip(awards[static_cast<std::size_t>(index)]);
 }
 
 }  // namespace pilgrim::welfare

@@ -4,7 +4,8 @@
 
 #include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
-#include "welfare/panel_kit.h"
+#include "kit/award_cells.h"
+#include "rewards/rewards.h"
 
 namespace pilgrim::welfare {
 
@@ -21,8 +22,8 @@ constexpr Cell kCells[] = {{R::KXWidget250, R::KXWidget249, R::KXLabel957},
                            {R::KXWidget263, R::KXWidget262, R::KXLabel959},
                            {R::KXWidget266, R::KXWidget265, R::KXLabel958}};
 
-std::vector<AwardCell> cellsOf(const FormOf<R>& row) {
-  std::vector<AwardCell> cells;
+std::vector<kit::AwardCell> cellsOf(const FormOf<R>& row) {
+  std::vector<kit::AwardCell> cells;
   for (const Cell& c : kCells) cells.push_back({row.w(c.icon), row.w(c.frame), row.w(c.count)});
   return cells;
 }
@@ -54,7 +55,7 @@ void readStreak(Client&, PushReader& in, Offer& offer) {
     day.isLingQu = in.b();
     day.needChongzhi = in.i();
     day.myChongzhi = in.i();
-    day.awards = readAwards(in);
+    day.awards = rewards::readRewards(in, in.b());
     day.nowDay = c.nowDay;
     c.rows.push_back(std::move(day));
   }
@@ -87,8 +88,8 @@ void StreakPanel::build(int index) {
     const StreakDay& day = rec->rows[static_cast<std::size_t>(i)];
     row.w(R::KXLabel248)->setString("第" + std::to_string(i + 1) + "天充值");
     row.w(R::KXLabel537)->setString(std::to_string(day.needChongzhi));
-    drawAwardCells(c, cellsOf(row), day.awards);
-    setFuLiLingQu(day.isLingQu, *row.w(R::KXWidget269), *row.w(R::KXWidget745));
+    kit::drawAwardCells(c, cellsOf(row), rewards::awardLooks(day.awards));
+    kit::setFuLiLingQu(day.isLingQu, *row.w(R::KXWidget269), *row.w(R::KXWidget745));
   });
   drawHeader();
 }
@@ -97,12 +98,13 @@ void StreakPanel::drawHeader() {
   Client& c = client();
   const StreakContent* rec = content();
   if (!rec) return;
-  setHeadPic(c, *w(P::KXWidget352), rec->picname);
+  kit::setHeadPic(c, *w(P::KXWidget352), rec->picname, kHeadPicture);
   w(P::KXLabel1067)->setString(rec->huodongTime);
   w(P::KXLabel345)->setString(std::to_string(rec->leijiDay));
-  drawAwardCell(c, {w(P::KXWidget348), w(P::KXWidget347), w(P::KXLabel638)}, &rec->ewAward);
+  const kit::AwardLook ewAward = rewards::awardLook(rec->ewAward);
+  kit::drawAwardCell(c, {w(P::KXWidget348), w(P::KXWidget347), w(P::KXLabel638)}, &ewAward);
   lists::showText(*w(P::KXLabel351), rec->ewAward.name, rec->ewAward.namecolor);
-  setFuLiLingQu(rec->isLingQu, *w(P::KXWidget343), *w(P::KXWidget725));
+  kit::setFuLiLingQu(rec->isLingQu, *w(P::KXWidget343), *w(P::KXWidget725));
 }
 
 void StreakPanel::redraw(const WelfareChange& what) {
@@ -110,7 +112,7 @@ void StreakPanel::redraw(const WelfareChange& what) {
   const StreakContent* rec = content();
   if (!rec) return;
   if (what.row == static_cast<int>(rec->rows.size())) {
-    setFuLiLingQu(rec->isLingQu, *w(P::KXWidget343), *w(P::KXWidget725));
+    kit::setFuLiLingQu(rec->isLingQu, *w(P::KXWidget343), *w(P::KXWidget725));
   } else {
     drawRowButton(what.row);
   }
@@ -121,7 +123,7 @@ void StreakPanel::drawRowButton(int row) {
   auto node = w(P::ListScroll353)->getNodeByIndex(row);
   if (!rec || !node || row < 0 || row >= static_cast<int>(rec->rows.size())) return;
   FormOf<Row> form(node);
-  setFuLiLingQu(rec->rows[static_cast<std::size_t>(row)].isLingQu, *form.w(R::KXWidget269),
+  kit::setFuLiLingQu(rec->rows[static_cast<std::size_t>(row)].isLingQu, *form.w(R::KXWidget269),
                 *form.w(R::KXWidget745));
 }
 
@@ -150,13 +152,13 @@ std::optional<kit::Tip> StreakPanel::tipOf(int index) {
     return std::nullopt;
   const auto& awards = rec->rows[static_cast<std::size_t>(rowSelected_)].awards;
   if (index >= static_cast<int>(awards.size())) return std::nullopt;
-  return awardTip(awards[static_cast<std::size_t>(index)]);
+  return rewards::awardTip(awards[static_cast<std::size_t>(index)]);
 }
 
 std::optional<kit::Tip> StreakPanel::streakTip(int) {
   const StreakContent* rec = content();
   if (!rec) return std::nullopt;
-  return awardTip(rec->ewAward);
+  return rewards::awardTip(rec->ewAward);
 }
 
 }  // namespace pilgrim::welfare

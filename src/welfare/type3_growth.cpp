@@ -3,7 +3,8 @@
 #include "framework/effects/globle_manager.h"
 #include "framework/effects/quick_entry.h"
 #include "framework/widgets/lists.h"
-#include "welfare/panel_kit.h"
+#include "kit/award_cells.h"
+#include "rewards/rewards.h"
 
 namespace pilgrim::welfare {
 
@@ -69,7 +70,7 @@ void GrowthPanel::drawWhole() {
     row.w(R::KXLabel85)->setString(r.title);
     lists::showPicture(*row.w(R::KXWidget86), r.icon);
     row.w(R::KXLabel87)->setString(r.desc);
-    setFuLiLingQu(r.isLingQu, *row.w(R::KXWidget90), *row.w(R::KXWidget91));
+    kit::setFuLiLingQu(r.isLingQu, *row.w(R::KXWidget90), *row.w(R::KXWidget91));
   });
   drawHeader();
 }
@@ -77,7 +78,7 @@ void GrowthPanel::drawWhole() {
 void GrowthPanel::drawHeader() {
   const GrowthContent* rec = content();
   if (!rec) return;
-  setHeadPic(client(), *w(P::KXWidget53), rec->picname);
+  kit::setHeadPic(client(), *w(P::KXWidget53), rec->picname, kHeadPicture);
   w(P::KXLabel53)->setString(rec->huodongTime);
   const bool bought = rec->isGoumai == 1;
   w(P::KXWidget104)->setVisible(!bought);
@@ -95,7 +96,7 @@ void GrowthPanel::redraw(const WelfareChange& what) {
   auto node = w(P::ListScroll11)->getNodeByIndex(what.row);
   if (!node || what.row < 0 || what.row >= static_cast<int>(rec->rows.size())) return;
   FormOf<Row> row(node);
-  setFuLiLingQu(rec->rows[static_cast<std::size_t>(what.row)].isLingQu, *row.w(R::KXWidget90),
+  kit::setFuLiLingQu(rec->rows[static_cast<std::size_t>(what.row)].isLingQu, *row.w(R::KXWidget90),
                 *row.w(R::KXWidget91));
 }
 

@@ -3,7 +3,8 @@
 #include "framework/effects/effects.h"
 #include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
-#include "welfare/panel_kit.h"
+#include "kit/award_cells.h"
+#include "rewards/rewards.h"
 
 namespace pilgrim::welfare {
 
@@ -27,8 +28,8 @@ constexpr Cell kCells[] = {{R::KXWidget143, R::KXWidget142, R::KXLabel145},
                            {R::KXWidget147, R::KXWidget146, R::KXLabel149},
                            {R::KXWidget151, R::KXWidget150, R::KXLabel153}};
 
-std::vector<AwardCell> cellsOf(const FormOf<R>& row) {
-  std::vector<AwardCell> cells;
+std::vector<kit::AwardCell> cellsOf(const FormOf<R>& row) {
+  std::vector<kit::AwardCell> cells;
   for (const Cell& c : kCells) cells.push_back({row.w(c.icon), row.w(c.frame), row.w(c.count)});
   return cells;
 }
@@ -53,7 +54,7 @@ void readStage(Client&, PushReader& in, Offer& offer) {
     row.leveluid = in.h();
     row.actname = in.s();
     row.title = in.s();
-    row.awards = readAwards(in);
+    row.awards = rewards::readRewards(in, in.b());
     c.rows.push_back(std::move(row));
   }
   offer.content = std::move(next);
@@ -81,13 +82,13 @@ void StagePanel::build(int index) {
     const StageRow& r = rec->rows[static_cast<std::size_t>(i)];
     drawButton(row, r.isLingQu);
     row.w(R::KXLabel139)->setString(r.title);
-    drawAwardCells(c, cellsOf(row), r.awards);
+    kit::drawAwardCells(c, cellsOf(row), rewards::awardLooks(r.awards));
     effects.SetRoleSkeletonPicture(row.w(R::KXWidget141), r.actname, kFigureKind, kFigureScale,
                                    kFigureDx, kFigureDy);
     lists::showPicture(*row.w(R::KXWidget140), "fuben", kBackdrop, kFigureScale);
   });
   if (rec) {
-    setHeadPic(c, *w(P::KXWidget137), rec->picname);
+    kit::setHeadPic(c, *w(P::KXWidget137), rec->picname, kHeadPicture);
     w(P::KXLabel179)->setString(rec->huodongTime);
   }
 }
@@ -95,7 +96,7 @@ void StagePanel::build(int index) {
 void StagePanel::drawButton(const FormOf<Row>& row, std::int64_t state) {
   auto button = row.w(R::KXWidget154);
   lists::setBtnBackground(button.get(), kClaimNormal, kClaimPressed, kSheet);
-  setFuLiLingQu(state, *button, *row.w(R::KXWidget155));
+  kit::setFuLiLingQu(state, *button, *row.w(R::KXWidget155));
   if (state != 0) return;
   // A stage not yet passed: the button is its challenge.
   lists::setBtnBackground(button.get(), kChallengeNormal, kChallengePressed, kSheet);
@@ -135,7 +136,7 @@ std::optional<kit::Tip> StagePanel::tipOf(int index) {
     return std::nullopt;
   const auto& awards = rec->rows[static_cast<std::size_t>(rowSelected_)].awards;
   if (index >= static_cast<int>(awards.size())) return std::nullopt;
-  return awardTip(awards[static_cast<std::size_t>(index)]);
+  return rewards::awardTip(awards[static_cast<std::size_t>(index)]);
 }
 
 }  // namespace pilgrim::welfare

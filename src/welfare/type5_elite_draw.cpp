@@ -4,8 +4,9 @@
 #include "framework/effects/picture_service.h"
 #include "framework/effects/rules.h"
 #include "framework/widgets/actions.h"
-#include "framework/widgets/chest_reward.h"
 #include "framework/widgets/lists.h"
+#include "framework/openers.h"
+#include "kit/openers.h"
 #include "tavern/tavern_handle.h"
 #include "welfare/games.h"
 #include "welfare/ranking.h"
@@ -80,7 +81,8 @@ void EliteDrawPanel::drawn(int count) {
   owner().refresh_fuli_jewel();
   auto& tavern = c.get<tavern::TavernHandle>();
   if (tavern.resultCame()) {
-    c.get<ChestRewards>().boxAwardsMain(tavern.chestResult(), count, kGoldBox, 0);
+    c.get<Openers>().open(openers::boxAwardsMain, tavern.resultRows(),
+                          static_cast<std::int64_t>(count), kGoldBox, 0);
   } else {
     c.log().line("elite draw: the draw brought no box result; nothing is revealed");
   }

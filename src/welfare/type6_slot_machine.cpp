@@ -8,8 +8,9 @@
 #include "framework/widgets/actions.h"
 #include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
+#include "kit/award_cells.h"
+#include "rewards/rewards.h"
 #include "welfare/games.h"
-#include "welfare/panel_kit.h"
 #include "welfare/ranking.h"
 
 namespace pilgrim::welfare {
@@ -166,7 +167,7 @@ std::optional<kit::Tip> SlotMachinePanel::tipOf(int, host::WidgetEvent ev) {
   if (turning() || !ev.widget) return std::nullopt;
   auto it = prizes_.find(ev.widget);
   if (it == prizes_.end()) return std::nullopt;
-  return awardTip(it->second.reward);
+  return rewards::awardTip(it->second.reward);
 }
 
 void SlotMachinePanel::release() {

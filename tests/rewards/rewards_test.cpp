@@ -6,13 +6,15 @@
 #include <optional>
 #include <string>
 
-#include "framework/widgets/chest_reward.h"
+#include "tavern/chest_reward.h"
 #include "harness.h"
 #include "network/handle_base.h"
 #include "rewards/rewards.h"
 
 namespace pilgrim::testing {
 namespace {
+
+using tavern::ChestReward;
 
 constexpr std::uint16_t kProbe = 0x7F00;  // a module code no dispatch row reads
 

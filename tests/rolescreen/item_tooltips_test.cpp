@@ -146,18 +146,6 @@ TEST_F(CountDialog, TheUseDialogStepsByTheSharedRuleAndRepeatsOnALongPress) {
   EXPECT_EQ(got[0], rolescreen::ModalAnswer(3));
 }
 
-TEST(Stepping, SingleStepsWithOneToBuyStillAnswer) {
-  Harness h;
-  auto p = h.client.treller().create_proxy();
-  auto onChange = [](Proxy&, int n, int) -> Value { return Value(n); };
-  auto& t = h.client.get<ItemTooltips>();
-  EXPECT_EQ(t.Num_increase_or_decrease(*p, 1, 7, -1, onChange), Value(7));
-  EXPECT_EQ(t.Num_increase_or_decrease(*p, 7, 7, 1, onChange), Value(1));
-  EXPECT_TRUE(t.Num_increase_or_decrease(*p, 1, 7, 5, onChange).is_nil());
-  EXPECT_EQ(t.Num_increase_or_decrease(*p, 1, 1, 1, onChange), Value(1))
-      << "one to buy: the floating message, and the count stays 1";
-}
-
 TEST(EquipTooltip, APieceOutsidePositionZeroHidesTheGemsAndMovesTheDecorationOnce) {
   using E = layouts::zhuangbeichakan;
   Harness h;

@@ -27,7 +27,7 @@
 #include "layouts/juesehuanzhuang.h"
 #include "layouts/jueseshengepeiyang.h"
 #include "layouts/jueseshuxing.h"
-#include "rolescreen/member_rows.h"
+#include "kit/member_rows.h"
 #include "rolescreen/role_screen.h"
 #include "rolescreen/swap_popup.h"
 #include "rolescreen/titles_popup.h"
@@ -92,7 +92,7 @@ class RoleScreenTest : public RoleTest {
   // The row of a shared-row member list that is the selected row.
   static int selectedRow(const sim::NodePtr& list) {
     for (int r = 0; r < list->getListNodeCount(); ++r) {
-      if (rolescreen::MemberRows::isSelectedRow(*list, r)) return r;
+      if (kit::MemberRows::isSelectedRow(*list, r)) return r;
     }
     return -1;
   }
@@ -407,7 +407,7 @@ TEST_F(RoleScreenTest, PillarsRiseByValueOverMaximumAndAMaximumOfNoneStaysEmpty)
   ev.index = 1;
   list->fire(host::EventKind::ListIndex, 0, ev);
   auto row = list->getNodeByIndex(1);
-  h.tap(*std::static_pointer_cast<sim::Node>(widgetIn(row, rolescreen::NormalRow::KXWidget21)), 5);
+  h.tap(*std::static_pointer_cast<sim::Node>(widgetIn(row, kit::NormalRow::KXWidget21)), 5);
   pushGodhood();
   h.complete(messagecode::C_UI_VIEW_MERGODHOOD);
   h.wait(1);
@@ -544,7 +544,7 @@ TEST_F(RoleScreenTest, AfterAnEvolutionTheBagPagesRowOfThePartnerTakesHisNewColo
   auto s = open(1);
   ASSERT_TRUE(s);
   auto name = [&] {
-    return widgetIn(at(B::ListScroll840)->getNodeByIndex(1), rolescreen::NormalRow::KXLabel22);
+    return widgetIn(at(B::ListScroll840)->getNodeByIndex(1), kit::NormalRow::KXLabel22);
   };
   ASSERT_EQ(name()->getColor(), (host::Color3{0xFF, 0x9A, 0x1F})) << "orange, quality 5";
   // The attributes page opens his godhood panel; he evolves to red.
@@ -659,7 +659,7 @@ TEST_F(RoleScreenTest, TheSwapListsTheOtherMembersAndExchangesWithTheOneChosen) 
   auto s = open(1);
   ASSERT_TRUE(s);
   // The second partner shown.
-  choose(at(B::ListScroll840), 2, rolescreen::NormalRow::KXWidget21, 5);
+  choose(at(B::ListScroll840), 2, kit::NormalRow::KXWidget21, 5);
   EXPECT_EQ(selectedRow(at(B::ListScroll840)), 2);
   h.tap(*std::static_pointer_cast<sim::Node>(at(B::KXWidget72)));
   auto popup = rolescreen::SwapScreen::find(h.client);

@@ -1,13 +1,13 @@
 // The skill screen beyond what the scenario shows: lists kept under the member their push names,
 // the lists forgotten at every close, a member without skills, the parameter boxes, failed
-// requests, and the exclamation badge others put on their nodes.
+// requests.
 #include <gtest/gtest.h>
 
 #include "framework/effects/globle_manager.h"
 #include "harness.h"
 #include "layouts/jineng.h"
 #include "network/codes.h"
-#include "skills/exclamation.h"
+#include "kit/exclamation.h"
 #include "skills/skill_handle.h"
 #include "skills/skill_screen.h"
 
@@ -259,25 +259,6 @@ TEST_F(SkillScreenTest, TheRowTapIsTheScreensOwnAndTheMarkedRowsWearTheBadge) {
   EXPECT_FALSE(h.logged("unresolved operation"));
   EXPECT_TRUE(badgeOf(0));
 }
-
-TEST(ExclamationMark, ALoopingBadgeAddedWhereAsked) {
-  Harness h;
-  auto node = h.host.factory().createNode("Widget");
-  auto at = skills::addExcalmatoryMark(h.client, *node, 12, 34);
-  ASSERT_TRUE(at);
-  EXPECT_EQ(at->getParent(), node.get());
-  auto plain = skills::addExcalmatoryMark(h.client, *node);
-  // A second call adds a second badge: callers remove their own.
-  EXPECT_EQ(node->getChildren().size(), 2u);
-  auto calls = h.hostCalls("SkeletonPlayer.createInUI");
-  h.mark();
-  ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[0]->values, (List{Value("gantanhao"), Value("animation"), Value(12), Value(34),
-                                    Value(true)}));
-  EXPECT_EQ(calls[1]->values.at(2), Value(0));
-  EXPECT_NE(plain, at);
-}
-
 
 // How many widgets each render batch under a widget of the screen draws, in the order added.
 std::vector<int> batchesUnder(Harness& h, const std::string& target) {

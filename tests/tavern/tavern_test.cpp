@@ -12,7 +12,7 @@
 #include "framework/openers.h"
 #include "framework/screens.h"
 #include "framework/ui_manager.h"
-#include "framework/widgets/chest_reward.h"
+#include "tavern/chest_reward.h"
 #include "harness.h"
 #include "network/codes.h"
 #include "tavern/tavern_handle.h"
@@ -21,6 +21,8 @@
 
 namespace pilgrim::testing {
 namespace {
+
+using tavern::ChestRewardScreen;
 
 constexpr const char* kTavern = "jiuguan_01";
 constexpr const char* kPopup = "jiuiguan_tanchu";

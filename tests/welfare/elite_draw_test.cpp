@@ -9,7 +9,7 @@
 #include "framework/formats.h"
 #include "framework/screens.h"
 #include "framework/openers.h"
-#include "framework/widgets/chest_reward.h"
+#include "tavern/chest_reward.h"
 #include "harness.h"
 #include "layouts/fuli_11.h"
 #include "layouts/fuli_13.h"
@@ -21,6 +21,9 @@
 
 namespace pilgrim::testing {
 namespace {
+
+using tavern::ChestRewards;
+using tavern::ChestRewardScreen;
 
 using welfare::WelfareWindow;
 using Elite = layouts::fuli_14;

@@ -6,7 +6,7 @@
 // each owner has learnt the tapped row from its own list's index-selected event before. An owner
 // that asks for it gets the taps on its selected row too (the forge refreshes the chosen member).
 //
-//   auto& rows = client.get<rolescreen::MemberRows>();
+//   auto& rows = client.get<kit::MemberRows>();
 //   rows.setOwner("zhuangbeimain", &ForgeScreen::onMemberRow);      (at install)
 //   rows.fill(*list, members, selected, screen);                     (one row per member)
 //   rows.rebuild(*list, old, members[old], false, screen);           (a selection moved)
@@ -32,7 +32,7 @@ namespace pilgrim {
 class Client;
 }
 
-namespace pilgrim::rolescreen {
+namespace pilgrim::kit {
 
 using NormalRow = layouts::mingcheng_liebiao1;
 using SelectedRow = layouts::mingcheng_liebiao2;
@@ -107,4 +107,4 @@ class MemberRows {
   std::set<std::string, std::less<>> selectedTaps_;
 };
 
-}  // namespace pilgrim::rolescreen
+}  // namespace pilgrim::kit

@@ -1,10 +1,10 @@
-#include "rolescreen/follow_switch.h"
+#include "kit/follow_switch.h"
 
 #include <algorithm>
 
 #include "framework/widgets/actions.h"
 
-namespace pilgrim::rolescreen {
+namespace pilgrim::kit {
 
 void FollowSwitch::measure(const host::Widget& track, const host::Widget& knob) {
   if (measured_) return;
@@ -44,4 +44,4 @@ void FollowSwitch::moveKnob(host::Widget& knob, std::int64_t state, double secon
   knob.runAction(actions::moveTo(seconds, {placeOf(state), 0}));
 }
 
-}  // namespace pilgrim::rolescreen
+}  // namespace pilgrim::kit

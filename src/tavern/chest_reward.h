@@ -5,8 +5,10 @@
 // a glow. A reward that is a whole hero first plays the hero reveal on a screen of its own; the
 // next reward waits for it. While the reveal runs the buttons are hidden and the new-player
 // guide's effect wait is set, so neither the player nor a guide step acts in the middle of it.
-// A paid tavern chest offers to open another at the same price: the tavern answers it
-// (`FeatureHooks::openChestAgain`), and its reply reveals the new result in the same popup.
+// A paid tavern chest offers to open another at the same price: the tavern's handler sends it
+// (`TavernHandle::openAgain`), and its reply reveals the new result in the same popup. The popup
+// is the tavern's; every other feature opens it, and the hero reveal, through the opener registry
+// (`openers::boxAwardsMain`, `openers::cardSkeletonAnimation`).
 //
 // Timeline of one reveal (virtual clock, from the opening or the open-again reply):
 //   0 s    chest at (540, 280) scaled 1.6, its opening animation plays, then its opened loop
@@ -41,6 +43,8 @@
 namespace pilgrim {
 
 class Client;
+
+namespace tavern {
 
 // One reward as the popup shows it, read from a reward record.
 struct ChestReward {
@@ -205,4 +209,5 @@ class ChestRewards {
   int stepCountdown_ = 0;
 };
 
+}  // namespace tavern
 }  // namespace pilgrim

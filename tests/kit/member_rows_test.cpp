@@ -8,15 +8,15 @@
 #include "framework/screens.h"
 #include "harness.h"
 #include "layouts/xzjs.h"
-#include "rolescreen/member_rows.h"
+#include "kit/member_rows.h"
 
 namespace pilgrim::testing {
 namespace {
 
-using rolescreen::MemberRow;
-using rolescreen::MemberRows;
-using rolescreen::NormalRow;
-using rolescreen::SelectedRow;
+using kit::MemberRow;
+using kit::MemberRows;
+using kit::NormalRow;
+using kit::SelectedRow;
 
 class MemberRowsTest : public ::testing::Test {
  protected:

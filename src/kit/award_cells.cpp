@@ -1,19 +1,15 @@
-#include "welfare/panel_kit.h"
+#include "kit/award_cells.h"
 
 #include "core/client.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/picture_service.h"
-#include "framework/formats.h"
-#include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
-#include "framework/widgets/richtext.h"
 
-namespace pilgrim::welfare {
+namespace pilgrim::kit {
 
 namespace {
 
 constexpr float kIconScale = 0.6f;
-constexpr int kTipsSize = 20;
 constexpr const char* kHeadFolder = "img/";
 
 }  // namespace
@@ -31,33 +27,34 @@ void setFuLiLingQu(std::int64_t state, host::Widget& button, host::Widget& mark)
   mark.setVisible(false);
 }
 
-void setHeadPic(Client& client, host::Widget& widget, const std::string& name) {
+void setHeadPic(Client& client, host::Widget& widget, const std::string& name,
+                std::string_view what) {
   if (name.empty()) {
     widget.setVisible(false);
     return;
   }
   widget.setVisible(true);
-  const std::string path = acceptPlainName(client, "welfare head picture", name)
+  const std::string path = acceptPlainName(client, what, name)
                                ? kHeadFolder + name
                                : std::string(UpLoadManager::kPlaceholder);
   widget.setWidgetStateNode(
       0, client.host().factory().createSprite(client.host().extension().getFilePath(path)));
 }
 
-void drawAwardCell(Client& client, const AwardCell& cell, const rewards::RewardRecord* award) {
+void drawAwardCell(Client& client, const AwardCell& cell, const AwardLook* award) {
   if (!cell.frame || !cell.icon || !cell.count) return;
   if (!award) {
     cell.frame->setVisible(false);
     return;
   }
   cell.frame->setVisible(true);
-  if (award->frame_small >= 0) {
-    lists::setPicture(cell.frame.get(), "ui", award->frame_small);
+  if (award->frame >= 0) {
+    lists::setPicture(cell.frame.get(), "ui", award->frame);
   } else {
     lists::showPicture(*cell.frame, std::nullopt);
   }
   lists::showPicture(*cell.icon, award->icon, kIconScale);
-  cell.count->setString(award->numstr);
+  cell.count->setString(award->count);
   Effects::ParticleOptions particle;
   particle.scaleX = kIconScale;
   particle.scaleY = kIconScale;
@@ -67,20 +64,10 @@ void drawAwardCell(Client& client, const AwardCell& cell, const rewards::RewardR
 }
 
 void drawAwardCells(Client& client, const std::vector<AwardCell>& cells,
-                    const std::vector<rewards::RewardRecord>& awards) {
+                    const std::vector<AwardLook>& awards) {
   for (std::size_t k = 0; k < cells.size(); ++k) {
     drawAwardCell(client, cells[k], k < awards.size() ? &awards[k] : nullptr);
   }
 }
 
-std::vector<rewards::RewardRecord> readAwards(PushReader& in) {
-  return rewards::readRewards(in, in.b());
-}
-
-kit::Tip awardTip(const rewards::RewardRecord& award) {
-  // The description is the server's text: it shows as itself.
-  return kit::Tip{award.name, formats::ConvertRGB(award.namecolor),
-                  richtext::paragraph({{award.desc, kTipsSize}})};
-}
-
-}  // namespace pilgrim::welfare
+}  // namespace pilgrim::kit

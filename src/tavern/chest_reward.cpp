@@ -1,25 +1,26 @@
-#include "framework/widgets/chest_reward.h"
-#include "framework/install.h"
+#include "tavern/chest_reward.h"
 
 #include <algorithm>
 
+#include "core/client.h"
+#include "core/value_args.h"
 #include "framework/app.h"
 #include "framework/audio_player.h"
-#include "core/client.h"
 #include "framework/countdown.h"
 #include "framework/effects/actions.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/picture_service.h"
-#include "framework/feature_hooks.h"
 #include "framework/formats.h"
 #include "framework/screens.h"
 #include "framework/ui_manager.h"
-#include "core/value_args.h"
 #include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
+#include "kit/openers.h"
+#include "tavern/install.h"
+#include "tavern/tavern_handle.h"
 
-namespace pilgrim {
+namespace pilgrim::tavern {
 
 namespace {
 
@@ -385,8 +386,7 @@ void ChestRewards::makeCells(const std::shared_ptr<ChestRewardScreen>& popup) {
 
   // The hint of the tavern's last result, which the tavern blanks so that the next popup shows
   // nothing stale.
-  const auto& takeHint = client_.get<FeatureHooks>().takeChestHint;
-  showHint(p, takeHint ? takeHint() : std::string());
+  showHint(p, client_.get<TavernHandle>().takeBoxDesc());
 
   for (int i = 1; i <= made; ++i) {
     fillCell(*p.node[static_cast<std::size_t>(i)], rows[static_cast<std::size_t>(i - 1)]);
@@ -580,16 +580,15 @@ void ChestRewards::jiuguan_tankuang2_registerScript(const host::WidgetPtr& cell,
 }
 
 void ChestRewards::jiuguantanchu_open(ChestRewardScreen& popup) {
-  const auto& again = client_.get<FeatureHooks>().openChestAgain;
-  if (!again) return;
   Client* c = &client_;
   std::weak_ptr<ChestRewardScreen> weak =
       std::static_pointer_cast<ChestRewardScreen>(popup.shared_from_this());
-  // Everything waits for the reply, which brings the new result; the tavern checks the gold
-  // before it sends, so a reply always reveals.
-  again(popup.boxNum, popup.boxName, [c, weak](const ChestResult& result) {
-    c->get<ChestRewards>().onReopened(weak, result);
-  });
+  // Everything waits for the reply, which brings the new result; the handler checks the gold
+  // before it sends and sends nothing while an opening is out, so a reply always reveals.
+  client_.get<TavernHandle>().openAgain(popup.boxNum, popup.boxName,
+                                         [c, weak](const ChestResult& result) {
+                                           c->get<ChestRewards>().onReopened(weak, result);
+                                         });
 }
 
 void ChestRewards::onReopened(const std::weak_ptr<ChestRewardScreen>& weak,
@@ -765,6 +764,23 @@ void installChestRewards(Client& client) {
   for (const char* name : {kSetEffectWait, kEndEffectWait, kGuideEvent}) {
     client.ops().refer("jiuiguan_tanchu", name);
   }
+  // The chests and heroes of the other features come through the registry; the tavern's own
+  // chests open the popup themselves.
+  Client* c = &client;
+  auto& openers = client.get<Openers>();
+  openers.add(openers::boxAwardsMain, [c](List rows, std::optional<std::int64_t> count,
+                                          std::int64_t box, std::int64_t again) {
+    c->get<ChestRewards>().boxAwardsMain(
+        ChestResult::from(Value(std::move(rows))),
+        count ? std::optional<int>(static_cast<int>(*count)) : std::nullopt, static_cast<int>(box),
+        static_cast<int>(again));
+  });
+  openers.add(openers::cardSkeletonAnimation, [c](std::string figure, std::string name,
+                                                  std::optional<std::int64_t> colour,
+                                                  std::string hint) {
+    c->get<ChestRewards>().cardSkeletonAnimation(
+        HeroCard{std::move(figure), std::move(name), colour, std::move(hint)}, false);
+  });
 }
 
-}  // namespace pilgrim
+}  // namespace pilgrim::tavern

@@ -1,4 +1,4 @@
-#include "teamdungeon/room_view.h"
+#include "kit/room_seats.h"
 
 #include <string>
 
@@ -7,7 +7,7 @@
 #include "framework/effects/picture_service.h"
 #include "framework/widgets/lists.h"
 
-namespace pilgrim::teamdungeon {
+namespace pilgrim::kit {
 
 namespace {
 
@@ -19,8 +19,8 @@ constexpr int kFigureAction = 2;
 
 }  // namespace
 
-kit::SwapGridSettings roomCells() {
-  kit::SwapGridSettings s;
+SwapGridSettings roomCells() {
+  SwapGridSettings s;
   s.margin = 0;
   s.listArea = false;
   s.highlightAt = {78, 46};
@@ -90,4 +90,4 @@ void drawRoomSeat(Client& client, const SeatView& v, const Seat& s, bool own, bo
   v.caption->setVisible(partner);
 }
 
-}  // namespace pilgrim::teamdungeon
+}  // namespace pilgrim::kit

@@ -1,4 +1,4 @@
-#include "rolescreen/member_rows.h"
+#include "kit/member_rows.h"
 
 #include <utility>
 
@@ -6,8 +6,9 @@
 #include "framework/formats.h"
 #include "framework/effects/effects.h"
 #include "framework/screens.h"
+#include "kit/install.h"
 
-namespace pilgrim::rolescreen {
+namespace pilgrim::kit {
 
 namespace {
 
@@ -116,4 +117,15 @@ Task MemberRows::AllFormTabPage(const ProxyPtr& owner, host::WidgetEvent ev) {
   return it->second(owner, ev);
 }
 
-}  // namespace pilgrim::rolescreen
+}  // namespace pilgrim::kit
+
+namespace pilgrim::kit {
+
+void installMemberRows(Client& client) {
+  client.install<MemberRows>();
+  auto& screens = client.get<ScreenCatalogue>();
+  screens.form(std::string(NormalRow::name));
+  screens.form(std::string(SelectedRow::name));
+}
+
+}  // namespace pilgrim::kit

@@ -8,7 +8,7 @@ namespace pilgrim {
 
 class Client;
 
-namespace skills {
+namespace kit {
 
 // The badge's skeleton; the badge is its looping "animation".
 inline constexpr const char* kExclamationSkeleton = "gantanhao";
@@ -18,5 +18,5 @@ inline constexpr const char* kExclamationSkeleton = "gantanhao";
 // keeps the returned badge and removes it when the badge should go.
 host::WidgetPtr addExcalmatoryMark(Client& client, host::Widget& node, float x = 0, float y = 0);
 
-}  // namespace skills
+}  // namespace kit
 }  // namespace pilgrim

@@ -1,5 +1,5 @@
 #include "framework/openers.h"
-#include "framework/widgets/chest_reward.h"
+#include "tavern/chest_reward.h"
 #include "framework/widgets/dialogs.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 #include "kit/openers.h"
 #include "tavern/install.h"
 
-namespace pilgrim {
+namespace pilgrim::tavern {
 namespace {
 
 using Popup = layouts::jiuiguan_tanchu;
@@ -725,10 +725,41 @@ TEST(ChestReward, AChestRequestWithoutAReplyChangesNothing) {
 }
 
 }  // namespace
-}  // namespace pilgrim
+}  // namespace pilgrim::tavern
 
-namespace pilgrim {
+namespace pilgrim::tavern {
 namespace {
+
+// The other features' chests (the vitality's, a dungeon's star box, the welfare's elite draw) and
+// heroes (the first recharge's partner) reach the popup and the reveal through the registry alone.
+TEST(ChestReward, TheOtherFeaturesOpenThePopupAndTheRevealThroughTheirOpeners) {
+  ChestFixture f;
+  auto& openers = f.h.client.get<Openers>();
+  ASSERT_TRUE(openers.registered("boxAwardsMain"));
+  ASSERT_TRUE(openers.registered("cardSkeletonAnimation"));
+  f.h.mark();
+  openers.open(openers::boxAwardsMain, rewards(3), std::optional<std::int64_t>(2), 1, 0);
+  auto p = f.h.client.get<Screens>().getselfAs<ChestRewardScreen>("jiuiguan_tanchu");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->boxNum, 2);
+  EXPECT_EQ(p->boxName, 1);
+  EXPECT_EQ(p->restNum, 0);
+  EXPECT_EQ(p->result.rows.size(), 3u);
+  f.revealAll(2);
+  EXPECT_TRUE(f.buttonsBack(*p));
+  EXPECT_FALSE(f.h.logged("unresolved operation"));
+  f.h.client.get<Screens>().close(p);
+
+  openers.open(openers::cardSkeletonAnimation, std::string("bajie"), std::string("猪八戒"),
+               std::optional<std::int64_t>(0xFF0000), std::string("新伙伴"));
+  auto r = f.reveal();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->card.figure, "bajie");
+  EXPECT_EQ(r->card.name, "猪八戒");
+  EXPECT_EQ(r->card.color, std::optional<std::int64_t>(0xFF0000));
+  EXPECT_EQ(r->card.hint, "新伙伴");
+  EXPECT_FALSE(r->isbacfun) << "a reveal of its own hands over to no chest";
+}
 
 TEST(ChestReward, AResultIsReadFromAListOrFromTheTavernsRecord) {
   Value coins = Value::table({{"name", Value("铜钱")}, {"num", Value(5)}, {"iconid", Value(3)}});
@@ -746,4 +777,4 @@ TEST(ChestReward, AResultIsReadFromAListOrFromTheTavernsRecord) {
 }
 
 }  // namespace
-}  // namespace pilgrim
+}  // namespace pilgrim::tavern

@@ -9,7 +9,7 @@
 
 #include "host/widget.h"
 
-namespace pilgrim::rolescreen {
+namespace pilgrim::kit {
 
 class FollowSwitch {
  public:
@@ -42,4 +42,4 @@ class FollowSwitch {
   bool holding_ = false;
 };
 
-}  // namespace pilgrim::rolescreen
+}  // namespace pilgrim::kit

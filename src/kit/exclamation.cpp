@@ -1,8 +1,8 @@
-#include "skills/exclamation.h"
+#include "kit/exclamation.h"
 
 #include "core/client.h"
 
-namespace pilgrim::skills {
+namespace pilgrim::kit {
 
 host::WidgetPtr addExcalmatoryMark(Client& client, host::Widget& node, float x, float y) {
   host::WidgetPtr badge =
@@ -11,4 +11,4 @@ host::WidgetPtr addExcalmatoryMark(Client& client, host::Widget& node, float x, 
   return badge;
 }
 
-}  // namespace pilgrim::skills
+}  // namespace pilgrim::kit

@@ -215,9 +215,12 @@ void SecretAreaScreen::onClose(host::WidgetEvent) {
 // ============================================================================ mj_02
 
 void FloorsPage::bind(Binder<FloorsPage, Layout>& b) {
+  // Card k of set s is cell 3s + k.
+  int cell = 0;
   for (const auto& set : kSets) {
     for (const auto& card : set) {
-      b.touch(card.card, TouchEvent::UpInside, "mj_02_floor_Event_TouchUpInside", &FloorsPage::onCard);
+      b.touchCell(card.card, cell++, TouchEvent::UpInside, "mj_02_floor_Event_TouchUpInside",
+                  &FloorsPage::onCard);
     }
   }
   kit::TipCells<Layout>::bind(b, "mj_02_award_Event_TouchDown", kRewardSlots, &RewardW::frame);
@@ -357,19 +360,18 @@ void FloorsPage::details() {
   lists::showText(*w(F::KXLabel31), best);
 }
 
-void FloorsPage::onCard(host::WidgetEvent ev) {
+void FloorsPage::onCard(int cell, host::WidgetEvent) {
   client().get<AudioPlayer>().playId(kButtonSound);
-  const auto& set = kSets[static_cast<std::size_t>(set_)];
-  for (std::size_t k = 0; k < set.size(); ++k) {
-    if (w(set[k].card).get() != ev.widget) continue;
-    if (static_cast<int>(k) == selected_) return;
-    const SecretFloor* f = &client().get<SecretAreaHandle>().mijing()->floors[k];
-    if (f->state <= 0) return;
-    selected_ = static_cast<int>(k);
-    mark();
-    details();
-    return;
-  }
+  const int perSet = static_cast<int>(kSets[0].size());
+  // A card of the set not shown does nothing.
+  if (cell / perSet != set_) return;
+  const int k = cell % perSet;
+  if (k == selected_) return;
+  const SecretFloor* f = &client().get<SecretAreaHandle>().mijing()->floors[static_cast<std::size_t>(k)];
+  if (f->state <= 0) return;
+  selected_ = k;
+  mark();
+  details();
 }
 
 std::optional<kit::Tip> FloorsPage::tipOf(int index) {
@@ -418,9 +420,9 @@ void ShopPage::bind(Binder<ShopPage, Layout>& b) {
 }
 
 void ShopPage::bindCell(Binder<ShopPage, Cell>& b) {
-  for (const auto& g : kGoodsW) {
-    b.touch(g.back, TouchEvent::DownUpNoDrag, "mj_04_goods_TouchDownUpNoDrag", &ShopPage::onGoods);
-  }
+  // Each cell holds two goods, its halves 0 and 1.
+  b.touchEach(kGoodsW, &GoodsW::back, TouchEvent::DownUpNoDrag, "mj_04_goods_TouchDownUpNoDrag",
+              &ShopPage::onGoods);
 }
 
 void ShopPage::fillExchangeData(int mode) {
@@ -513,8 +515,7 @@ void ShopPage::onListTouch(host::WidgetEvent ev) {
 
 void ShopPage::onCellSelected(host::WidgetEvent ev) { selected_ = ev.index; }
 
-void ShopPage::onGoods(host::WidgetEvent ev) {
-  const int half = ev.widget && ev.widget->getName() == SC::KXWidget711.name ? 1 : 0;
+void ShopPage::onGoods(int half, host::WidgetEvent) {
   const std::int64_t index = static_cast<std::int64_t>(selected_) * 2 + half;
   const auto& shop = client().get<SecretAreaHandle>().exchange();
   if (!shop || index < 0 || index >= static_cast<std::int64_t>(shop->goods.size())) return;

@@ -39,7 +39,7 @@ class FloorsPage : public PageOf<SecretAreaScreen, layouts::mj_02> {
   // The floors from the record, the selection on the current floor.
   void fill();
 
-  void onCard(host::WidgetEvent ev);
+  void onCard(int cell, host::WidgetEvent ev);  // card k of set s is cell 3s + k
   // What cell `index` (from 0) shows when pressed.
   std::optional<kit::Tip> tipOf(int index);
   void onChallenge(host::WidgetEvent ev);
@@ -74,7 +74,7 @@ class ShopPage : public PageOf<SecretAreaScreen, layouts::mj_03> {
 
   void onCellSelected(host::WidgetEvent ev);
   void onListTouch(host::WidgetEvent ev);
-  void onGoods(host::WidgetEvent ev);
+  void onGoods(int half, host::WidgetEvent ev);  // the cell's half, 0 or 1
   void onRefresh(host::WidgetEvent ev);
 
  private:

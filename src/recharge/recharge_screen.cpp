@@ -390,9 +390,8 @@ constexpr Place kPlaces[] = {{K::KXLabel273, K::KXLabel300, K::KXWidget266},
 }  // namespace
 
 void RankScreen::bind(Binder<RankScreen, Layout>& b) {
-  for (const Place& p : kPlaces) {
-    b.touch(p.figure, TouchEvent::UpInside, "RechargeRank_ViewDetail", &RankScreen::onFigure);
-  }
+  b.touchEach(kPlaces, &Place::figure, TouchEvent::UpInside, "RechargeRank_ViewDetail",
+              &RankScreen::onFigure);
   b.listIndex(K::ListScroll356, "Recharge_TodayList_Selected", &RankScreen::onSelected);
   b.touch(K::KXWidget86, TouchEvent::UpInside, "Recharge_Now", &RankScreen::onRechargeNow);
   b.touch(K::KXWidget193, TouchEvent::UpInside, "Recharge_List_close", &RankScreen::onClose);
@@ -437,17 +436,12 @@ void RankScreen::draw() {
   }
 }
 
-void RankScreen::onFigure(host::WidgetEvent ev) {
+void RankScreen::onFigure(int place, host::WidgetEvent) {
   const auto& rec = handle(client()).CZ_RankData();
-  if (!rec || !ev.widget) return;
-  for (std::size_t k = 0; k < std::size(kPlaces); ++k) {
-    if (ev.widget->getTag() != kPlaces[k].figure.tag) continue;
-    if (k < rec->Top3.size() && rec->Top3[k].id != 0) {
-      client().get<Openers>().open(openers::ziliao_Open, rec->Top3[k].id, std::optional<ProxyPtr>(),
-                                   std::optional<std::int64_t>());
-    }
-    return;
-  }
+  const auto k = static_cast<std::size_t>(place);
+  if (!rec || k >= rec->Top3.size() || rec->Top3[k].id == 0) return;
+  client().get<Openers>().open(openers::ziliao_Open, rec->Top3[k].id, std::optional<ProxyPtr>(),
+                               std::optional<std::int64_t>());
 }
 
 void RankScreen::onRechargeNow(host::WidgetEvent) {

@@ -122,7 +122,7 @@ class RankScreen : public ScreenOf<RankScreen, layouts::czb_01> {
   void onOpen() { draw(); }
   void draw();
 
-  void onFigure(host::WidgetEvent ev);
+  void onFigure(int place, host::WidgetEvent ev);  // place from 0
   void onSelected(host::WidgetEvent ev) { selected_ = ev.index; }
   void onRechargeNow(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);

@@ -104,9 +104,8 @@ void LobbyScreen::bind(Binder<LobbyScreen, Layout>& b) {
 }
 
 void LobbyScreen::bindRow(Binder<LobbyScreen, Row>& b) {
-  for (const auto& half : kHalves) {
-    b.touch(half.join, TouchEvent::DownUpNoDrag, "PepsCopy_JoinTeam", &LobbyScreen::onJoin);
-  }
+  b.touchEach(kHalves, &HalfWidgets::join, TouchEvent::DownUpNoDrag, "PepsCopy_JoinTeam",
+              &LobbyScreen::onJoin);
 }
 
 void LobbyScreen::PepsCopy_Main(Client& client, std::int64_t, std::optional<std::int64_t> mode) {
@@ -304,23 +303,14 @@ void LobbyScreen::searchCame() {
 void LobbyScreen::onListSelected(host::WidgetEvent ev) { listIndex_ = ev.index; }
 void LobbyScreen::onSearchSelected(host::WidgetEvent ev) { searchIndex_ = ev.index; }
 
-void LobbyScreen::onJoin(host::WidgetEvent ev) {
+void LobbyScreen::onJoin(int half, host::WidgetEvent ev) {
   Client& c = client();
   sound(c);
   auto& t = team(c);
   const auto list = w(searchShown_ ? L::ListScroll150 : L::ListScroll22);
-  // The row is the one that holds the touched button (the list's selection comes first and
-  // names the same row).
-  int row = lists::rowOf(*list, ev.widget);
-  if (row < 0) row = (searchShown_ ? searchIndex_ : listIndex_).value_or(-1);
+  // The row is the one of the list shown that holds the touched button.
+  const int row = lists::rowOf(*list, ev.widget);
   if (row < 0) return;
-  int half = -1;
-  FormOf<Row> form(list->getNodeByIndex(row));
-  if (!form) return;
-  for (int k = 0; k < 2; ++k) {
-    if (form.w(kHalves[static_cast<std::size_t>(k)].join).get() == ev.widget) half = k;
-  }
-  if (half < 0) return;
   const auto& teams =
       searchShown_ && t.PepCopy_SearchData() ? t.PepCopy_SearchData()->teams
                                              : t.PepCopy_ListData().teams;

@@ -58,7 +58,7 @@ class LobbyScreen : public ScreenOf<LobbyScreen, layouts::huodong_drfb> {
   void onSearchSelected(host::WidgetEvent ev);
   void onSearch(host::WidgetEvent ev);
   void onSearchReturn(host::WidgetEvent ev);
-  void onJoin(host::WidgetEvent ev);
+  void onJoin(int half, host::WidgetEvent ev);  // the row's first team 0, second 1
   void onQuickJoin(host::WidgetEvent ev);
   void onCreate(host::WidgetEvent ev);
   void onBack(host::WidgetEvent ev);

@@ -75,11 +75,6 @@ class MarryHandle {
   const std::optional<SpouseRecord>& jh_08_xldata() const { return spouses_[0]; }
   const std::optional<SpouseRecord>& jh_08_xndata() const { return spouses_[1]; }
 
-  // What a couple push shows after it is stored (the overlay, which installs it).
-  void setCoupleOverlay(std::function<void()> show) { overlay_ = std::move(show); }
-  // What tells whether the hall is open (a row leaves the list only then).
-  void setHallOpen(std::function<bool()> open) { hallOpen_ = std::move(open); }
-
   // The change of account: nothing of one account's marriage shows to the next.
   void forgetAccount();
 
@@ -91,8 +86,6 @@ class MarryHandle {
   std::vector<MarryRow> rows_;
   std::vector<Candidate> candidates_;
   std::array<std::optional<SpouseRecord>, 2> spouses_;
-  std::function<void()> overlay_;
-  std::function<bool()> hallOpen_;
 };
 
 }  // namespace marriage

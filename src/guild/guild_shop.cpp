@@ -246,10 +246,7 @@ void ExchangePopup::exchanged() {
   faction(c).readHeroValues();
   close();
   // The guild's figures and the members' contributions changed: both pages are asked for again.
-  if (auto window = GuildWindow::find(c)) {
-    window->forgetEntered(2);
-    window->forgetEntered(3);
-  }
+  faction(c).changes.notify({.kind = FactionChange::Kind::Exchanged});
 }
 
 void ExchangePopup::onClose(host::WidgetEvent) { close(); }

@@ -523,7 +523,7 @@ void ShopPage::onGoods(int half, host::WidgetEvent) {
     client().get<FeatureHooks>().showFloat("此物品每天只可以兑换一次");
     return;
   }
-  SecretBuyDialog::mj_exchange_Open(client(), index);
+  SecretBuyDialog::mj_exchange_Open(client(), index, balances_);
 }
 
 void ShopPage::onRefresh(host::WidgetEvent) {
@@ -538,9 +538,12 @@ void SecretBuyDialog::bind(Binder<SecretBuyDialog, Layout>& b) {
   b.touchOp(D::form, TouchEvent::DownUpNoDrag, "ClickOutSide_CloseForm");
 }
 
-void SecretBuyDialog::mj_exchange_Open(Client& client, std::int64_t index) { open(client, index); }
+void SecretBuyDialog::mj_exchange_Open(Client& client, std::int64_t index,
+                                       const SecretBalances& balances) {
+  open(client, index, balances);
+}
 
-void SecretBuyDialog::onOpen(std::int64_t index) {
+void SecretBuyDialog::onOpen(std::int64_t index, const SecretBalances& balances) {
   Client& c = client();
   widget = w(D::KXWidget49);
   const auto& shop = c.get<SecretAreaHandle>().exchange();
@@ -555,8 +558,6 @@ void SecretBuyDialog::onOpen(std::int64_t index) {
   richtext::creatTextPicInNode(
       c, *w(D::KXTextPic62),
       "<C><P><S s='20' t = '    " + richtext::escapeMarkup(g.desc) + "'/></P></C>", std::nullopt, 0, 0.5f);
-  SecretBalances balances{};
-  if (auto area = SecretAreaScreen::find(c); area && area->shop()) balances = area->shop()->balances();
   const std::array<std::pair<WidgetName<D>, WidgetName<D>>, 2> costs{
       {{D::KXWidget57, D::KXLabel56}, {D::KXWidget63, D::KXLabel62}}};
   for (std::size_t j = 0; j < costs.size(); ++j) {

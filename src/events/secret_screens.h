@@ -124,9 +124,10 @@ class SecretBuyDialog : public ScreenOf<SecretBuyDialog, layouts::mj_05> {
  public:
   using ScreenOf::ScreenOf;
   static void bind(Binder<SecretBuyDialog, Layout>& b);
-  // `mj_exchange_Open`: the dialog for goods `index` (from 0) of the shop record.
-  static void mj_exchange_Open(Client& client, std::int64_t index);
-  void onOpen(std::int64_t index);
+  // `mj_exchange_Open`: the dialog for goods `index` (from 0) of the shop record, its costs held
+  // against the balances the shop showed.
+  static void mj_exchange_Open(Client& client, std::int64_t index, const SecretBalances& balances);
+  void onOpen(std::int64_t index, const SecretBalances& balances);
 
   void onExchange(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);

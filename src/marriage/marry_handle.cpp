@@ -93,10 +93,12 @@ void MarryHandle::refreshData() {
     return;
   }
   // A closed hall keeps its rows: only the open one lets a row go.
-  if (!HallScreen::find(client_)) return;
+  if (!hallOpen()) return;
   rows_.erase(it);
   changes.notify({MarryChange::RowRemoved, row});
 }
+
+bool MarryHandle::hallOpen() const { return HallScreen::find(client_) != nullptr; }
 
 void MarryHandle::getFriendData() {
   PushReader in(client_.host().network());

@@ -28,6 +28,9 @@ struct MarryChange {
     Candidates,  // the proposal candidates
     Couple,      // the two spouses of the couple push
     Forgotten,   // the account's records were emptied
+    RoomEntered, // the couple room opened: the hall stays open under it, hidden
+    RoomLeft,    // the couple room was left: the hall shows again
+    RoomClosed,  // the couple room was closed for good: the hall closes with it
   };
   Kind kind = Hall;
   std::size_t row = 0;
@@ -74,6 +77,9 @@ class MarryHandle {
   // The first and the second spouse of the last couple push.
   const std::optional<SpouseRecord>& jh_08_xldata() const { return spouses_[0]; }
   const std::optional<SpouseRecord>& jh_08_xndata() const { return spouses_[1]; }
+
+  // The hall is open (hidden under the couple room or not).
+  bool hallOpen() const;
 
   // The change of account: nothing of one account's marriage shows to the next.
   void forgetAccount();

@@ -171,15 +171,66 @@ void FabaoScreen::batchPictures() {
   batches.addBatchByTags(batches.obtainNewBatch(this), form,
                          {L::KXWidget2.desc(), L::KXWidget3.desc(), L::KXWidget712.desc()},
                          w(L::KXWidget2).ptr());
-  using U = layouts::fabaomain1;
-  using D = layouts::fabaomain3;
-  auto upgrade = upgrade_->w(U::KXWidget2).ptr();
-  batches.addBatchByTags(batches.obtainNewBatch(this), upgrade_->form, {U::KXWidget2.desc()}, upgrade);
-  batches.addBatchByTags(batches.obtainNewBatch(this), upgrade_->form,
-                         {U::KXWidget364.desc(), U::KXWidget365.desc()}, upgrade);
-  auto detail = detail_->w(D::KXWidget2).ptr();
-  batches.addBatchByTags(batches.obtainNewBatch(this), detail_->form, {D::KXWidget2.desc()}, detail);
-  batches.addBatchByTags(batches.obtainNewBatch(this), detail_->form, {D::KXWidget277.desc()}, detail);
+  upgrade_->batch(batches);
+  detail_->batch(batches);
+}
+
+void UpgradePanel::batch(BatchTools& batches) {
+  auto under = w(Up::KXWidget2).ptr();
+  batches.addBatchByTags(batches.obtainNewBatch(&owner()), form, {Up::KXWidget2.desc()}, under);
+  batches.addBatchByTags(batches.obtainNewBatch(&owner()), form,
+                         {Up::KXWidget364.desc(), Up::KXWidget365.desc()}, under);
+}
+
+void DetailPanel::batch(BatchTools& batches) {
+  auto under = w(Det::KXWidget2).ptr();
+  batches.addBatchByTags(batches.obtainNewBatch(&owner()), form, {Det::KXWidget2.desc()}, under);
+  batches.addBatchByTags(batches.obtainNewBatch(&owner()), form, {Det::KXWidget277.desc()}, under);
+}
+
+void UpgradePanel::show(const TreasureUpgrade& fore, bool atTop, bool short_) {
+  for (std::size_t k = 0; k < kAttributes; ++k) {
+    w(*kUpgradeValues[k])->setString(std::to_string(fore.attributes[k]));
+  }
+  w(Up::KXLabel394)->setString(fore.stageText);
+  for (const auto& button : {w(Up::KXWidget364), w(Up::KXWidget365)}) {
+    button->setTouchEnabled(!atTop);
+    lists::setBtnGray(button.get(), atTop);
+  }
+  lists::showText(*w(Up::KXLabel86), fore.needText, short_ ? look::kRed : look::kWhite);
+}
+
+void UpgradePanel::showStars(std::int64_t n, bool full) {
+  for (std::int64_t k = 1; k <= 5; ++k) {
+    auto star = w(*kStars[k - 1]);
+    if (full) {
+      lists::showPicture(*star, k <= n ? PictureSpec{look::kStarLit, "ui"} : EmptyAnimData.ui);
+    } else if (k == n && n > 0) {
+      lists::showPicture(*star, PictureSpec{look::kStarLit, "ui"});
+    } else if (n == 1 && k > 1) {
+      lists::showPicture(*star, EmptyAnimData.ui);
+    }
+  }
+}
+
+void DetailPanel::show(const TreasureDetail& d, bool locked, const std::string& line1,
+                       const std::string& line2, int colour) {
+  const int* face = locked ? look::kUnlockFace : look::kUseFace;
+  lists::setBtnBackground(w(Det::KXWidget277).get(), face[0], face[1], "buttontpz");
+  w(Det::KXLabel270)->setString(d.name);
+  for (std::size_t k = 0; k < kAttributes; ++k) {
+    w(*kDetailValues[k])->setString(std::to_string(d.attributes[k]));
+  }
+  w(Det::KXLabel345)->setString(d.description);
+  lists::showText(*w(Det::KXLabel191), line1, colour);
+  w(Det::KXLabel193)->setString(line2);
+}
+
+void DetailPanel::showUnlocked() {
+  lists::showText(*w(Det::KXLabel191), "");
+  w(Det::KXLabel193)->setString("已经解锁");
+  lists::setBtnBackground(w(Det::KXWidget277).get(), look::kUseFace[0], look::kUseFace[1],
+                          "buttontpz");
 }
 
 void GridPanel::bindCells() {
@@ -287,35 +338,16 @@ void FabaoScreen::fillUpgrade(bool full) {
   const TreasureEntry* e = fabao().inUse();
   if (!e || !e->fore) return;
   const TreasureUpgrade& fore = *e->fore;
-  for (std::size_t k = 0; k < kAttributes; ++k) {
-    upgrade_->w(*kUpgradeValues[k])->setString(std::to_string(fore.attributes[k]));
-  }
-  upgrade_->w(Up::KXLabel394)->setString(fore.stageText);
-  const bool atTop = data.ISNMAX == 0;
-  for (const auto& button : {upgrade_->w(Up::KXWidget364), upgrade_->w(Up::KXWidget365)}) {
-    button->setTouchEnabled(!atTop);
-    lists::setBtnGray(button.get(), atTop);
-  }
-  drawBar(barRunning_ ? barValue_ : data.shentong);
   const bool short_ = fore.need && data.qiling < *fore.need;
-  lists::showText(*upgrade_->w(Up::KXLabel86), fore.needText, short_ ? look::kRed : look::kWhite);
+  upgrade_->show(fore, data.ISNMAX == 0, short_);
+  drawBar(barRunning_ ? barValue_ : data.shentong);
   auto desc = current_->w(Cur::KXTextPic161);
   desc->removeAllChildren();
   // The server writes the description in markup; one that is not markup shows as itself.
   if (!data.curdesc.empty()) {
     richtext::creatTextPicOrPlain(client(), *desc, data.curdesc, 20, std::nullopt, 0.0f, 1.0f);
   }
-  const std::int64_t n = e->starnum;
-  for (std::int64_t k = 1; k <= 5; ++k) {
-    auto star = upgrade_->w(*kStars[k - 1]);
-    if (full) {
-      lists::showPicture(*star, k <= n ? PictureSpec{look::kStarLit, "ui"} : EmptyAnimData.ui);
-    } else if (k == n && n > 0) {
-      lists::showPicture(*star, PictureSpec{look::kStarLit, "ui"});
-    } else if (n == 1 && k > 1) {
-      lists::showPicture(*star, EmptyAnimData.ui);
-    }
-  }
+  upgrade_->showStars(e->starnum, full);
   current_->w(Cur::KXLabel270)->setString(std::to_string(fore.stage) + "阶");
 }
 
@@ -597,9 +629,6 @@ void FabaoScreen::showDetail() {
     fabao().markSeen(position);
   }
   const bool locked = e->locked();
-  const int* face = locked ? look::kUnlockFace : look::kUseFace;
-  lists::setBtnBackground(detail_->w(Det::KXWidget277).get(), face[0], face[1], "buttontpz");
-  detail_->w(Det::KXLabel270)->setString(d.name);
   std::string line1 = d.line1, line2 = d.line2;
   int colour = d.color;
   if (position == 1) {
@@ -618,12 +647,7 @@ void FabaoScreen::showDetail() {
     line2 = "(可通过酒馆宝箱获得)";
     if (have < need) colour = look::kRed;
   }
-  for (std::size_t k = 0; k < kAttributes; ++k) {
-    detail_->w(*kDetailValues[k])->setString(std::to_string(d.attributes[k]));
-  }
-  detail_->w(Det::KXLabel345)->setString(d.description);
-  lists::showText(*detail_->w(Det::KXLabel191), line1, colour);
-  detail_->w(Det::KXLabel193)->setString(line2);
+  detail_->show(d, locked, line1, line2, colour);
 }
 
 void FabaoScreen::detailFetched(std::int64_t position) {
@@ -685,10 +709,7 @@ void FabaoScreen::changed(std::int64_t position, std::int64_t state,
       it->second->removeFromParent();
       chains_.erase(it);
     }
-    lists::showText(*detail_->w(Det::KXLabel191), "");
-    detail_->w(Det::KXLabel193)->setString("已经解锁");
-    lists::setBtnBackground(detail_->w(Det::KXWidget277).get(), look::kUseFace[0],
-                            look::kUseFace[1], "buttontpz");
+    detail_->showUnlocked();
     topBar();
     if (cellForm) {
       FormOf<Cell> cell(cellForm);

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "framework/batch_tools.h"
 #include "framework/effects/effects.h"
 #include "framework/screen_base.h"
 #include "kit/timer.h"
@@ -83,6 +84,14 @@ class UpgradePanel : public PageOf<FabaoScreen, layouts::fabaomain1> {
   static void bind(Binder<UpgradePanel, Layout>& b);
   void onUpgradeAtOnce(host::WidgetEvent ev);
   void onUpgradeStep(host::WidgetEvent ev);
+  // The values of the stage, its text, the qiling needed (red when short) and the buttons, which
+  // take no touches at the top stage.
+  void show(const TreasureUpgrade& fore, bool atTop, bool short_);
+  // Star k of five lit for k up to `stars`; a partial draw lights only the new star and, from a
+  // single star, empties the others.
+  void showStars(std::int64_t stars, bool full);
+  // Its backgrounds and buttons in render batches of the owner.
+  void batch(BatchTools& batches);
 };
 
 // The grid: the page view of treasure cells and its three page dots.
@@ -105,6 +114,13 @@ class DetailPanel : public PageOf<FabaoScreen, layouts::fabaomain3> {
   using PageOf::PageOf;
   static void bind(Binder<DetailPanel, Layout>& b);
   void onUnlockOrUse(host::WidgetEvent ev);
+  // The treasure's name, values and description, the button's unlock or use face, and the two
+  // lines under it (the first in `colour`).
+  void show(const TreasureDetail& d, bool locked, const std::string& line1, const std::string& line2,
+            int colour);
+  // The treasure was just unlocked: the lines say so and the button turns to use.
+  void showUnlocked();
+  void batch(BatchTools& batches);
 };
 
 // Where each of the page dots stands for a page count, and which dot a page lights.

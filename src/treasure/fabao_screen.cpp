@@ -300,8 +300,7 @@ void FabaoScreen::gridMark() {
     if (const auto* e = fabao().entry(p); e && e->mark == 1) any = true;
   }
   if (any && !gridMark_) {
-    gridMark_ = skills::addExcalmatoryMark(client(), *current_->w(Cur::KXWidget272),
-                                           look::kGridMarkX, look::kGridMarkY);
+    gridMark_ = current_->markGridButton();
   } else if (!any && gridMark_) {
     gridMark_->removeFromParent();
     gridMark_.reset();
@@ -325,12 +324,41 @@ void FabaoScreen::fillCurrentPanel() {
   currentIndex_ = *data.cindex - 1;
   curPage_ = static_cast<int>((currentIndex_ + look::kCellsPerPage) / look::kCellsPerPage);
   const std::string stage = e->fore ? std::to_string(e->fore->stage) + "阶" : std::string();
-  auto picture = current_->w(Cur::KXWidget295);
-  showLook(picture, e->left ? e->left->actname : e->actname);
-  picture->setScale(look::kPictureScale);
-  current_->w(Cur::KXLabel269)->setString(e->left ? e->left->caption : std::string());
-  current_->w(Cur::KXLabel270)->setString(stage);
+  current_->showTreasure(e->left ? e->left->actname : e->actname,
+                         e->left ? e->left->caption : std::string(), stage);
   fillUpgrade(true);
+}
+
+void CurrentPanel::showTreasure(const std::string& actor, const std::string& caption,
+                                const std::string& stage) {
+  auto picture = w(Cur::KXWidget295);
+  owner().showLook(picture, actor);
+  picture->setScale(look::kPictureScale);
+  w(Cur::KXLabel269)->setString(caption);
+  w(Cur::KXLabel270)->setString(stage);
+}
+
+void CurrentPanel::showStage(const std::string& stage) { w(Cur::KXLabel270)->setString(stage); }
+
+void CurrentPanel::showBar(std::int64_t value, std::int64_t top) {
+  w(Cur::KXScrollBar294)
+      ->setPercentage(top > 0 ? static_cast<float>(value) * 100.0f / static_cast<float>(top) : 0);
+  w(Cur::KXLabel297)->setString(std::to_string(value) + "/" + std::to_string(top));
+}
+
+void CurrentPanel::showDescription(const std::string& markup) {
+  auto desc = w(Cur::KXTextPic161);
+  desc->removeAllChildren();
+  if (!markup.empty()) {
+    richtext::creatTextPicOrPlain(client(), *desc, markup, 20, std::nullopt, 0.0f, 1.0f);
+  }
+}
+
+void CurrentPanel::showPicture(bool shown) { w(Cur::KXWidget295)->setVisible(shown); }
+
+host::WidgetPtr CurrentPanel::markGridButton() {
+  return skills::addExcalmatoryMark(client(), *w(Cur::KXWidget272), look::kGridMarkX,
+                                    look::kGridMarkY);
 }
 
 void FabaoScreen::fillUpgrade(bool full) {
@@ -341,22 +369,16 @@ void FabaoScreen::fillUpgrade(bool full) {
   const bool short_ = fore.need && data.qiling < *fore.need;
   upgrade_->show(fore, data.ISNMAX == 0, short_);
   drawBar(barRunning_ ? barValue_ : data.shentong);
-  auto desc = current_->w(Cur::KXTextPic161);
-  desc->removeAllChildren();
   // The server writes the description in markup; one that is not markup shows as itself.
-  if (!data.curdesc.empty()) {
-    richtext::creatTextPicOrPlain(client(), *desc, data.curdesc, 20, std::nullopt, 0.0f, 1.0f);
-  }
+  current_->showDescription(data.curdesc);
   upgrade_->showStars(e->starnum, full);
-  current_->w(Cur::KXLabel270)->setString(std::to_string(fore.stage) + "阶");
+  current_->showStage(std::to_string(fore.stage) + "阶");
 }
 
 void FabaoScreen::drawBar(std::int64_t value) {
   const auto top = fabao().magic_data().max_shentong;
   barValue_ = value;
-  current_->w(Cur::KXScrollBar294)
-      ->setPercentage(top > 0 ? static_cast<float>(value) * 100.0f / static_cast<float>(top) : 0);
-  current_->w(Cur::KXLabel297)->setString(std::to_string(value) + "/" + std::to_string(top));
+  current_->showBar(value, top);
 }
 
 void FabaoScreen::powerTick(std::int64_t) {
@@ -449,7 +471,7 @@ void FabaoScreen::gridListed() {
   if (view_ == View::Upgrade) setUpPages();
   grid_->w(Grid::KXBackpackNew506)
       ->resetPageIndex(static_cast<int>(currentIndex_ / look::kCellsPerPage) + 1);
-  current_->w(Cur::KXWidget295)->setVisible(false);
+  current_->showPicture(false);
   if (const TreasureEntry* now = fabao().entry(position)) flyToGrid(*now, cellPlace(position));
 }
 
@@ -802,7 +824,7 @@ void FabaoScreen::halfwayBack(std::int64_t position) {
 
 void FabaoScreen::landedBack() {
   w(L::KXWidget48)->setVisible(false);
-  current_->w(Cur::KXWidget295)->setVisible(true);
+  current_->showPicture(true);
 }
 
 // ---------------------------------------------------------------- the frame's buttons
@@ -811,7 +833,7 @@ void FabaoScreen::onBack(host::WidgetEvent) {
   client().get<AudioPlayer>().playId(look::kTapSound);
   if (!canBack_) return;
   toggleView();
-  current_->w(Cur::KXWidget295)->setVisible(true);
+  current_->showPicture(true);
   guideEvent(upgrade_->form);
 }
 

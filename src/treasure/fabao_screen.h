@@ -75,6 +75,18 @@ class CurrentPanel : public PageOf<FabaoScreen, layouts::fabaomain> {
   static void bind(Binder<CurrentPanel, Layout>& b);
   void onBuyPower(host::WidgetEvent ev);
   void onGoToGrid(host::WidgetEvent ev);
+  // The treasure in use: its picture (the actor, drawn as the owner draws a treasure's look),
+  // caption and stage.
+  void showTreasure(const std::string& actor, const std::string& caption, const std::string& stage);
+  void showStage(const std::string& stage);
+  // The divine-power bar at `value` of `top`.
+  void showBar(std::int64_t value, std::int64_t top);
+  // The description: the server's markup, shown as plain text when it is not markup.
+  void showDescription(const std::string& markup);
+  // The treasure's picture shows, or not while a copy of it flies to or from the grid.
+  void showPicture(bool shown);
+  // The grid button's exclamation mark, made on it.
+  host::WidgetPtr markGridButton();
 };
 
 // The upgrade panel: the eight values, stage, qiling needed, stars and the upgrade buttons.

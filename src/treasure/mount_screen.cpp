@@ -224,11 +224,7 @@ void MountScreen::chosenFromList() {
   view = 2;
   left1_->showControls(false);
   left2_->form->setVisible(true);
-  if (auto cell = left2_->shownCell(index)) {
-    FormOf<C> f(cell);
-    f.w(C::KXWidget754)->setVisible(false);
-    f.w(C::KXWidget755)->setVisible(false);
-  }
+  left2_->showCellFigure(index, false, false);
   actionGate = false;
   left1_->flyFigure(std::nullopt, look::kCellPlaces[cellFlag - 1], 0.5f,
                     actions::call(c.guard(), whileOpen(&MountScreen::flownOut, cellFlag)));
@@ -236,11 +232,8 @@ void MountScreen::chosenFromList() {
 }
 
 void MountScreen::flownOut(int) {
-  if (auto cell = left2_->shownCell(index)) {
-    FormOf<C> f(cell);
-    f.w(C::KXWidget754)->setVisible(true);
-    if (const auto* s = ride().shapeAt(index)) f.w(C::KXWidget755)->setVisible(s->flag == kShapeRidden);
-  }
+  const auto* s = ride().shapeAt(index);
+  left2_->showCellFigure(index, true, s ? std::optional<bool>(s->flag == kShapeRidden) : std::nullopt);
   left1_->form->setVisible(false);
   w(M::KXWidget696)->setVisible(true);
   actionGate = true;
@@ -479,6 +472,18 @@ void ShapesPanel::markDot(int page) {
 host::WidgetPtr ShapesPanel::cellOf(int n) const {
   auto it = cells_.find(n);
   return it == cells_.end() ? nullptr : it->second;
+}
+
+void ShapesPanel::showCellFigure(int n, bool figure, std::optional<bool> ridden) {
+  if (auto cell = shownCell(n)) {
+    FormOf<Cell> f(cell);
+    f.w(C::KXWidget754)->setVisible(figure);
+    if (ridden) f.w(C::KXWidget755)->setVisible(*ridden);
+  }
+}
+
+void ShapesPanel::showOwned(int n) {
+  if (auto cell = cellOf(n)) cellLook(cell, kShapeOwned, n);
 }
 
 host::WidgetPtr ShapesPanel::shownCell(int n) const {
@@ -736,7 +741,7 @@ void ShapePanel::unlocked(int n) {
   auto& shapes = screen.left2();
   shapes.playUnlock(n);
   shapes.dropLock(n);
-  if (auto cell = shapes.cellOf(n)) shapes.cellLook(cell, kShapeOwned, n);
+  shapes.showOwned(n);
   screen.fetched.erase(n);
   screen.topBar(2);
 }

@@ -139,6 +139,11 @@ class ShapesPanel : public PageOf<MountScreen, layouts::zuoqiLeft2> {
   host::WidgetPtr cellOf(int n) const;
   // The cell of list position n on the shown page node.
   host::WidgetPtr shownCell(int n) const;
+  // Shape n's cell on the page shown: its figure, and its ridden mark (none: as it is); nothing
+  // for a shape on another page.
+  void showCellFigure(int n, bool figure, std::optional<bool> ridden);
+  // Shape n is owned now: its cell shows it so.
+  void showOwned(int n);
   void cellLook(const host::WidgetPtr& cell, std::int64_t state, int n);
   void drawMarks();
   // The unlock skeleton on the chosen cell's button; its watcher removes it once it has played.

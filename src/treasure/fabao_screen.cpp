@@ -469,35 +469,57 @@ void FabaoScreen::gridListed() {
   currentIndex_ = position - 1;
   currIndex_ = position;
   if (view_ == View::Upgrade) setUpPages();
-  grid_->w(Grid::KXBackpackNew506)
-      ->resetPageIndex(static_cast<int>(currentIndex_ / look::kCellsPerPage) + 1);
+  grid_->toPage(static_cast<int>(currentIndex_ / look::kCellsPerPage) + 1);
   current_->showPicture(false);
   if (const TreasureEntry* now = fabao().entry(position)) flyToGrid(*now, cellPlace(position));
 }
 
 void FabaoScreen::setUpPages() {
   const auto& data = fabao().magic_data();
-  auto view = grid_->w(Grid::KXBackpackNew506);
   pages_ = static_cast<int>((data.num + look::kCellsPerPage - 1) / look::kCellsPerPage);
   curPage_ = static_cast<int>((data.cindex.value_or(1) + look::kCellsPerPage - 1) /
                               look::kCellsPerPage);
+  // The view's setting up shows its pages, which fill nothing yet.
   settingPages_ = true;
-  view->initPags(pages_);
+  grid_->setUpPages(pages_);
   settingPages_ = false;
-  const PageDots dots = PageDots::forPages(pages_);
+  gridReady_ = true;
+}
+
+void GridPanel::setUpPages(int pages) {
+  auto view = w(Grid::KXBackpackNew506);
+  view->initPags(pages);
+  const PageDots dots = PageDots::forPages(pages);
   for (int k = 0; k < look::kDots; ++k) {
-    auto holder = grid_->w(*kDotWidgets[k].holder);
+    auto holder = w(*kDotWidgets[k].holder);
     holder->setVisible(dots.shown[static_cast<std::size_t>(k)]);
     holder->setPosition({dots.x[static_cast<std::size_t>(k)], holder->getPosition().y});
   }
   if (!dots.bounces) view->setBounceable(false);
-  gridReady_ = true;
+}
+
+void GridPanel::toPage(int page) { w(Grid::KXBackpackNew506)->resetPageIndex(page); }
+
+int GridPanel::currentPage() const { return w(Grid::KXBackpackNew506)->getCurrentIndex(); }
+
+host::WidgetPtr GridPanel::pageNode(int node) const {
+  return w(Grid::KXBackpackNew506)->getNodeById(node);
+}
+
+void GridPanel::lightDot(std::optional<int> off, int on) {
+  if (off) {
+    if (auto dot = PageDots::lightOf(*off)) emptyPicture(*w(*kDotWidgets[*dot].light));
+  }
+  if (auto dot = PageDots::lightOf(on)) {
+    auto light = w(*kDotWidgets[*dot].light);
+    light->setAnchorPoint({0.5f, 0.5f});
+    lists::showPicture(*light, "ui", look::kDotLight);
+  }
 }
 
 void FabaoScreen::pageShown(int page, int node) {
   if (!gridReady_) return;
-  auto view = grid_->w(Grid::KXBackpackNew506);
-  pageIndex_ = view->getCurrentIndex();
+  pageIndex_ = grid_->currentPage();
   if (page == pageIndex_) shownNode_ = node;
   pointsExchange();
   if (settingPages_) return;
@@ -514,21 +536,12 @@ void FabaoScreen::pageShown(int page, int node) {
       showDetail();
     }
   }
-  fillPage(view->getNodeById(node), page);
+  fillPage(grid_->pageNode(node), page);
 }
 
 void FabaoScreen::pointsExchange() {
   if (lastLitPage_ == pageIndex_) return;
-  if (lastLitPage_) {
-    if (auto dot = PageDots::lightOf(*lastLitPage_)) {
-      emptyPicture(*grid_->w(*kDotWidgets[*dot].light));
-    }
-  }
-  if (auto dot = PageDots::lightOf(pageIndex_)) {
-    auto light = grid_->w(*kDotWidgets[*dot].light);
-    light->setAnchorPoint({0.5f, 0.5f});
-    lists::showPicture(*light, "ui", look::kDotLight);
-  }
+  grid_->lightDot(lastLitPage_, pageIndex_);
   lastLitPage_ = pageIndex_;
 }
 
@@ -625,9 +638,8 @@ void FabaoScreen::manageMarks() {
 
 void FabaoScreen::highlight() {
   if (lastCellForm_) emptyPicture(*FormOf<Cell>(lastCellForm_).w(C::KXWidget221));
-  auto view = grid_->w(Grid::KXBackpackNew506);
   lastCellForm_.reset();
-  if (auto node = view->getNodeById(shownNode_)) {
+  if (auto node = grid_->pageNode(shownNode_)) {
     const auto items = node->getChildren();
     const auto k = static_cast<std::size_t>(currentIndex_ % look::kCellsPerPage);
     if (k < items.size() && !items[k]->getChildren().empty()) {

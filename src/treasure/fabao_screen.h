@@ -118,6 +118,16 @@ class GridPanel : public PageOf<FabaoScreen, layouts::fabaomain2> {
   void onCell(host::WidgetEvent ev);
   // Binds every cell of the view's three page nodes to this panel.
   void bindCells();
+  // The view's pages: `pages` of them, the dots placed for that count (a single page does not
+  // bounce).
+  void setUpPages(int pages);
+  // The view turns to page `page` (from 1).
+  void toPage(int page);
+  // The page on show (from 0), and the page node of an id (null for none).
+  int currentPage() const;
+  host::WidgetPtr pageNode(int node) const;
+  // The dot of page `off` goes dark and the dot of page `on` lights (pages from 0).
+  void lightDot(std::optional<int> off, int on);
 };
 
 // The detail panel of the selected treasure and its unlock-or-use button.

@@ -57,6 +57,12 @@ void ListPage::bindRow(Binder<ListPage, Row>& b) {
   b.touch(R::KXWidget98, TouchEvent::DownUpNoDrag, "Recharge_What", &ListPage::onRow);
 }
 
+void ListPage::rowsAppear() {
+  auto rows = w(P::ListScroll55);
+  client().get<Effects>().ListStepwiseAppear2(rows.ptr());
+  lists::ListSlideControl(*rows);
+}
+
 void ListPage::fill() {
   Client& c = client();
   const auto& rec = handle(c).CZ_RechargeData();
@@ -177,9 +183,7 @@ void RechargeScreen::buildListPage(std::int64_t player) {
   list_->form->setVisible(true);
   auto& effects = c.get<Effects>();
   effects.fadeInorOut(*list_->form, {0.f, 1.f}, kFadeSeconds);
-  auto rows = list_->w(P::ListScroll55);
-  effects.ListStepwiseAppear2(rows.ptr());
-  lists::ListSlideControl(*rows);
+  list_->rowsAppear();
 }
 
 void RechargeScreen::Recharge_ShowVipProgress(std::optional<std::int64_t> listFor) {
@@ -355,9 +359,7 @@ void RechargeScreen::buildShopPage() {
   shop_->form->setVisible(true);
   auto& effects = c.get<Effects>();
   effects.fadeInorOut(*shop_->form, {0.f, 1.f}, kFadeSeconds);
-  auto rows = shop_->w(layouts::cz_06::ListScroll97);
-  effects.ListStepwiseAppear2(rows.ptr(), {}, self());
-  lists::ListSlideControl(*rows);
+  shop_->rowsAppear();
   pageindex_ = 2;
   lists::showPicture(*w(W::KXWidget270), kSheet, kTitleShop);
   Recharge_SetTabLook();

@@ -29,6 +29,8 @@ class ListPage : public PageOf<RechargeScreen, layouts::cz_03> {
   static void bindRow(Binder<ListPage, Row>& b);
 
   void fill();
+  // The rows come in one after another and the list slides.
+  void rowsAppear();
   void onSelected(host::WidgetEvent ev);
   void onRow(host::WidgetEvent ev);
 

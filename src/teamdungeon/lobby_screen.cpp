@@ -128,6 +128,7 @@ void LobbyScreen::PepCopy_EnterFromChat(Client& client, std::int64_t teamNumber)
 }
 
 void LobbyScreen::onOpen(std::optional<std::int64_t> mode) {
+  follow(team(client()).lobbyChanges);
   w(L::KXWidget586)->setVisible(mode.value_or(0) != 1);
   pages_ = 1;
   drawn_ = 0;
@@ -204,6 +205,15 @@ void LobbyScreen::redrawFromPageOne() {
 }
 
 void LobbyScreen::hideForRoom() { form->setVisible(false); }
+
+void LobbyScreen::redraw(LobbyChange what) {
+  switch (what) {
+    case LobbyChange::RoomOpened: hideForRoom(); break;
+    case LobbyChange::RoomLeaving: form->setVisible(true); break;
+    case LobbyChange::RoomLeft: reloadAfterRoom(); break;
+    case LobbyChange::RoomClosed: close(); break;
+  }
+}
 
 void LobbyScreen::reloadAfterRoom() {
   auto& t = team(client());
@@ -523,7 +533,7 @@ void CreateScreen::created() {
     c.log().line("team create: the answer came without the room; nothing opens");
     return;
   }
-  if (auto lobby = LobbyScreen::find(c)) lobby->hideForRoom();
+  team(c).lobbyChanges.notify(LobbyChange::RoomOpened);
   RoomScreen::PepsCopy_OpenRoom(c);
 }
 

@@ -15,7 +15,6 @@
 #include "framework/widgets/richtext.h"
 #include "messages/roll_messages.h"
 #include "role/role_handle.h"
-#include "teamdungeon/lobby_screen.h"
 
 namespace pilgrim::teamdungeon {
 
@@ -303,7 +302,7 @@ void RoomScreen::onClose(host::WidgetEvent) {
 
 void RoomScreen::closeAll() {
   Client& c = client();
-  if (auto lobby = LobbyScreen::find(c)) lobby->close();
+  team(c).lobbyChanges.notify(LobbyChange::RoomClosed);
   c.get<RollMessages>().Close_RollMsg();
   close();
   activity::hub::close(c);
@@ -311,11 +310,9 @@ void RoomScreen::closeAll() {
 
 void RoomScreen::exitRoomAll() {
   Client& c = client();
-  if (auto lobby = LobbyScreen::find(c)) lobby->form->setVisible(true);
+  team(c).lobbyChanges.notify(LobbyChange::RoomLeaving);
   Client* cp = &c;
-  close([cp] {
-    if (auto lobby = LobbyScreen::find(*cp)) lobby->reloadAfterRoom();
-  });
+  close([cp] { team(*cp).lobbyChanges.notify(LobbyChange::RoomLeft); });
   c.get<RollMessages>().Close_RollMsg();
 }
 

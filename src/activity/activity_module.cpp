@@ -29,9 +29,6 @@ void installActivity(Client& client) {
   screens.form("huodong_mowangsl");
   client.install<DemonOverlay>();
   Client* c = &client;
-  auto& hub = client.get<HuodongHandle>();
-  hub.setHubQuery([c] { return HubScreen::find(*c) != nullptr; });
-  hub.setDemonKingShower([c] { c->get<DemonOverlay>().show(); });
   HuodongHandle::bindReader(client, "acticitysClear", &HuodongHandle::acticitysClear);
   HuodongHandle::bindReader(client, "DevilsKing", &HuodongHandle::DevilsKing);
   auto& openers = client.get<Openers>();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "activity/demon_overlay.h"
+#include "activity/hub.h"
 #include "activity/requests.h"
 #include "core/client.h"
 #include "framework/constants.h"
@@ -118,7 +120,7 @@ void HuodongHandle::getActivityDesc() {
   d.color = heroLevel < d.level ? kRed : kWhite;
   descData_ = std::move(d);
   changes.notify(ActivityChange::Description);
-  if (hubIsOpen_ && hubIsOpen_()) return;
+  if (hub::isOpen(client_)) return;
   // Without a list there is no row to open on: the hub stays closed.
   if (data_.activitys.empty()) {
     client_.log().formatLog(
@@ -231,7 +233,8 @@ void HuodongHandle::DevilsKing() {
   r.timeLeft = formats::formatDateStr(r.leftTime);
   data_.devils_Data = std::move(r);
   changes.notify(ActivityChange::DemonKing);
-  if (demonKingShower_) demonKingShower_();
+  // The overlay is made, or the one there is drawn, from the record stored.
+  client_.get<DemonOverlay>().show();
 }
 
 void HuodongHandle::endDemonKing() {

@@ -115,11 +115,6 @@ class HuodongHandle {
   void PurChaseChall(std::function<void()> done, std::int64_t id);
   void sentActivitsJS(std::function<void()> done, std::int64_t id);
 
-  using HubIsOpen = std::function<bool()>;
-  void setHubQuery(HubIsOpen query) { hubIsOpen_ = std::move(query); }
-  // What makes or redraws the demon-king overlay.
-  void setDemonKingShower(std::function<void()> show) { demonKingShower_ = std::move(show); }
-
   Changes<ActivityChange> changes;
 
  private:
@@ -128,8 +123,6 @@ class HuodongHandle {
   std::optional<ActivityDesc> descData_;
   std::uint64_t generation_ = 0;
   std::vector<std::function<void(Emptying)>> emptied_;
-  HubIsOpen hubIsOpen_;
-  std::function<void()> demonKingShower_;
 };
 
 }  // namespace pilgrim::activity

@@ -241,12 +241,6 @@ bool TournamentHandle::isOpen(const char* screen) const {
   return client_.get<Screens>().getselfByxml(screen) != nullptr;
 }
 
-void TournamentHandle::closeScreen(const char* screen) {
-  if (auto proxy = client_.get<Screens>().getselfByxml(screen)) {
-    client_.get<Screens>().APPCloseForm(proxy, true);
-  }
-}
-
 bool TournamentHandle::bad(const char* what, const char* why) {
   client_.log().line(std::string(what) + ": " + why + "; the records stay as they were");
   return false;
@@ -329,12 +323,12 @@ void TournamentHandle::getBattleList() {
     const bool qualifierOpen = isOpen(kQualifierScreen);
     const bool hubOpen = isOpen(kHub);
     if (qualifierOpen && !hubOpen) {
-      closeScreen(kQualifierScreen);
+      changes.notify({TournamentChange::QualifierOver});
       client_.get<GlobleManager>().quickentry(nullptr, GlobleManager::JumpMode::CloseCaller,
                                               QuickEntryId::ActivityHub);
     } else if (qualifierOpen) {
       HubScreen::Activitys_Back1(client_, std::nullopt);
-      closeScreen(kQualifierScreen);
+      changes.notify({TournamentChange::QualifierOver});
     } else {
       client_.get<HuodongHandle>().huodong_Open();
     }
@@ -492,7 +486,7 @@ void TournamentHandle::deciseBattle2() {
     if (isOpen(kBracketScreen)) {
       changes.notify({TournamentChange::Bracket});
     } else if (isOpen(kQualifierScreen)) {
-      closeScreen(kQualifierScreen);
+      changes.notify({TournamentChange::QualifierOver});
       client_.get<Openers>().open(openers::decisBattle2Main, 1);
     }
   } else if (kind == 1) {
@@ -734,7 +728,7 @@ void TournamentHandle::whichMatch() {
   taotai_->jieduan = std::move(p);
   const std::optional<std::int64_t> type = taotai_->_type;
   if (type && (*type == 0 || *type == 1)) {
-    closeScreen(kQualificationScreen);
+    changes.notify({TournamentChange::QualificationOver});
     if (isOpen(kKnockoutScreen)) {
       changes.notify({TournamentChange::Knockout});
     } else if (*type == 1) {

@@ -279,6 +279,7 @@ struct GuessRecord {
 struct TournamentChange {
   enum Kind {
     Qualifier,          // the qualifier record anew: the qualifier draws it whole
+    QualifierOver,      // the qualifier is over for the player: its screen leaves
     Inspire,            // the gold inspire
     Bracket,            // the bracket record anew: the bracket draws it whole
     BracketValue,       // the own value alone (`value`)
@@ -286,6 +287,7 @@ struct TournamentChange {
     Overview,           // the cross-server stages: the hub fills them
     Servers,            // the cross-server area's servers
     Qualification,      // the qualification record anew: ranking, own values, log, countdown
+    QualificationOver,  // the knockout began: the qualification's screen leaves
     QualificationTime,  // the qualification's match time alone
     Lineup,             // the submitted lineup
     KnockoutGroup,      // a knockout group's bracket, waiting for its results
@@ -375,7 +377,6 @@ class TournamentHandle {
 
  private:
   bool isOpen(const char* screen) const;
-  void closeScreen(const char* screen);
   bool bad(const char* what, const char* why);
 
   Client& client_;

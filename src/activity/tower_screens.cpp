@@ -1,6 +1,6 @@
 #include "activity/tower_screens.h"
 
-#include "activity/hub_screen.h"
+#include "activity/hub.h"
 #include "activity/huodong_handle.h"
 #include "core/client.h"
 #include "framework/audio_player.h"
@@ -36,11 +36,10 @@ constexpr std::array<Floor, TowerRecord::kFloors> kFloors{{
 
 TowerHandle& towers(Client& c) { return c.get<TowerHandle>(); }
 HuodongHandle& activities(Client& c) { return c.get<HuodongHandle>(); }
-ProxyPtr hub(Client& c) { return HubScreen::find(c); }
-void backToHub(Client& c, std::optional<std::int64_t> flag) { HubScreen::Activitys_Back1(c, flag); }
+void backToHub(Client& c, std::optional<std::int64_t> flag) { hub::back(c, flag); }
 std::string numberText(std::int64_t n) { return formats::ReturnNumStrByNum(static_cast<double>(n)); }
 GlobleManager::JumpMode jumpMode(Client& c) {
-  return hub(c) ? GlobleManager::JumpMode::CloseOthers : GlobleManager::JumpMode::CloseCaller;
+  return hub::isOpen(c) ? GlobleManager::JumpMode::CloseOthers : GlobleManager::JumpMode::CloseCaller;
 }
 
 }  // namespace
@@ -129,7 +128,7 @@ void TowerScreen::onBack(host::WidgetEvent) {
 
 void TowerScreen::closeWithHub() {
   Client& c = client();
-  if (auto h = hub(c)) c.get<Screens>().APPCloseForm(h, true);
+  hub::close(c);
   close();
 }
 

@@ -1,6 +1,6 @@
 #include "activity/xiangmolu_screen.h"
 
-#include "activity/hub_screen.h"
+#include "activity/hub.h"
 #include "activity/huodong_handle.h"
 #include "core/client.h"
 #include "framework/audio_player.h"
@@ -41,8 +41,7 @@ constexpr std::array<Cell, XiangmoluScreen::kRewardCells> kCells{{
 
 XiangmoluHandle& record(Client& c) { return c.get<XiangmoluHandle>(); }
 HuodongHandle& activities(Client& c) { return c.get<HuodongHandle>(); }
-ProxyPtr hub(Client& c) { return HubScreen::find(c); }
-void backToHub(Client& c, std::optional<std::int64_t> flag) { HubScreen::Activitys_Back1(c, flag); }
+void backToHub(Client& c, std::optional<std::int64_t> flag) { hub::back(c, flag); }
 
 int colour(const host::Color3& c) { return (c.r << 16) | (c.g << 8) | c.b; }
 
@@ -260,7 +259,7 @@ void XiangmoluScreen::challenged() { closeWithHub(); }
 
 void XiangmoluScreen::closeWithHub() {
   Client& c = client();
-  if (auto h = hub(c)) c.get<Screens>().APPCloseForm(h, true);
+  hub::close(c);
   close();
 }
 
@@ -271,7 +270,7 @@ void XiangmoluScreen::onBack(host::WidgetEvent) {
   auto& rec = record(c);
   const bool serverOpened = rec.xiangmolu_Data().Opentype == 1;
   // With the hub open behind it, Back shows the hub whoever opened the record.
-  if (serverOpened && !hub(c)) {
+  if (serverOpened && !hub::isOpen(c)) {
     rec.clearOpentype();
     close();
     activities(c).huodong_Open();
@@ -291,7 +290,7 @@ void XiangmoluScreen::onBuyStamina(host::WidgetEvent) {
 
 void XiangmoluScreen::onRaisePower(host::WidgetEvent) {
   Client& c = client();
-  const auto mode = hub(c) ? GlobleManager::JumpMode::CloseOthers
+  const auto mode = hub::isOpen(c) ? GlobleManager::JumpMode::CloseOthers
                            : GlobleManager::JumpMode::CloseCaller;
   c.get<GlobleManager>().quickentry(self(), mode, QuickEntryId{36});
 }

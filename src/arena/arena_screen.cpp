@@ -477,10 +477,11 @@ void ExchangePage::bind(Binder<ExchangePage, Layout>& b) {
 }
 
 void ExchangePage::bindCell(Binder<ExchangePage, Cell>& b) {
-  b.touch(EC::KXWidget261, TouchEvent::DownUpNoDrag, "jingji_06_KXWidget261_TouchDownUpNoDrag",
-          &ExchangePage::onGoods);
-  b.touch(EC::KXWidget181, TouchEvent::DownUpNoDrag, "jingji_06_KXWidget181_TouchDownUpNoDrag",
-          &ExchangePage::onGoods);
+  // Each cell holds two goods, its halves 0 and 1.
+  b.touchCell(kGoodsW[0].area, 0, TouchEvent::DownUpNoDrag,
+              "jingji_06_KXWidget261_TouchDownUpNoDrag", &ExchangePage::onGoods);
+  b.touchCell(kGoodsW[1].area, 1, TouchEvent::DownUpNoDrag,
+              "jingji_06_KXWidget181_TouchDownUpNoDrag", &ExchangePage::onGoods);
 }
 
 void ExchangePage::build(Build mode) {
@@ -563,8 +564,7 @@ void ExchangePage::onListTouch(host::WidgetEvent) { arrows(); }
 
 void ExchangePage::onCellSelected(host::WidgetEvent ev) { selected_ = ev.index; }
 
-void ExchangePage::onGoods(host::WidgetEvent ev) {
-  const int half = ev.widget && ev.widget->getName() == EC::KXWidget181.name ? 1 : 0;
+void ExchangePage::onGoods(int half, host::WidgetEvent) {
   const std::int64_t index = static_cast<std::int64_t>(selected_) * 2 + half;
   const auto& goods = owner().pk().PK_DATA().exchange;
   if (index < 0 || index >= static_cast<std::int64_t>(goods.size())) return;

@@ -88,7 +88,7 @@ class ExchangePage : public PageOf<ArenaScreen, layouts::jingji_05> {
   void build(Build mode);
 
   void onCellSelected(host::WidgetEvent ev);
-  void onGoods(host::WidgetEvent ev);
+  void onGoods(int half, host::WidgetEvent ev);  // the cell's half, 0 or 1
   void onListTouch(host::WidgetEvent ev);
 
  private:

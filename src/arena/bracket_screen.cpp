@@ -1,5 +1,6 @@
 #include "arena/bracket_screen.h"
 
+#include <span>
 #include <string>
 #include <utility>
 #include <variant>
@@ -114,17 +115,14 @@ std::pair<int, int> cellsOfButton(int b) {
 
 void BracketScreen::bind(Binder<BracketScreen, Layout>& b) {
   // The champion's slot takes no touches.
-  for (int k = 0; k < kCells - 1; ++k) {
-    b.touch(kCellSlots[k], TouchEvent::UpInside, "playerBeselected_Widget_Event_TouchUpInside",
-            &BracketScreen::onCell);
-  }
-  for (int k = 0; k < kButtons - 1; ++k) {
-    b.touch(kButtonWidgets[k], TouchEvent::UpInside,
-            "juezhan2_buyplayer_Widget_Event_TouchUpInside", &BracketScreen::onButton);
-  }
+  b.touchEach(std::span(kCellSlots).first(kCells - 1), TouchEvent::UpInside,
+              "playerBeselected_Widget_Event_TouchUpInside", &BracketScreen::onCell);
+  b.touchEach(std::span(kButtonWidgets).first(kButtons - 1), TouchEvent::UpInside,
+              "juezhan2_buyplayer_Widget_Event_TouchUpInside", &BracketScreen::onButton);
   // The final's view button reacts to a tap without drag.
-  b.touch(J::KXWidget55, TouchEvent::DownUpNoDrag, "juezhan2_buyplayer_Widget_Event_TouchUpInside",
-          &BracketScreen::onButton);
+  b.touchEach(std::span(kButtonWidgets).last(1), TouchEvent::DownUpNoDrag,
+              "juezhan2_buyplayer_Widget_Event_TouchUpInside",
+              [](BracketScreen& s, int, host::WidgetEvent ev) { s.onButton(kButtons - 1, ev); });
   b.touch(J::KXWidget397, TouchEvent::UpInside, "guessChampion_Widget_Event_TouchUpInside",
           &BracketScreen::onGuess);
   b.touch(J::KXWidget394, TouchEvent::UpInside, "juezhan2_Rules_Widget_Event_TouchUpInside",
@@ -298,11 +296,8 @@ void BracketScreen::refreshMyPrices(std::int64_t value) {
   w(J::KXLabel19)->setString(std::to_string(value));
 }
 
-void BracketScreen::onCell(host::WidgetEvent ev) {
-  int cell = 0;
-  for (int k = 0; k < kCells - 1; ++k) {
-    if (ev.widget && ev.widget->getTag() == kCellSlots[k].tag) cell = k + 1;
-  }
+void BracketScreen::onCell(int k, host::WidgetEvent) {
+  const int cell = k + 1;
   const BracketEntry* e = entryOf(cell);
   if (!buyPlay_) {
     const auto& rec = tournament(client()).battle_Data2();
@@ -326,13 +321,10 @@ void BracketScreen::onCell(host::WidgetEvent ev) {
   tis_ = true;
 }
 
-void BracketScreen::onButton(host::WidgetEvent ev) {
-  int button = 0;
-  for (int k = 0; k < kButtons; ++k) {
-    if (ev.widget && ev.widget->getTag() == kButtonWidgets[k].tag) button = k + 1;
-  }
+void BracketScreen::onButton(int k, host::WidgetEvent) {
+  const int button = k + 1;
   const auto& rec = tournament(client()).battle_Data2();
-  if (button == 0 || !rec) return;
+  if (!rec) return;
   auto& t = tournament(client());
   if (decided(rec->bracket, button - 1)) {
     buyId_ = button;
@@ -420,10 +412,8 @@ void BracketScreen::closeDone() {
 // ---------------------------------------------------------------- the champion guess
 
 void ChampionGuessPopup::bind(Binder<ChampionGuessPopup, Layout>& b) {
-  for (const GuessColumn& col : kColumnWidgets) {
-    b.touch(col.touch, TouchEvent::UpInside, "gjcx_guessSelected_Widget_Event_TouchUpInside",
-            &ChampionGuessPopup::onColumn);
-  }
+  b.touchEach(kColumnWidgets, &GuessColumn::touch, TouchEvent::UpInside,
+              "gjcx_guessSelected_Widget_Event_TouchUpInside", &ChampionGuessPopup::onColumn);
   b.touch(G::KXWidget452, TouchEvent::UpInside, "gjcx_guessPlayer_Widget_Event_TouchUpInside",
           &ChampionGuessPopup::onBet);
   b.touch(G::KXWidget522, TouchEvent::UpInside, "gjcx_Close_Widget_Event_TouchUpInside",
@@ -497,12 +487,9 @@ void ChampionGuessPopup::highlight(int column, bool on) {
   if (on) lists::showPicture(*h, kSheet, kChoicePicture);
 }
 
-void ChampionGuessPopup::onColumn(host::WidgetEvent ev) {
-  int column = 0;
-  for (int k = 0; k < kColumns; ++k) {
-    if (ev.widget && ev.widget->getTag() == kColumnWidgets[k].touch.tag) column = k + 1;
-  }
-  if (column == 0 || column > drawn_ || yixiazhu_ || closed_) return;
+void ChampionGuessPopup::onColumn(int k, host::WidgetEvent) {
+  const int column = k + 1;
+  if (column > drawn_ || yixiazhu_ || closed_) return;
   if (column == lastCol_ && lit_) {
     highlight(column, false);
     lit_ = false;

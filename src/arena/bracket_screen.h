@@ -46,8 +46,8 @@ class BracketScreen : public ScreenOf<BracketScreen, layouts::huodong_juezhan2> 
   // A new bracket record draws the whole screen, a new own value its label.
   void redraw(const activity::TournamentChange& what);
 
-  void onCell(host::WidgetEvent ev);
-  void onButton(host::WidgetEvent ev);
+  void onCell(int cell, host::WidgetEvent ev);  // cell from 0
+  void onButton(int button, host::WidgetEvent ev);  // button from 0
   void onGuess(host::WidgetEvent ev);
   void onRules(host::WidgetEvent ev);
   void onBack(host::WidgetEvent ev);
@@ -102,7 +102,7 @@ class ChampionGuessPopup : public ScreenOf<ChampionGuessPopup, layouts::huodong_
   // New popularity redraws its labels.
   void redraw(const activity::TournamentChange& what);
 
-  void onColumn(host::WidgetEvent ev);
+  void onColumn(int column, host::WidgetEvent ev);  // column from 0
   void onBet(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);
 

@@ -120,9 +120,8 @@ void emptyLook(const FormOf<KC>& cell) {
 // ============================================================================ huodong_kuafu04
 
 void KnockoutScreen::bind(Binder<KnockoutScreen, Layout>& b) {
-  for (const auto& button : kViewButtons) {
-    b.touch(button, TouchEvent::UpInside, "WeedoutView_Event_TouchUpInside", &KnockoutScreen::onView);
-  }
+  b.touchEach(kViewButtons, TouchEvent::UpInside, "WeedoutView_Event_TouchUpInside",
+              &KnockoutScreen::onView);
   b.touch(K::KXWidget13, TouchEvent::UpInside, "Weedout_ViewLastArray_Event_TouchUpInside",
           &KnockoutScreen::onLeft);
   b.touch(K::KXWidget14, TouchEvent::UpInside, "Weedout_ViewNextArray_Event_TouchUpInside",
@@ -139,9 +138,9 @@ void KnockoutScreen::bind(Binder<KnockoutScreen, Layout>& b) {
           &KnockoutScreen::onBackground);
 }
 
-void KnockoutScreen::bindCell(Binder<KnockoutScreen, Cell>& b) {
-  b.touch(KC::KXWidget2, TouchEvent::UpInside, "Weedout_PlayerSelected_Event_TouchUpInside",
-          &KnockoutScreen::onCell);
+void KnockoutScreen::bindCell(Binder<KnockoutScreen, Cell>& b, int cell) {
+  b.touchCell(KC::KXWidget2, cell, TouchEvent::UpInside,
+              "Weedout_PlayerSelected_Event_TouchUpInside", &KnockoutScreen::onCell);
 }
 
 void KnockoutScreen::WeedoutMain(Client& client, const ProxyPtr& parent) { open(client, parent); }
@@ -208,7 +207,7 @@ void KnockoutScreen::fillCells() {
     if (!cell) {
       cell = makeForm<Cell>(c);
       if (!cell) return;
-      bindForm(c, cell, self(), &KnockoutScreen::bindCell);
+      bindForm(c, cell, self(), [k](Binder<KnockoutScreen, Cell>& b) { bindCell(b, k); });
       w(kPlaces[static_cast<std::size_t>(k)])->addChild(cell.form());
       emptyLook(cell);
     }
@@ -344,27 +343,18 @@ void KnockoutScreen::endCountdown() {
   countdown_.stop();
 }
 
-void KnockoutScreen::onCell(host::WidgetEvent ev) {
+void KnockoutScreen::onCell(int k, host::WidgetEvent) {
   // Only the seeds open a player: a later round's cell carries no player id.
   const activity::KnockoutGroup* g = group();
-  if (!g) return;
-  for (int k = 0; k < 8; ++k) {
-    const auto& cell = cells_[static_cast<std::size_t>(k)];
-    if (!cell || cell.w(KC::KXWidget2).get() != ev.widget) continue;
-    const BracketEntry& seed = g->bracket.seeds[static_cast<std::size_t>(k)];
-    if (!seed.id || seed.actor.empty()) return;
-    client().get<Openers>().open(openers::ziliao_Open, seed.uid, std::optional<ProxyPtr>(),
-                                 std::optional<std::int64_t>(1));
-    return;
-  }
+  if (!g || k >= 8) return;
+  const BracketEntry& seed = g->bracket.seeds[static_cast<std::size_t>(k)];
+  if (!seed.id || seed.actor.empty()) return;
+  client().get<Openers>().open(openers::ziliao_Open, seed.uid, std::optional<ProxyPtr>(),
+                               std::optional<std::int64_t>(1));
 }
 
-void KnockoutScreen::onView(host::WidgetEvent ev) {
-  for (int m = 0; m < kMatches; ++m) {
-    if (w(kViewButtons[static_cast<std::size_t>(m)]).get() != ev.widget) continue;
-    ReplayPicker::CrossSever_ViewSelectedMain(client(), ev.x, ev.y, current_ - 1, m);
-    return;
-  }
+void KnockoutScreen::onView(int m, host::WidgetEvent ev) {
+  ReplayPicker::CrossSever_ViewSelectedMain(client(), ev.x, ev.y, current_ - 1, m);
 }
 
 void KnockoutScreen::onLeft(host::WidgetEvent) {
@@ -428,10 +418,8 @@ void KnockoutScreen::onBackground(host::WidgetEvent) {}
 // ============================================================================ huodong_gzxz
 
 void ReplayPicker::bind(Binder<ReplayPicker, Layout>& b) {
-  for (auto button : {G::KXWidget4, G::KXWidget5, G::KXWidget6}) {
-    b.touch(button, TouchEvent::UpInside, "CrossSever_ViewSelected_Event_TouchUpInside",
-            &ReplayPicker::onGame);
-  }
+  b.touchEach(std::array{G::KXWidget4, G::KXWidget5, G::KXWidget6}, TouchEvent::UpInside,
+              "CrossSever_ViewSelected_Event_TouchUpInside", &ReplayPicker::onGame);
   b.touch(G::KXWidget2, TouchEvent::UpInside, "huodong_gzxz_Widget_Event_TouchUpInside",
           &ReplayPicker::onOutside);
 }
@@ -454,14 +442,9 @@ void ReplayPicker::onOpen(float x, float y, std::int64_t group, std::int64_t mat
   panel->setPosition({x / sx, low / sy});
 }
 
-void ReplayPicker::onGame(host::WidgetEvent ev) {
-  const host::Widget* games[] = {w(G::KXWidget4).get(), w(G::KXWidget5).get(), w(G::KXWidget6).get()};
-  for (std::int64_t n = 0; n < 3; ++n) {
-    if (games[n] != ev.widget) continue;
-    tournament(client()).AgreementViewCompleteMatch(whileOpen(&ReplayPicker::replayed), group_,
-                                                    match_, n);
-    return;
-  }
+void ReplayPicker::onGame(int n, host::WidgetEvent) {
+  tournament(client()).AgreementViewCompleteMatch(whileOpen(&ReplayPicker::replayed), group_,
+                                                  match_, n);
 }
 
 void ReplayPicker::onOutside(host::WidgetEvent ev) {
@@ -497,10 +480,8 @@ constexpr std::array<Column, CrossGuessPopup::kColumns> kColumnWidgets = {{
 }  // namespace
 
 void CrossGuessPopup::bind(Binder<CrossGuessPopup, Layout>& b) {
-  for (const auto& col : kColumnWidgets) {
-    b.touch(col.panel, TouchEvent::UpInside, "CrossSever_Gjcx_GuessSelected_Event_TouchUpInside",
-            &CrossGuessPopup::onColumn);
-  }
+  b.touchEach(kColumnWidgets, &Column::panel, TouchEvent::UpInside,
+              "CrossSever_Gjcx_GuessSelected_Event_TouchUpInside", &CrossGuessPopup::onColumn);
   b.touch(X::KXWidget3, TouchEvent::UpInside, "CrossSever_Gjcx_Buy_Event_TouchUpInside",
           &CrossGuessPopup::onBuy);
   b.touch(X::KXWidget4, TouchEvent::UpInside, "CrossSever_Gjcx_Close_Event_TouchUpInside",
@@ -570,16 +551,8 @@ void CrossGuessPopup::popularity() {
   }
 }
 
-int CrossGuessPopup::columnOf(const host::Widget* widget) const {
-  for (int k = 0; k < kColumns; ++k) {
-    if (w(kColumnWidgets[static_cast<std::size_t>(k)].panel).get() == widget) return k;
-  }
-  return -1;
-}
-
-void CrossGuessPopup::onColumn(host::WidgetEvent ev) {
-  const int k = columnOf(ev.widget);
-  if (k < 0 || k >= filled_ || !candidates_[static_cast<std::size_t>(k)].id || buyId_ != -1) return;
+void CrossGuessPopup::onColumn(int k, host::WidgetEvent) {
+  if (k >= filled_ || !candidates_[static_cast<std::size_t>(k)].id || buyId_ != -1) return;
   if (selected_) w(kColumnWidgets[static_cast<std::size_t>(*selected_)].select)->setVisible(false);
   if (selected_ == k) {
     selected_.reset();

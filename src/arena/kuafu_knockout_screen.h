@@ -38,7 +38,7 @@ class KnockoutScreen : public ScreenOf<KnockoutScreen, layouts::huodong_kuafu04>
   static constexpr std::int64_t kFinal = 9;  // the group entry of the final
 
   static void bind(Binder<KnockoutScreen, Layout>& b);
-  static void bindCell(Binder<KnockoutScreen, Cell>& b);
+  static void bindCell(Binder<KnockoutScreen, Cell>& b, int cell);  // cell from 0
   // `WeedoutMain(parentForm)`: opens the knockout, or takes the open one, and draws it. A given
   // parent (the cross-server hub that hid itself or was open) is what Back shows again.
   static void WeedoutMain(Client& client, const ProxyPtr& parent);
@@ -55,8 +55,8 @@ class KnockoutScreen : public ScreenOf<KnockoutScreen, layouts::huodong_kuafu04>
   // The group entry shown (1-8 the groups A to H, 9 the final; 0 none).
   std::int64_t shownEntry() const { return current_; }
 
-  void onCell(host::WidgetEvent ev);
-  void onView(host::WidgetEvent ev);
+  void onCell(int cell, host::WidgetEvent ev);
+  void onView(int match, host::WidgetEvent ev);
   void onLeft(host::WidgetEvent ev);
   void onRight(host::WidgetEvent ev);
   void onGuess(host::WidgetEvent ev);
@@ -98,7 +98,7 @@ class ReplayPicker : public ScreenOf<ReplayPicker, layouts::huodong_gzxz> {
                                           std::int64_t match);
 
   void onOpen(float x, float y, std::int64_t group, std::int64_t match);
-  void onGame(host::WidgetEvent ev);
+  void onGame(int game, host::WidgetEvent ev);  // game from 0
   void onOutside(host::WidgetEvent ev);
 
  private:
@@ -125,7 +125,7 @@ class CrossGuessPopup : public ScreenOf<CrossGuessPopup, layouts::huodong_kuafuc
   // New popularity redraws its labels.
   void redraw(const activity::TournamentChange& what);
 
-  void onColumn(host::WidgetEvent ev);
+  void onColumn(int column, host::WidgetEvent ev);  // column from 0
   void onBuy(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);
 
@@ -136,7 +136,6 @@ class CrossGuessPopup : public ScreenOf<CrossGuessPopup, layouts::huodong_kuafuc
     std::string actor;
   };
   void picked(int column);
-  int columnOf(const host::Widget* widget) const;
 
   std::int64_t entry_ = 0;               // `arrayNum`
   std::array<Candidate, kColumns> candidates_{};

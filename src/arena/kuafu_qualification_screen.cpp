@@ -101,6 +101,9 @@ void QualificationScreen::redraw(const activity::TournamentChange& what) {
     case activity::TournamentChange::Qualification: initQualificationData(); break;
     case activity::TournamentChange::QualificationTime: deciseBattle_setTime(); break;
     case activity::TournamentChange::Lineup: RefreshMyBattlePeople(); break;
+    case activity::TournamentChange::QualificationOver:
+      client().get<Screens>().APPCloseForm(self(), true);
+      break;
     default: break;
   }
 }

@@ -15,6 +15,7 @@
 #include "framework/effects/rules.h"
 #include "framework/formats.h"
 #include "framework/openers.h"
+#include "framework/screens.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/ranking.h"
 #include "framework/widgets/richtext.h"
@@ -76,6 +77,9 @@ void QualifierScreen::onOpen(std::optional<std::int64_t> mode) {
 
 void QualifierScreen::redraw(const activity::TournamentChange& what) {
   if (what.kind == activity::TournamentChange::Qualifier) draw(0);
+  if (what.kind == activity::TournamentChange::QualifierOver) {
+    client().get<Screens>().APPCloseForm(self(), true);
+  }
 }
 
 void QualifierScreen::draw(std::optional<std::int64_t> mode) {

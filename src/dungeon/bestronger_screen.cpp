@@ -150,9 +150,7 @@ void PowerPage::bind(Binder<PowerPage, Layout>& b) {
 }
 
 void PowerPage::bindRow(Binder<PowerPage, Row>& b) {
-  for (auto button : kButtons) {
-    b.touch(button, TouchEvent::DownUpNoDrag, "Promote_UIEntry", &PowerPage::onButton);
-  }
+  b.touchEach(kButtons, TouchEvent::DownUpNoDrag, "Promote_UIEntry", &PowerPage::onButton);
 }
 
 void PowerPage::fill() {
@@ -188,10 +186,10 @@ void PowerPage::onIndexSelected(host::WidgetEvent ev) {
   recorded_ = ev.index >= 0 ? static_cast<std::size_t>(ev.index) : 0;
 }
 
-void PowerPage::onButton(host::WidgetEvent ev) {
+void PowerPage::onButton(int button, host::WidgetEvent) {
   const auto& rows = copy(client()).bq_NetData().data1;
-  if (!ev.widget || recorded_ >= rows.size()) return;
-  const auto n = static_cast<std::size_t>(ev.widget->getTag() - 5);
+  if (recorded_ >= rows.size()) return;
+  const auto n = static_cast<std::size_t>(button);
   const auto& buttons = rows[recorded_].buttons;
   if (n >= buttons.size()) return;
   owner().jump(buttons[n].id);

@@ -39,7 +39,7 @@ class PowerPage : public PageOf<BeStrongerScreen, layouts::bq_07> {
   static void bindRow(Binder<PowerPage, Row>& b);
   void fill();
   void onIndexSelected(host::WidgetEvent ev);
-  void onButton(host::WidgetEvent ev);
+  void onButton(int button, host::WidgetEvent ev);  // the row's button from 0
 
  private:
   std::size_t recorded_ = 0;

@@ -106,10 +106,8 @@ void StageListScreen::bind(Binder<StageListScreen, Layout>& b) {
           &StageListScreen::onClose);
   b.touch(L::ListScroll99, TouchEvent::UpInside, "fuben_02_ListScroll99_Event_TouchUpInside",
           &StageListScreen::onListTouched);
-  for (auto tab : {L::KXWidget166, L::KXWidget168}) {
-    b.touch(tab, TouchEvent::DownUpNoDrag, "fuben_02_tab_Event_TouchDownUp_NoDrag",
-            &StageListScreen::onTab);
-  }
+  b.touchEach(std::array{L::KXWidget166, L::KXWidget168}, TouchEvent::DownUpNoDrag,
+              "fuben_02_tab_Event_TouchDownUp_NoDrag", &StageListScreen::onTab);
   kit::TipCells<Layout>::bindWith(b, "fuben_02_box_Event_TouchDown", kBoxes, &Box::button,
                                   &StageListScreen::boxTip);
   kit::TipCells<Layout>::bind(b, "fuben_02_reward_Event_TouchDown", kRewards, &RewardSlot::frame);
@@ -585,10 +583,10 @@ void StageListScreen::onRaisePower(host::WidgetEvent) {
                                            QuickEntryId::BecomeStronger);
 }
 
-void StageListScreen::onTab(host::WidgetEvent ev) {
+void StageListScreen::onTab(int tab, host::WidgetEvent) {
   const auto* p = page();
   if (!p) return;
-  const std::int64_t target = ev.widget == w(L::KXWidget168).get() ? 1 : 0;
+  const std::int64_t target = tab;
   if (target == p->currentChapter) return;
   const std::string chapter = p->chaptername;
   if (pageDrawn_[static_cast<std::size_t>(target)] &&

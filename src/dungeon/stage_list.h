@@ -46,7 +46,7 @@ class StageListScreen : public ScreenOf<StageListScreen, layouts::fuben_02> {
   void onBuyStamina(host::WidgetEvent ev);
   void onBuyAttempts(host::WidgetEvent ev);
   void onRaisePower(host::WidgetEvent ev);
-  void onTab(host::WidgetEvent ev);
+  void onTab(int tab, host::WidgetEvent ev);  // 0 the normal stages, 1 the elite
   // The press of star box `index` (from 0): a box ready is claimed, another shows its rewards.
   std::optional<kit::Tip> boxTip(int index);
   // What reward cell `index` (from 0) of the stage shows when pressed.

@@ -22,15 +22,15 @@ using C = layouts::huodong_cangbaoge;
 constexpr int kRed = 0xFF0000;
 constexpr int kGreen = 0x00FF00;
 
+// The tiers' buttons and ranges, in wire order.
 struct Tier {
   WidgetName<C> button, range;
-  int tag;
 };
 constexpr std::array<Tier, PavilionRecord::kTiers> kTiers{{
-    {C::KXWidget175, C::KXLabel180, 24},
-    {C::KXWidget163, C::KXLabel168, 16},
-    {C::KXWidget157, C::KXLabel162, 12},
-    {C::KXWidget169, C::KXLabel174, 20},
+    {C::KXWidget175, C::KXLabel180},
+    {C::KXWidget163, C::KXLabel168},
+    {C::KXWidget157, C::KXLabel162},
+    {C::KXWidget169, C::KXLabel174},
 }};
 
 PavilionHandle& pavilion(Client& c) { return c.get<PavilionHandle>(); }
@@ -39,10 +39,8 @@ std::string numberText(std::int64_t n) { return std::to_string(n); }
 }  // namespace
 
 void PavilionScreen::bind(Binder<PavilionScreen, Layout>& b) {
-  for (const auto& t : kTiers) {
-    b.touch(t.button, TouchEvent::UpInside, "JoinCangbaoge_Widget_Event_TouchUpInside",
-            &PavilionScreen::onTier);
-  }
+  b.touchEach(kTiers, &Tier::button, TouchEvent::UpInside,
+              "JoinCangbaoge_Widget_Event_TouchUpInside", &PavilionScreen::onTier);
   b.touch(C::KXWidget153, TouchEvent::UpInside, "Cangbaoge_AddMoney_Event_TouchUpInside",
           &PavilionScreen::onMoney);
   b.touch(C::KXWidget52, TouchEvent::UpInside, "cangbaogeBack_Widget_Event_TouchUpInside",
@@ -62,13 +60,6 @@ void PavilionScreen::onOpen(std::optional<std::int64_t> id, std::optional<std::i
   uid_ = id;
   type_ = type;
   draw();
-}
-
-std::optional<std::int64_t> PavilionScreen::tierOfTag(int tag) {
-  for (std::size_t k = 0; k < kTiers.size(); ++k) {
-    if (kTiers[k].tag == tag) return static_cast<std::int64_t>(k);
-  }
-  return std::nullopt;
 }
 
 void PavilionScreen::draw() {
@@ -106,11 +97,8 @@ void PavilionScreen::draw() {
   w(C::KXLabel186)->setString(numberText(record.oppt));
 }
 
-void PavilionScreen::onTier(host::WidgetEvent ev) {
-  if (!ev.widget) return;
-  const auto tier = tierOfTag(ev.widget->getTag());
-  if (!tier) return;
-  pavilion(client()).JoinCangbao(whileOpen(&PavilionScreen::entered), *tier);
+void PavilionScreen::onTier(int tier, host::WidgetEvent) {
+  pavilion(client()).JoinCangbao(whileOpen(&PavilionScreen::entered), tier);
 }
 
 void PavilionScreen::entered() { closeWithHub(); }

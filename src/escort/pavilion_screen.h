@@ -29,10 +29,7 @@ class PavilionScreen : public ScreenOf<PavilionScreen, layouts::huodong_cangbaog
                            std::optional<std::int64_t> type);
   void onOpen(std::optional<std::int64_t> id, std::optional<std::int64_t> type);
 
-  // The wire tier of a tier button's tag (24, 16, 12, 20), or nothing.
-  static std::optional<std::int64_t> tierOfTag(int tag);
-
-  void onTier(host::WidgetEvent ev);
+  void onTier(int tier, host::WidgetEvent ev);  // the wire tier, 0-3
   void onMoney(host::WidgetEvent ev);
   void onRules(host::WidgetEvent ev);
   void onBack(host::WidgetEvent ev);

@@ -12,6 +12,7 @@
 #include "events/requests.h"
 #include "framework/constants.h"
 #include "framework/feature_hooks.h"
+#include "framework/openers.h"
 #include "framework/screens.h"
 #include "network/request_catalogue.h"
 
@@ -47,6 +48,7 @@ void installHavoc(Client& client) {
                                       &HavocHandle::getTiangongDetailData);
   activity::HuodongHandle::bindReader(client, "ActivitysBuff", &HavocHandle::ActivitysBuff);
   Client* c = &client;
+  client.get<Openers>().add(openers::ActivitysBuff_Main, [c] { BuffPicker::ActivitysBuff_Main(*c); });
   client.get<Openers>().add(
       openers::tiangong_Main, [c](std::optional<std::int64_t>, std::optional<std::int64_t> mode) {
         HavocScreen::tiangong_Main(*c, HavocHandle::kActivityId, mode);
@@ -79,6 +81,9 @@ void installSecretArea(Client& client) {
   // The join of activity 12 opens nothing: its floors push opens the area. The area's records
   // are not the shared activity state's and outlive its emptying, but not the account.
   Client* c = &client;
+  client.get<Openers>().add(openers::secretAreaMain, [c] {
+    if (!SecretAreaScreen::find(*c)) SecretAreaScreen::secretAreaMain(*c, SecretAreaHandle::kActivityId);
+  });
   // Nothing of one account's secret area shows to the next.
   for (Reset reset : {Reset::ScriptTables, Reset::GameExit}) {
     client.get<Resets>().add(reset, 1, [c] { c->get<SecretAreaHandle>().forget(); });

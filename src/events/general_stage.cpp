@@ -3,10 +3,12 @@
 #include <utility>
 
 #include "activity/huodong_handle.h"
+#include "activity/join.h"
 #include "core/client.h"
 #include "events/general_stage_screen.h"
 #include "events/requests.h"
 #include "framework/formats.h"
+#include "framework/openers.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"
 #include "rewards/rewards.h"
@@ -70,8 +72,10 @@ void GeneralStageHandle::callMaster() {
   arenas_ = std::move(arenas);
   answersRejoin_ = rejoinOut_;
   changes.notify(StageChange::Arenas);
+  // An open stage draws the change; a closed one opens on it.
   if (!GeneralStageScreen::find(client_)) {
-    GeneralStageScreen::callMusterMain(client_, kActivityId, 0);
+    client_.get<Openers>().openIfBuilt(openers::callMusterMain, std::optional<std::int64_t>(),
+                                       std::optional<std::int64_t>(0));
   }
 }
 

@@ -3,9 +3,10 @@
 #include <utility>
 
 #include "core/client.h"
-#include "events/havoc_screens.h"
+#include "events/install.h"
 #include "events/requests.h"
 #include "framework/formats.h"
+#include "framework/openers.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"
 #include "rewards/rewards.h"
@@ -131,7 +132,7 @@ void HavocHandle::ActivitysBuff() {
   }
   for (auto& card : o.cards) describe(card);
   offer_ = o;
-  BuffPicker::ActivitysBuff_Main(client_);
+  client_.get<Openers>().openIfBuilt(openers::ActivitysBuff_Main);
 }
 
 void HavocHandle::joininTiangongDetailData(std::function<void()> done) {

@@ -58,16 +58,15 @@ constexpr std::array<Figure, 4> kFigures{{
     {T::KXWidget220, "nezha", 55, 0, 0.8f},
 }};
 
-// The picker's cards, told apart by their buttons' tags.
+// The picker's cards.
 struct Card {
   WidgetName<B> button;
-  int tag;
   host::Point place;  // where the fly picture starts
 };
 constexpr std::array<Card, 3> kCards{{
-    {B::KXWidget9, 5, {326, 300}},
-    {B::KXWidget77, 15, {575, 300}},
-    {B::KXWidget76, 9, {824, 300}},
+    {B::KXWidget9, {326, 300}},
+    {B::KXWidget77, {575, 300}},
+    {B::KXWidget76, {824, 300}},
 }};
 constexpr std::array<WidgetName<B>, 3> kMarks{B::KXWidget97, B::KXWidget99, B::KXWidget100};
 constexpr float kOffScreenX = 1280;
@@ -256,9 +255,8 @@ void HavocScreen::onClose(host::WidgetEvent) { closeWithHub(); }
 // ============================================================================ the buff picker
 
 void BuffPicker::bind(Binder<BuffPicker, Layout>& b) {
-  for (const auto& card : kCards) {
-    b.touch(card.button, TouchEvent::UpInside, "activitys_BuffSelected", &BuffPicker::onCard);
-  }
+  b.touchEach(kCards, &Card::button, TouchEvent::UpInside, "activitys_BuffSelected",
+              &BuffPicker::onCard);
   b.touch(B::KXWidget93, TouchEvent::UpInside, "activitys_GiveupChallenge", &BuffPicker::onGiveUp);
   b.touch(B::KXWidget95, TouchEvent::UpInside, "Activitys_NextStation", &BuffPicker::onNextStation);
 }
@@ -320,17 +318,11 @@ void BuffPicker::slideIn(int card) {
       }));
 }
 
-void BuffPicker::onCard(host::WidgetEvent ev) {
-  if (cardTaken_ || !ev.widget) return;
-  const int tag = ev.widget->getTag();
-  for (std::size_t k = 0; k < kCards.size(); ++k) {
-    if (kCards[k].tag != tag) continue;
-    // The card shown is the card drawn, whatever offer came since.
-    const std::int64_t id = shown_.cards[k].id;
-    havoc(client()).getActivitysBuff(whileOpen(&BuffPicker::cardDrawn, static_cast<int>(k), id),
-                                     id, self());
-    return;
-  }
+void BuffPicker::onCard(int card, host::WidgetEvent) {
+  if (cardTaken_) return;
+  // The card shown is the card drawn, whatever offer came since.
+  const std::int64_t id = shown_.cards[static_cast<std::size_t>(card)].id;
+  havoc(client()).getActivitysBuff(whileOpen(&BuffPicker::cardDrawn, card, id), id, self());
 }
 
 void BuffPicker::cardDrawn(int slot, std::int64_t id) {

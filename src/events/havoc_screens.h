@@ -73,7 +73,7 @@ class BuffPicker : public ScreenOf<BuffPicker, layouts::huodong_buff> {
   std::int64_t shownAttack() const { return shownAttack_; }
   std::int64_t shownDefense() const { return shownDefense_; }
 
-  void onCard(host::WidgetEvent ev);
+  void onCard(int card, host::WidgetEvent ev);  // card from 0
   void onGiveUp(host::WidgetEvent ev);
   void onNextStation(host::WidgetEvent ev);
 

@@ -41,9 +41,20 @@
 // arena's ranking popup.
 #pragma once
 
+#include "framework/openers.h"
+
 namespace pilgrim {
 class Client;
 }
+
+// The openers the event handlers open their screens by (the join's openers of activities 5 and
+// 7 are the join's, in `activity/join.h`).
+namespace pilgrim::openers {
+// The buff picker on the offer the havoc handler stored; an open picker keeps the offer it shows.
+inline constexpr OpenerName<> ActivitysBuff_Main{"ActivitysBuff_Main"};
+// The secret area on its floors page, unless it is open.
+inline constexpr OpenerName<> secretAreaMain{"secretAreaMain"};
+}  // namespace pilgrim::openers
 
 namespace pilgrim::events {
 

@@ -4,9 +4,10 @@
 
 #include "activity/huodong_handle.h"
 #include "core/client.h"
+#include "events/install.h"
 #include "events/requests.h"
-#include "events/secret_screens.h"
 #include "framework/formats.h"
+#include "framework/openers.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"
 #include "rewards/rewards.h"
@@ -73,7 +74,7 @@ void SecretAreaHandle::getSecretAreaData() {
   needRefresh_ = true;
   page_ = 0;
   changes.notify(SecretChange::Floors);
-  if (!SecretAreaScreen::find(client_)) SecretAreaScreen::secretAreaMain(client_, kActivityId);
+  client_.get<Openers>().openIfBuilt(openers::secretAreaMain);
 }
 
 void SecretAreaHandle::getSecretExcData() {

@@ -215,9 +215,12 @@ void SecretAreaScreen::onClose(host::WidgetEvent) {
 // ============================================================================ mj_02
 
 void FloorsPage::bind(Binder<FloorsPage, Layout>& b) {
+  // Card k of set s is cell 3s + k.
+  int cell = 0;
   for (const auto& set : kSets) {
     for (const auto& card : set) {
-      b.touch(card.card, TouchEvent::UpInside, "mj_02_floor_Event_TouchUpInside", &FloorsPage::onCard);
+      b.touchCell(card.card, cell++, TouchEvent::UpInside, "mj_02_floor_Event_TouchUpInside",
+                  &FloorsPage::onCard);
     }
   }
   kit::TipCells<Layout>::bind(b, "mj_02_award_Event_TouchDown", kRewardSlots, &RewardW::frame);
@@ -357,19 +360,18 @@ void FloorsPage::details() {
   lists::showText(*w(F::KXLabel31), best);
 }
 
-void FloorsPage::onCard(host::WidgetEvent ev) {
+void FloorsPage::onCard(int cell, host::WidgetEvent) {
   client().get<AudioPlayer>().playId(kButtonSound);
-  const auto& set = kSets[static_cast<std::size_t>(set_)];
-  for (std::size_t k = 0; k < set.size(); ++k) {
-    if (w(set[k].card).get() != ev.widget) continue;
-    if (static_cast<int>(k) == selected_) return;
-    const SecretFloor* f = &client().get<SecretAreaHandle>().mijing()->floors[k];
-    if (f->state <= 0) return;
-    selected_ = static_cast<int>(k);
-    mark();
-    details();
-    return;
-  }
+  const int perSet = static_cast<int>(kSets[0].size());
+  // A card of the set not shown does nothing.
+  if (cell / perSet != set_) return;
+  const int k = cell % perSet;
+  if (k == selected_) return;
+  const SecretFloor* f = &client().get<SecretAreaHandle>().mijing()->floors[static_cast<std::size_t>(k)];
+  if (f->state <= 0) return;
+  selected_ = k;
+  mark();
+  details();
 }
 
 std::optional<kit::Tip> FloorsPage::tipOf(int index) {
@@ -418,9 +420,9 @@ void ShopPage::bind(Binder<ShopPage, Layout>& b) {
 }
 
 void ShopPage::bindCell(Binder<ShopPage, Cell>& b) {
-  for (const auto& g : kGoodsW) {
-    b.touch(g.back, TouchEvent::DownUpNoDrag, "mj_04_goods_TouchDownUpNoDrag", &ShopPage::onGoods);
-  }
+  // Each cell holds two goods, its halves 0 and 1.
+  b.touchEach(kGoodsW, &GoodsW::back, TouchEvent::DownUpNoDrag, "mj_04_goods_TouchDownUpNoDrag",
+              &ShopPage::onGoods);
 }
 
 void ShopPage::fillExchangeData(int mode) {
@@ -513,8 +515,7 @@ void ShopPage::onListTouch(host::WidgetEvent ev) {
 
 void ShopPage::onCellSelected(host::WidgetEvent ev) { selected_ = ev.index; }
 
-void ShopPage::onGoods(host::WidgetEvent ev) {
-  const int half = ev.widget && ev.widget->getName() == SC::KXWidget711.name ? 1 : 0;
+void ShopPage::onGoods(int half, host::WidgetEvent) {
   const std::int64_t index = static_cast<std::int64_t>(selected_) * 2 + half;
   const auto& shop = client().get<SecretAreaHandle>().exchange();
   if (!shop || index < 0 || index >= static_cast<std::int64_t>(shop->goods.size())) return;
@@ -522,7 +523,7 @@ void ShopPage::onGoods(host::WidgetEvent ev) {
     client().get<FeatureHooks>().showFloat("此物品每天只可以兑换一次");
     return;
   }
-  SecretBuyDialog::mj_exchange_Open(client(), index);
+  SecretBuyDialog::mj_exchange_Open(client(), index, balances_);
 }
 
 void ShopPage::onRefresh(host::WidgetEvent) {
@@ -537,9 +538,12 @@ void SecretBuyDialog::bind(Binder<SecretBuyDialog, Layout>& b) {
   b.touchOp(D::form, TouchEvent::DownUpNoDrag, "ClickOutSide_CloseForm");
 }
 
-void SecretBuyDialog::mj_exchange_Open(Client& client, std::int64_t index) { open(client, index); }
+void SecretBuyDialog::mj_exchange_Open(Client& client, std::int64_t index,
+                                       const SecretBalances& balances) {
+  open(client, index, balances);
+}
 
-void SecretBuyDialog::onOpen(std::int64_t index) {
+void SecretBuyDialog::onOpen(std::int64_t index, const SecretBalances& balances) {
   Client& c = client();
   widget = w(D::KXWidget49);
   const auto& shop = c.get<SecretAreaHandle>().exchange();
@@ -554,8 +558,6 @@ void SecretBuyDialog::onOpen(std::int64_t index) {
   richtext::creatTextPicInNode(
       c, *w(D::KXTextPic62),
       "<C><P><S s='20' t = '    " + richtext::escapeMarkup(g.desc) + "'/></P></C>", std::nullopt, 0, 0.5f);
-  SecretBalances balances{};
-  if (auto area = SecretAreaScreen::find(c); area && area->shop()) balances = area->shop()->balances();
   const std::array<std::pair<WidgetName<D>, WidgetName<D>>, 2> costs{
       {{D::KXWidget57, D::KXLabel56}, {D::KXWidget63, D::KXLabel62}}};
   for (std::size_t j = 0; j < costs.size(); ++j) {

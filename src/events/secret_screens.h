@@ -39,7 +39,7 @@ class FloorsPage : public PageOf<SecretAreaScreen, layouts::mj_02> {
   // The floors from the record, the selection on the current floor.
   void fill();
 
-  void onCard(host::WidgetEvent ev);
+  void onCard(int cell, host::WidgetEvent ev);  // card k of set s is cell 3s + k
   // What cell `index` (from 0) shows when pressed.
   std::optional<kit::Tip> tipOf(int index);
   void onChallenge(host::WidgetEvent ev);
@@ -74,7 +74,7 @@ class ShopPage : public PageOf<SecretAreaScreen, layouts::mj_03> {
 
   void onCellSelected(host::WidgetEvent ev);
   void onListTouch(host::WidgetEvent ev);
-  void onGoods(host::WidgetEvent ev);
+  void onGoods(int half, host::WidgetEvent ev);  // the cell's half, 0 or 1
   void onRefresh(host::WidgetEvent ev);
 
  private:
@@ -126,9 +126,10 @@ class SecretBuyDialog : public ScreenOf<SecretBuyDialog, layouts::mj_05> {
  public:
   using ScreenOf::ScreenOf;
   static void bind(Binder<SecretBuyDialog, Layout>& b);
-  // `mj_exchange_Open`: the dialog for goods `index` (from 0) of the shop record.
-  static void mj_exchange_Open(Client& client, std::int64_t index);
-  void onOpen(std::int64_t index);
+  // `mj_exchange_Open`: the dialog for goods `index` (from 0) of the shop record, its costs held
+  // against the balances the shop showed.
+  static void mj_exchange_Open(Client& client, std::int64_t index, const SecretBalances& balances);
+  void onOpen(std::int64_t index, const SecretBalances& balances);
 
   void onExchange(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);

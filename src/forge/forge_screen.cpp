@@ -38,11 +38,10 @@ strengthen::StrengthenHandle& ForgeScreen::forge() const {
 }
 
 void ForgeScreen::bind(Binder<ForgeScreen, Layout>& b) {
-  // The three tab buttons share one handler; the touched button names the tab.
-  for (const auto& tab : {Layout::KXWidget258, Layout::KXWidget259, Layout::KXWidget260}) {
-    b.touch(tab, TouchEvent::UpInside, "zhuangbeimain_KXWidget258_Event_TouchUpInside",
-            &ForgeScreen::onTab);
-  }
+  // The three tab buttons share one handler, in tab order.
+  b.touchEach(std::array{Layout::KXWidget258, Layout::KXWidget259, Layout::KXWidget260},
+              TouchEvent::UpInside, "zhuangbeimain_KXWidget258_Event_TouchUpInside",
+              &ForgeScreen::onTab);
   b.touch(Layout::KXWidget92, TouchEvent::UpInside, &ForgeScreen::onResource);
   b.touch(Layout::KXWidget160, TouchEvent::UpInside, &ForgeScreen::onRecharge);
   b.touch(Layout::KXWidget161, TouchEvent::UpInside, "close", &ForgeScreen::onClose);
@@ -219,14 +218,8 @@ void ForgeScreen::memberRows() {
   rowBadges_ = batches.second;
 }
 
-void ForgeScreen::onTab(host::WidgetEvent ev) {
-  if (!ev.widget) return;
-  int tab = -1;
-  const int tag = ev.widget->getTag();
-  if (tag == Layout::KXWidget258.tag) tab = kStrengthenTab;
-  if (tag == Layout::KXWidget259.tag) tab = kStarUpTab;
-  if (tag == Layout::KXWidget260.tag) tab = kInlayTab;
-  if (tab < 0 || tab == shownTab) return;
+void ForgeScreen::onTab(int tab, host::WidgetEvent) {
+  if (tab == shownTab) return;
   forge().viewEquipData(whileOpen(&ForgeScreen::showChosenTab, tab), tab, selectedMember, 0);
 }
 

@@ -231,7 +231,7 @@ class ForgeScreen : public ScreenOf<ForgeScreen, layouts::zhuangbeimain> {
   int pendingMember = 0;  // the row the member list last selected
 
   // ----- handlers
-  void onTab(host::WidgetEvent ev);
+  void onTab(int tab, host::WidgetEvent ev);  // a `Tab`
   void onResource(host::WidgetEvent ev);
   void onRecharge(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);

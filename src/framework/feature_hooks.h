@@ -3,9 +3,11 @@
 // A hook that nothing answers does nothing.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +28,10 @@ struct FeatureHooks {
   // The forms above the screens that take touches, in the order they are tested: invitation
   // popups, then top banners, then centre banners (the notices).
   std::function<std::vector<host::WidgetPtr>()> touchForms;
+  // What the main face answers about its icons, for the game-state query: an icon's enabled flag
+  // (nothing when it has no state record), and whether its object exists and shows.
+  std::function<std::optional<bool>(std::int64_t)> iconEnabled;
+  std::function<bool(std::int64_t)> iconVisible;
 
   // What the screen lifecycle asks: the floating messages end when the role, equipment or gift
   // screen closes; the main face's close hook when a main-face screen closes; the first top

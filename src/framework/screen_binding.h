@@ -335,14 +335,18 @@ class Binder : public BinderBase {
   Binder& touchEach(const Cells& cells, Proj proj, TouchEvent ev, std::string handlerName,
                     Fn fn) {
     int index = 0;
-    for (const auto& cell : cells) {
-      const auto& widget = std::invoke(proj, cell);
-      touch(widget, ev, handlerName, [fn, index](S& s, host::WidgetEvent e) -> decltype(auto) {
-        return std::invoke(fn, s, index, e);
-      });
-      ++index;
-    }
+    for (const auto& cell : cells) touchCell(std::invoke(proj, cell), index++, ev, handlerName, fn);
     return *this;
+  }
+  // One cell of a family whose cells are forms of their own (a child form per cell, each bound
+  // by itself): its handler gets `index` as `touchEach` gives it.
+  template <class Widget, class Fn>
+  Binder& touchCell(const Widget& widget, int index, TouchEvent ev, std::string handlerName,
+                    Fn fn) {
+    return touch(widget, ev, std::move(handlerName),
+                 [fn, index](S& s, host::WidgetEvent e) -> decltype(auto) {
+                   return std::invoke(fn, s, index, e);
+                 });
   }
   // The same for a family given as the widgets themselves.
   template <class Cells, class Fn>

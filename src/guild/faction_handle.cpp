@@ -865,6 +865,7 @@ void FactionHandle::clearFactionData() { data_ = FactionData{}; }
 
 void FactionHandle::forgetAccount() {
   data_ = FactionData{};
+  chosenMember_ = 0;
   prayer_ = PrayerRecord{};
   library_ = {};
   shop_ = ShopRecord{};

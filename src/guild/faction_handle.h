@@ -48,6 +48,11 @@ struct FactionChange {
     Live,          // a live push for the open window: `push`, `kind`, `jump`
     Matching,      // the matching state of the running war (view 9) or challenge (14)
     Members,       // the member rows changed: a kick, a position (`row`, `formerLeaderRow`)
+    MembersAnew,   // the member list is built again as it stands, from its first page
+    Upgraded,      // the guild's level or figures came anew: the window enters my guild again
+    NoticeSaved,   // the guild notice was saved: my guild's page shows it
+    Exchanged,     // a shop exchange changed the figures: my guild and the members are asked
+                   // for again at their next entry
     Applications,  // an application was answered: `row` left the list
     Applied,       // the applied mark of guild-list row `row` of page `page` changed
     Prayer,        // the prayer record: a push, or a prayer that went through
@@ -142,10 +147,16 @@ class FactionHandle {
   // and shop included.
   void forgetAccount();
 
+  // The member row (from 0) the members page last chose, which the position popup opens on: 0
+  // until a row is chosen, again each time the page is built, and for a new account.
+  int chosenMember() const { return chosenMember_; }
+  void setChosenMember(int row) { chosenMember_ = row; }
+
   Changes<FactionChange> changes;
 
  private:
   void route(LivePush push, std::int64_t kind, std::int64_t jump);
+  int chosenMember_ = 0;
   void openWindow(int view);
   std::int64_t heroValue(int prop) const;
   std::string ownGuildName() const;

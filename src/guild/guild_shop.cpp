@@ -51,10 +51,8 @@ void GuildShopView::bind(Binder<GuildShopView, Layout>& b) {
 }
 
 void GuildShopView::bindRow(Binder<GuildShopView, Row>& b) {
-  for (const auto& good : kGoods) {
-    b.touch(good.area, TouchEvent::DownUpNoDrag,
-            "bangpai_liebiao2_KXWidget158_Event_TouchDownUp_NoDrag", &GuildShopView::onGood);
-  }
+  b.touchEach(kGoods, &GoodWidgets::area, TouchEvent::DownUpNoDrag,
+              "bangpai_liebiao2_KXWidget158_Event_TouchDownUp_NoDrag", &GuildShopView::onGood);
 }
 
 void GuildShopView::enter(int) {
@@ -140,8 +138,7 @@ void GuildShopView::arrows() {
 
 void GuildShopView::onScroll(host::WidgetEvent) { arrows(); }
 
-void GuildShopView::onGood(host::WidgetEvent ev) {
-  const int half = ev.widget && ev.widget->getName() == E::KXWidget173.name ? 1 : 0;
+void GuildShopView::onGood(int half, host::WidgetEvent) {
   const std::int64_t index = static_cast<std::int64_t>(selected_) * 2 + half;
   const auto& goods = faction(client()).Faction_shangdian().items;
   if (index < 0 || index >= static_cast<std::int64_t>(goods.size())) return;
@@ -246,10 +243,7 @@ void ExchangePopup::exchanged() {
   faction(c).readHeroValues();
   close();
   // The guild's figures and the members' contributions changed: both pages are asked for again.
-  if (auto window = GuildWindow::find(c)) {
-    window->forgetEntered(2);
-    window->forgetEntered(3);
-  }
+  faction(c).changes.notify({.kind = FactionChange::Kind::Exchanged});
 }
 
 void ExchangePopup::onClose(host::WidgetEvent) { close(); }

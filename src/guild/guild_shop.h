@@ -31,7 +31,7 @@ class GuildShopView : public PageOf<GuildWindow, layouts::bangpai_shangdian>, pu
 
   void onIndex(host::WidgetEvent ev) { selected_ = ev.index; }
   void onScroll(host::WidgetEvent ev);
-  void onGood(host::WidgetEvent ev);
+  void onGood(int half, host::WidgetEvent ev);  // the row's first good 0, second 1
   void onRecharge(host::WidgetEvent ev);
 
  private:

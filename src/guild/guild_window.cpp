@@ -101,6 +101,16 @@ void GuildWindow::redraw(const FactionChange& what) {
     case FactionChange::Kind::Matching:
       pipeiBack(what.view, what.waiting);
       break;
+    case FactionChange::Kind::Upgraded:
+      entryForm(kMyGuild);
+      break;
+    case FactionChange::Kind::NoticeSaved:
+      if (myGuildPage()) myGuildPage()->showNotice();
+      break;
+    case FactionChange::Kind::Exchanged:
+      forgetEntered(kMyGuild);
+      forgetEntered(kMembers);
+      break;
     default:
       break;
   }

@@ -2,6 +2,7 @@
 
 #include "core/client.h"
 #include "framework/formats.h"
+#include "framework/openers.h"
 #include "framework/screen_binding.h"
 
 namespace pilgrim::guild {
@@ -31,8 +32,14 @@ std::shared_ptr<GuildInviteToast> bangpai_yaoqing_Open(Client& client,
 void installGuildInvitation(Client& client) {
   client.get<ScreenCatalogue>().install<GuildInviteToast>();
   Client* c = &client;
-  client.get<login::NoticeHandle>().setGuildInviteOpener(
-      [c](const login::InvitePtr& record) { bangpai_yaoqing_Open(*c, record); });
+  client.get<Openers>().add(openers::bangpai_yaoqing_Open, [c] {
+    const login::InvitePtr& record = c->get<login::NoticeHandle>().pendingInvite();
+    if (!record) {
+      c->log().line("bangpai_yaoqing_Open: no invitation is pending; nothing shown");
+      return;
+    }
+    bangpai_yaoqing_Open(*c, record);
+  });
 }
 
 }  // namespace pilgrim::guild

@@ -118,6 +118,7 @@ void MembersPage::Faction_memberlist_init() {
   toFirstRow(*list);
   client().get<Effects>().ListStepwiseAppear(list.ptr());
   selected_ = 0;
+  faction(client()).setChosenMember(0);
 }
 
 void MembersPage::Faction_setmember_list(bool append) {
@@ -186,6 +187,7 @@ void MembersPage::addChengyuanBGBatch() {
 
 void MembersPage::onRow(host::WidgetEvent ev) {
   selected_ = reported_;
+  faction(client()).setChosenMember(selected_);
   const MemberRow* m = memberAt(client(), selected_);
   if (!m) return;
   if (m->id == client().host().game().getGameHero().getPropValue(kOwnId).value_or(-1)) {
@@ -212,6 +214,10 @@ void MembersPage::onApplications(host::WidgetEvent) {
 void MembersPage::applicationsFetched() { owner().entryForm(4); }
 
 void MembersPage::redraw(const FactionChange& what) {
+  if (what.kind == FactionChange::Kind::MembersAnew) {
+    Faction_memberlist_init();
+    return;
+  }
   if (what.kind != FactionChange::Kind::Members) return;
   // A kick: the page is built again from the rows that stay, as the kick entry of the action
   // menu rebuilds it.
@@ -401,13 +407,10 @@ void installGuildPeople(Client& client) {
   // member row chosen last, and rebuilds the members page by the other once a kick completed.
   Client* c = &client;
   client.ops().bind("bangpai_zhiwei_Open", [c]() {
-    auto window = GuildWindow::find(*c);
-    const MembersPage* page = window ? window->membersPage() : nullptr;
-    PositionPopup::bangpai_zhiwei_Open(*c, page ? page->memberlist_selected() : 0);
+    PositionPopup::bangpai_zhiwei_Open(*c, c->get<FactionHandle>().chosenMember());
   });
   client.ops().bind("Faction_memberlist_init", [c]() {
-    auto window = GuildWindow::find(*c);
-    if (MembersPage* page = window ? window->membersPage() : nullptr) page->Faction_memberlist_init();
+    c->get<FactionHandle>().changes.notify({.kind = FactionChange::Kind::MembersAnew});
   });
   for (const char* layout : {"bangpai_chengyuan", "bangpai_liebiao1", "bangpai_shenqing",
                              "bangpai_shenqingliebiao"}) {

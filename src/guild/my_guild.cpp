@@ -217,7 +217,7 @@ void UpgradePopup::onUpgrade(host::WidgetEvent) {
 void UpgradePopup::upgraded() {
   needrefresh_ = true;
   show();
-  if (auto window = GuildWindow::find(client())) window->entryForm(2);
+  faction(client()).changes.notify({.kind = FactionChange::Kind::Upgraded});
   // The level-up animation plays with its sound (24).
   client().get<Effects>().UpSkeletonAnimation(self(), sjcg_, {}, kUpgradeSkeleton,
                                               kUpgradeSkeleton, kUpgradeX, kUpgradeY, false);
@@ -234,7 +234,7 @@ void UpgradePopup::onClose(host::WidgetEvent) {
 void UpgradePopup::refreshed() {
   needrefresh_ = false;
   close();
-  if (auto window = GuildWindow::find(client())) window->entryForm(2);
+  faction(client()).changes.notify({.kind = FactionChange::Kind::Upgraded});
 }
 
 // ============================================================================ notice editor
@@ -296,9 +296,7 @@ void NoticeEditor::onSave(host::WidgetEvent) {
 }
 
 void NoticeEditor::saved() {
-  if (auto window = GuildWindow::find(client()); window && window->myGuildPage()) {
-    window->myGuildPage()->showNotice();
-  }
+  faction(client()).changes.notify({.kind = FactionChange::Kind::NoticeSaved});
   close();
 }
 

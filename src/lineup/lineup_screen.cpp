@@ -773,15 +773,15 @@ void LineupScreen::openFormationTab() {
   Node1ToNode2Effect();
 }
 
+void CurrentLineupPage::nextFrame(host::ActionPtr then) {
+  w(Cur::KXWidget215)->runAction(actions::sequence({actions::moveBy(0, {0, 0}), std::move(then)}));
+}
+
 void LineupScreen::Node1ToNode2Effect() {
   onFormationTab_ = true;
   releaseBlocker();
   blocker_ = client().get<App>().disableUI();
-  // One frame later, after a move of no length on the first cell's frame.
-  auto frame = lineupTab_->w(Cur::KXWidget215);
-  frame->runAction(actions::sequence(
-      {actions::moveBy(0, {0, 0}),
-       actions::call(client().guard(), whileOpen(&LineupScreen::slideStep, true))}));
+  lineupTab_->nextFrame(actions::call(client().guard(), whileOpen(&LineupScreen::slideStep, true)));
 }
 
 void LineupScreen::slideStep(bool toFormations) {
@@ -816,10 +816,7 @@ void LineupScreen::Node2ToNode1Effect() {
 void LineupScreen::slidBack() {
   formationTab_->form->setVisible(false);
   curTabIdx = 0;
-  auto frame = lineupTab_->w(Cur::KXWidget215);
-  frame->runAction(actions::sequence(
-      {actions::moveBy(0, {0, 0}),
-       actions::call(client().guard(), whileOpen(&LineupScreen::slidBackSettled))}));
+  lineupTab_->nextFrame(actions::call(client().guard(), whileOpen(&LineupScreen::slidBackSettled)));
 }
 
 void LineupScreen::slidBackSettled() {

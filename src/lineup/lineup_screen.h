@@ -74,6 +74,9 @@ class CurrentLineupPage : public PageOf<LineupScreen, layouts::dangqianzhenxing>
 
   // The first fill of an opening: rectangles, figures, markers, counters, the panel.
   void fill();
+  // `then` (an action of the owner) runs a frame later, after a move of no length on the first
+  // cell's frame.
+  void nextFrame(host::ActionPtr then);
   // What the model holds now, drawn again.
   void drawMembers();
   void drawFormation();

@@ -7,9 +7,9 @@
 // slid out, so emptying the invitation lists at the screen reset closes none and each still
 // answers and leaves; the notice banners' queues the screen reset drops while a banner already on
 // the layer plays its own sequence to the end and leaves it; the duel's toast is its own, the guild's
-// (`bangpai_yaoq`, `src/guild/invitation.*`) is opened through the typed hook
-// `NoticeHandle::setGuildInviteOpener` that the guild installs, the marriage's (`jh_06`) through
-// `NoticeHandle::setMarryInviteOpener`).
+// (`bangpai_yaoq`, `src/guild/invitation.*`) and the marriage's (`jh_06`) open through their
+// openers `bangpai_yaoqing_Open` and `jh_06_Open` (declared in `notice_handle.h`), each showing
+// the invitation the handler holds as pending).
 #pragma once
 
 namespace pilgrim {

@@ -318,10 +318,8 @@ class ServerSelectScreen : public ScreenOf<ServerSelectScreen, layouts::fuwuqi2>
             &ServerSelectScreen::onPageRow);
   }
   static void bindGridRow(Binder<ServerSelectScreen, GridRow>& b) {
-    for (const auto& cell : kCells) {
-      b.touch(cell.button, TouchEvent::DownUpNoDrag,
-              "denglu_liebiao2_KXWidget101_Event_TouchDownUp_NoDrag", &ServerSelectScreen::onCell);
-    }
+    b.touchEach(kCells, &Cell::button, TouchEvent::DownUpNoDrag,
+                "denglu_liebiao2_KXWidget101_Event_TouchDownUp_NoDrag", &ServerSelectScreen::onCell);
   }
 
   std::optional<int> qujian_selected;
@@ -351,15 +349,11 @@ class ServerSelectScreen : public ScreenOf<ServerSelectScreen, layouts::fuwuqi2>
     fillPages();
     fillGrid();
   }
-  void onCell(host::WidgetEvent ev) {
+  void onCell(int cell, host::WidgetEvent ev) {
     int row = lists::rowOf(*w(Layout::ListScroll74), ev.widget);
     if (row >= 0) ls_zu_selected = row;
     zu_selected = ls_zu_selected;
-    const int tag = ev.widget ? ev.widget->getTag() : 0;
-    const auto cell = std::find_if(std::begin(kCells), std::end(kCells),
-                                   [tag](const Cell& c) { return c.button.tag == tag; });
-    if (cell == std::end(kCells)) return;
-    ge_selected = static_cast<int>(cell - std::begin(kCells));
+    ge_selected = cell;
     choose(kServersPerPage * qujian_selected.value_or(0) + kServersPerRow * zu_selected +
            ge_selected);
   }

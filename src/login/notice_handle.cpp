@@ -73,6 +73,7 @@ void NoticeHandle::getmsgData() {
   }
   rec->namecolor = realmColor(rec->jingjie);
   inviteroll_data_.push_back(rec);
+  pending_ = rec;
   if (gameState() != SCRIPT_GAME_STATE_RUN || scripted()) return;
   client_.get<AudioPlayer>().playId(kInviteSound);
   switch (rec->types) {
@@ -80,16 +81,12 @@ void NoticeHandle::getmsgData() {
       qiecuoyaoqing_Open(rec);
       break;
     case 1:
-      if (guildInviteOpener_) {
-        guildInviteOpener_(rec);
-      } else {
+      if (!client_.get<Openers>().openIfBuilt(openers::bangpai_yaoqing_Open)) {
         client_.log().line("guild invitation not shown: no guild toast is installed");
       }
       break;
     default:
-      if (marryInviteOpener_) {
-        marryInviteOpener_(rec);
-      } else {
+      if (!client_.get<Openers>().openIfBuilt(openers::jh_06_Open)) {
         client_.log().line("marriage invitation not shown: no marriage toast is installed");
       }
       break;
@@ -220,6 +217,7 @@ void NoticeHandle::forget(const Proxy& toast, const InvitePtr& invitation) {
 void NoticeHandle::clear() {
   inviteroll_data_.clear();
   inviteroll_f_.clear();
+  pending_.reset();
 }
 
 // ---------------------------------------------------------------- banners

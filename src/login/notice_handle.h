@@ -17,6 +17,7 @@
 #include "core/proxy.h"
 #include "core/system.h"
 #include "core/treller.h"
+#include "framework/openers.h"
 #include "framework/screen_base.h"
 #include "framework/screens.h"
 #include "framework/widgets/actions.h"
@@ -27,6 +28,14 @@
 namespace pilgrim {
 
 class Client;
+
+namespace openers {
+// The toasts of invitations that other features show, each on the invitation the notice handler
+// holds as pending (`NoticeHandle::pendingInvite`): the guild's (the guild registers it) and the
+// marriage's, for a proposal or a couple-dungeon invitation (the marriage registers it).
+inline constexpr OpenerName<> bangpai_yaoqing_Open{"bangpai_yaoqing_Open"};
+inline constexpr OpenerName<> jh_06_Open{"jh_06_Open"};
+}  // namespace openers
 
 namespace login {
 
@@ -138,15 +147,9 @@ class NoticeHandle {
   // cannot be made or lacks a widget.
   template <class T>
   std::shared_ptr<T> openToast(const InvitePtr& record);
-  // The guild's toast, which the guild installs; an invitation to a guild opens it.
-  void setGuildInviteOpener(std::function<void(const InvitePtr&)> opener) {
-    guildInviteOpener_ = std::move(opener);
-  }
-  // The marriage's toast, which the marriage installs; a proposal (kind 2) or a couple-dungeon
-  // invitation (kind 3) opens it.
-  void setMarryInviteOpener(std::function<void(const InvitePtr&)> opener) {
-    marryInviteOpener_ = std::move(opener);
-  }
+  // The invitation the last invitation push brought, which the toast its kind opens shows; none
+  // before the first push and after `clear`.
+  const InvitePtr& pendingInvite() const { return pending_; }
   // A toast that slid out: it and its invitation are dropped.
   void forget(const Proxy& toast, const InvitePtr& invitation);
   void FormMoveAction(const host::WidgetPtr& form, host::Point from, host::Point to,
@@ -193,8 +196,7 @@ class NoticeHandle {
   // Every toast on the layer until it has slid out. `clear` empties the lists above but closes no
   // toast, so these keep each one answering and leaving at its 15 s mark.
   std::vector<ProxyPtr> onLayer_;
-  std::function<void(const InvitePtr&)> guildInviteOpener_;
-  std::function<void(const InvitePtr&)> marryInviteOpener_;
+  InvitePtr pending_;
   std::deque<NoticeRecord> queue_[2];   // 0 top, 1 centre
   std::vector<BannerPtr> shown_[2];
   std::optional<int> pump_[2];

@@ -108,10 +108,8 @@ class RoleCreateScreen : public ScreenOf<RoleCreateScreen, layouts::denglu_xuanj
             &RoleCreateScreen::onEnter);
     b.touch(Layout::KXWidget116, TouchEvent::UpInside, "getNameRandom",
             &RoleCreateScreen::onRandomName);
-    for (const auto& button : kSchoolButtons) {
-      b.touch(button, TouchEvent::UpInside, "denglu_xuanjiang_KXWidget61_Event_TouchUpInside",
-              &RoleCreateScreen::onSchool);
-    }
+    b.touchEach(kSchoolButtons, TouchEvent::UpInside,
+                "denglu_xuanjiang_KXWidget61_Event_TouchUpInside", &RoleCreateScreen::onSchool);
   }
 
   auto schoolButton(int school) const {
@@ -140,7 +138,7 @@ class RoleCreateScreen : public ScreenOf<RoleCreateScreen, layouts::denglu_xuanj
     client().get<LoginHandle>().loginByRole(name, selected - 1);
   }
   void onRandomName(host::WidgetEvent) { getNameRandom(); }
-  void onSchool(host::WidgetEvent ev);
+  void onSchool(int button, host::WidgetEvent ev);  // school button + 1 is the school
 
  private:
   // The two steps of a school change, while the screen is open: the new plate and figure fade
@@ -194,12 +192,8 @@ void RoleCreateScreen::getNameRandom() {
   if (step && minput) minput->setString(step->name);
 }
 
-void RoleCreateScreen::onSchool(host::WidgetEvent ev) {
-  int index = 1;
-  const int tag = ev.widget ? ev.widget->getTag() : 0;
-  for (int k = 0; k < 4; ++k) {
-    if (kSchoolButtons[k].tag == tag) index = k + 1;
-  }
+void RoleCreateScreen::onSchool(int button, host::WidgetEvent) {
+  const int index = button + 1;
   if (index == selected) return;
   last_selected = selected;
   selected = index;

@@ -34,6 +34,8 @@ std::string titleMarkup(const std::string& title, bool serverMail) {
   return richtext::text(span);
 }
 
+bool MailHandle::mailboxOpen() const { return MailboxScreen::find(client_) != nullptr; }
+
 // ---------------------------------------------------------------- the pushes
 
 void MailHandle::getRecieveData() {

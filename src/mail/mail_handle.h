@@ -95,6 +95,9 @@ class MailHandle {
  public:
   explicit MailHandle(Client& client) : client_(client) {}
 
+  // The mailbox is open (the writer opened from it goes with it).
+  bool mailboxOpen() const;
+
   // ----- pushes
   void getRecieveData();       // UI_TYPE_MAIL_SHOW_RECEIVEBOX_LIST
   void getSendData();          // UI_TYPE_MAIL_SHOW_SENDBOX_LIST

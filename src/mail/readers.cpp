@@ -339,7 +339,7 @@ void MailWriter::onSend(host::WidgetEvent) {
 
 void MailWriter::sentMail() {
   // Opened from the mailbox, the writer goes with it: a mailbox closed meanwhile ends here.
-  if (mode_ != 2 && fromMailbox_ && !MailboxScreen::find(client())) return;
+  if (mode_ != 2 && fromMailbox_ && !mails(client()).mailboxOpen()) return;
   client().get<Effects>().formOutFromUpside(self(), w(W::KXWidget308).ptr(), kFlyDistance, 1, 0,
                                             {});
 }

@@ -2,7 +2,6 @@
 #include "core/startup.h"
 #include "core/client.h"
 #include "framework/constants.h"
-#include "framework/effects/globle_manager.h"
 #include "framework/feature_hooks.h"
 #include "mainface/install.h"
 #include "mainface/mainface.h"
@@ -21,17 +20,17 @@ void installMainface(Client& client) {
   ops.bind("mf_net_icon_update", &Mainface::mf_net_icon_update);
   ops.bind("mf_net_jjhd", &Mainface::mf_net_jjhd);
   // The game-state query asks the main face about its icons.
-  client.get<GlobleManager>().setMainFaceQuery(
-      {[mf](std::int64_t id) -> std::optional<bool> {
-         const IconFlag* f = mf().flag(static_cast<int>(id));
-         if (!f) return std::nullopt;
-         return f->isable;
-       },
-       [mf](std::int64_t id) {
-         host::MainFace* face = mf().mf_share_lib();
-         auto icon = face ? face->getMainFaceIcon(static_cast<int>(id)) : nullptr;
-         return icon && icon->isVisible();
-       }});
+  auto& hooks = client.get<FeatureHooks>();
+  hooks.iconEnabled = [mf](std::int64_t id) -> std::optional<bool> {
+    const IconFlag* f = mf().flag(static_cast<int>(id));
+    if (!f) return std::nullopt;
+    return f->isable;
+  };
+  hooks.iconVisible = [mf](std::int64_t id) {
+    host::MainFace* face = mf().mf_share_lib();
+    auto icon = face ? face->getMainFaceIcon(static_cast<int>(id)) : nullptr;
+    return icon && icon->isVisible();
+  };
   // The screens the bar opens call the main face's close hook when they close.
   auto& rows = client.get<ScreenRows>();
   for (const char* screen : {"juese", "renwu_02", "jineng", "zhenxingmain", "zhuangbeimain",

@@ -95,10 +95,9 @@ void WorldmapHandle::WorldMap_Main() {
 // ---------------------------------------------------------------- the screen
 
 void DituMainScreen::bind(Binder<DituMainScreen, Layout>& b) {
-  for (const L::W* button : kRegionButtons) {
-    b.touch(*button, TouchEvent::UpInside, "world_MapSelected_Event_TouchUpInside",
-            &DituMainScreen::world_MapSelected_Event_TouchUpInside);
-  }
+  b.touchEach(kRegionButtons, [](const L::W* button) -> const L::W& { return *button; },
+              TouchEvent::UpInside, "world_MapSelected_Event_TouchUpInside",
+              &DituMainScreen::world_MapSelected_Event_TouchUpInside);
   b.touch(kClose, TouchEvent::UpInside, "worldMap_close_Widget_Event_TouchUpInside",
           &DituMainScreen::worldMap_close_Widget_Event_TouchUpInside);
 }
@@ -166,13 +165,8 @@ void DituMainScreen::draw(const WorldMapData& data) {
   panel->runAction(actions::sequence({actions::delay(0.5), actions::scaleTo(1.2, 1.0f)}));
 }
 
-void DituMainScreen::world_MapSelected_Event_TouchUpInside(host::WidgetEvent ev) {
-  if (!ev.widget) return;
-  int r = 0;
-  for (int k = 1; k <= kRegionCount; ++k) {
-    if (ev.widget->getTag() == regionButton(k).tag) r = k;
-  }
-  if (!isRegion(r)) return;
+void DituMainScreen::world_MapSelected_Event_TouchUpInside(int button, host::WidgetEvent) {
+  const int r = button + 1;
   if (auto before = region(lastTapped_)) before->setTouchEnabled(true);
   if (auto tapped = region(r)) tapped->setTouchEnabled(false);
   lastTapped_ = r;

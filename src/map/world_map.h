@@ -73,7 +73,8 @@ class DituMainScreen : public ScreenOf<DituMainScreen, layouts::ditu_main> {
   // Each map push draws the map again, also while it is open.
   void redraw(MapChange what);
 
-  void world_MapSelected_Event_TouchUpInside(host::WidgetEvent ev);
+  // The button of region `button + 1`.
+  void world_MapSelected_Event_TouchUpInside(int button, host::WidgetEvent ev);
   void worldMap_close_Widget_Event_TouchUpInside(host::WidgetEvent ev);
 
   int last_index() const { return lastIndex_; }

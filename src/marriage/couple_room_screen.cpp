@@ -14,7 +14,7 @@
 #include "framework/widgets/dialogs.h"
 #include "framework/widgets/lists.h"
 #include "framework/widgets/richtext.h"
-#include "marriage/hall_screen.h"
+#include "marriage/marry_handle.h"
 #include "messages/roll_messages.h"
 #include "kit/room_seats.h"
 #include "teamdungeon/partner_picker.h"
@@ -112,7 +112,7 @@ void CoupleRoomScreen::entered(Client& client) {
     client.log().line("couple room: the room was entered without its snapshot; nothing opens");
     return;
   }
-  if (auto hall = HallScreen::find(client)) hall->form->setVisible(false);
+  client.get<MarryHandle>().changes.notify({MarryChange::RoomEntered});
   MarryCopy_Main(client);
 }
 
@@ -361,16 +361,16 @@ void CoupleRoomScreen::onClose(host::WidgetEvent) {
 void CoupleRoomScreen::closeAll() {
   Client& c = client();
   close();
-  if (auto hall = HallScreen::find(c)) hall->close();
+  c.get<MarryHandle>().changes.notify({MarryChange::RoomClosed});
   activity::hub::close(c);
 }
 
 void CoupleRoomScreen::exitRoom() {
   Client& c = client();
   close();
-  auto hall = HallScreen::find(c);
-  if (!hall) return;
-  hall->form->setVisible(true);
+  auto& marry = c.get<MarryHandle>();
+  if (!marry.hallOpen()) return;
+  marry.changes.notify({MarryChange::RoomLeft});
   c.get<activity::JoinDispatch>().Joinactivitys(kMarriageActivity, std::nullopt, {});
 }
 

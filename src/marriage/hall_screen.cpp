@@ -107,6 +107,15 @@ void HallScreen::redraw(const MarryChange& what) {
     case MarryChange::RowRemoved:
       removeRow(what.row);
       break;
+    case MarryChange::RoomEntered:
+      form->setVisible(false);
+      break;
+    case MarryChange::RoomLeft:
+      form->setVisible(true);
+      break;
+    case MarryChange::RoomClosed:
+      close();
+      break;
     default:
       break;
   }

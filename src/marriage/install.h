@@ -20,8 +20,8 @@
 // (`marry_joinbwzq`) joins without the hall. The proposal `jh_04` (`ProposalScreen`, rows `jh_05`,
 // opened by the completion of the candidates' request: the first candidate chosen at every fill, a
 // row touched chosen, propose sending its id and closing at the answer, "请选择一个求婚对象" with none); the
-// invitation toast `jh_06` (`MarryInviteToast`, an `InviteToastOf` opened through the typed hook
-// `NoticeHandle::setMarryInviteOpener`: kind 3 accepted jumps to quick entry 48 with no answer);
+// invitation toast `jh_06` (`MarryInviteToast`, an `InviteToastOf` opened through the opener
+// `jh_06_Open` on the notice handler's pending invitation: kind 3 accepted jumps to quick entry 48 with no answer);
 // the certificate `jh_07` (`CertificateScreen`, the host's "marry_jh_07_Open": the names by
 // `fillAnimationName`, closable once unrolled, a skeleton without a length counting as none, so it
 // can always be closed); the couple overlay `jh_08` (`CoupleOverlay`, no screen: made anew on the

@@ -43,17 +43,20 @@ void installMarriage(Client& client) {
   screens.install<CoupleDungeonPicker>();
   screens.form("jh_tongxin2");
   Client* c = &client;
-  auto& marry = client.get<MarryHandle>();
-  marry.setHallOpen([c] { return HallScreen::find(*c) != nullptr; });
-  marry.setCoupleOverlay([c] { c->get<CoupleOverlay>().jh_08_Open(); });
   // The join of activity 9 opens the hall on what the hall push stored before its completion.
   client.get<Openers>().add(openers::jh_01_Main,
                             [c](std::optional<std::int64_t>, std::optional<std::int64_t>) {
                               HallScreen::jh_01_Main(*c);
                             });
   // Proposals and couple-dungeon invitations come as the notice handler's invitations.
-  client.get<login::NoticeHandle>().setMarryInviteOpener(
-      [c](const login::InvitePtr& record) { jh_06_Open(*c, record); });
+  client.get<Openers>().add(openers::jh_06_Open, [c] {
+    const login::InvitePtr& record = c->get<login::NoticeHandle>().pendingInvite();
+    if (!record) {
+      c->log().line("jh_06_Open: no invitation is pending; nothing shown");
+      return;
+    }
+    jh_06_Open(*c, record);
+  });
   auto& entries = client.get<HostEntries>();
   entries.bind("marry_jh_07_Open", [c](std::string first, std::string second) {
     CertificateScreen::jh_07_Open(*c, first, second);

@@ -6,6 +6,8 @@
 
 #include "core/client.h"
 #include "framework/constants.h"
+#include "marriage/couple_overlay.h"
+#include "marriage/hall_screen.h"
 #include "marriage/requests.h"
 #include "network/push_reader.h"
 #include "network/response_service.h"
@@ -91,10 +93,12 @@ void MarryHandle::refreshData() {
     return;
   }
   // A closed hall keeps its rows: only the open one lets a row go.
-  if (!hallOpen_ || !hallOpen_()) return;
+  if (!hallOpen()) return;
   rows_.erase(it);
   changes.notify({MarryChange::RowRemoved, row});
 }
+
+bool MarryHandle::hallOpen() const { return HallScreen::find(client_) != nullptr; }
 
 void MarryHandle::getFriendData() {
   PushReader in(client_.host().network());
@@ -134,7 +138,8 @@ void MarryHandle::getfuqiData() {
   spouses_[0] = std::move(read[0]);
   spouses_[1] = std::move(read[1]);
   changes.notify({MarryChange::Couple});
-  if (overlay_) overlay_();
+  // The overlay on the main face is made anew from the spouses stored.
+  client_.get<CoupleOverlay>().jh_08_Open();
 }
 
 // ---------------------------------------------------------------- requests

@@ -28,6 +28,9 @@ struct MarryChange {
     Candidates,  // the proposal candidates
     Couple,      // the two spouses of the couple push
     Forgotten,   // the account's records were emptied
+    RoomEntered, // the couple room opened: the hall stays open under it, hidden
+    RoomLeft,    // the couple room was left: the hall shows again
+    RoomClosed,  // the couple room was closed for good: the hall closes with it
   };
   Kind kind = Hall;
   std::size_t row = 0;
@@ -75,10 +78,8 @@ class MarryHandle {
   const std::optional<SpouseRecord>& jh_08_xldata() const { return spouses_[0]; }
   const std::optional<SpouseRecord>& jh_08_xndata() const { return spouses_[1]; }
 
-  // What a couple push shows after it is stored (the overlay, which installs it).
-  void setCoupleOverlay(std::function<void()> show) { overlay_ = std::move(show); }
-  // What tells whether the hall is open (a row leaves the list only then).
-  void setHallOpen(std::function<bool()> open) { hallOpen_ = std::move(open); }
+  // The hall is open (hidden under the couple room or not).
+  bool hallOpen() const;
 
   // The change of account: nothing of one account's marriage shows to the next.
   void forgetAccount();
@@ -91,8 +92,6 @@ class MarryHandle {
   std::vector<MarryRow> rows_;
   std::vector<Candidate> candidates_;
   std::array<std::optional<SpouseRecord>, 2> spouses_;
-  std::function<void()> overlay_;
-  std::function<bool()> hallOpen_;
 };
 
 }  // namespace marriage

@@ -96,21 +96,6 @@ bool cached(const PetEntry& e, int tab) {
 
 const Quality& qualityRow(std::int64_t quality) { return EQUIP_QUALITY[petQualityRow(quality)]; }
 
-// The position in `items` of the one whose widget (`pick(item)`) the event touched, or -1.
-template <class Items, class Pick>
-int indexOf(const host::WidgetEvent& ev, const Items& items, Pick pick) {
-  if (!ev.widget) return -1;
-  const int tag = ev.widget->getTag();
-  for (std::size_t k = 0; k < items.size(); ++k) {
-    if (pick(items[k]).tag == tag) return static_cast<int>(k);
-  }
-  return -1;
-}
-template <class Items>
-int indexOf(const host::WidgetEvent& ev, const Items& items) {
-  return indexOf(ev, items, [](const auto& item) -> const auto& { return item; });
-}
-
 }  // namespace
 
 std::string returnPetHeadActorName(const std::string& look) {
@@ -130,9 +115,7 @@ void PetScreen::bind(Binder<PetScreen, Layout>& b) {
   b.touch(L::KXWidget354, TouchEvent::UpInside, "petFree_TouchUpInside", &PetScreen::onRelease);
   b.touch(L::KXWidget511, TouchEvent::UpInside, "petClose_ClickButton", &PetScreen::onClose);
   b.listIndex(L::ListScroll153, "petListViewIndexSelected", &PetScreen::onListIndex);
-  for (const auto& tab : kTabButtons) {
-    b.touch(tab, TouchEvent::UpInside, "petClickButtonChange_TabPage", &PetScreen::onTab);
-  }
+  b.touchEach(kTabButtons, TouchEvent::UpInside, "petClickButtonChange_TabPage", &PetScreen::onTab);
 }
 
 void PetScreen::bindRow(Binder<PetScreen, Row>& b) {
@@ -330,9 +313,8 @@ void PetScreen::selectionDone(std::int64_t pet) {
   drawTabs();
 }
 
-void PetScreen::onTab(host::WidgetEvent ev) {
-  const int which = indexOf(ev, kTabButtons);
-  if (which < 0 || which == currentpage_) return;
+void PetScreen::onTab(int which, host::WidgetEvent) {
+  if (which == currentpage_) return;
   const PetEntry* pet = selected();
   if (!pet) return;
   if (cached(*pet, which)) {
@@ -437,8 +419,10 @@ void PetInfoPage::bind(Binder<PetInfoPage, Layout>& b) {
           &PetInfoPage::onFight);
   b.touch(I::KXWidget362, TouchEvent::UpInside, "petAddExperience_TouchUpInside",
           &PetInfoPage::onExpItems);
+  int cell = 0;
   for (const auto& field : kFields) {
-    b.touch(field.area, TouchEvent::Down, "petFieldInformation_TouchDown", &PetInfoPage::onFieldDown);
+    b.touchCell(field.area, cell++, TouchEvent::Down, "petFieldInformation_TouchDown",
+                &PetInfoPage::onFieldDown);
     b.touch(field.area, TouchEvent::UpInside, "petFieldInformation_Inside", &PetInfoPage::onTipClose);
     b.touch(field.area, TouchEvent::UpOutside, "petFieldInformation_Outside",
             &PetInfoPage::onTipClose);
@@ -466,10 +450,9 @@ void PetInfoPage::onEmbattle(host::WidgetEvent) { owner().openEmbattle(); }
 void PetInfoPage::onFight(host::WidgetEvent) { owner().toggleFight(); }
 void PetInfoPage::onExpItems(host::WidgetEvent) { owner().openExpItems(); }
 
-void PetInfoPage::onFieldDown(host::WidgetEvent ev) {
-  const int k = indexOf(ev, kFields, [](const Field& f) -> const auto& { return f.area; });
+void PetInfoPage::onFieldDown(int k, host::WidgetEvent ev) {
   const PetEntry* pet = owner().selected();
-  if (k < 0 || !pet || !pet->info) return;
+  if (!pet || !pet->info) return;
   client().get<Dialogs>().popTipsForm(owner().self(),
                                       std::string(kFieldNames[static_cast<std::size_t>(k)]) + "领域属性",
                                       formats::ConvertRGB(kWhite),

@@ -58,7 +58,7 @@ class PetInfoPage : public PageOf<PetScreen, layouts::cw_03>, public PetTab {
   void onEmbattle(host::WidgetEvent ev);
   void onFight(host::WidgetEvent ev);
   void onExpItems(host::WidgetEvent ev);
-  void onFieldDown(host::WidgetEvent ev);
+  void onFieldDown(int field, host::WidgetEvent ev);  // field from 0
   void onTipClose(host::WidgetEvent ev);
 };
 
@@ -130,7 +130,7 @@ class PetScreen : public ScreenOf<PetScreen, layouts::cw_01> {
   void onClose(host::WidgetEvent ev);
   void onListIndex(host::WidgetEvent ev) { index_ = ev.index; }
   void onRowTouched(host::WidgetEvent ev);
-  void onTab(host::WidgetEvent ev);
+  void onTab(int tab, host::WidgetEvent ev);  // tab from 0
 
  private:
   void drawRows(bool rebuild);

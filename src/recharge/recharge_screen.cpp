@@ -57,6 +57,12 @@ void ListPage::bindRow(Binder<ListPage, Row>& b) {
   b.touch(R::KXWidget98, TouchEvent::DownUpNoDrag, "Recharge_What", &ListPage::onRow);
 }
 
+void ListPage::rowsAppear() {
+  auto rows = w(P::ListScroll55);
+  client().get<Effects>().ListStepwiseAppear2(rows.ptr());
+  lists::ListSlideControl(*rows);
+}
+
 void ListPage::fill() {
   Client& c = client();
   const auto& rec = handle(c).CZ_RechargeData();
@@ -177,9 +183,7 @@ void RechargeScreen::buildListPage(std::int64_t player) {
   list_->form->setVisible(true);
   auto& effects = c.get<Effects>();
   effects.fadeInorOut(*list_->form, {0.f, 1.f}, kFadeSeconds);
-  auto rows = list_->w(P::ListScroll55);
-  effects.ListStepwiseAppear2(rows.ptr());
-  lists::ListSlideControl(*rows);
+  list_->rowsAppear();
 }
 
 void RechargeScreen::Recharge_ShowVipProgress(std::optional<std::int64_t> listFor) {
@@ -355,9 +359,7 @@ void RechargeScreen::buildShopPage() {
   shop_->form->setVisible(true);
   auto& effects = c.get<Effects>();
   effects.fadeInorOut(*shop_->form, {0.f, 1.f}, kFadeSeconds);
-  auto rows = shop_->w(layouts::cz_06::ListScroll97);
-  effects.ListStepwiseAppear2(rows.ptr(), {}, self());
-  lists::ListSlideControl(*rows);
+  shop_->rowsAppear();
   pageindex_ = 2;
   lists::showPicture(*w(W::KXWidget270), kSheet, kTitleShop);
   Recharge_SetTabLook();
@@ -390,9 +392,8 @@ constexpr Place kPlaces[] = {{K::KXLabel273, K::KXLabel300, K::KXWidget266},
 }  // namespace
 
 void RankScreen::bind(Binder<RankScreen, Layout>& b) {
-  for (const Place& p : kPlaces) {
-    b.touch(p.figure, TouchEvent::UpInside, "RechargeRank_ViewDetail", &RankScreen::onFigure);
-  }
+  b.touchEach(kPlaces, &Place::figure, TouchEvent::UpInside, "RechargeRank_ViewDetail",
+              &RankScreen::onFigure);
   b.listIndex(K::ListScroll356, "Recharge_TodayList_Selected", &RankScreen::onSelected);
   b.touch(K::KXWidget86, TouchEvent::UpInside, "Recharge_Now", &RankScreen::onRechargeNow);
   b.touch(K::KXWidget193, TouchEvent::UpInside, "Recharge_List_close", &RankScreen::onClose);
@@ -437,17 +438,12 @@ void RankScreen::draw() {
   }
 }
 
-void RankScreen::onFigure(host::WidgetEvent ev) {
+void RankScreen::onFigure(int place, host::WidgetEvent) {
   const auto& rec = handle(client()).CZ_RankData();
-  if (!rec || !ev.widget) return;
-  for (std::size_t k = 0; k < std::size(kPlaces); ++k) {
-    if (ev.widget->getTag() != kPlaces[k].figure.tag) continue;
-    if (k < rec->Top3.size() && rec->Top3[k].id != 0) {
-      client().get<Openers>().open(openers::ziliao_Open, rec->Top3[k].id, std::optional<ProxyPtr>(),
-                                   std::optional<std::int64_t>());
-    }
-    return;
-  }
+  const auto k = static_cast<std::size_t>(place);
+  if (!rec || k >= rec->Top3.size() || rec->Top3[k].id == 0) return;
+  client().get<Openers>().open(openers::ziliao_Open, rec->Top3[k].id, std::optional<ProxyPtr>(),
+                               std::optional<std::int64_t>());
 }
 
 void RankScreen::onRechargeNow(host::WidgetEvent) {

@@ -29,6 +29,8 @@ class ListPage : public PageOf<RechargeScreen, layouts::cz_03> {
   static void bindRow(Binder<ListPage, Row>& b);
 
   void fill();
+  // The rows come in one after another and the list slides.
+  void rowsAppear();
   void onSelected(host::WidgetEvent ev);
   void onRow(host::WidgetEvent ev);
 
@@ -124,7 +126,7 @@ class RankScreen : public ScreenOf<RankScreen, layouts::czb_01> {
   void onOpen() { draw(); }
   void draw();
 
-  void onFigure(host::WidgetEvent ev);
+  void onFigure(int place, host::WidgetEvent ev);  // place from 0
   void onSelected(host::WidgetEvent ev) { selected_ = ev.index; }
   void onRechargeNow(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);

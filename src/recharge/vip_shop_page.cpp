@@ -38,6 +38,12 @@ void VipShopPage::bindRow(Binder<VipShopPage, Row>& b) {
   b.touch(R::KXWidget511, TouchEvent::DownUpNoDrag, "VipShop_ViewGoods", &VipShopPage::onGoods);
 }
 
+void VipShopPage::rowsAppear() {
+  auto rows = w(layouts::cz_06::ListScroll97);
+  client().get<Effects>().ListStepwiseAppear2(rows.ptr(), {}, owner().self());
+  lists::ListSlideControl(*rows);
+}
+
 void VipShopPage::fill() {
   Client& c = client();
   follow(handle(c).changes, &VipShopPage::redraw);

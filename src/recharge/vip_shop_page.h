@@ -24,6 +24,8 @@ class VipShopPage : public PageOf<RechargeScreen, layouts::cz_06> {
   // The goods of `CZ_ShopData`, in push order, and their render batches.
   void fill();
   void redraw(const RechargeChange& what);
+  // The rows come in one after another (on the owner's account) and the list slides.
+  void rowsAppear();
 
   void onSelected(host::WidgetEvent ev) { shindex_ = ev.index; }
   void onGoods(host::WidgetEvent ev);

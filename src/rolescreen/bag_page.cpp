@@ -65,13 +65,6 @@ const SlotWidgets kSlots[6] = {
 const WidgetName<B>* const kDots[5] = {&B::KXWidget67, &B::KXWidget392, &B::KXWidget397,
                                        &B::KXWidget399, &B::KXWidget66};
 
-int slotOfTag(int tag) {
-  for (int k = 0; k < 6; ++k) {
-    if (kSlots[k].button->tag == tag) return k + 1;
-  }
-  return 0;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- binding
@@ -80,9 +73,8 @@ void BagPage::bind(Binder<BagPage, Layout>& b) {
   b.pageExchange(B::KXBackpackNew571.name, "Role_KXBackpackNew571_Event_Page",
                  &BagPage::onPageShown);
   b.listIndex(B::KXBackpackNew571, "Role_KXBackpackNew571_Event_Backpack", &BagPage::onCellTouched);
-  for (const auto& s : kSlots) {
-    b.touch(*s.button, TouchEvent::UpInside, "Role_ViewEquip", &BagPage::onWornPiece);
-  }
+  b.touchEach(kSlots, [](const SlotWidgets& s) -> const auto& { return *s.button; },
+              TouchEvent::UpInside, "Role_ViewEquip", &BagPage::onWornPiece);
   b.touch(B::KXWidget284, TouchEvent::UpInside, "Role_ViewEquipWing", &BagPage::onWing);
   b.touch(B::KXWidget180, TouchEvent::UpInside, "Role_MakeUpBackPack", &BagPage::onTidy);
   b.touch(B::KXWidget72, TouchEvent::UpInside, "OneKeyChangeEquip", &BagPage::onSwap);
@@ -449,10 +441,8 @@ void BagPage::onCell(host::WidgetEvent) {
   }
 }
 
-void BagPage::onWornPiece(host::WidgetEvent ev) {
-  if (!ev.widget) return;
-  const int slot = slotOfTag(ev.widget->getTag());
-  if (slot == 0) return;
+void BagPage::onWornPiece(int k, host::WidgetEvent) {
+  const int slot = k + 1;
   auto& role = client().get<role::RoleHandle>();
   const auto equip = memberEquip(role, shownMember_);
   const auto& record = equip[static_cast<std::size_t>(slot - 1)];

@@ -70,7 +70,7 @@ class BagPage : public PageOf<RoleScreen, layouts::juesebeibao> {
   void onPageShown(host::WidgetEvent ev);
   void onCellTouched(host::WidgetEvent ev);
   void onCell(host::WidgetEvent ev);
-  void onWornPiece(host::WidgetEvent ev);
+  void onWornPiece(int slot, host::WidgetEvent ev);  // slot from 0
   void onWing(host::WidgetEvent ev);
   void onTidy(host::WidgetEvent ev);
   void onSwap(host::WidgetEvent ev);

@@ -22,13 +22,12 @@ namespace {
 
 using L = layouts::juese;
 
-constexpr int kTabAttributes = 5, kTabBag = 6;
-
 }  // namespace
 
 void RoleScreen::bind(Binder<RoleScreen, Layout>& b) {
-  b.touch(L::KXWidget5, TouchEvent::UpInside, "Role_To_BackPack_Exchange", &RoleScreen::onTab);
-  b.touch(L::KXWidget6, TouchEvent::UpInside, "Role_To_BackPack_Exchange", &RoleScreen::onTab);
+  // The attributes' tab (page 0) and the bag's (page 1).
+  b.touchEach(std::array{L::KXWidget5, L::KXWidget6}, TouchEvent::UpInside,
+              "Role_To_BackPack_Exchange", &RoleScreen::onTab);
   b.touch(L::KXWidget7, TouchEvent::UpInside, "Role_Shenge_Close", &RoleScreen::onCloseGodhood);
   b.touch(L::KXWidget8, TouchEvent::UpInside, "Role_Close", &RoleScreen::onClose);
 }
@@ -211,12 +210,9 @@ void RoleScreen::setTabs(Tabs state) {
   }
 }
 
-void RoleScreen::onTab(host::WidgetEvent ev) {
+void RoleScreen::onTab(int page, host::WidgetEvent) {
   client().get<AudioPlayer>().playId(kSoundButton);
-  if (!ev.widget) return;
-  const int tag = ev.widget->getTag();
-  const int page = tag == kTabAttributes ? 0 : tag == kTabBag ? 1 : -1;
-  if (page < 0 || page == shownPage_) return;
+  if (page == shownPage_) return;
   shownPage_ = page;
   // Each page is built the first time its tab is shown.
   if (page == 1 && !bag_) {

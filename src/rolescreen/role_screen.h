@@ -84,7 +84,7 @@ class RoleScreen : public ScreenOf<RoleScreen, layouts::juese> {
   host::WidgetPtr pageForm(int page) const;
   void fadeIn(const host::WidgetPtr& page);
   void resetLook(const host::WidgetPtr& widget, const std::string& atlas, int picture);
-  void onTab(host::WidgetEvent ev);
+  void onTab(int page, host::WidgetEvent ev);  // 0 the attributes, 1 the bag
   void onClose(host::WidgetEvent ev);
   void onCloseGodhood(host::WidgetEvent ev);
   void frameFadedIn();

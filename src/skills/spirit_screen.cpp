@@ -37,7 +37,6 @@ constexpr WidgetName<L> kTotals[kLotuses] = {L::KXLabel157, L::KXLabel162, L::KX
 constexpr WidgetName<L> kNodeWidgets[kNodes] = {L::KXWidget198, L::KXWidget187, L::KXWidget188,
                                           L::KXWidget190, L::KXWidget191, L::KXWidget192,
                                           L::KXWidget194, L::KXWidget196, L::KXWidget185};
-constexpr int kFirstNodeTag = 38;
 constexpr host::Point kFlyTo{270, 230};
 constexpr int kRed = 0xFF0101;
 const char* const kStageNumerals[] = {"一", "二", "三", "四", "五"};
@@ -49,7 +48,7 @@ std::int64_t at(const std::array<std::int64_t, kLotuses>& totals, int lotus) {
 }  // namespace
 
 void SpiritScreen::bind(Binder<SpiritScreen, Layout>& b) {
-  for (const auto& n : kNodeWidgets) b.touch(n, TouchEvent::UpInside, "Spirit_ViewDesc", &SpiritScreen::onNode);
+  b.touchEach(kNodeWidgets, TouchEvent::UpInside, "Spirit_ViewDesc", &SpiritScreen::onNode);
   b.touch(L::KXWidget183, TouchEvent::UpInside, "spirit_KXWidget183_Widget_Event_TouchUpInside",
           &SpiritScreen::onRaise);
   b.touch(L::KXWidget272, TouchEvent::UpInside, "spirit_GetSpirit", &SpiritScreen::onEssence);
@@ -281,10 +280,9 @@ void SpiritScreen::redrawWhole() {
 
 // ---------------------------------------------------------------- taps
 
-void SpiritScreen::onNode(host::WidgetEvent ev) {
-  if (inputOff_ || !ev.widget) return;
-  const int n = (ev.widget->getTag() - kFirstNodeTag) / 2 + 1;
-  if (n < 1 || n > kNodes || lastViewed_ == n) return;
+void SpiritScreen::onNode(int k, host::WidgetEvent) {
+  const int n = k + 1;
+  if (inputOff_ || lastViewed_ == n) return;
   auto& c = client();
   c.get<AudioPlayer>().playId(look::kTapSound);
   const SpiritRecord& d = data();

@@ -58,7 +58,7 @@ class SpiritScreen : public ScreenOf<SpiritScreen, layouts::yuanshen> {
   void redraw(const SpiritChange& what);
 
   // ----- handlers
-  void onNode(host::WidgetEvent ev);
+  void onNode(int node, host::WidgetEvent ev);  // node from 0
   void onRaise(host::WidgetEvent ev);
   void onEssence(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);

@@ -57,10 +57,8 @@ void CardsPage::bind(Binder<CardsPage, Layout>& b) {
 }
 
 void CardsPage::bindCell(Binder<CardsPage, Cell>& b) {
-  for (const auto& card : kCard) {
-    b.touch(card.border, TouchEvent::DownUpNoDrag,
-            "zhaomuCard_KXWidget914_Event_TouchDownUp_NoDrag", &CardsPage::onCard);
-  }
+  b.touchEach(kCard, &CardWidgets::border, TouchEvent::DownUpNoDrag,
+              "zhaomuCard_KXWidget914_Event_TouchDownUp_NoDrag", &CardsPage::onCard);
 }
 
 bool CardsPage::hasCards() const { return !client().get<TavernCards>().cards().empty(); }
@@ -165,13 +163,12 @@ void CardsPage::onCell(host::WidgetEvent ev) {
   client().get<TavernCards>().setCurrentIndex(ev.index);
 }
 
-void CardsPage::onCard(host::WidgetEvent ev) {
+void CardsPage::onCard(int half, host::WidgetEvent) {
   Client& c = client();
   auto& records = c.get<TavernCards>();
   const auto cellIndex = records.currentIndex();
   if (!cellIndex || *cellIndex < 0) return;
-  const bool upper = !(ev.widget && ev.widget->getTag() == kCard[1].border.tag);
-  const std::size_t index = static_cast<std::size_t>(*cellIndex) * kPerCell + (upper ? 0 : 1);
+  const std::size_t index = static_cast<std::size_t>(*cellIndex) * kPerCell + static_cast<std::size_t>(half);
   const TavernCard* card = records.card(index);
   if (!card) return;
   if (card->showsText()) {

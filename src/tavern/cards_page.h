@@ -38,7 +38,7 @@ class CardsPage : public PageOf<TavernScreen, layouts::jiuguan_02> {
   int shown() const { return shown_; }
 
   void onCell(host::WidgetEvent ev);
-  void onCard(host::WidgetEvent ev);
+  void onCard(int half, host::WidgetEvent ev);  // the cell's upper card 0, lower 1
   // The fragment-source dialog's tavern route: the box page, by the tavern's own tab change.
   void toBoxPage();
   // The demon-subduing route's join went through: the tavern goes as its close button does.

@@ -104,9 +104,8 @@ void LobbyScreen::bind(Binder<LobbyScreen, Layout>& b) {
 }
 
 void LobbyScreen::bindRow(Binder<LobbyScreen, Row>& b) {
-  for (const auto& half : kHalves) {
-    b.touch(half.join, TouchEvent::DownUpNoDrag, "PepsCopy_JoinTeam", &LobbyScreen::onJoin);
-  }
+  b.touchEach(kHalves, &HalfWidgets::join, TouchEvent::DownUpNoDrag, "PepsCopy_JoinTeam",
+              &LobbyScreen::onJoin);
 }
 
 void LobbyScreen::PepsCopy_Main(Client& client, std::int64_t, std::optional<std::int64_t> mode) {
@@ -129,6 +128,7 @@ void LobbyScreen::PepCopy_EnterFromChat(Client& client, std::int64_t teamNumber)
 }
 
 void LobbyScreen::onOpen(std::optional<std::int64_t> mode) {
+  follow(team(client()).lobbyChanges);
   w(L::KXWidget586)->setVisible(mode.value_or(0) != 1);
   pages_ = 1;
   drawn_ = 0;
@@ -205,6 +205,15 @@ void LobbyScreen::redrawFromPageOne() {
 }
 
 void LobbyScreen::hideForRoom() { form->setVisible(false); }
+
+void LobbyScreen::redraw(LobbyChange what) {
+  switch (what) {
+    case LobbyChange::RoomOpened: hideForRoom(); break;
+    case LobbyChange::RoomLeaving: form->setVisible(true); break;
+    case LobbyChange::RoomLeft: reloadAfterRoom(); break;
+    case LobbyChange::RoomClosed: close(); break;
+  }
+}
 
 void LobbyScreen::reloadAfterRoom() {
   auto& t = team(client());
@@ -304,23 +313,14 @@ void LobbyScreen::searchCame() {
 void LobbyScreen::onListSelected(host::WidgetEvent ev) { listIndex_ = ev.index; }
 void LobbyScreen::onSearchSelected(host::WidgetEvent ev) { searchIndex_ = ev.index; }
 
-void LobbyScreen::onJoin(host::WidgetEvent ev) {
+void LobbyScreen::onJoin(int half, host::WidgetEvent ev) {
   Client& c = client();
   sound(c);
   auto& t = team(c);
   const auto list = w(searchShown_ ? L::ListScroll150 : L::ListScroll22);
-  // The row is the one that holds the touched button (the list's selection comes first and
-  // names the same row).
-  int row = lists::rowOf(*list, ev.widget);
-  if (row < 0) row = (searchShown_ ? searchIndex_ : listIndex_).value_or(-1);
+  // The row is the one of the list shown that holds the touched button.
+  const int row = lists::rowOf(*list, ev.widget);
   if (row < 0) return;
-  int half = -1;
-  FormOf<Row> form(list->getNodeByIndex(row));
-  if (!form) return;
-  for (int k = 0; k < 2; ++k) {
-    if (form.w(kHalves[static_cast<std::size_t>(k)].join).get() == ev.widget) half = k;
-  }
-  if (half < 0) return;
   const auto& teams =
       searchShown_ && t.PepCopy_SearchData() ? t.PepCopy_SearchData()->teams
                                              : t.PepCopy_ListData().teams;
@@ -533,7 +533,7 @@ void CreateScreen::created() {
     c.log().line("team create: the answer came without the room; nothing opens");
     return;
   }
-  if (auto lobby = LobbyScreen::find(c)) lobby->hideForRoom();
+  team(c).lobbyChanges.notify(LobbyChange::RoomOpened);
   RoomScreen::PepsCopy_OpenRoom(c);
 }
 

@@ -19,6 +19,7 @@
 #include "kit/tip_cells.h"
 #include "kit/timer.h"
 #include "host/widget.h"
+#include "teamdungeon/team_handle.h"
 #include "layouts/huodong_chuangjianfuben.h"
 #include "layouts/huodong_drfb.h"
 #include "layouts/huodong_liebiao10.h"
@@ -47,6 +48,8 @@ class LobbyScreen : public ScreenOf<LobbyScreen, layouts::huodong_drfb> {
   // `PepCopy_EnterFromChat(team)`: joins that team; its completion opens the room alone.
   static void PepCopy_EnterFromChat(Client& client, std::int64_t team);
   void onOpen(std::optional<std::int64_t> mode);
+  // The room over it: hides, shows, reloads or closes the lobby.
+  void redraw(LobbyChange what);
 
   // The room was left: the lobby shows the full list again from page 1.
   void reloadAfterRoom();
@@ -58,7 +61,7 @@ class LobbyScreen : public ScreenOf<LobbyScreen, layouts::huodong_drfb> {
   void onSearchSelected(host::WidgetEvent ev);
   void onSearch(host::WidgetEvent ev);
   void onSearchReturn(host::WidgetEvent ev);
-  void onJoin(host::WidgetEvent ev);
+  void onJoin(int half, host::WidgetEvent ev);  // the row's first team 0, second 1
   void onQuickJoin(host::WidgetEvent ev);
   void onCreate(host::WidgetEvent ev);
   void onBack(host::WidgetEvent ev);

@@ -15,7 +15,6 @@
 #include "framework/widgets/richtext.h"
 #include "messages/roll_messages.h"
 #include "role/role_handle.h"
-#include "teamdungeon/lobby_screen.h"
 #include "teamdungeon/partner_picker.h"
 
 namespace pilgrim::teamdungeon {
@@ -72,9 +71,11 @@ void RoomScreen::bind(Binder<RoomScreen, Layout>& b) {
   for (const auto& cell : kCellW) {
     b.touch(cell.marker, TouchEvent::LongTime, "PepsCopy_longtouch", &RoomScreen::onCellLongPress);
   }
-  for (const auto& seat : kSeatW) {
-    b.touch(seat.change, TouchEvent::UpInside, "PepsCopy_ChangePet", &RoomScreen::onChangePartner);
-    b.touch(seat.button, TouchEvent::UpInside, "PepsCopy_AskOrKick", &RoomScreen::onSeatButton);
+  int seat = 0;
+  for (const auto& w : kSeatW) {
+    b.touch(w.change, TouchEvent::UpInside, "PepsCopy_ChangePet", &RoomScreen::onChangePartner);
+    b.touchCell(w.button, seat++, TouchEvent::UpInside, "PepsCopy_AskOrKick",
+                &RoomScreen::onSeatButton);
   }
   b.touch(L::KXWidget42, TouchEvent::UpInside, "PepsCopy_ReadyAndStart",
           &RoomScreen::onReadyOrStart);
@@ -277,18 +278,14 @@ void RoomScreen::onReadyOrStart(host::WidgetEvent) {
   }
 }
 
-void RoomScreen::onSeatButton(host::WidgetEvent ev) {
+void RoomScreen::onSeatButton(int seat, host::WidgetEvent) {
   sound(client());
   const RoomRecord* r = room();
   if (!r) return;
-  for (int k = 0; k < kSeats; ++k) {
-    if (w(kSeatW[static_cast<std::size_t>(k)].button).get() != ev.widget) continue;
-    if (r->seats[static_cast<std::size_t>(k)].member) {
-      team(client()).kick(k);
-    } else {
-      team(client()).summon();
-    }
-    return;
+  if (r->seats[static_cast<std::size_t>(seat)].member) {
+    team(client()).kick(seat);
+  } else {
+    team(client()).summon();
   }
 }
 
@@ -306,7 +303,7 @@ void RoomScreen::onClose(host::WidgetEvent) {
 
 void RoomScreen::closeAll() {
   Client& c = client();
-  if (auto lobby = LobbyScreen::find(c)) lobby->close();
+  team(c).lobbyChanges.notify(LobbyChange::RoomClosed);
   c.get<RollMessages>().Close_RollMsg();
   close();
   activity::hub::close(c);
@@ -314,11 +311,9 @@ void RoomScreen::closeAll() {
 
 void RoomScreen::exitRoomAll() {
   Client& c = client();
-  if (auto lobby = LobbyScreen::find(c)) lobby->form->setVisible(true);
+  team(c).lobbyChanges.notify(LobbyChange::RoomLeaving);
   Client* cp = &c;
-  close([cp] {
-    if (auto lobby = LobbyScreen::find(*cp)) lobby->reloadAfterRoom();
-  });
+  close([cp] { team(*cp).lobbyChanges.notify(LobbyChange::RoomLeft); });
   c.get<RollMessages>().Close_RollMsg();
 }
 

@@ -44,7 +44,7 @@ class RoomScreen : public ScreenOf<RoomScreen, layouts::huodong_drfb2>, kit::Swa
   void onCellLongPress(host::WidgetEvent ev);
   // The buttons.
   void onReadyOrStart(host::WidgetEvent ev);
-  void onSeatButton(host::WidgetEvent ev);
+  void onSeatButton(int seat, host::WidgetEvent ev);  // seat from 0
   void onChangePartner(host::WidgetEvent ev);
   void onExit(host::WidgetEvent ev);
   void onClose(host::WidgetEvent ev);

@@ -24,6 +24,14 @@ class Client;
 
 namespace teamdungeon {
 
+// What the team room does to the lobby it opened over, for the lobby that stays open under it.
+enum class LobbyChange {
+  RoomOpened,  // the room opens: the lobby stays open behind it, hidden
+  RoomLeaving, // the room is being left for the lobby: it shows again
+  RoomLeft,    // the room has gone: the lobby shows the full list again from page 1
+  RoomClosed,  // the room was closed for good: the lobby closes with it
+};
+
 class TeamDungeonHandle {
  public:
   static constexpr std::int64_t kActivityId = 8;
@@ -82,6 +90,7 @@ class TeamDungeonHandle {
   void createTeam(Done done, std::int64_t dungeonId);
 
   Changes<RoomChange> changes;
+  Changes<LobbyChange> lobbyChanges;
 
  private:
   void notify(RoomChange::Kind kind, int index = 0, std::string name = {});

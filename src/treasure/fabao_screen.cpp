@@ -171,15 +171,66 @@ void FabaoScreen::batchPictures() {
   batches.addBatchByTags(batches.obtainNewBatch(this), form,
                          {L::KXWidget2.desc(), L::KXWidget3.desc(), L::KXWidget712.desc()},
                          w(L::KXWidget2).ptr());
-  using U = layouts::fabaomain1;
-  using D = layouts::fabaomain3;
-  auto upgrade = upgrade_->w(U::KXWidget2).ptr();
-  batches.addBatchByTags(batches.obtainNewBatch(this), upgrade_->form, {U::KXWidget2.desc()}, upgrade);
-  batches.addBatchByTags(batches.obtainNewBatch(this), upgrade_->form,
-                         {U::KXWidget364.desc(), U::KXWidget365.desc()}, upgrade);
-  auto detail = detail_->w(D::KXWidget2).ptr();
-  batches.addBatchByTags(batches.obtainNewBatch(this), detail_->form, {D::KXWidget2.desc()}, detail);
-  batches.addBatchByTags(batches.obtainNewBatch(this), detail_->form, {D::KXWidget277.desc()}, detail);
+  upgrade_->batch(batches);
+  detail_->batch(batches);
+}
+
+void UpgradePanel::batch(BatchTools& batches) {
+  auto under = w(Up::KXWidget2).ptr();
+  batches.addBatchByTags(batches.obtainNewBatch(&owner()), form, {Up::KXWidget2.desc()}, under);
+  batches.addBatchByTags(batches.obtainNewBatch(&owner()), form,
+                         {Up::KXWidget364.desc(), Up::KXWidget365.desc()}, under);
+}
+
+void DetailPanel::batch(BatchTools& batches) {
+  auto under = w(Det::KXWidget2).ptr();
+  batches.addBatchByTags(batches.obtainNewBatch(&owner()), form, {Det::KXWidget2.desc()}, under);
+  batches.addBatchByTags(batches.obtainNewBatch(&owner()), form, {Det::KXWidget277.desc()}, under);
+}
+
+void UpgradePanel::show(const TreasureUpgrade& fore, bool atTop, bool short_) {
+  for (std::size_t k = 0; k < kAttributes; ++k) {
+    w(*kUpgradeValues[k])->setString(std::to_string(fore.attributes[k]));
+  }
+  w(Up::KXLabel394)->setString(fore.stageText);
+  for (const auto& button : {w(Up::KXWidget364), w(Up::KXWidget365)}) {
+    button->setTouchEnabled(!atTop);
+    lists::setBtnGray(button.get(), atTop);
+  }
+  lists::showText(*w(Up::KXLabel86), fore.needText, short_ ? look::kRed : look::kWhite);
+}
+
+void UpgradePanel::showStars(std::int64_t n, bool full) {
+  for (std::int64_t k = 1; k <= 5; ++k) {
+    auto star = w(*kStars[k - 1]);
+    if (full) {
+      lists::showPicture(*star, k <= n ? PictureSpec{look::kStarLit, "ui"} : EmptyAnimData.ui);
+    } else if (k == n && n > 0) {
+      lists::showPicture(*star, PictureSpec{look::kStarLit, "ui"});
+    } else if (n == 1 && k > 1) {
+      lists::showPicture(*star, EmptyAnimData.ui);
+    }
+  }
+}
+
+void DetailPanel::show(const TreasureDetail& d, bool locked, const std::string& line1,
+                       const std::string& line2, int colour) {
+  const int* face = locked ? look::kUnlockFace : look::kUseFace;
+  lists::setBtnBackground(w(Det::KXWidget277).get(), face[0], face[1], "buttontpz");
+  w(Det::KXLabel270)->setString(d.name);
+  for (std::size_t k = 0; k < kAttributes; ++k) {
+    w(*kDetailValues[k])->setString(std::to_string(d.attributes[k]));
+  }
+  w(Det::KXLabel345)->setString(d.description);
+  lists::showText(*w(Det::KXLabel191), line1, colour);
+  w(Det::KXLabel193)->setString(line2);
+}
+
+void DetailPanel::showUnlocked() {
+  lists::showText(*w(Det::KXLabel191), "");
+  w(Det::KXLabel193)->setString("已经解锁");
+  lists::setBtnBackground(w(Det::KXWidget277).get(), look::kUseFace[0], look::kUseFace[1],
+                          "buttontpz");
 }
 
 void GridPanel::bindCells() {
@@ -249,8 +300,7 @@ void FabaoScreen::gridMark() {
     if (const auto* e = fabao().entry(p); e && e->mark == 1) any = true;
   }
   if (any && !gridMark_) {
-    gridMark_ = kit::addExcalmatoryMark(client(), *current_->w(Cur::KXWidget272),
-                                           look::kGridMarkX, look::kGridMarkY);
+    gridMark_ = current_->markGridButton();
   } else if (!any && gridMark_) {
     gridMark_->removeFromParent();
     gridMark_.reset();
@@ -274,12 +324,41 @@ void FabaoScreen::fillCurrentPanel() {
   currentIndex_ = *data.cindex - 1;
   curPage_ = static_cast<int>((currentIndex_ + look::kCellsPerPage) / look::kCellsPerPage);
   const std::string stage = e->fore ? std::to_string(e->fore->stage) + "阶" : std::string();
-  auto picture = current_->w(Cur::KXWidget295);
-  showLook(picture, e->left ? e->left->actname : e->actname);
-  picture->setScale(look::kPictureScale);
-  current_->w(Cur::KXLabel269)->setString(e->left ? e->left->caption : std::string());
-  current_->w(Cur::KXLabel270)->setString(stage);
+  current_->showTreasure(e->left ? e->left->actname : e->actname,
+                         e->left ? e->left->caption : std::string(), stage);
   fillUpgrade(true);
+}
+
+void CurrentPanel::showTreasure(const std::string& actor, const std::string& caption,
+                                const std::string& stage) {
+  auto picture = w(Cur::KXWidget295);
+  owner().showLook(picture, actor);
+  picture->setScale(look::kPictureScale);
+  w(Cur::KXLabel269)->setString(caption);
+  w(Cur::KXLabel270)->setString(stage);
+}
+
+void CurrentPanel::showStage(const std::string& stage) { w(Cur::KXLabel270)->setString(stage); }
+
+void CurrentPanel::showBar(std::int64_t value, std::int64_t top) {
+  w(Cur::KXScrollBar294)
+      ->setPercentage(top > 0 ? static_cast<float>(value) * 100.0f / static_cast<float>(top) : 0);
+  w(Cur::KXLabel297)->setString(std::to_string(value) + "/" + std::to_string(top));
+}
+
+void CurrentPanel::showDescription(const std::string& markup) {
+  auto desc = w(Cur::KXTextPic161);
+  desc->removeAllChildren();
+  if (!markup.empty()) {
+    richtext::creatTextPicOrPlain(client(), *desc, markup, 20, std::nullopt, 0.0f, 1.0f);
+  }
+}
+
+void CurrentPanel::showPicture(bool shown) { w(Cur::KXWidget295)->setVisible(shown); }
+
+host::WidgetPtr CurrentPanel::markGridButton() {
+  return kit::addExcalmatoryMark(client(), *w(Cur::KXWidget272), look::kGridMarkX,
+                                    look::kGridMarkY);
 }
 
 void FabaoScreen::fillUpgrade(bool full) {
@@ -287,44 +366,19 @@ void FabaoScreen::fillUpgrade(bool full) {
   const TreasureEntry* e = fabao().inUse();
   if (!e || !e->fore) return;
   const TreasureUpgrade& fore = *e->fore;
-  for (std::size_t k = 0; k < kAttributes; ++k) {
-    upgrade_->w(*kUpgradeValues[k])->setString(std::to_string(fore.attributes[k]));
-  }
-  upgrade_->w(Up::KXLabel394)->setString(fore.stageText);
-  const bool atTop = data.ISNMAX == 0;
-  for (const auto& button : {upgrade_->w(Up::KXWidget364), upgrade_->w(Up::KXWidget365)}) {
-    button->setTouchEnabled(!atTop);
-    lists::setBtnGray(button.get(), atTop);
-  }
-  drawBar(barRunning_ ? barValue_ : data.shentong);
   const bool short_ = fore.need && data.qiling < *fore.need;
-  lists::showText(*upgrade_->w(Up::KXLabel86), fore.needText, short_ ? look::kRed : look::kWhite);
-  auto desc = current_->w(Cur::KXTextPic161);
-  desc->removeAllChildren();
+  upgrade_->show(fore, data.ISNMAX == 0, short_);
+  drawBar(barRunning_ ? barValue_ : data.shentong);
   // The server writes the description in markup; one that is not markup shows as itself.
-  if (!data.curdesc.empty()) {
-    richtext::creatTextPicOrPlain(client(), *desc, data.curdesc, 20, std::nullopt, 0.0f, 1.0f);
-  }
-  const std::int64_t n = e->starnum;
-  for (std::int64_t k = 1; k <= 5; ++k) {
-    auto star = upgrade_->w(*kStars[k - 1]);
-    if (full) {
-      lists::showPicture(*star, k <= n ? PictureSpec{look::kStarLit, "ui"} : EmptyAnimData.ui);
-    } else if (k == n && n > 0) {
-      lists::showPicture(*star, PictureSpec{look::kStarLit, "ui"});
-    } else if (n == 1 && k > 1) {
-      lists::showPicture(*star, EmptyAnimData.ui);
-    }
-  }
-  current_->w(Cur::KXLabel270)->setString(std::to_string(fore.stage) + "阶");
+  current_->showDescription(data.curdesc);
+  upgrade_->showStars(e->starnum, full);
+  current_->showStage(std::to_string(fore.stage) + "阶");
 }
 
 void FabaoScreen::drawBar(std::int64_t value) {
   const auto top = fabao().magic_data().max_shentong;
   barValue_ = value;
-  current_->w(Cur::KXScrollBar294)
-      ->setPercentage(top > 0 ? static_cast<float>(value) * 100.0f / static_cast<float>(top) : 0);
-  current_->w(Cur::KXLabel297)->setString(std::to_string(value) + "/" + std::to_string(top));
+  current_->showBar(value, top);
 }
 
 void FabaoScreen::powerTick(std::int64_t) {
@@ -415,35 +469,57 @@ void FabaoScreen::gridListed() {
   currentIndex_ = position - 1;
   currIndex_ = position;
   if (view_ == View::Upgrade) setUpPages();
-  grid_->w(Grid::KXBackpackNew506)
-      ->resetPageIndex(static_cast<int>(currentIndex_ / look::kCellsPerPage) + 1);
-  current_->w(Cur::KXWidget295)->setVisible(false);
+  grid_->toPage(static_cast<int>(currentIndex_ / look::kCellsPerPage) + 1);
+  current_->showPicture(false);
   if (const TreasureEntry* now = fabao().entry(position)) flyToGrid(*now, cellPlace(position));
 }
 
 void FabaoScreen::setUpPages() {
   const auto& data = fabao().magic_data();
-  auto view = grid_->w(Grid::KXBackpackNew506);
   pages_ = static_cast<int>((data.num + look::kCellsPerPage - 1) / look::kCellsPerPage);
   curPage_ = static_cast<int>((data.cindex.value_or(1) + look::kCellsPerPage - 1) /
                               look::kCellsPerPage);
+  // The view's setting up shows its pages, which fill nothing yet.
   settingPages_ = true;
-  view->initPags(pages_);
+  grid_->setUpPages(pages_);
   settingPages_ = false;
-  const PageDots dots = PageDots::forPages(pages_);
+  gridReady_ = true;
+}
+
+void GridPanel::setUpPages(int pages) {
+  auto view = w(Grid::KXBackpackNew506);
+  view->initPags(pages);
+  const PageDots dots = PageDots::forPages(pages);
   for (int k = 0; k < look::kDots; ++k) {
-    auto holder = grid_->w(*kDotWidgets[k].holder);
+    auto holder = w(*kDotWidgets[k].holder);
     holder->setVisible(dots.shown[static_cast<std::size_t>(k)]);
     holder->setPosition({dots.x[static_cast<std::size_t>(k)], holder->getPosition().y});
   }
   if (!dots.bounces) view->setBounceable(false);
-  gridReady_ = true;
+}
+
+void GridPanel::toPage(int page) { w(Grid::KXBackpackNew506)->resetPageIndex(page); }
+
+int GridPanel::currentPage() const { return w(Grid::KXBackpackNew506)->getCurrentIndex(); }
+
+host::WidgetPtr GridPanel::pageNode(int node) const {
+  return w(Grid::KXBackpackNew506)->getNodeById(node);
+}
+
+void GridPanel::lightDot(std::optional<int> off, int on) {
+  if (off) {
+    if (auto dot = PageDots::lightOf(*off)) emptyPicture(*w(*kDotWidgets[*dot].light));
+  }
+  if (auto dot = PageDots::lightOf(on)) {
+    auto light = w(*kDotWidgets[*dot].light);
+    light->setAnchorPoint({0.5f, 0.5f});
+    lists::showPicture(*light, "ui", look::kDotLight);
+  }
 }
 
 void FabaoScreen::pageShown(int page, int node) {
   if (!gridReady_) return;
-  auto view = grid_->w(Grid::KXBackpackNew506);
-  pageIndex_ = view->getCurrentIndex();
+  pageIndex_ = grid_->currentPage();
   if (page == pageIndex_) shownNode_ = node;
   pointsExchange();
   if (settingPages_) return;
@@ -460,21 +536,12 @@ void FabaoScreen::pageShown(int page, int node) {
       showDetail();
     }
   }
-  fillPage(view->getNodeById(node), page);
+  fillPage(grid_->pageNode(node), page);
 }
 
 void FabaoScreen::pointsExchange() {
   if (lastLitPage_ == pageIndex_) return;
-  if (lastLitPage_) {
-    if (auto dot = PageDots::lightOf(*lastLitPage_)) {
-      emptyPicture(*grid_->w(*kDotWidgets[*dot].light));
-    }
-  }
-  if (auto dot = PageDots::lightOf(pageIndex_)) {
-    auto light = grid_->w(*kDotWidgets[*dot].light);
-    light->setAnchorPoint({0.5f, 0.5f});
-    lists::showPicture(*light, "ui", look::kDotLight);
-  }
+  grid_->lightDot(lastLitPage_, pageIndex_);
   lastLitPage_ = pageIndex_;
 }
 
@@ -571,9 +638,8 @@ void FabaoScreen::manageMarks() {
 
 void FabaoScreen::highlight() {
   if (lastCellForm_) emptyPicture(*FormOf<Cell>(lastCellForm_).w(C::KXWidget221));
-  auto view = grid_->w(Grid::KXBackpackNew506);
   lastCellForm_.reset();
-  if (auto node = view->getNodeById(shownNode_)) {
+  if (auto node = grid_->pageNode(shownNode_)) {
     const auto items = node->getChildren();
     const auto k = static_cast<std::size_t>(currentIndex_ % look::kCellsPerPage);
     if (k < items.size() && !items[k]->getChildren().empty()) {
@@ -597,9 +663,6 @@ void FabaoScreen::showDetail() {
     fabao().markSeen(position);
   }
   const bool locked = e->locked();
-  const int* face = locked ? look::kUnlockFace : look::kUseFace;
-  lists::setBtnBackground(detail_->w(Det::KXWidget277).get(), face[0], face[1], "buttontpz");
-  detail_->w(Det::KXLabel270)->setString(d.name);
   std::string line1 = d.line1, line2 = d.line2;
   int colour = d.color;
   if (position == 1) {
@@ -618,12 +681,7 @@ void FabaoScreen::showDetail() {
     line2 = "(可通过酒馆宝箱获得)";
     if (have < need) colour = look::kRed;
   }
-  for (std::size_t k = 0; k < kAttributes; ++k) {
-    detail_->w(*kDetailValues[k])->setString(std::to_string(d.attributes[k]));
-  }
-  detail_->w(Det::KXLabel345)->setString(d.description);
-  lists::showText(*detail_->w(Det::KXLabel191), line1, colour);
-  detail_->w(Det::KXLabel193)->setString(line2);
+  detail_->show(d, locked, line1, line2, colour);
 }
 
 void FabaoScreen::detailFetched(std::int64_t position) {
@@ -685,10 +743,7 @@ void FabaoScreen::changed(std::int64_t position, std::int64_t state,
       it->second->removeFromParent();
       chains_.erase(it);
     }
-    lists::showText(*detail_->w(Det::KXLabel191), "");
-    detail_->w(Det::KXLabel193)->setString("已经解锁");
-    lists::setBtnBackground(detail_->w(Det::KXWidget277).get(), look::kUseFace[0],
-                            look::kUseFace[1], "buttontpz");
+    detail_->showUnlocked();
     topBar();
     if (cellForm) {
       FormOf<Cell> cell(cellForm);
@@ -781,7 +836,7 @@ void FabaoScreen::halfwayBack(std::int64_t position) {
 
 void FabaoScreen::landedBack() {
   w(L::KXWidget48)->setVisible(false);
-  current_->w(Cur::KXWidget295)->setVisible(true);
+  current_->showPicture(true);
 }
 
 // ---------------------------------------------------------------- the frame's buttons
@@ -790,7 +845,7 @@ void FabaoScreen::onBack(host::WidgetEvent) {
   client().get<AudioPlayer>().playId(look::kTapSound);
   if (!canBack_) return;
   toggleView();
-  current_->w(Cur::KXWidget295)->setVisible(true);
+  current_->showPicture(true);
   guideEvent(upgrade_->form);
 }
 

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "framework/batch_tools.h"
 #include "framework/effects/effects.h"
 #include "framework/screen_base.h"
 #include "kit/timer.h"
@@ -74,6 +75,18 @@ class CurrentPanel : public PageOf<FabaoScreen, layouts::fabaomain> {
   static void bind(Binder<CurrentPanel, Layout>& b);
   void onBuyPower(host::WidgetEvent ev);
   void onGoToGrid(host::WidgetEvent ev);
+  // The treasure in use: its picture (the actor, drawn as the owner draws a treasure's look),
+  // caption and stage.
+  void showTreasure(const std::string& actor, const std::string& caption, const std::string& stage);
+  void showStage(const std::string& stage);
+  // The divine-power bar at `value` of `top`.
+  void showBar(std::int64_t value, std::int64_t top);
+  // The description: the server's markup, shown as plain text when it is not markup.
+  void showDescription(const std::string& markup);
+  // The treasure's picture shows, or not while a copy of it flies to or from the grid.
+  void showPicture(bool shown);
+  // The grid button's exclamation mark, made on it.
+  host::WidgetPtr markGridButton();
 };
 
 // The upgrade panel: the eight values, stage, qiling needed, stars and the upgrade buttons.
@@ -83,6 +96,14 @@ class UpgradePanel : public PageOf<FabaoScreen, layouts::fabaomain1> {
   static void bind(Binder<UpgradePanel, Layout>& b);
   void onUpgradeAtOnce(host::WidgetEvent ev);
   void onUpgradeStep(host::WidgetEvent ev);
+  // The values of the stage, its text, the qiling needed (red when short) and the buttons, which
+  // take no touches at the top stage.
+  void show(const TreasureUpgrade& fore, bool atTop, bool short_);
+  // Star k of five lit for k up to `stars`; a partial draw lights only the new star and, from a
+  // single star, empties the others.
+  void showStars(std::int64_t stars, bool full);
+  // Its backgrounds and buttons in render batches of the owner.
+  void batch(BatchTools& batches);
 };
 
 // The grid: the page view of treasure cells and its three page dots.
@@ -97,6 +118,16 @@ class GridPanel : public PageOf<FabaoScreen, layouts::fabaomain2> {
   void onCell(host::WidgetEvent ev);
   // Binds every cell of the view's three page nodes to this panel.
   void bindCells();
+  // The view's pages: `pages` of them, the dots placed for that count (a single page does not
+  // bounce).
+  void setUpPages(int pages);
+  // The view turns to page `page` (from 1).
+  void toPage(int page);
+  // The page on show (from 0), and the page node of an id (null for none).
+  int currentPage() const;
+  host::WidgetPtr pageNode(int node) const;
+  // The dot of page `off` goes dark and the dot of page `on` lights (pages from 0).
+  void lightDot(std::optional<int> off, int on);
 };
 
 // The detail panel of the selected treasure and its unlock-or-use button.
@@ -105,6 +136,13 @@ class DetailPanel : public PageOf<FabaoScreen, layouts::fabaomain3> {
   using PageOf::PageOf;
   static void bind(Binder<DetailPanel, Layout>& b);
   void onUnlockOrUse(host::WidgetEvent ev);
+  // The treasure's name, values and description, the button's unlock or use face, and the two
+  // lines under it (the first in `colour`).
+  void show(const TreasureDetail& d, bool locked, const std::string& line1, const std::string& line2,
+            int colour);
+  // The treasure was just unlocked: the lines say so and the button turns to use.
+  void showUnlocked();
+  void batch(BatchTools& batches);
 };
 
 // Where each of the page dots stands for a page count, and which dot a page lights.

@@ -127,15 +127,39 @@ void MountScreen::batchPictures() {
   auto& batches = client().get<BatchTools>();
   batches.addBatchByTags(batches.obtainNewBatch(this), form,
                          {M::KXWidget2.desc(), M::KXWidget296.desc()}, w(M::KXWidget2).ptr());
-  using R1 = layouts::zuoqiRight1;
-  using R2 = layouts::zuoqiRight2;
-  batches.addBatchByTags(batches.obtainNewBatch(this), right1_->form,
+  right1_->batch(batches);
+  right2_->batch(batches);
+}
+
+void LevelPanel::batch(BatchTools& batches) {
+  batches.addBatchByTags(batches.obtainNewBatch(&owner()), form,
                          {R1::KXWidget170.desc(), R1::KXWidget563.desc(), R1::KXWidget191.desc(),
                           R1::KXWidget196.desc()},
-                         right1_->w(R1::KXWidget170).ptr());
-  batches.addBatchByTags(batches.obtainNewBatch(this), right2_->form,
-                         {R2::KXWidget230.desc(), R2::KXWidget658.desc()},
-                         right2_->w(R2::KXWidget230).ptr());
+                         w(R1::KXWidget170).ptr());
+}
+
+void ShapePanel::batch(BatchTools& batches) {
+  batches.addBatchByTags(batches.obtainNewBatch(&owner()), form,
+                         {R2::KXWidget230.desc(), R2::KXWidget658.desc()}, w(R2::KXWidget230).ptr());
+}
+
+host::Point MountPanel::figureHome() const { return w(L1::KXWidget116)->getPosition(); }
+
+void MountPanel::showControls(bool shown) {
+  for (const auto& name : kHiddenInShapes) w(name)->setVisible(shown);
+}
+
+void MountPanel::flyFigure(std::optional<host::Point> from, host::Point to, float scale,
+                           host::ActionPtr landed) {
+  auto figure = w(L1::KXWidget116);
+  figure->stopAllActions();
+  if (from) {
+    figure->setScale(0.5f);
+    figure->setPosition(*from);
+  }
+  figure->runAction(actions::spawn(
+      {actions::scaleTo(look::kFlight, scale),
+       actions::sequence({actions::moveTo(look::kFlight, to), std::move(landed)})}));
 }
 
 void MountScreen::redraw(const RideChange& what) {
@@ -186,7 +210,7 @@ void MountScreen::chosenFromList() {
   const int q = pageOf(p);
   shownPage = q - 1;
   cellFlag = cellWithinPage(p);
-  figureHome_ = left1_->w(L1::KXWidget116)->getPosition();
+  figureHome_ = left1_->figureHome();
   left2_->showPages(pages, shownPage);
   left2_->markDot(q);
   right2_->draw(p, false);
@@ -198,29 +222,18 @@ void MountScreen::chosenFromList() {
   topBar(2);
   c.get<ZyhqManager>().zyhq_qiehuan(look::kFragmentRow);
   view = 2;
-  for (const auto& name : kHiddenInShapes) left1_->w(name)->setVisible(false);
+  left1_->showControls(false);
   left2_->form->setVisible(true);
-  if (auto cell = left2_->shownCell(index)) {
-    FormOf<C> f(cell);
-    f.w(C::KXWidget754)->setVisible(false);
-    f.w(C::KXWidget755)->setVisible(false);
-  }
+  left2_->showCellFigure(index, false, false);
   actionGate = false;
-  auto figure = left1_->w(L1::KXWidget116);
-  figure->stopAllActions();
-  figure->runAction(actions::spawn(
-      {actions::scaleTo(look::kFlight, 0.5f),
-       actions::sequence({actions::moveTo(look::kFlight, look::kCellPlaces[cellFlag - 1]),
-                          actions::call(c.guard(), whileOpen(&MountScreen::flownOut, cellFlag))})}));
+  left1_->flyFigure(std::nullopt, look::kCellPlaces[cellFlag - 1], 0.5f,
+                    actions::call(c.guard(), whileOpen(&MountScreen::flownOut, cellFlag)));
   fadeIn(*left2_->form);
 }
 
 void MountScreen::flownOut(int) {
-  if (auto cell = left2_->shownCell(index)) {
-    FormOf<C> f(cell);
-    f.w(C::KXWidget754)->setVisible(true);
-    if (const auto* s = ride().shapeAt(index)) f.w(C::KXWidget755)->setVisible(s->flag == kShapeRidden);
-  }
+  const auto* s = ride().shapeAt(index);
+  left2_->showCellFigure(index, true, s ? std::optional<bool>(s->flag == kShapeRidden) : std::nullopt);
   left1_->form->setVisible(false);
   w(M::KXWidget696)->setVisible(true);
   actionGate = true;
@@ -236,15 +249,9 @@ void MountScreen::backToMount(int cell) {
   left2_->form->setVisible(false);
   left1_->form->setVisible(true);
   w(M::KXWidget696)->setVisible(false);
-  for (const auto& name : kHiddenInShapes) left1_->w(name)->setVisible(true);
-  auto figure = left1_->w(L1::KXWidget116);
-  figure->stopAllActions();
-  figure->setScale(0.5f);
-  figure->setPosition(look::kCellPlaces[std::clamp(cell, 1, look::kCellsPerPage) - 1]);
-  figure->runAction(actions::spawn(
-      {actions::scaleTo(look::kFlight, 1.0f),
-       actions::sequence({actions::moveTo(look::kFlight, figureHome_),
-                          actions::call(c.guard(), whileOpen(&MountScreen::flownBack))})}));
+  left1_->showControls(true);
+  left1_->flyFigure(look::kCellPlaces[std::clamp(cell, 1, look::kCellsPerPage) - 1], figureHome_,
+                    1.0f, actions::call(c.guard(), whileOpen(&MountScreen::flownBack)));
   fadeIn(*left1_->form);
 }
 
@@ -465,6 +472,18 @@ void ShapesPanel::markDot(int page) {
 host::WidgetPtr ShapesPanel::cellOf(int n) const {
   auto it = cells_.find(n);
   return it == cells_.end() ? nullptr : it->second;
+}
+
+void ShapesPanel::showCellFigure(int n, bool figure, std::optional<bool> ridden) {
+  if (auto cell = shownCell(n)) {
+    FormOf<Cell> f(cell);
+    f.w(C::KXWidget754)->setVisible(figure);
+    if (ridden) f.w(C::KXWidget755)->setVisible(*ridden);
+  }
+}
+
+void ShapesPanel::showOwned(int n) {
+  if (auto cell = cellOf(n)) cellLook(cell, kShapeOwned, n);
 }
 
 host::WidgetPtr ShapesPanel::shownCell(int n) const {
@@ -722,7 +741,7 @@ void ShapePanel::unlocked(int n) {
   auto& shapes = screen.left2();
   shapes.playUnlock(n);
   shapes.dropLock(n);
-  if (auto cell = shapes.cellOf(n)) shapes.cellLook(cell, kShapeOwned, n);
+  shapes.showOwned(n);
   screen.fetched.erase(n);
   screen.topBar(2);
 }

@@ -17,6 +17,7 @@
 #include <set>
 #include <vector>
 
+#include "framework/batch_tools.h"
 #include "framework/effects/effects.h"
 #include "framework/screen_base.h"
 #include "kit/timer.h"
@@ -80,6 +81,14 @@ class MountPanel : public PageOf<MountScreen, layouts::zuoqiLeft1> {
   // The knob and the follow mark for the state, the knob sliding to its side.
   void followAnswered();
   void showListMark(bool on);
+  // Where the figure stands at home.
+  host::Point figureHome() const;
+  // The switch, the list button and their labels show, or not while the shapes show.
+  void showControls(bool shown);
+  // The figure flies to `to` at `scale` (from `from` at half size when given), then `landed`
+  // (an action of the owner) runs.
+  void flyFigure(std::optional<host::Point> from, host::Point to, float scale,
+                 host::ActionPtr landed);
 
  private:
   void followLook(std::int64_t state);
@@ -101,6 +110,8 @@ class LevelPanel : public PageOf<MountScreen, layouts::zuoqiRight1> {
   static void bind(Binder<LevelPanel, Layout>& b);
 
   void draw();
+  // Its pictures in a render batch of the owner.
+  void batch(BatchTools& batches);
 
  private:
   void onLevelUp(host::WidgetEvent ev);
@@ -128,6 +139,11 @@ class ShapesPanel : public PageOf<MountScreen, layouts::zuoqiLeft2> {
   host::WidgetPtr cellOf(int n) const;
   // The cell of list position n on the shown page node.
   host::WidgetPtr shownCell(int n) const;
+  // Shape n's cell on the page shown: its figure, and its ridden mark (none: as it is); nothing
+  // for a shape on another page.
+  void showCellFigure(int n, bool figure, std::optional<bool> ridden);
+  // Shape n is owned now: its cell shows it so.
+  void showOwned(int n);
   void cellLook(const host::WidgetPtr& cell, std::int64_t state, int n);
   void drawMarks();
   // The unlock skeleton on the chosen cell's button; its watcher removes it once it has played.
@@ -166,6 +182,8 @@ class ShapePanel : public PageOf<MountScreen, layouts::zuoqiRight2> {
 
   void rememberLines();
   void draw(int n, bool keepValues);
+  // Its pictures in a render batch of the owner.
+  void batch(BatchTools& batches);
 
  private:
   void onAction(host::WidgetEvent ev);

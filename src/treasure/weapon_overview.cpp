@@ -53,24 +53,17 @@ constexpr std::array<Slot, kWeaponSlots> kSlots{{
      {L::KXWidget749, L::KXWidget750, L::KXWidget751}, L::KXWidget576},
 }};
 
-// The slot (1-8) whose icon or forge button is the touched widget, found by tag in slot order.
-std::optional<int> slotOf(const host::WidgetEvent& ev, bool forgeButton) {
-  if (!ev.widget) return std::nullopt;
-  for (int i = 0; i < kWeaponSlots; ++i) {
-    const auto& s = kSlots[static_cast<std::size_t>(i)];
-    if (ev.widget->getTag() == (forgeButton ? s.forge.tag : s.icon.tag)) return i + 1;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 void WeaponOverview::bind(Binder<WeaponOverview, Layout>& b) {
+  // A slot's icon and its forge button both open the forge on the slot.
+  int slot = 0;
   for (const auto& s : kSlots) {
-    b.touch(s.icon, TouchEvent::UpInside, "sb_01_KXWidget355_Event_TouchUpInside",
-            &WeaponOverview::onSlot);
-    b.touch(s.forge, TouchEvent::UpInside, "sb_01_KXWidget417_Event_TouchUpInside",
-            &WeaponOverview::onForgeButton);
+    b.touchCell(s.icon, slot, TouchEvent::UpInside, "sb_01_KXWidget355_Event_TouchUpInside",
+                &WeaponOverview::onSlot);
+    b.touchCell(s.forge, slot, TouchEvent::UpInside, "sb_01_KXWidget417_Event_TouchUpInside",
+                &WeaponOverview::onSlot);
+    ++slot;
   }
   b.checkState(L::KXCheckBox300.name, "sb_01_KXCheckBox300_CheckStateChangedScript",
                &WeaponOverview::onFigureChoice);
@@ -192,13 +185,7 @@ void WeaponOverview::figure() {
 
 // ---------------------------------------------------------------- handlers
 
-void WeaponOverview::onSlot(host::WidgetEvent ev) {
-  if (auto p = slotOf(ev, false)) openForge(*p);
-}
-
-void WeaponOverview::onForgeButton(host::WidgetEvent ev) {
-  if (auto p = slotOf(ev, true)) openForge(*p);
-}
+void WeaponOverview::onSlot(int slot, host::WidgetEvent) { openForge(slot + 1); }
 
 void WeaponOverview::onFigureChoice(host::WidgetEvent) { figure(); }
 

@@ -40,8 +40,7 @@ class WeaponOverview : public ScreenOf<WeaponOverview, layouts::sb_01> {
   void redraw(const WeaponChange& what);
 
   // ----- handlers
-  void onSlot(host::WidgetEvent ev);
-  void onForgeButton(host::WidgetEvent ev);
+  void onSlot(int slot, host::WidgetEvent ev);  // slot from 0
   void onFigureChoice(host::WidgetEvent ev);
   void onRules(host::WidgetEvent ev);
 

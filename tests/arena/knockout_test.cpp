@@ -159,6 +159,19 @@ TEST(Knockout, APushWhileClosedOpensNothingAndCloseTakesTheRecord) {
   EXPECT_FALSE(k.h.screen(kKnockout));
 }
 
+TEST(Knockout, ItsOpeningRecordClosesAnOpenQualification) {
+  Knockout k;
+  // The qualification opened by its record: ranking of one row, the own player id 1002.
+  k.h.push(modcode::UI_TYPE_VIEW_KUAFU_PLAYERS,
+           sim::PushWriter().b(1).i(60).i(1002).h(1).s("p1").s("选手1").i(999).i(1001).b(0)
+               .s("一服").h(0).i(5).h(0).h(2).h(5));
+  ASSERT_TRUE(k.h.screen("huodong_kuafu03"));
+  k.show(1, 1, {11});
+  k.h.wait(1);
+  EXPECT_FALSE(k.h.screen("huodong_kuafu03"));
+  EXPECT_TRUE(k.h.screen(kKnockout));
+}
+
 TEST(ReplayPicker, StandsAtTheTouchButNeverBelowFivePixels) {
   // The panel is 200 high; the screen is drawn at twice the layout's scale.
   struct Case {

@@ -76,6 +76,20 @@ TEST(Qualifier, BackOfAPushOpenedQualifierAsksForTheHubAnewEvenWithTheHubOpen) {
   }
 }
 
+TEST(Qualifier, ARecordThatTheQualifierIsOverClosesItWithTheHubOpenOrNot) {
+  for (bool hub : {false, true}) {
+    SCOPED_TRACE(hub ? "hub open" : "no hub");
+    Harness h;
+    if (hub) openHub(h);
+    h.push(modcode::UI_TYPE_VIEW_JUEZHAN_PLAYER, qualifier(1));
+    ASSERT_TRUE(h.screen("huodong_juezhan"));
+    h.push(modcode::UI_TYPE_VIEW_JUEZHAN_PLAYER, qualifier(3));
+    h.wait(1);
+    EXPECT_FALSE(h.screen("huodong_juezhan"));
+    EXPECT_EQ(h.screen("huodong_mian") != nullptr, hub) << "an open hub stays";
+  }
+}
+
 TEST(Qualifier, ARowOpensItsPlayerOnATapAndNotOnADragThatEndsOnIt) {
   Harness h;
   h.push(modcode::UI_TYPE_VIEW_JUEZHAN_PLAYER, qualifier(1));

@@ -115,12 +115,7 @@ TEST_F(PavilionTest, ARedrawKeepsOneMarkPerFlaggedTierAndUngreysATierNowInRange)
   EXPECT_EQ(count(3), 1u);
 }
 
-TEST_F(PavilionTest, EachTierButtonSendsTheTierItsTagNames) {
-  EXPECT_EQ(PavilionScreen::tierOfTag(24), 0);
-  EXPECT_EQ(PavilionScreen::tierOfTag(16), 1);
-  EXPECT_EQ(PavilionScreen::tierOfTag(12), 2);
-  EXPECT_EQ(PavilionScreen::tierOfTag(20), 3);
-  EXPECT_EQ(PavilionScreen::tierOfTag(175), std::nullopt);
+TEST_F(PavilionTest, EachTierButtonSendsItsTier) {
   level(100);
   h.push(modcode::UI_TYPE_VIEW_CANGBAOGE,
          pavilionPush({{{1, 200, 0}, {1, 200, 0}, {1, 200, 0}, {1, 200, 0}}}));

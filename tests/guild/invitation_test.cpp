@@ -101,5 +101,22 @@ TEST_F(GuildInvitation, AnUnansweredToastLeavesAtFifteenSecondsAndALateCompletio
   EXPECT_EQ(h.happened(), std::vector<std::string>{});
 }
 
+TEST_F(GuildInvitation, ItsOpenerShowsTheInvitationTheNoticeHandlerHoldsAndNothingWithoutOne) {
+  h.mark();
+  h.client.ops().call("bangpai_yaoqing_Open", {});
+  EXPECT_EQ(h.logs(),
+            std::vector<std::string>{"bangpai_yaoqing_Open: no invitation is pending; nothing shown"});
+  EXPECT_FALSE(toast());
+  invite("白骨精", 1, "白虎岭", 5);
+  auto first = toast();
+  ASSERT_TRUE(first);
+  h.client.ops().call("bangpai_yaoqing_Open", {});
+  auto again = toast();
+  ASSERT_TRUE(again);
+  EXPECT_NE(again, first);
+  EXPECT_EQ(widgetIn(again, Toast::KXLabel12)->getString(), "白骨精");
+  EXPECT_EQ(widgetIn(again, Toast::KXLabel19)->getString(), "白虎岭 5级");
+}
+
 }  // namespace
 }  // namespace pilgrim::guild

@@ -136,8 +136,12 @@ TEST_F(MyGuildTest, AnUpgradeRefreshesOnCloseAndATapOutsideClosesWithoutAsking) 
   ASSERT_TRUE(h.tap("bangpai_shengji", "KXWidget89"));
   EXPECT_EQ(sent(messagecode::C_UI_REVIEW_ALLY_UP), (std::vector<List>{{Value(1)}}));
   h.push(modcode::UI_TYPE_REVIEW_Ally_UP, sim::PushWriter().l(8000).w(""));
+  // The level-up draws my guild's page again from the guild's record.
+  const std::string level = h.widget("bangpai_wdbp", "KXLabel184")->getString();
+  h.widget("bangpai_wdbp", "KXLabel184")->setString("旧");
   h.complete(messagecode::C_UI_REVIEW_ALLY_UP);
   EXPECT_EQ(h.widget("bangpai_shengji", "KXLabel86")->getString(), "8000");
+  EXPECT_EQ(h.widget("bangpai_wdbp", "KXLabel184")->getString(), level);
   auto s = h.sounds();
   EXPECT_EQ(std::count(s.begin(), s.end(), "chenggong"), 1) << "sound 24";
   EXPECT_EQ(h.hostCalls("SkeletonPlayer.createInUI").size(), 1u) << "the level-up animation";

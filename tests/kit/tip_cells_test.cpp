@@ -145,5 +145,18 @@ TEST_F(TipCellsTest, TouchEachGivesTheHandlerTheTouchedCellsIndex) {
   for (const auto& e : dry.declared()) EXPECT_EQ(e.handlerName, "ceshi_main_cell");
 }
 
+TEST_F(TipCellsTest, TouchCellGivesTheHandlerTheIndexEachCellWasBoundWith) {
+  // Cells bound one by one (a child form per cell, or two families under one handler) carry
+  // the index their binding gave, whatever their place in the form.
+  bindForm<TipScreen, M>(h.client, form, screen, [](Binder<TipScreen, M>& b) {
+    b.touchCell(kCells[0], 4, TouchEvent::DownUpNoDrag, "ceshi_main_cell", &TipScreen::onCell);
+    b.touchCell(kCells[2], 1, TouchEvent::DownUpNoDrag, "ceshi_main_cell", &TipScreen::onCell);
+  });
+  const auto tap = static_cast<int>(TouchEvent::DownUpNoDrag);
+  for (int k : {2, 0, 1}) h.tap(cell(k), tap);
+  h.tick();
+  EXPECT_EQ(screen->touched, (std::vector<int>{1, 4})) << "the unbound middle cell answers nothing";
+}
+
 }  // namespace
 }  // namespace pilgrim::kit

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/effects/globle_manager.h"
 #include "framework/feature_hooks.h"
 #include "framework/screens.h"
 #include "framework/sound_table.h"
@@ -440,9 +439,9 @@ TEST_F(RoleScreenTest, TrainingSendsThePartnerShownWithTheStepsChosen) {
 }
 
 TEST_F(RoleScreenTest, TheStrengthenButtonLeavesTheScreenEvenWhenTheForgeHasNoPieceToOpen) {
-  h.client.get<GlobleManager>().setMainFaceQuery(
-      {[](std::int64_t icon) -> std::optional<bool> { return icon == 33; },
-       [](std::int64_t) { return true; }});
+  auto& hooks = h.client.get<FeatureHooks>();
+  hooks.iconEnabled = [](std::int64_t icon) -> std::optional<bool> { return icon == 33; };
+  hooks.iconVisible = [](std::int64_t) { return true; };
   // A later bag push marks its cell new.
   pushCells([](sim::PushWriter& w) { goods(w, 0, 2); }, 1);
   pushCells([](sim::PushWriter& w) { goods(w, 1, 2); }, 1);

@@ -1,5 +1,6 @@
 // The team lobby beyond its scenario: the search text as a team number, a page answered with a
-// new list, joins answered without a room, the empty list and the last page.
+// new list, joins answered without a room, the room over the lobby showing, reloading and closing
+// it, the empty list and the last page.
 #include <gtest/gtest.h>
 
 #include "activity/hub_screen.h"
@@ -116,6 +117,41 @@ TEST(TeamLobby, AJoinAnsweredWithoutARoomOpensNothing) {
   l.h.complete(messagecode::C_UI_ENTER_TEAMING_DUNGEON);
   EXPECT_FALSE(l.h.screen("huodong_drfb2"));
   EXPECT_TRUE(l.h.logged("the chat join came without the room"));
+}
+
+TEST(TeamLobby, TheRoomsExitShowsAndReloadsTheLobbyUnderItAndItsCloseClosesIt) {
+  Lobby l;
+  l.openLobby({{88, "天宫"}});
+  auto confirmed = [&](const char* button) {
+    ASSERT_TRUE(l.h.tap("huodong_drfb2", button));
+    l.h.tick(3);
+    auto confirm = l.h.host.layouts().newestForm("querenjiemian");
+    ASSERT_TRUE(confirm);
+    l.h.tap(*Harness::byTag(confirm, 4));  // OK
+    l.h.tick(3);
+  };
+  auto enter = [&] {
+    l.join(0, 0);
+    l.seat();
+    l.h.complete(messagecode::C_UI_ENTER_TEAMING_DUNGEON);
+    ASSERT_TRUE(l.h.screen("huodong_drfb2"));
+    EXPECT_FALSE(l.h.screen("huodong_drfb")->isVisible()) << "the lobby stays open, hidden";
+  };
+  enter();
+  l.mark();
+  confirmed("KXWidget47");  // Exit
+  EXPECT_TRUE(l.h.screen("huodong_drfb")->isVisible());
+  l.h.wait(1);
+  EXPECT_FALSE(l.h.screen("huodong_drfb2"));
+  EXPECT_EQ(l.h.sent(messagecode::C_UI_VIEW_TEAMING_DUNGEON).size(), 1u) << "the list from page 1";
+  l.h.push(modcode::UI_TYPE_TEAMING_DUNGEONS, teams(1, 1, {{88, "天宫"}}));
+  l.h.complete(messagecode::C_UI_VIEW_TEAMING_DUNGEON);
+  ASSERT_EQ(l.h.widget("huodong_drfb", "ListScroll22")->getListNodeCount(), 1);
+  enter();
+  confirmed("KXWidget397");  // Close
+  l.h.wait(1);
+  EXPECT_FALSE(l.h.screen("huodong_drfb2"));
+  EXPECT_FALSE(l.h.screen("huodong_drfb")) << "the lobby goes with the room";
 }
 
 TEST(TeamLobby, AnEmptyListAsksForTheSamePageAndTheLastPageForNothing) {

@@ -118,8 +118,10 @@ CurState GlobleManager::getCurState(std::optional<std::int64_t> iconId) const {
   CurState s;
   s.state = client_.host().game().getState();
   if (!iconId) return s;
-  if (mainface_.enabled) s.enabled = mainface_.enabled(*iconId);
-  s.iconVisible = mainface_.visible && mainface_.visible(*iconId);
+  // The main face answers about its icons.
+  const auto& hooks = client_.get<FeatureHooks>();
+  if (hooks.iconEnabled) s.enabled = hooks.iconEnabled(*iconId);
+  s.iconVisible = hooks.iconVisible && hooks.iconVisible(*iconId);
   return s;
 }
 

@@ -39,14 +39,6 @@ struct CurState {
   std::optional<bool> iconVisible;
 };
 
-// What the main face answers about its icons; installed by the main face when it is loaded.
-struct MainFaceQuery {
-  // The icon's enabled flag, nothing when it has no state record.
-  std::function<std::optional<bool>(std::int64_t)> enabled;
-  // Whether the icon's object exists and shows.
-  std::function<bool(std::int64_t)> visible;
-};
-
 class GlobleManager {
  public:
   static constexpr const char* kNotOpen = "该功能未开启";
@@ -75,11 +67,9 @@ class GlobleManager {
   bool featureOpen(std::int64_t iconId);
 
   const EquipColorTable& equipColors() const { return equipColors_; }
-  void setMainFaceQuery(MainFaceQuery query) { mainface_ = std::move(query); }
 
  private:
   Client& client_;
-  MainFaceQuery mainface_;
   EquipColorTable equipColors_;
 };
 

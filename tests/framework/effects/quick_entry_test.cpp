@@ -2,6 +2,7 @@
 
 #include "framework/effects/globle_manager.h"
 #include "framework/effects/zyhq_manager.h"
+#include "framework/feature_hooks.h"
 #include "framework/openers.h"
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
@@ -322,8 +323,9 @@ TEST(GlobleManager, CurStateGivesTheGameStateAndForAnIconItsFlagAndVisibility) {
   EXPECT_FALSE(plain.enabled.has_value());
   EXPECT_FALSE(plain.iconVisible.has_value());
 
-  gm.setMainFaceQuery({[](std::int64_t id) { return id == 7 ? std::optional(true) : std::nullopt; },
-                       [](std::int64_t id) { return id == 7; }});
+  auto& hooks = h.client.get<FeatureHooks>();
+  hooks.iconEnabled = [](std::int64_t id) { return id == 7 ? std::optional(true) : std::nullopt; };
+  hooks.iconVisible = [](std::int64_t id) { return id == 7; };
   CurState seven = gm.getCurState(7);
   EXPECT_EQ(seven.state, 2);
   EXPECT_EQ(seven.enabled, std::optional<bool>(true));

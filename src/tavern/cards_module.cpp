@@ -15,7 +15,6 @@ void installTavernCards(Client& client) {
   auto& ops = client.ops();
   ops.bind("tavernHandle.getTavernCard", &TavernCards::getTavernCard);
   ops.bind("tavernHandle.getTavernCardDesc", &TavernCards::getTavernCardDesc);
-  ops.refer("jiuguan_05", "Guide.dispatchPauseEvent");
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<RecruitDialog>();
   screens.install<FragmentDialog>();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/feature_hooks.h"
+#include "guide/guide.h"
+#include "guide_tap.h"
 #include "harness.h"
 #include "framework/effects/globle_manager.h"
 #include "network/codes.h"
@@ -152,11 +155,8 @@ TEST(MainfaceToggle, FourStatesAndInterruptions) {
   for (const auto& c : cases) {
     // Icon 30 is of the bottom row, icon 22 of the right-hand column.
     Face f({{30, 1}, {22, 1}});
-    int guide = 0;
-    f.h.client.ops().define("MainFaceExtendVoer", [&guide](const List&) -> Value {
-      ++guide;
-      return {};
-    });
+    testing::GuideTap tap(f.h.client);
+    const int& guide = tap.extendsOver;
     ASSERT_EQ(f.mf().mf_ecmove_icon().scaleState, S::MF_CONTRACT_OVER) << c.what;
     for (const auto& s : c.steps) {
       switch (s.what) {
@@ -186,11 +186,21 @@ TEST(MainfaceToggle, FourStatesAndInterruptions) {
 TEST(MainfaceToggle, TheBarDoesNotFoldWhileTheGuidePointsAtTheMainFace) {
   Face f({{30, 1}});
   f.mf().mf_icon_extendIcons(true);
-  f.h.client.ops().define("isGuideByMainface", [](const List&) -> Value { return Value(true); });
+  // A main-face icon step of the guide is up while the host reports the guide executing.
+  auto& guide = f.h.client.get<guide::Guide>();
+  guide.m_isValid = true;
+  guide.isCurMainFaceIcon = true;
+  f.h.host.gameCore().GameGuideExecute(true);
+  ASSERT_TRUE(guide.isGuideByMainface());
   f.mf().mf_icon_contractIcons(false);
   f.h.wait(1);
   EXPECT_EQ(f.mf().mf_ecmove_icon().scaleState, MfState::MF_EXTEND_OVER);
   EXPECT_TRUE(f.icon(30)->isVisible());
+  // Without the host's flag the bar folds.
+  f.h.host.gameCore().GameGuideExecute(false);
+  f.mf().mf_icon_contractIcons(false);
+  f.h.wait(1);
+  EXPECT_EQ(f.mf().mf_ecmove_icon().scaleState, MfState::MF_CONTRACT_OVER);
 }
 
 TEST(MainfaceFlyIn, AnIconOfNoGroupStaysFlyingUntilTheNextEnable) {
@@ -248,11 +258,14 @@ TEST(MainfaceFlyIn, TheArrivingIconSlidesAndThoseAfterItMoveOneSlotOn) {
   Face f({{30, 1}, {26, 1}});
   f.mf().mf_icon_extendIcons(true);
   f.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(42).b(1));
+  testing::GuideTap tap(f.h.client);
   int resumed = 0;
-  f.h.client.ops().define("Guide.dispatchPauseEvent", [&resumed](const List& a) -> Value {
-    if (a.at(0) == Value(EventID_UIResume) && a.at(1) == Value(PID_WaitAddIcon)) ++resumed;
-    return {};
-  });
+  auto& hooks = f.h.client.get<FeatureHooks>().guide;
+  hooks.dispatchPauseEvent = [&resumed, real = hooks.dispatchPauseEvent](int id,
+                                                                        const GuideEventArg& a) {
+    if (id == EventID_UIResume && a.pauseId == PID_WaitAddIcon) ++resumed;
+    real(id, a);
+  };
   f.h.entry("_mfIconMove", values(42));
   f.h.wait(0.4);
   EXPECT_EQ(resumed, 0);  // the slide waits 0.5 s

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/guide_constant.h"
 #include "core/proxy.h"
 #include "host/value.h"
 #include "host/widget.h"
@@ -32,7 +33,7 @@ struct SkeletonSlot {
 class Effects {
  public:
   static constexpr int kBlinkTag = -1111;
-  static constexpr int EventID_NewUI = 3;
+  static constexpr int EventID_NewUI = guide::EventID_NewUI;
   static constexpr int kDefaultOpacity = 150;  // a row's backdrop when it gives none
 
   explicit Effects(Client& client) : client_(client) {}

@@ -7,6 +7,7 @@
 #include "framework/effects/actions.h"
 #include "framework/effects/effects.h"
 #include "framework/screen_binding.h"
+#include "framework/feature_hooks.h"
 #include "framework/tag_allocator.h"
 #include "core/value_args.h"
 #include "framework/widgets/lists.h"
@@ -20,10 +21,11 @@ constexpr float kOffScreen = 1280;
 float along(int direction, host::Size s) { return direction == 0 ? s.width : s.height; }
 
 void setGuideWait(Client& client, bool on) {
+  const GuideHooks& guide = client.get<FeatureHooks>().guide;
   if (on) {
-    client.ops().call("setScriptEffectWiatState", {Value(true)});
+    guide.setEffectWait(true);
   } else {
-    client.ops().call("disScriptEffctWait");
+    guide.endEffectWait();
   }
 }
 

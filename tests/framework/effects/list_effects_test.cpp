@@ -184,6 +184,24 @@ TEST_F(ListEffectsTest, RowsUnfoldWhileTheGuideWaits) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(row(i)->getPosition(), places[i]) << i;
 }
 
+TEST_F(ListEffectsTest, TheScreensCloseEndsTheGuidesWaitForRowsStillUnfoldingAndTheStepRunsAgain) {
+  fill(5);  // six rows, four of them visible: they have all arrived after 0.4 s
+  fx().ListStepwiseAppear(list);
+  ASSERT_TRUE(guideWait());
+  // A guide step that comes meanwhile waits for the rows.
+  h.entry("script_beginExecByName", {Value("gs_guide1")});
+  auto& guide = h.client.get<guide::Guide>();
+  EXPECT_EQ(guide.pauseID, 68);
+  h.wait(0.1);
+  h.client.get<Screens>().close(screen);
+  EXPECT_FALSE(guideWait());
+  EXPECT_EQ(waitCleared, 1);
+  // The step ran again: out of the world it now waits for the game state.
+  EXPECT_EQ(guide.pauseID, 2);
+  h.wait(1);
+  EXPECT_EQ(waitCleared, 1) << "the wait ends once";
+}
+
 TEST_F(ListEffectsTest, CellsSlideInOneAfterAnother) {
   int done = 0;
   fx().ListStepwiseAppear2(list, [&] { ++done; });

@@ -205,6 +205,42 @@ TEST_F(GuideFixture, TheBoardMovesAreNothingWhileTheBoardWasNeverFetched) {
   EXPECT_TRUE(h.entry("onGSLayerMoveClick", {Value(10), Value(10), Value(1)}).truthy());
 }
 
+TEST_F(GuideFixture, AScreenOpeningOverTheMainFaceSegmentFollowsItsCloseRule) {
+  struct Case {
+    std::optional<int> rule;
+    bool segmentKept;
+    int tag;
+  };
+  const Case cases[] = {{0, false, 1}, {1, false, 1}, {2, false, 2}, {3, true, 1},
+                        {std::nullopt, true, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule.value_or(-1));
+    Harness h;
+    Step delay;
+    delay.scriptID = Script_Delay;
+    delay.delayTime = 10;
+    Step quit;
+    quit.scriptID = Script_QUIT;
+    h.client.get<GuideList>().add(
+        "ceshi_rule", Script{Segment{.scriptTag = 1, .pauseIsClose = c.rule, .steps = {delay, quit}},
+                             Segment{.scriptTag = 2, .steps = {delay, quit}}});
+    h.entry("script_beginExecByName", {Value("ceshi_rule")});
+    auto& g = h.client.get<Guide>();
+    ASSERT_EQ(g.pauseID, PID_Delay);
+    auto screen = std::make_shared<Proxy>(1);
+    screen->xmlName = "ceshi_main";
+    h.client.get<UIManager>().addTopUI("ceshi_main", screen);
+    h.mark();
+    h.client.get<FeatureHooks>().guide.event(EventID_NewUI);
+    EXPECT_EQ(g.curUS != nullptr, c.segmentKept);
+    EXPECT_EQ(g.curScriptTag, c.tag);
+    EXPECT_TRUE(g.m_isValid);
+    bool told = !h.hostCalls("CGame.GameGuideExecute").empty() &&
+                h.hostCalls("CGame.GameGuideExecute").front()->values == List{Value(false)};
+    EXPECT_TRUE(told) << "the host hears the guide is not executing";
+  }
+}
+
 // ---------------------------------------------------------------- the highlight layer
 
 TEST(GuideRectParam, TheTipSideIsTheOneWithTheMostRoom) {

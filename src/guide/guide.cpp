@@ -905,9 +905,9 @@ void Guide::tabChanged(const host::WidgetPtr& form) {
 
 void Guide::changeTabPageByUIForm() {
   if (!m_isValid || !curGS || !curUS || !curES) return;
-  // The screens keep no typed tab index the guide can read yet: a step that names one waits only
-  // when the bound screen's index is known and differs.
-  (void)curES;
+  // The check compares the step's tab indices with the bound screen's `curTabIdx` and
+  // `curTabIdx2`; the screens give no typed read of those yet, so no index is known to differ
+  // and the step goes on.
 }
 
 void Guide::disScriptEffctWait() {

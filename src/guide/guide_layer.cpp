@@ -81,10 +81,7 @@ void GuideLayer::addGuideLayer() {
   m_guideLayer = GSLayerMgr->getUIBoardLayer();
 }
 
-host::WidgetPtr GuideLayer::newNode(const char* name) {
-  auto node = client_.host().factory().createNode("Widget");
-  return node;
-}
+host::WidgetPtr GuideLayer::newNode() { return client_.host().factory().createNode("Widget"); }
 
 void GuideLayer::beginHighlight() {
   addGuideLayer();
@@ -120,7 +117,7 @@ void GuideLayer::addGuideRect(host::WidgetPtr floatNode, int kind, float rectMid
   GSLayerMgr->addGuideRect((rectMidX - rectW / 2) * sx, (H - (rectMidY + rectH / 2)) * sy,
                            rectW * sx, rectH * sy);
   maskFrom(tip.isLocked);
-  auto anchor = newNode("anchor");
+  auto anchor = newNode();
   if (m_guideLayer) m_guideLayer->addChild(anchor);
   rectNodes.push_back(anchor);
   if (tipAnimID < 0 && !tip.fairyPos) {
@@ -129,7 +126,7 @@ void GuideLayer::addGuideRect(host::WidgetPtr floatNode, int kind, float rectMid
   }
   if (floating && floatNode && m_guideLayer) m_guideLayer->addChild(floatNode, 0);
   if (tip.fairyPos) {
-    auto frame = newNode("frame");
+    auto frame = newNode();
     frame->setPosition({(rectMidX + offX) * sx, (H - (rectMidY + offY)) * sy});
     frame->setScaleX(sx);
     frame->setScaleY(sy);
@@ -144,7 +141,7 @@ void GuideLayer::addGuideRect(host::WidgetPtr floatNode, int kind, float rectMid
                              : GuideRectParam::getTipPosWithRect(
                                    rectMidX - rectW / 2, H - (rectMidY + rectH / 2), rectW, rectH,
                                    client_.host().constant().sw(), H);
-    auto node = newNode("tip");
+    auto node = newNode();
     node->setPosition({(rectMidX + offX) * sx, (H - rectMidY + offY) * sy});
     node->setScaleX(sx);
     node->setScaleY(sy);
@@ -154,7 +151,7 @@ void GuideLayer::addGuideRect(host::WidgetPtr floatNode, int kind, float rectMid
       const auto& s = *tip.slitherParam;
       slide = SlideTarget{s.midX * sx, s.midY * sy, s.w, s.h};
     }
-    addTipObjs(*node, tipAnimID, p, tip.strTip, slide, sx, sy);
+    addTipObjs(node, tipAnimID, p, tip.strTip, slide, sx, sy);
     setRemindTipNode(node);
     playVoice(tip.audioName);
   } else {
@@ -172,14 +169,12 @@ void GuideLayer::addGuideRectWithNode(const Step& tip, const host::Widget& node,
                   : pos && *pos >= 0 && *pos < 4 ? TIP_ANIM_DIR[static_cast<std::size_t>(*pos)]
                                                  : -1;
   host::Size content = node.getContentSize();
-  host::Point anchorPt = node.getAnchorPoint();
   host::Point lowerLeftWorld = node.convertToWorldSpace({0, 0});
   host::Point rootOrigin = rootNode.convertToWorldSpace({0, 0});
   // p: the widget's lower-left corner in the root's space (design units).
   host::Point p{(lowerLeftWorld.x - rootOrigin.x) / sx, (lowerLeftWorld.y - rootOrigin.y) / sy};
   float w = content.width * node.getScaleX(), h = content.height * node.getScaleY();
   float cx = lowerLeftWorld.x + w * sx / 2, cy = lowerLeftWorld.y + h * sy / 2;
-  (void)anchorPt;
   client_.log().line("Guide widget p(" + std::to_string(p.x) + ", " + std::to_string(p.y) +
                      ") size(" + std::to_string(w) + ", " + std::to_string(h) + ") centre(" +
                      std::to_string(cx) + ", " + std::to_string(cy) + ") root(" +
@@ -188,7 +183,7 @@ void GuideLayer::addGuideRectWithNode(const Step& tip, const host::Widget& node,
   float x = rootOrigin.x + (p.x + offX) * sx, y = rootOrigin.y + (p.y - offY) * sy;
   GSLayerMgr->addGuideRect(x, y, w * sx, h * sy);
   maskFrom(tip.isLocked);
-  auto anchor = newNode("anchor");
+  auto anchor = newNode();
   anchor->setPosition({lowerLeftWorld.x + offx * sx, lowerLeftWorld.y + offy * sy});
   anchor->setContentSize(content);
   if (content.width > 0) anchor->setScaleX(w * sx / content.width);
@@ -196,7 +191,7 @@ void GuideLayer::addGuideRectWithNode(const Step& tip, const host::Widget& node,
   if (m_guideLayer) m_guideLayer->addChild(anchor);
   rectNodes.push_back(anchor);
   if (tip.fairyPos) {
-    auto frame = newNode("frame");
+    auto frame = newNode();
     frame->setPosition({x + w * sx / 2, cy - offY * sy});
     frame->setScaleX(sx);
     frame->setScaleY(sy);
@@ -207,7 +202,7 @@ void GuideLayer::addGuideRectWithNode(const Step& tip, const host::Widget& node,
     return;
   }
   if (tipAnimID >= 0) {
-    auto tipNode = newNode("tip");
+    auto tipNode = newNode();
     tipNode->setPosition({cx + offX * sx, cy + offY * sy});
     tipNode->setScaleX(sx);
     tipNode->setScaleY(sy);
@@ -217,7 +212,7 @@ void GuideLayer::addGuideRectWithNode(const Step& tip, const host::Widget& node,
       const auto& s = *tip.slitherParam;
       slide = SlideTarget{s.midX * sx, s.midY * sy, s.w, s.h};
     }
-    addTipObjs(*tipNode, tipAnimID, pos.value_or(-1), tip.strTip, slide, sx, sy);
+    addTipObjs(tipNode, tipAnimID, pos.value_or(-1), tip.strTip, slide, sx, sy);
     setRemindTipNode(tipNode);
     playVoice(tip.audioName);
   } else {
@@ -255,7 +250,7 @@ void GuideLayer::addGuideFrameObjs(host::Widget& frameNode, const Step& tip) {
   lastFairyPos = ring;
 }
 
-void GuideLayer::addTipObjs(host::Widget& tipNode, int tipAnimID, int pos,
+void GuideLayer::addTipObjs(const host::WidgetPtr& tipNode, int tipAnimID, int pos,
                             const std::optional<std::string>& text,
                             std::optional<SlideTarget> slide, float sx, float sy) {
   if (tipAnimID < 0) return;
@@ -267,29 +262,22 @@ void GuideLayer::addTipObjs(host::Widget& tipNode, int tipAnimID, int pos,
     arrow->setPosition({place.x, place.y});
     arrow->setRotation(place.rotation);
     arrow->setTag(kTipTag);
-    tipNode.addChild(arrow);
+    tipNode->addChild(arrow);
   }
   if (slide) {
-    host::Point start = tipNode.getPosition();
-    auto tip = client_.host().factory().createNode("Widget");  // placeholder never shown
-    (void)tip;
-    std::shared_ptr<host::Widget> self;
-    for (auto& c : m_guideLayer ? m_guideLayer->getChildren() : std::vector<host::WidgetPtr>{}) {
-      if (c.get() == &tipNode) self = c;
-    }
-    if (self) {
-      std::weak_ptr<host::Widget> weak = self;
-      tipNode.runAction(actions::repeatForever(actions::sequence(
-          {actions::delay(0.3), actions::moveTo(1, {slide->midX, slide->midY}),
-           actions::delay(0.2), actions::call(client_.guard(), [this, weak, start, sx, sy] {
-             if (auto t = weak.lock()) slideCycleEnd(t, start, sx, sy);
-           })})));
-    }
+    // Again and again: to the drop target, then back, until the drag's first touch came.
+    host::Point start = tipNode->getPosition();
+    std::weak_ptr<host::Widget> weak = tipNode;
+    tipNode->runAction(actions::repeatForever(actions::sequence(
+        {actions::delay(0.3), actions::moveTo(1, {slide->midX, slide->midY}), actions::delay(0.2),
+         actions::call(client_.guard(), [this, weak, start, sx, sy] {
+           if (auto t = weak.lock()) slideCycleEnd(t, start, sx, sy);
+         })})));
   }
   if (text) {
     std::string markup = richtext::text({*text, 20, host::Color3{0, 0, 0}});
     if (auto t = client_.host().factory().CreateUtf8Text(markup, true, TIP_RECT_W)) {
-      tipNode.addChild(t);
+      tipNode->addChild(t);
     }
   }
 }

@@ -4,6 +4,7 @@
 // places; the interpreter decides when a step starts and ends.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,10 +86,11 @@ class GuideLayer {
  private:
   void beginHighlight();
   void maskFrom(std::optional<int> isLocked);
-  host::WidgetPtr newNode(const char* name);
+  host::WidgetPtr newNode();
   void addGuideFrameObjs(host::Widget& frameNode, const Step& tip);
-  void addTipObjs(host::Widget& tipNode, int tipAnimID, int pos, const std::optional<std::string>& text,
-                  std::optional<SlideTarget> slide, float sx, float sy);
+  void addTipObjs(const host::WidgetPtr& tipNode, int tipAnimID, int pos,
+                  const std::optional<std::string>& text, std::optional<SlideTarget> slide,
+                  float sx, float sy);
   void playVoice(const std::optional<std::string>& audioName);
   void slideCycleEnd(host::WidgetPtr tip, host::Point start, float sx, float sy);
   Client& client_;

@@ -241,6 +241,37 @@ TEST_F(GuideFixture, AScreenOpeningOverTheMainFaceSegmentFollowsItsCloseRule) {
   }
 }
 
+TEST_F(GuideFixture, ADragStepIsDoneByAReleaseInsideItsTargetWhenItMustBe) {
+  Step drag;
+  drag.scriptID = Script_MASKXY;
+  drag.rectMidX = 100, drag.rectMidY = 620, drag.rectW = 80, drag.rectH = 80;
+  drag.slitherParam = SlitherParam{600, 300, 100, 100, 1};  // 550-650 x 250-350, y up
+  Step quit;
+  quit.scriptID = Script_QUIT;
+  h.client.get<GuideList>().add("ceshi_drag", Script{Segment{.steps = {drag, quit}}});
+  start("ceshi_drag");
+  ASSERT_EQ(g().pauseID, PID_WaitSlither);
+  EXPECT_TRUE(h.host.guideBoard().slither);
+  // Released outside the target: the drag step runs again.
+  h.entry("onGSLayerClick", {Value(100), Value(100), Value(0)});
+  h.mark();
+  h.entry("onGSLayerClick", {Value(300), Value(300), Value(2)});
+  ASSERT_EQ(h.hostCalls("UIBoardLayer.addGuideMoveRect").size(), 1u);
+  EXPECT_EQ(h.hostCalls("UIBoardLayer.addGuideMoveRect")[0]->values,
+            (List{Value(550), Value(250), Value(100), Value(100)}));
+  EXPECT_EQ(g().pauseID, PID_WaitSlither);
+  EXPECT_TRUE(h.hostCalls("CGame.gameGuideFinish").empty());
+  // A move into the target shows it; released inside, the next step (the end) runs.
+  h.entry("onGSLayerClick", {Value(100), Value(100), Value(0)});
+  h.mark();
+  h.entry("onGSLayerMoveClick", {Value(600), Value(300), Value(1)});
+  ASSERT_EQ(h.hostCalls("UIBoardLayer.addGuideRect").size(), 1u);
+  EXPECT_EQ(h.hostCalls("UIBoardLayer.addGuideRect")[0]->values,
+            (List{Value(550), Value(250), Value(100), Value(100)}));
+  h.entry("onGSLayerClick", {Value(600), Value(300), Value(2)});
+  EXPECT_EQ(h.hostCalls("CGame.gameGuideFinish").size(), 1u);
+}
+
 // ---------------------------------------------------------------- the highlight layer
 
 TEST(GuideRectParam, TheTipSideIsTheOneWithTheMostRoom) {

@@ -582,6 +582,8 @@ constexpr Row kRows[] = {
     {"UI_TYPE_VIEW_GIFTPACKET", "b mode(0..1), b rows × {<giftrow>}"},
     {"UI_TYPE_VIEW_LOGIN_PACKET",
      "b kind(0..3) [kind 0: <loginbody> | else: h title, h back, <loginbody>]"},
+    // The guide script the server starts, by name.
+    {"UI_ACTIVEGUIDE", "s name"},
 };
 
 // ---------------------------------------------------------------- reading a description

@@ -423,6 +423,8 @@ class Session {
         {"call", &Session::call},         {"tick", &Session::tick},
         {"wait", &Session::wait},         {"turn", &Session::turn},
         {"link", &Session::link},         {"pull", &Session::pull},
+        {"guideicon", &Session::guideIcon}, {"guidebutton", &Session::guideButton},
+        {"guideexec", &Session::guideExec},
     };
     auto it = commands.find(cmd);
     if (it == commands.end()) {
@@ -615,6 +617,49 @@ class Session {
     arity(w, 2, 2, "state N");
     int s = smallInt(w, 1, "a game state");
     if (!checking_) host_.gameCore().state = s;
+  }
+
+  // `guideicon ID X Y W H` / `guideicon ID none`: the rectangle the main face gives the guide
+  // for an icon (lower-left corner, design units, y up), or no copy of the icon.
+  void guideIcon(const Words& w) {
+    arity(w, 3, 6, "guideicon ID X Y W H | guideicon ID none");
+    int id = smallInt(w, 1, "an icon id");
+    if (w.size() == 3) {
+      if (w[2].text != "none") throw ScriptError("X Y W H or none, not " + shown(w[2].text));
+      if (!checking_) host_.faces().takeIconCopy(id);
+      return;
+    }
+    arity(w, 6, 6, "guideicon ID X Y W H");
+    host::GuideRect r = guideRect(w);
+    if (!checking_) host_.faces().setIconRect(id, r);
+  }
+
+  // `guidebutton ID X Y W H` / `guidebutton ID none`: a battle button's rectangle (lower-left
+  // corner, board pixels), or no such button.
+  void guideButton(const Words& w) {
+    arity(w, 3, 6, "guidebutton ID X Y W H | guidebutton ID none");
+    int id = smallInt(w, 1, "a battle button id");
+    if (w.size() == 3) {
+      if (w[2].text != "none") throw ScriptError("X Y W H or none, not " + shown(w[2].text));
+      if (!checking_) host_.faces().setButton(id, std::nullopt);
+      return;
+    }
+    arity(w, 6, 6, "guidebutton ID X Y W H");
+    host::GuideRect r = guideRect(w);
+    if (!checking_) host_.faces().setButton(id, r);
+  }
+
+  static host::GuideRect guideRect(const Words& w) {
+    return {static_cast<float>(integer(w, 2, "an x")), static_cast<float>(integer(w, 3, "a y")),
+            static_cast<float>(integer(w, 4, "a width")),
+            static_cast<float>(integer(w, 5, "a height"))};
+  }
+
+  // `guideexec on|off`: what getGameGuideExecute answers until the next GameGuideExecute.
+  void guideExec(const Words& w) {
+    arity(w, 2, 2, "guideexec on|off");
+    bool on = onOff(w, 1);
+    if (!checking_) host_.ext().guideExecute = on;
   }
 
   void platform(const Words& w) {

@@ -33,7 +33,6 @@ void installDispatch(Client& client) {
     c->get<Screens>().releaseAll();
     c->get<UIManager>().removeAllUI();
   });
-  resets.addByName(Reset::GameExit, 7, "stopGuideScript");
   resets.add(Reset::GameExit, 8, [c] { c->get<IconDispatch>().backToLogin(); });
   for (const DispatchRow& row : dispatchRows()) {
     if (!row.open) ops.refer("mf_touch_icon_switch", std::string(row.opener));

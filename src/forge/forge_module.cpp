@@ -43,9 +43,6 @@ void installForge(Client& client) {
                                                 kit::MemberRows::SelectedRowTap::Taken);
   auto& ops = client.ops();
   ops.bind("guangwu_Main", &ForgeScreens::guangwu_Main);
-  // The guide is not built yet: the forge screen's tab changes reach it by name.
-  ops.refer("zhuangbeimain", "Guide.dispatchPauseEvent");
-  ops.refer("zhuangbeimain", "changeTabPageByUIForm");
   Client* c = &client;
   client.get<Openers>().add(openers::Strengthen_Main,
                             [c](std::int64_t tab, std::int64_t member, std::int64_t piece) {

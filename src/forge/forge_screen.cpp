@@ -3,6 +3,7 @@
 #include "forge/draw.h"
 
 #include "core/client.h"
+#include "framework/feature_hooks.h"
 #include "framework/audio_player.h"
 #include "framework/batch_tools.h"
 #include "framework/effects/effects.h"
@@ -17,7 +18,7 @@ namespace pilgrim::forge {
 
 namespace {
 
-constexpr int kEventTabIndexChange = 12;  // the guide's tab-change event
+constexpr int kEventTabIndexChange = guide::EventID_TabIndexChange;
 constexpr std::int64_t kResourceOfTab[3] = {4, 10, 12};  // copper, star-up materials, gems
 
 }  // namespace
@@ -179,12 +180,10 @@ void ForgeScreen::refreshTab(int tab, bool animate) {
   memberRows();
   page.show(animate);
   tabMarks();
-  auto& ops = client().ops();
-  if (guideTab_ != tab) {
-    ops.call("Guide.dispatchPauseEvent", {Value(kEventTabIndexChange), Value(page.pageForm())});
-  }
+  const GuideHooks& guide = client().get<FeatureHooks>().guide;
+  if (guideTab_ != tab) guide.event(kEventTabIndexChange, {.form = page.pageForm()});
   guideTab_ = tab;
-  ops.call("changeTabPageByUIForm");
+  guide.tabChecked();
 }
 
 void ForgeScreen::memberRows() {

@@ -19,9 +19,6 @@ void show(ProxyPtr proxy, const Value& /*sender*/, std::shared_ptr<Args> args) {
   if (proxy) proxy->args = std::move(args);
 }
 
-// The guide's event of a change of game state: play goes on inside the game.
-constexpr int EventID_StateChange = 9;
-
 // The host entries of the start-up module.
 class Regist {
  public:
@@ -34,8 +31,8 @@ class Regist {
   }
   // "scriptGameRunInside": the guide hears of the change of game state, by the event's number as
   // every other event reaches it.
-  Value scriptGameRunInside() {
-    return client_.ops().call("Guide.dispatchPauseEvent", {Value(EventID_StateChange)});
+  void scriptGameRunInside() {
+    client_.get<FeatureHooks>().guide.event(guide::EventID_StateChange);
   }
   // "script_pauseByExitGameRun": nothing is paused by the layer.
   void script_pauseByExitGameRun() {}
@@ -67,11 +64,9 @@ void installModalShow(Client& client) { client.ops().bind("show", &show); }
 
 void installRegist(Client& client) {
   client.install<Regist>();
-  auto& ops = client.ops();
   client.get<HostEntries>().bind("ExitGameRunSetParamforScript", &Regist::ExitGameRunSetParamforScript);
   client.get<HostEntries>().bind("fmloading_Main", &UIManager::removeAllUI);
   client.get<HostEntries>().bind("scriptGameRunInside", &Regist::scriptGameRunInside);
-  ops.refer("framework", "Guide.dispatchPauseEvent");
   client.get<HostEntries>().bind("script_pauseByExitGameRun", &Regist::script_pauseByExitGameRun);
   client.get<HostEntries>().bind("prepareLoadUiXml", &Regist::prepareLoadUiXml);
 }

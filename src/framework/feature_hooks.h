@@ -7,15 +7,70 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/client.h"
+#include "framework/guide_constant.h"
 #include "host/widget.h"
 
 namespace pilgrim {
+
+struct UiEntry;
+
+// What the framework and the features ask of the new-player guide (src/guide/, which sets them
+// when it installs). The argument of a pause event: none, a pause id, the screen-stack entry
+// that was removed, or the page form now shown.
+struct GuideEventArg {
+  std::optional<int> pauseId;
+  std::shared_ptr<UiEntry> entry;
+  host::WidgetPtr form;
+};
+struct GuideHooks {
+  // Delivers a pause event (`dispatchPauseEvent`); the guide's whole reaction is done on return.
+  std::function<void(int id, const GuideEventArg& arg)> dispatchPauseEvent;
+  // The effect-wait flag: set while a list or reward animation plays, cleared when it ends
+  // (`disScriptEffctWait` runs a step that waited for it again).
+  std::function<void(bool)> setScriptEffectWiatState;
+  std::function<void()> disScriptEffctWait;
+  // Whether a main-face icon step is up (the main face keeps its bar open meanwhile).
+  std::function<bool()> isGuideByMainface;
+  // The icon bar has finished an animated extension.
+  std::function<void()> MainFaceExtendVoer;
+  // The equipment screen changed its tab.
+  std::function<void()> changeTabPageByUIForm;
+  // Stops the guide (the network-failure dialog, the data wipe, leaving the game).
+  std::function<void()> stopGuideScript;
+  // What the screen stack reads: the loaded script, the tag to run, the bound entry, and the
+  // segment a tag and an entry choose (none without an entry: the main face's).
+  std::function<const guide::Script*()> curGS;
+  std::function<int()> curScriptTag;
+  std::function<std::shared_ptr<UiEntry>()> bindUIObj;
+  std::function<const guide::Segment*(const guide::Script&, int tag, const UiEntry* entry)> getUS;
+
+  void event(int id, GuideEventArg arg = {}) const {
+    if (dispatchPauseEvent) dispatchPauseEvent(id, arg);
+  }
+  void setEffectWait(bool on) const {
+    if (setScriptEffectWiatState) setScriptEffectWiatState(on);
+  }
+  void endEffectWait() const {
+    if (disScriptEffctWait) disScriptEffctWait();
+  }
+  bool byMainface() const { return isGuideByMainface && isGuideByMainface(); }
+  void extendOver() const {
+    if (MainFaceExtendVoer) MainFaceExtendVoer();
+  }
+  void tabChecked() const {
+    if (changeTabPageByUIForm) changeTabPageByUIForm();
+  }
+  void stop() const {
+    if (stopGuideScript) stopGuideScript();
+  }
+};
 
 // The hooks that have one owner each.
 struct FeatureHooks {
@@ -43,6 +98,9 @@ struct FeatureHooks {
   // Leaves the game for the login road (the system menu, the change of account, the OK of the
   // server-closed or connection-lost tip).
   Step exitGameLand;
+
+  // The new-player guide.
+  GuideHooks guide;
 
   static void run(const Step& step) {
     if (step) step();

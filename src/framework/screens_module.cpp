@@ -32,10 +32,6 @@ void installScreenTools(Client& client) {
 
 void installUiManager(Client& client) {
   client.install<UIManager>();
-  for (const char* name : {"Guide.curGS", "Guide.curScriptTag", "Guide.bindUIObj", "Guide.getUS",
-                           "Guide.dispatchPauseEvent"}) {
-    client.ops().refer("UIManager", name);
-  }
 }
 
 void installBatchTools(Client& client) {

@@ -3,13 +3,9 @@
 #include <algorithm>
 
 #include "core/client.h"
+#include "framework/feature_hooks.h"
 
 namespace pilgrim {
-
-namespace {
-constexpr int EventID_CloseUI = 4;
-constexpr int Script_MASKICON = 5;
-}  // namespace
 
 void UIManager::addTopUI(const std::string& name, const ProxyPtr& proxy) {
   auto entry = std::make_shared<UiEntry>();
@@ -67,25 +63,24 @@ const UiEntry* UIManager::getTopUI() const {
 UiEntryPtr UIManager::topEntry() const { return MgrAllUI_.empty() ? nullptr : MgrAllUI_.back(); }
 
 // The guide reacts to the closing of the entry its step is bound to, unless the step that would
-// follow is a main-face icon mask on no screen. The guide's state is read through its members.
+// follow is a main-face icon mask on no screen. The guide's state is read through its hooks.
 void UIManager::tellGuide(const UiEntryPtr& removed) {
-  auto& ops = client_.ops();
-  if (!ops.has("Guide.curGS")) return;  // no guide is built in: no script runs
-  Value script = ops.call("Guide.curGS");
-  if (script.is_nil()) return;
-  Value bound = ops.call("Guide.bindUIObj");
-  if (!bound.is_nil() && bound.object<UiEntry>() != removed) return;
-  std::int64_t tag = ops.call("Guide.curScriptTag").as_int(1);
-  if (tag > static_cast<std::int64_t>(script.as_list().size())) return;
+  const GuideHooks& guide = client_.get<FeatureHooks>().guide;
+  if (!guide.curGS) return;  // no guide is built in: no script runs
+  const guide::Script* script = guide.curGS();
+  if (!script) return;
+  UiEntryPtr bound = guide.bindUIObj();
+  if (bound && bound != removed) return;
+  int tag = guide.curScriptTag();
+  if (tag > static_cast<int>(script->size())) return;
   UiEntryPtr top = topEntry();
-  Value next = ops.call("Guide.getUS", {script, Value(tag + 1), top ? Value(top) : Value()});
-  if (!next.is_nil() && next.field("bindUIName").is_text() &&
-      next.field("bindUIName").as_text().empty()) {
-    Value stepList = next.field("steps");
-    const List& steps = stepList.as_list();
-    if (!steps.empty() && steps.front().field("scriptID").as_int(-1) == Script_MASKICON) return;
+  if (const guide::Segment* next = guide.getUS(*script, tag + 1, top.get())) {
+    if (next->bindUIName.empty() && !next->steps.empty() &&
+        next->steps.front().scriptID == guide::Script_MASKICON) {
+      return;
+    }
   }
-  ops.call("Guide.dispatchPauseEvent", {Value(EventID_CloseUI), Value(removed)});
+  guide.event(guide::EventID_CloseUI, {.entry = removed});
 }
 
 }  // namespace pilgrim

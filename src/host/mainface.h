@@ -17,6 +17,13 @@
 
 namespace pilgrim::host {
 
+// A rectangle the guide asks of the main face: origin and size.
+struct GuideRect {
+  float x = 0, y = 0, w = 0, h = 0;
+  float midX() const { return x + w / 2; }
+  float midY() const { return y + h / 2; }
+};
+
 // The scene-node basics that icons and labels share.
 class MainFaceNode {
  public:
@@ -102,6 +109,17 @@ class MainfaceLayer {
   virtual MainFaceLabelPtr createLabel(int id, float x, float y, bool isBL,
                                        const std::string& text, const std::string& fontname,
                                        float fontsize, Color3 colour) = 0;
+
+  // The guide's access. `copyIcon(id)`: a node drawing a copy of the face's icon, or null when
+  // the face has no such icon; `clearFloatIcons()` drops the copies made so far; `getIocnRect`:
+  // the icon's rectangle in design units, lower-left corner, y up.
+  virtual WidgetPtr copyIcon(int id) = 0;
+  virtual void clearFloatIcons() = 0;
+  virtual GuideRect getIocnRect(int id) = 0;
+  // A battle button (0-9) as a node, or null when the battle shows none; its rectangle in screen
+  // pixels, x from the left edge and y down from the top edge to the button's top.
+  virtual WidgetPtr getBUIIconByIocnid(int id) = 0;
+  virtual GuideRect getBUIIconRect(int id) = 0;
 };
 
 // The hero of the world map.

@@ -169,7 +169,13 @@ class CGame {
   virtual void ChangeRoleSucc() = 0;
   // Leaves the battle scene when a dungeon run ends.
   virtual void gameBattleLeave() = 0;
-  // Calls the layer makes of the game core that return nothing (leave battle, guide pause ...).
+  // The new-player guide: whether a guide step is executing (true before every step command,
+  // false when a step gives up, a close rule applies or the guide stops), that the guide has
+  // finished, and whether the battle is held while a guide step is live.
+  virtual void GameGuideExecute(bool flag) = 0;
+  virtual void gameGuideFinish() = 0;
+  virtual void GameBattlePauseByGuide(bool flag) = 0;
+  // Calls the layer makes of the game core that return nothing (leave battle ...).
   virtual void call(const std::string& method, const List& args) = 0;
 };
 
@@ -236,6 +242,8 @@ class ExtensionLib {
                    std::int64_t fen) = 0;
   // The kind of scene the player is in; 3 is the one the couple overlay shows in.
   virtual std::int64_t getSceneType() = 0;
+  // Whether the game core reports a guide step executing (the last `GameGuideExecute`).
+  virtual bool getGameGuideExecute() const = 0;
   // Every other call of the library (TalkToNpcFail, clipboard ...).
   virtual Value call(const std::string& method, const List& args) = 0;
 };
@@ -334,6 +342,50 @@ class AudioManage {
   virtual void pauseMusic() = 0;
   virtual void resumeMusic() = 0;
   virtual bool isMusicPlay() const = 0;
+  // A voice line played at a point (the guide passes 0); the id names it for `stopEffect`.
+  virtual int playXYEffect(const std::string& name, int where) = 0;
+  // Stops a line `playXYEffect` started; an id that no longer plays does nothing.
+  virtual void stopEffect(int id) = 0;
+};
+
+// The guide board (`UIBoardLayer`): the layer over every screen that dims the screen outside
+// the highlighted rectangles, holds touches back or lets them through, and reports the touches
+// on it through the entries "onGSLayerClick" and "onGSLayerMoveClick". Rectangles are screen
+// pixels, lower-left corner, y up.
+class UIBoardLayer {
+ public:
+  virtual ~UIBoardLayer() = default;
+  // The node of the window manager's board layer: the guide's nodes are placed on it.
+  virtual WidgetPtr getUIBoardLayer() = 0;
+  // Which touch phase completes a tab-item step (true: the touch down).
+  virtual void setDownEvent(bool down) = 0;
+  // 0 none, 1 a main-face icon's copy floats on the board, 2 a battle button's.
+  virtual void setFloatGuideType(int type) = 0;
+  virtual void addGuideRect(float x, float y, float w, float h) = 0;
+  // mask: dim outside the rectangles; lock: hold back the touches outside them.
+  virtual void setRectMask(bool mask, bool lock) = 0;
+  // The drop rectangle of a drag step.
+  virtual void addGuideMoveRect(float x, float y, float w, float h) = 0;
+  // No rectangle, tip, frame or floating copy of an earlier step shows any more.
+  virtual void clearAllRect() = 0;
+  // false: the board does not take the touch focus (the screens below keep it).
+  virtual void setTouchFocus(bool focus) = 0;
+  // A drag step waits: the board reports the moves too.
+  virtual void setSlitherDownEvent(bool on) = 0;
+  // Whether (x, y) lies in the rectangle from (x1, y1) to (x2, y2).
+  virtual bool isPointInRectByGuide(float x, float y, float x1, float y1, float x2,
+                                    float y2) = 0;
+  virtual void setGuideEnable(bool enable) = 0;
+  // Whether the board holds back the touches outside its rectangles.
+  virtual bool isMaskRect() const = 0;
+};
+
+// The host's `constant` table: the design space's width and height.
+class Constant {
+ public:
+  virtual ~Constant() = default;
+  virtual float sw() const = 0;
+  virtual float sh() const = 0;
 };
 
 // Picture transfer.
@@ -501,6 +553,8 @@ class Host {
   virtual UiTrellUtil& trellUtil() = 0;
   virtual ReelPickerAction& reelPickerAction() = 0;
   virtual LuckyCatReelAction& luckyCatReelAction() = 0;
+  virtual UIBoardLayer& board() = 0;
+  virtual const Constant& constant() const = 0;
 };
 
 }  // namespace pilgrim::host

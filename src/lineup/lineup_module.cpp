@@ -12,12 +12,6 @@
 
 namespace pilgrim::lineup {
 
-namespace {
-// What the lineup calls of features not built yet: the guide's event at the end of the slide to
-// the change-formation tab.
-constexpr const char* kUnbuilt[] = {"Guide.dispatchPauseEvent"};
-}  // namespace
-
 void installLineup(Client& client) {
   client.install<RequestCatalogue>().add<requests::All>();
   client.install<FormationHandle>();
@@ -31,7 +25,6 @@ void installLineup(Client& client) {
   auto& ops = client.ops();
   ops.bind("FormationHandle.getSvrData", &FormationHandle::getSvrData);
   ops.bind("FormationHandle.getAllFormation", &FormationHandle::getAllFormation);
-  for (const char* name : kUnbuilt) ops.refer("zhenxingmain", name);
   Client* c = &client;
   client.get<Openers>().add(openers::Formation_Main,
                             [c](std::optional<std::int64_t> flag) { LineupScreen::Formation_Main(*c, flag); });

@@ -4,6 +4,7 @@
 
 #include "activity/tournament.h"
 #include "core/client.h"
+#include "framework/feature_hooks.h"
 #include "framework/app.h"
 #include "framework/audio_player.h"
 #include "framework/batch_tools.h"
@@ -802,7 +803,7 @@ void LineupScreen::slidOut() {
   SetBackGroundByNode();
   releaseBlocker();
   curTabIdx = 1;
-  client().ops().call("Guide.dispatchPauseEvent", {Value(look::kEventAfterNet)});
+  client().get<FeatureHooks>().guide.event(look::kEventAfterNet);
 }
 
 void LineupScreen::Node2ToNode1Effect() {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/guide_constant.h"
 #include "framework/batch_tools.h"
 #include "framework/screen_base.h"
 #include "kit/swap_grid.h"
@@ -56,7 +57,7 @@ inline constexpr int kScrollHintRow = 8;
 inline constexpr int kSpiritIcon = 29, kScrollSourcesIcon = 43;
 inline constexpr std::int64_t kScrollResource = 14;
 inline constexpr int kSupportRules = 19;
-inline constexpr int kEventAfterNet = 11;  // the guide's event at the end of the slide
+inline constexpr int kEventAfterNet = guide::EventID_AfterNet;  // the guide's event at the end of the slide
 inline constexpr const char* kOpenAt30 = "该功能30级开启";
 inline constexpr const char* kSupportOpen = "已开启助阵位";
 inline constexpr const char* kSupportClosed = "提升到鸿蒙圣仙境界可开启助阵位";

@@ -196,7 +196,7 @@ void Mainface::finishFlying() {
 void Mainface::flightEnded() {
   if (face_) face_->setIconMoveState(0);
   addIcon_ = -1;
-  client_.ops().call("Guide.dispatchPauseEvent", {Value(EventID_UIResume), Value(PID_WaitAddIcon)});
+  client_.get<FeatureHooks>().guide.event(EventID_UIResume, {.pauseId = PID_WaitAddIcon});
 }
 
 // ---------------------------------------------------------------- folding and opening
@@ -220,8 +220,7 @@ void Mainface::forEachFoldingIcon(F&& f) {
 }
 
 void Mainface::mf_icon_contractIcons(bool immediate) {
-  auto& ops = client_.ops();
-  if (ops.call("isGuideByMainface").truthy()) {
+  if (client_.get<FeatureHooks>().guide.byMainface()) {
     mf_action_FormColse();
     return;
   }
@@ -275,7 +274,7 @@ void Mainface::mf_icon_extendIcons(bool immediate) {
     setBarState(MfState::MF_EXTEND_DING);
     toggle->runAction(actions::sequence({rotateTo(kToggleSeconds, 225), actions::call(client_.guard(), [this] {
                                            setBarState(MfState::MF_EXTEND_OVER);
-                                           client_.ops().call("MainFaceExtendVoer");
+                                           client_.get<FeatureHooks>().guide.extendOver();
                                          })}));
   }
   if (miniChatVisible) miniChatVisible(1);

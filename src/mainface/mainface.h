@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "framework/guide_constant.h"
 #include "framework/changes.h"
 #include "host/mainface.h"
 #include "mainface/mainface_tables.h"
@@ -77,8 +78,8 @@ enum class MainfaceChange {
 };
 
 // Guide events and pause ids the main face raises.
-inline constexpr int EventID_UIResume = 8;
-inline constexpr int PID_WaitAddIcon = 65;
+inline constexpr int EventID_UIResume = guide::EventID_UIResume;
+inline constexpr int PID_WaitAddIcon = guide::PID_WaitAddIcon;
 
 class Mainface {
  public:

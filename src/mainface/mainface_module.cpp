@@ -44,10 +44,6 @@ void installMainface(Client& client) {
   for (Reset reset : {Reset::ScriptTables, Reset::GameExit}) {
     client.get<Resets>().add(reset, 1, [c] { c->get<Mainface>().forgetAccount(); });
   }
-  // What the main face calls of subsystems not built yet.
-  for (const char* name : {"isGuideByMainface", "Guide.dispatchPauseEvent", "MainFaceExtendVoer"}) {
-    ops.refer("mainface", name);
-  }
 }
 
 }  // namespace pilgrim::mainface

@@ -22,6 +22,7 @@
 #include "escort/install.h"
 #include "forge/install.h"
 #include "goals/install.h"
+#include "guide/install.h"
 #include "guild/install.h"
 #include "lineup/install.h"
 #include "pet/install.h"
@@ -154,6 +155,10 @@ constexpr ModuleDef kModules[] = {
     {"ChakanHandle", &playermenu::installPlayerMenu},
     {"xzjs_data", &login::installRoleChoice},
     {"DownLoadSetting", &installDownloadPrompt},
+    // The guide loads last: its script table, its highlight layer, then the interpreter.
+    {"GuideList", &guide::installGuideList},
+    {"GuideLayer", &guide::installGuideLayer},
+    {"GuideScript", &guide::installGuide},
     {"loginhandle", &login::installLoginHandle},
     {"linshi_ceshiyong_data", &installTestMessageBox},
     // The empty test form, which nothing opens, beside the other test form.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "framework/guide_constant.h"
 #include "framework/changes.h"
 #include "network/handle_base.h"
 #include "role/records.h"
@@ -18,8 +19,8 @@ inline constexpr std::size_t kBagCells = 80;  // 5 pages of 16
 inline constexpr std::int64_t kWingSlot = 6;
 
 // Result codes of the guide's lookups.
-inline constexpr std::int64_t RetCode_OK = 1;
-inline constexpr std::int64_t RetCode_NoFound = 2;
+inline constexpr std::int64_t RetCode_OK = guide::RetCode_OK;
+inline constexpr std::int64_t RetCode_NoFound = guide::RetCode_NoFound;
 
 // The record of one bag position changed through a finished request (a use, a sale, a wing put
 // on or taken off): the screens that show the bag redraw that cell and the money.

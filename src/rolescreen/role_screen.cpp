@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/client.h"
+#include "framework/feature_hooks.h"
 #include "framework/audio_player.h"
 #include "framework/batch_tools.h"
 #include "framework/effects/effects.h"
@@ -260,7 +261,7 @@ void RoleScreen::openGodhood() {
     if (!godhood_) return;
     godhood_->build(k);
     if (auto page = pageForm(shownPage_)) page->setVisible(false);
-    c.ops().call("Guide.dispatchPauseEvent", {Value(Effects::EventID_NewUI)});
+    c.get<FeatureHooks>().guide.event(guide::EventID_NewUI);
     if (frameBatch_) {
       c.get<BatchTools>().releaseOneBatch(this, frameBatch_);
       frameBatch_.reset();

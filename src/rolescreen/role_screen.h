@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/guide_constant.h"
 #include "framework/effects/dev_tools.h"
 #include "framework/screen_base.h"
 #include "layouts/juese.h"
@@ -42,7 +43,7 @@ inline constexpr int kCellsPerPage = 16;
 inline constexpr int kSoundButton = 3;
 
 // The guide's lookup results.
-inline constexpr std::int64_t RetCode_WaitSomeFrame = 4;
+inline constexpr std::int64_t RetCode_WaitSomeFrame = guide::RetCode_WaitSomeFrame;
 
 class RoleScreen : public ScreenOf<RoleScreen, layouts::juese> {
  public:

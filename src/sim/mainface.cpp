@@ -320,4 +320,52 @@ double MapHero::getBigMapActionID(float toX, float toY, float fromX, float fromY
   return action;
 }
 
+// ---------------------------------------------------------------- the guide's access
+
+host::WidgetPtr FaceLayer::copyIcon(int id) {
+  Face* f = face();
+  if (!f || !f->icon(id) || noCopy_.count(id)) return nullptr;
+  host_.journal().host("MainfaceLayer.copyIcon", {Value(id)});
+  auto copy = makeNode("Sprite", "iconcopy" + std::to_string(id));
+  copy->setClock(&host_.clock());
+  return copy;
+}
+
+void FaceLayer::clearFloatIcons() { host_.journal().host("MainfaceLayer.clearFloatIcons"); }
+
+host::GuideRect FaceLayer::getIocnRect(int id) {
+  if (auto it = iconRects_.find(id); it != iconRects_.end()) return it->second;
+  Face* f = face();
+  auto icon = f ? f->icon(id) : nullptr;
+  if (!icon) return {};
+  host::Point c = icon->home();
+  return {c.x - kIconSize / 2, c.y - kIconSize / 2, kIconSize, kIconSize};
+}
+
+namespace {
+std::optional<host::GuideRect> defaultButton(int id) {
+  if (id < 0 || id > 9) return std::nullopt;
+  return host::GuideRect{1280 - FaceLayer::kButtonSize * static_cast<float>(id + 1), 20,
+                         FaceLayer::kButtonSize, FaceLayer::kButtonSize};
+}
+}  // namespace
+
+host::WidgetPtr FaceLayer::getBUIIconByIocnid(int id) {
+  auto it = buttons_.find(id);
+  auto rect = it == buttons_.end() ? defaultButton(id) : it->second;
+  if (!rect) return nullptr;
+  auto node = makeNode("Widget", "battlebutton" + std::to_string(id));
+  node->setClock(&host_.clock());
+  node->setContentSize({rect->w, rect->h});
+  return node;
+}
+
+host::GuideRect FaceLayer::getBUIIconRect(int id) {
+  auto it = buttons_.find(id);
+  auto rect = it == buttons_.end() ? defaultButton(id) : it->second;
+  if (!rect) return {};
+  float boardHeight = kDesignHeight * host_.gameCore().scaleY;
+  return {rect->x, boardHeight - (rect->y + rect->h), rect->w, rect->h};
+}
+
 }  // namespace pilgrim::sim

@@ -142,6 +142,20 @@ class FaceLayer : public host::MainfaceLayer {
   host::MainFaceLabelPtr createLabel(int id, float x, float y, bool isBL, const std::string& text,
                                      const std::string& fontname, float fontsize,
                                      host::Color3 colour) override;
+  // The guide's access: a copy of an icon the face has (journaled), unless a test took the copy
+  // away; an icon's rectangle as a test set it, else its home as the centre and kIconSize; the
+  // battle buttons 0-9 with a default rectangle each (kButtonSize in a row along the bottom),
+  // as a test set or took them away. Battle rectangles are kept as board pixels (lower-left
+  // corner, y up) and answered y down from the top edge, as the host's are.
+  host::WidgetPtr copyIcon(int id) override;
+  void clearFloatIcons() override;
+  host::GuideRect getIocnRect(int id) override;
+  host::WidgetPtr getBUIIconByIocnid(int id) override;
+  host::GuideRect getBUIIconRect(int id) override;
+  static constexpr float kIconSize = 80, kButtonSize = 90;
+  void setIconRect(int id, host::GuideRect r) { iconRects_[id] = r; noCopy_.erase(id); }
+  void takeIconCopy(int id) { noCopy_.insert(id); iconRects_.erase(id); }
+  void setButton(int id, std::optional<host::GuideRect> boardRect) { buttons_[id] = boardRect; }
 
   // Whether the host has a main face now (tests take it away); a face taken away is dropped.
   void setPresent(bool present);
@@ -152,6 +166,9 @@ class FaceLayer : public host::MainfaceLayer {
  private:
   Host& host_;
   bool present_ = true;
+  std::map<int, host::GuideRect> iconRects_;
+  std::set<int> noCopy_;
+  std::map<int, std::optional<host::GuideRect>> buttons_;  // board pixels; nothing: none
   std::unique_ptr<Face> face_;
   std::vector<std::unique_ptr<Face>> retired_;
 };

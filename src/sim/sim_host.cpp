@@ -6,6 +6,7 @@
 #include <utf8.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -480,6 +481,17 @@ std::int64_t Settings::SaveSysset(const std::array<int, 9>& v) {
   return packed;
 }
 
+void Game::GameGuideExecute(bool flag) {
+  host_.ext().guideExecute = flag;
+  host_.journal().host("CGame.GameGuideExecute", {Value(flag)});
+}
+
+void Game::gameGuideFinish() { host_.journal().host("CGame.gameGuideFinish"); }
+
+void Game::GameBattlePauseByGuide(bool flag) {
+  host_.journal().host("CGame.GameBattlePauseByGuide", {Value(flag)});
+}
+
 void Game::call(const std::string& method, const List& args) {
   host_.journal().host("CGame." + method, args);
 }
@@ -680,6 +692,66 @@ void Audio::pauseMusic() {
 void Audio::resumeMusic() {
   playing_ = true;
   host_.journal().host("AudioManage.resumeMusic");
+}
+
+int Audio::playXYEffect(const std::string& name, int where) {
+  host_.journal().host("AudioManage.playXYEffect", {Value(name), Value(where)});
+  return ++lastEffect_;
+}
+
+void Audio::stopEffect(int id) { host_.journal().host("AudioManage.stopEffect", {Value(id)}); }
+
+// ---------------------------------------------------------------- the guide board
+
+namespace {
+Value px(float v) {
+  double d = std::round(static_cast<double>(v) * 1e4) / 1e4;
+  if (std::floor(d) == d && std::abs(d) < 1e15) return Value(static_cast<std::int64_t>(d));
+  return Value(d);
+}
+}  // namespace
+
+host::WidgetPtr Board::getUIBoardLayer() {
+  return host_.windowManager().getLayer(host::LayerId::UIBoard);
+}
+void Board::setDownEvent(bool down) {
+  downEvent = down;
+  host_.journal().host("UIBoardLayer.setDownEvent", {Value(down)});
+}
+void Board::setFloatGuideType(int type) {
+  floatType = type;
+  host_.journal().host("UIBoardLayer.setFloatGuideType", {Value(type)});
+}
+void Board::addGuideRect(float x, float y, float w, float h) {
+  rects.push_back({x, y, w, h});
+  host_.journal().host("UIBoardLayer.addGuideRect", {px(x), px(y), px(w), px(h)});
+}
+void Board::setRectMask(bool m, bool l) {
+  mask = m;
+  lock = l;
+  host_.journal().host("UIBoardLayer.setRectMask", {Value(m), Value(l)});
+}
+void Board::addGuideMoveRect(float x, float y, float w, float h) {
+  host_.journal().host("UIBoardLayer.addGuideMoveRect", {px(x), px(y), px(w), px(h)});
+}
+void Board::clearAllRect() {
+  rects.clear();
+  host_.journal().host("UIBoardLayer.clearAllRect");
+}
+void Board::setTouchFocus(bool focus) {
+  touchFocus = focus;
+  host_.journal().host("UIBoardLayer.setTouchFocus", {Value(focus)});
+}
+void Board::setSlitherDownEvent(bool on) {
+  slither = on;
+  host_.journal().host("UIBoardLayer.setSlitherDownEvent", {Value(on)});
+}
+bool Board::isPointInRectByGuide(float x, float y, float x1, float y1, float x2, float y2) {
+  return x >= x1 && x <= x2 && y >= y1 && y <= y2;
+}
+void Board::setGuideEnable(bool enable) {
+  enabled = enable;
+  host_.journal().host("UIBoardLayer.setGuideEnable", {Value(enable)});
 }
 
 void Upload::downfile(const std::string& name) {

@@ -174,6 +174,10 @@ class Game : public host::CGame {
   float getGameScreenScaleY() const override { return scaleY; }
   void ChangeRoleSucc() override;
   void gameBattleLeave() override;
+  // Journaled; the flag of the last GameGuideExecute is what getGameGuideExecute answers.
+  void GameGuideExecute(bool flag) override;
+  void gameGuideFinish() override;
+  void GameBattlePauseByGuide(bool flag) override;
   void call(const std::string& method, const List& args) override;
 
   Hero hero;
@@ -234,6 +238,8 @@ class Extension : public host::ExtensionLib {
   // Answered by `answers["getSceneType"]` when a test gives one, else the scene type the host
   // last announced to the main face (0 before any).
   std::int64_t getSceneType() override;
+  bool getGameGuideExecute() const override { return guideExecute; }
+  bool guideExecute = false;
   // The host enters a scene of this type (it announces it through "_initMainface").
   void enterScene(std::int64_t sceneType) { sceneType_ = sceneType; }
   Value call(const std::string& method, const List& args) override;
@@ -338,12 +344,49 @@ class Audio : public host::AudioManage {
   void pauseMusic() override;
   void resumeMusic() override;
   bool isMusicPlay() const override { return playing_; }
+  // Journaled; the ids count up from 1.
+  int playXYEffect(const std::string& name, int where) override;
+  void stopEffect(int id) override;
   // Music the player stopped elsewhere (another app, a phone call): nothing plays.
   void setMusicPlaying(bool on) { playing_ = on; }
 
  private:
   Host& host_;
   bool playing_ = false;
+  int lastEffect_ = 0;
+};
+
+// The guide board: every call that changes it is journaled as `UIBoardLayer.<call>`; it keeps
+// its rectangles (board pixels, lower-left corner) and modes for the tests to read.
+class Board : public host::UIBoardLayer {
+ public:
+  explicit Board(Host& host) : host_(host) {}
+  host::WidgetPtr getUIBoardLayer() override;
+  void setDownEvent(bool down) override;
+  void setFloatGuideType(int type) override;
+  void addGuideRect(float x, float y, float w, float h) override;
+  void setRectMask(bool mask, bool lock) override;
+  void addGuideMoveRect(float x, float y, float w, float h) override;
+  void clearAllRect() override;
+  void setTouchFocus(bool focus) override;
+  void setSlitherDownEvent(bool on) override;
+  bool isPointInRectByGuide(float x, float y, float x1, float y1, float x2, float y2) override;
+  void setGuideEnable(bool enable) override;
+  bool isMaskRect() const override { return lock; }
+
+  std::vector<host::GuideRect> rects;
+  bool mask = false, lock = false, downEvent = false, touchFocus = true, slither = false,
+       enabled = true;
+  int floatType = 0;
+
+ private:
+  Host& host_;
+};
+
+class Constants : public host::Constant {
+ public:
+  float sw() const override { return 1280; }
+  float sh() const override { return 720; }
 };
 
 // The avatar cropper: journals every call; `openFails` makes the next loads fail.
@@ -597,6 +640,9 @@ class Host : public host::Host {
   host::UiTrellUtil& trellUtil() override { return trellUtil_; }
   host::ReelPickerAction& reelPickerAction() override { return reels_; }
   host::LuckyCatReelAction& luckyCatReelAction() override { return reels_; }
+  host::UIBoardLayer& board() override { return board_; }
+  const host::Constant& constant() const override { return constants_; }
+  Board& guideBoard() { return board_; }
 
   Journal& journal() { return journal_; }
   const Journal& journal() const { return journal_; }
@@ -644,6 +690,8 @@ class Host : public host::Host {
   Settings settings_{*this};
   TrellUtil trellUtil_;
   Reels reels_{*this};
+  Board board_{*this};
+  Constants constants_;
 };
 
 // The project's layout folder, as built in.

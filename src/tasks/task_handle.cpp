@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/client.h"
+#include "framework/feature_hooks.h"
 #include "framework/audio_player.h"
 #include "framework/effects/effects.h"
 #include "framework/formats.h"
@@ -17,7 +18,6 @@ namespace pilgrim::tasks {
 
 namespace {
 
-constexpr const char* kGuideEvent = "Guide.dispatchPauseEvent";
 constexpr host::Color3 kAboveLevel{255, 0, 0};
 
 }  // namespace
@@ -199,7 +199,7 @@ void TaskHandle::TaskMian() {
 void TaskHandle::task_01_Main() {
   changes.notify(TaskChange::Dialog);
   if (!NpcDialogScreen::open(client_)) return;
-  client_.ops().call(kGuideEvent, {Value(Effects::EventID_NewUI)});
+  client_.get<FeatureHooks>().guide.event(guide::EventID_NewUI);
 }
 
 void TaskHandle::NPCTaskOperate(std::function<void()> done, const NpcDialogPtr& record) {

@@ -4,6 +4,7 @@
 
 #include "activity/join.h"
 #include "core/client.h"
+#include "framework/feature_hooks.h"
 #include "framework/audio_player.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/picture_service.h"
@@ -65,7 +66,7 @@ void RecruitDialog::onOpen(std::size_t index) {
   }
   w(R::KXScrollView504)->setBounceable(false);
   // The guide hears of the new screen once it is open.
-  c.ops().call("Guide.dispatchPauseEvent", {Value(Effects::EventID_NewUI), Value(form)});
+  c.get<FeatureHooks>().guide.event(guide::EventID_NewUI);
 }
 
 void RecruitDialog::onConfirm(host::WidgetEvent) {

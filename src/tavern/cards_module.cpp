@@ -16,7 +16,6 @@ void installTavernCards(Client& client) {
   auto& ops = client.ops();
   ops.bind("tavernHandle.getTavernCard", &TavernCards::getTavernCard);
   ops.bind("tavernHandle.getTavernCardDesc", &TavernCards::getTavernCardDesc);
-  ops.refer("jiuguan_05", "Guide.dispatchPauseEvent");
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<RecruitDialog>();
   // The recruit dialog pops in (its panel) and stands on the screen stack, where the guide finds

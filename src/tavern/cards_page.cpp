@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/client.h"
+#include "framework/feature_hooks.h"
 #include "framework/effects/effects.h"
 #include "framework/effects/picture_service.h"
 #include "framework/screens.h"
@@ -111,7 +112,7 @@ void CardsPage::fill(bool append) {
   // The tavern takes no touches while the cells come in; the entrance also ends the guide's wait.
   auto& tavern = owner();
   if (shown_ == 0) {
-    c.ops().call("disScriptEffctWait");
+    c.get<FeatureHooks>().guide.endEffectWait();
     return;
   }
   tavern.form->setTouchEnabled(false);

@@ -28,11 +28,6 @@ using Popup = layouts::jiuiguan_tanchu;
 using Cell = layouts::jiuguan_tankuang2;
 using Reveal = layouts::jiuguan_07;
 
-// What the popup asks of other features by name.
-constexpr const char* kSetEffectWait = "setScriptEffectWiatState";
-constexpr const char* kEndEffectWait = "disScriptEffctWait";
-constexpr const char* kGuideEvent = "Guide.dispatchPauseEvent";
-
 constexpr const char* kAtlas = "jiuguan";
 // Open-again button for one chest (normal, pressed) and for more; the cost icon; the cell glow.
 constexpr int kAgainOne[] = {54, 55};
@@ -228,7 +223,6 @@ std::string ChestRewards::openedLoop(int box) {
 std::shared_ptr<ChestRewardScreen> ChestRewards::boxAwardsMain(ChestResult result,
                                                                std::optional<int> count, int box,
                                                                int again) {
-  auto& ops = client_.ops();
   auto opened = client_.get<Screens>().openForm(std::string(kPopup));
   auto p = std::dynamic_pointer_cast<ChestRewardScreen>(opened.proxy);
   if (!p) {
@@ -263,7 +257,7 @@ std::shared_ptr<ChestRewardScreen> ChestRewards::boxAwardsMain(ChestResult resul
   p->restNum = again;
   showAgain_ = again == 1;
 
-  ops.call(kSetEffectWait, {Value(true)});
+  client_.get<FeatureHooks>().guide.setEffectWait(true);
   if (p->silpsBtn) p->silpsBtn->setScale(0.6f);
   const int* looks = p->boxNum == 1 ? kAgainOne : kAgainMore;
   lists::setBtnBackground(againBtn.get(), looks[0], looks[1], kAtlas);
@@ -285,7 +279,7 @@ std::shared_ptr<ChestRewardScreen> ChestRewards::boxAwardsMain(ChestResult resul
   }
   if (opened.created) {
     client_.get<UIManager>().addTopUI(std::string(kPopup), p);
-    ops.call(kGuideEvent, {Value(Effects::EventID_NewUI)});
+    client_.get<FeatureHooks>().guide.event(guide::EventID_NewUI);
   }
   return p;
 }
@@ -511,7 +505,7 @@ void ChestRewards::runChain() {
 
 void ChestRewards::giveButtonsBack(ChestRewardScreen& popup) {
   popup.revealing = false;
-  client_.ops().call(kEndEffectWait);
+  client_.get<FeatureHooks>().guide.endEffectWait();
   setShown(confirmBtn_, true);
   if (showAgain_) {
     setShown(againBtn_, true);
@@ -547,7 +541,7 @@ void ChestRewards::endWatcher(ChestRewardScreen& popup) {
 void ChestRewards::popupGone(ChestRewardScreen& popup) {
   if (current_.lock().get() != &popup) return;
   // Closed in the middle of a reveal (a reset, a jump): the guide must not wait for it.
-  if (popup.revealing) client_.ops().call(kEndEffectWait);
+  if (popup.revealing) client_.get<FeatureHooks>().guide.endEffectWait();
   endStep();
   _hasGet = 1;
   anibackfun = nullptr;
@@ -760,10 +754,6 @@ void installChestRewards(Client& client) {
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<ChestRewardScreen>();
   screens.install<HeroRevealScreen>();
-  // The guide waits for the reveal.
-  for (const char* name : {kSetEffectWait, kEndEffectWait, kGuideEvent}) {
-    client.ops().refer("jiuiguan_tanchu", name);
-  }
   // The chests and heroes of the other features come through the registry; the tavern's own
   // chests open the popup themselves.
   Client* c = &client;

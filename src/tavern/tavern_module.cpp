@@ -23,10 +23,6 @@ void installTavern(Client& client) {
   screens.form("jiuguan_02");
   // The tavern drops in and stands on the guide's screen stack.
   client.get<ScreenRows>().addEffect("jiuguan_01", EffectRow{0, std::nullopt, 150, {2, "Widget"}, 1});
-  // The guide's effect wait around the card list.
-  for (const char* name : {"setScriptEffectWiatState", "disScriptEffctWait"}) {
-    ops.refer("jiuguan_01", name);
-  }
 
   Client* c = &client;
   client.get<Openers>().add(openers::Tavern_Open, [c] { TavernScreen::Tavern_Open(*c); });

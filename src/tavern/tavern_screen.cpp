@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/client.h"
+#include "framework/feature_hooks.h"
 #include "framework/audio_player.h"
 #include "framework/batch_tools.h"
 #include "framework/countdown.h"
@@ -38,8 +39,6 @@ constexpr const char* kDecorationSkeleton = "jiuguanzhuangshi";
 constexpr host::Point kBoxAnimAt{190, 120};
 constexpr host::Point kDecorationAt{100, 0};
 
-// What the tavern asks of the guide, not built yet.
-constexpr const char* kSetEffectWait = "setScriptEffectWiatState";
 
 void showMarkup(Client& c, host::Widget& box, const std::string& markup) {
   box.removeAllChildren();
@@ -272,7 +271,7 @@ void TavernScreen::onTab(host::WidgetEvent ev) {
 void TavernScreen::cardsArrived() {
   handle().setInList(0);
   removeMark();
-  client().ops().call(kSetEffectWait, {Value(true)});
+  client().get<FeatureHooks>().guide.setEffectWait(true);
   if (cards_) cards_->cardsListShow();
 }
 

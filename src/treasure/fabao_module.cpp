@@ -11,11 +11,6 @@
 
 namespace pilgrim::treasure {
 
-namespace {
-// What the treasure screen calls of features not built yet: the guide's tab event.
-constexpr const char* kUnbuilt[] = {"Guide.dispatchPauseEvent"};
-}  // namespace
-
 void installFabaoHandle(Client& client) {
   client.install<RequestCatalogue>().add<fabao_requests::All>();
   auto& fabao = client.install<FabaoHandle>();
@@ -30,7 +25,6 @@ void installFabaoHandle(Client& client) {
   ops.bind("fabaoHandle.getallfabao", &FabaoHandle::getallfabao);
   ops.bind("fabaoHandle.getfabaoDesc", &FabaoHandle::getfabaoDesc);
   ops.bind("fabaoHandle.getCurrentData", &FabaoHandle::getCurrentData);
-  for (const char* name : kUnbuilt) ops.refer("fabao2", name);
   Client* c = &client;
   client.get<Openers>().add(openers::MagicKeyMain, [c] { FabaoScreen::open(*c); });
   client.get<Openers>().add(openers::MagicKey_Open, [c] { c->get<FabaoHandle>().MagicKey_Open(); });

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/client.h"
+#include "framework/feature_hooks.h"
 #include "framework/openers.h"
 #include "framework/audio_player.h"
 #include "framework/constants.h"
@@ -444,8 +445,7 @@ void FabaoScreen::upgraded(bool full) {
 // ---------------------------------------------------------------- the grid view
 
 void FabaoScreen::guideEvent(const host::WidgetPtr& panelForm) {
-  client().ops().call("Guide.dispatchPauseEvent",
-                      {Value(look::kEventTabIndexChange), Value(panelForm)});
+  client().get<FeatureHooks>().guide.event(look::kEventTabIndexChange, {.form = panelForm});
 }
 
 void FabaoScreen::goToGrid() {

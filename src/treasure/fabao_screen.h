@@ -19,6 +19,7 @@
 #include <string>
 
 #include "framework/batch_tools.h"
+#include "framework/guide_constant.h"
 #include "framework/effects/effects.h"
 #include "framework/screen_base.h"
 #include "kit/timer.h"
@@ -41,7 +42,7 @@ inline constexpr int kRed = 0xFF0101, kWhite = 0xFFFFFF;
 inline constexpr int kTapSound = 3;
 inline constexpr std::int64_t kQilingRow = 7, kFragmentRow = 9;        // resource-hint rows
 inline constexpr std::int64_t kQilingResource = 11;
-inline constexpr int kEventTabIndexChange = 12;                        // the guide's tab event
+inline constexpr int kEventTabIndexChange = guide::EventID_TabIndexChange;  // the guide's tab event
 inline constexpr const char* kLevelUpSkeleton = "shengjitexiao";
 inline constexpr const char* kLevelUpAnimation = "shengjichenggong";
 inline constexpr float kLevelUpX = 640, kLevelUpY = 400;

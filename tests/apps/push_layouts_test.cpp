@@ -138,6 +138,8 @@ TEST(PushLayouts, PushesWrittenFromEachLayoutAreReadToTheirLastByte) {
           // welfare contents and marks name offers of the list pushed before them
           {"UI_TYPE_VIEW_WELFARE_ACT_CONTENT", "welfare: content of offer "},
           {"UI_TYPE_WELFARE_LIST_FLAG", "welfare: a mark for offer "},
+          // the guide logs every start by name, a name its table lacks changing nothing
+          {"UI_ACTIVEGUIDE", "activeGuideScript: "},
       };
       for (auto [w, end] = waiting.equal_range(layout.module); w != end; ++w) {
         std::erase_if(said, [&](const std::string& line) { return line.rfind(w->second, 0) == 0; });

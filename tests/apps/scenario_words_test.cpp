@@ -274,7 +274,8 @@ TEST(ScenarioWords, FailuresSayWhatWasExpectedAndSeenInTheTranscriptsTerms) {
        "ServerList.refreshServerList\n"},
       {"host fm_MainOpen\nexpect host ScriptLib.doStartgame\n",
        "t.scn:2: expected host ScriptLib.doStartgame ; saw no call of ScriptLib.doStartgame in "
-       "this step (host calls: host ScriptLib.getAllAcount; host SkeletonPlayer.createInUI"},
+       "this step (host calls: host CGame.GameGuideExecute false; host CGame.gameGuideFinish; "
+       "host ScriptLib.getAllAcount; host SkeletonPlayer.createInUI"},
       {"host fm_MainOpen\nexpect sound 3\n", "t.scn:2: expected sound 3 ; saw sound 23; sound 1\n"},
       {kManyLogLines + "expect log \"no such line\"\n",
        "t.scn:2: expected a log line with \"no such line\" ; saw 6 log lines: "

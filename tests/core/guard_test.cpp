@@ -74,27 +74,14 @@ void touch(const host::WidgetPtr& w, int id) {
   asNode(w).fire(host::EventKind::Touch, id, ev);
 }
 
-// An entry point whose subsystem is not built: a test stands in for it.
-const EntryPoint* unbuiltEntry(Harness& h) {
-  for (const auto& e : kEntryPoints) {
-    if (!h.client.get<HostEntries>().has(std::string(e.name)) &&
-        !h.client.ops().has(std::string(e.operation))) {
-      return &e;
-    }
-  }
-  return nullptr;
-}
-
 std::vector<Registration> registrations(Harness& probe) {
-  const EntryPoint* unbuilt = unbuiltEntry(probe);
-  const std::string entry = unbuilt ? std::string(unbuilt->name) : "(every entry point is built)";
+  // Every entry point is built: the test makes one of them fail (the guide's task operation).
+  const std::string entry = "script_taskDeal";
   return {
       {"an entry point",
-       [](Harness& h) {
-         const EntryPoint* e = unbuiltEntry(h);
-         ASSERT_NE(e, nullptr) << "every entry point is built";
-         h.client.ops().define(std::string(e->operation), [](const List&) -> Value { boom(); });
-         EXPECT_TRUE(h.entry(std::string(e->name)).is_nil());
+       [entry](Harness& h) {
+         h.client.get<HostEntries>().define(entry, [](const List&) -> Value { boom(); });
+         EXPECT_TRUE(h.entry(entry).is_nil());
        },
        "[guard] entry " + entry + " failed: boom"},
       {"the completion handler",
@@ -274,25 +261,18 @@ TEST(Guard, EveryCallbackHandedToTheHostReturnsToItAndLogsItsFailureOnce) {
 
 TEST(Guard, AnEntryPointThatThrowsAnswersNilAndTheNextCallRuns) {
   Harness h;
-  // An entry whose subsystem is not built: the test stands in for it with a failing one.
-  const EntryPoint* unbuilt = nullptr;
-  for (const auto& e : kEntryPoints) {
-    if (!h.client.get<HostEntries>().has(std::string(e.name)) &&
-        !h.client.ops().has(std::string(e.operation))) {
-      unbuilt = &e;
-      break;
-    }
-  }
-  ASSERT_NE(unbuilt, nullptr) << "every entry point is built";
+  // Every entry point is built: the test makes one of them fail once (the guide's task
+  // operation, which answers nothing).
+  const std::string name = "script_taskDeal";
   int calls = 0;
-  h.client.ops().define(std::string(unbuilt->operation), [&calls](const List&) -> Value {
+  h.client.get<HostEntries>().define(name, [&calls](const List&) -> Value {
     if (++calls == 1) boom();
     return Value(7);
   });
   h.mark();
-  EXPECT_TRUE(h.entry(std::string(unbuilt->name)).is_nil());
-  EXPECT_TRUE(h.logged("[guard] entry " + std::string(unbuilt->name) + " failed: boom"));
-  EXPECT_EQ(h.entry(std::string(unbuilt->name)), Value(7));
+  EXPECT_TRUE(h.entry(name).is_nil());
+  EXPECT_TRUE(h.logged("[guard] entry " + name + " failed: boom"));
+  EXPECT_EQ(h.entry(name), Value(7));
 }
 
 TEST(Guard, APushWhoseHookThrowsLeavesTheNextPushDispatched) {

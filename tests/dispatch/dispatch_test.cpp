@@ -395,14 +395,15 @@ TEST(ExitGame, LeavesInItsNineStepsWithTheHeroPosition) {
     using K = sim::JournalEntry::Kind;
     if (e->kind == K::Log) seen.push_back(e->what);
     if (e->kind == K::Sent) seen.push_back("sent");
-    if (e->kind == K::Host && e->what == "CGame.ChangeRoleSucc") seen.push_back(e->what);
+    if (e->kind == K::Host && (e->what == "CGame.ChangeRoleSucc" || e->what == "CGame.gameGuideFinish"))
+      seen.push_back(e->what);
   }
-  // The steps of features not built yet show as the unresolved calls of their operations.
+  // The guide's stop tells the host the guide has finished.
   EXPECT_EQ(seen, (std::vector<std::string>{"activity data emptied",
                                             "EXIT GAME SEND!", "sent",
                                             "escort state emptied",
                                             "guild data emptied",
-                                            "unresolved operation stopGuideScript",
+                                            "CGame.gameGuideFinish",
                                             "EXIT GAME OVER", "CGame.ChangeRoleSucc"}));
   auto sent = h.sent(messagecode::C_EXIT_GAME_SERVER);
   ASSERT_EQ(sent.size(), 1u);

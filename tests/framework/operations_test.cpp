@@ -163,10 +163,13 @@ TEST(NamedOperations, EveryNameTheCodeCallsIsDefinedOrReferredAtStartUp) {
   const std::regex literal(R"(ops(?:\(\)|_)?\s*\.\s*call\(\s*"([^"]+)\")");
   const std::regex constant(R"(ops(?:\(\)|_)?\s*\.\s*call\(\s*(k\w+))");
   const std::regex definition(R"(constexpr const char\* (k\w+) = "([^"]+)\")");
-  int calls = 0;
+  int calls = 0, files = 0;
+  // The pattern finds a call by name as the code writes one.
+  ASSERT_TRUE(std::regex_search(std::string(R"(client_.ops().call("x", {}))"), literal));
   for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
     const auto ext = entry.path().extension();
     if (ext != ".cpp" && ext != ".h") continue;
+    ++files;
     std::ifstream in(entry.path());
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::map<std::string, std::string> constants;
@@ -192,7 +195,9 @@ TEST(NamedOperations, EveryNameTheCodeCallsIsDefinedOrReferredAtStartUp) {
       }
     }
   }
-  EXPECT_GT(calls, 20) << "the sources were read";
+  EXPECT_GT(files, 100) << "the sources were read";
+  // Every feature is built and reached typed: no call by a literal name is left.
+  EXPECT_EQ(calls, 0);
   EXPECT_TRUE(ops.unreferredCalls().empty());
 }
 

@@ -12,6 +12,8 @@
 #include "framework/screens.h"
 #include "core/system.h"
 #include "framework/ui_manager.h"
+#include "guide/guide_list.h"
+#include "guide_tap.h"
 #include "harness.h"
 
 namespace pilgrim {
@@ -273,35 +275,49 @@ TEST_F(ScreensTest, RemovingAScreenThatWasNeverPushedTakesTheTopEntry) {
 }
 
 TEST_F(ScreensTest, TheGuideHearsOfTheEntryItIsBoundTo) {
+  using namespace guide;
+  testing::GuideTap tap(h.client);
+  // Segment 1 on ceshi_main waits for a touch; segment 2 on no screen starts with `first`.
+  auto script = [](int first) {
+    Step click;
+    click.scriptID = Script_MASKXY;
+    click.rectMidX = 100, click.rectMidY = 100, click.rectW = 50, click.rectH = 50;
+    Step next;
+    next.scriptID = first;
+    Step quit;
+    quit.scriptID = Script_QUIT;
+    return Script{Segment{.scriptTag = 1, .bindUIName = "ceshi_main", .pauseIsClose = 1,
+                          .steps = {click, quit}},
+                  Segment{.scriptTag = 2, .bindUIName = "", .steps = {next, quit}}};
+  };
+  auto& list = h.client.get<GuideList>();
+  list.add("ceshi_delay", script(Script_Delay));
+  list.add("ceshi_icon", script(Script_MASKICON));
   auto p = screens().openForm("ceshi_main").proxy;
   ui().addTopUI("ceshi_main", p);
   // A picture of the screen still waits for its download.
   auto& pictures = h.client.get<UpLoadManager>();
   pictures.addNodePic("a.png", h.host.layouts().createNode("Sprite"), "ceshi_main");
-  std::vector<Value> events;
-  Value script(List{Value(1), Value(2)});
-  h.client.ops().define("Guide.curGS", [&](const List&) { return script; });
-  h.client.ops().define("Guide.curScriptTag", [](const List&) { return Value(1); });
-  h.client.ops().define("Guide.bindUIObj", [](const List&) { return Value(); });
-  Value next;
-  h.client.ops().define("Guide.getUS", [&](const List& a) {
-    EXPECT_EQ(a[1], Value(2));
-    return next;
-  });
-  h.client.ops().define("Guide.dispatchPauseEvent", [&](const List& a) {
-    events.push_back(a[0]);
-    EXPECT_EQ(a[1].object<UiEntry>()->m_uiName, "ceshi_main");
-    return Value();
-  });
+  h.entry("script_beginExecByName", {Value("ceshi_delay")});
+  ASSERT_EQ(tap.guide().bindUIObj().get(), ui().getTopUI());
   ui().removeUI(p);
-  EXPECT_EQ(events, std::vector<Value>{Value(4)});
+  ASSERT_EQ(tap.events, std::vector<std::int64_t>{4});
+  ASSERT_TRUE(tap.args[0].entry);
+  EXPECT_EQ(tap.args[0].entry->m_uiName, "ceshi_main");
+  EXPECT_EQ(tap.guide().curScriptTag, 2) << "the close ended the bound segment";
   // A next segment on no screen that masks a main-face icon keeps the guide quiet.
-  auto step = std::make_shared<Table>();
-  step->fields["scriptID"] = Value(5);
-  next = Value::table({{"bindUIName", Value("")}, {"steps", Value(List{Value(step)})}});
+  h.entry("script_beginExecByName", {Value("ceshi_icon")});
   ui().addTopUI("ceshi_main", p);
+  h.entry("script_beginExecByName", {Value("ceshi_icon")});
   ui().removeUI(p);
-  EXPECT_EQ(events.size(), 1u);
+  EXPECT_EQ(tap.events.size(), 1u);
+  EXPECT_EQ(tap.guide().curScriptTag, 1);
+  // The stack's emptying by the loading screen tells the guide nothing.
+  ui().addTopUI("ceshi_main", p);
+  h.entry("script_beginExecByName", {Value("ceshi_delay")});
+  h.entry("fmloading_Main");
+  EXPECT_EQ(tap.events.size(), 1u);
+  EXPECT_FALSE(tap.guide().bindUIObj()) << "the entry the stack let go of reads as none";
 }
 
 // Emptying the stack (the loading screen's entry) tells the guide of no closed screen, nor does

@@ -7,6 +7,7 @@
 #include "framework/effects/app_delegate.h"
 #include "modules/modules.h"
 #include "core/startup.h"
+#include "guide_tap.h"
 #include "harness.h"
 
 namespace pilgrim {
@@ -183,14 +184,18 @@ TEST(Startup, PrepareLoadUiXmlPreloadsOnlyTheRoleScreen) {
 
 TEST(Startup, TheStateChangeReachesTheGuideByTheEventsNumber) {
   Harness h;
-  std::vector<List> events;
-  h.client.ops().define("Guide.dispatchPauseEvent", [&events](const List& a) -> Value {
-    events.push_back(a);
-    return {};
-  });
+  testing::GuideTap tap(h.client);
   h.entry("scriptGameRunInside");
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0], List{Value(9)}) << "EventID_StateChange";
+  EXPECT_EQ(tap.events, std::vector<std::int64_t>{9}) << "EventID_StateChange";
+  // A battle step started in the world waits for the state; play resuming in battle binds it.
+  h.host.gameCore().state = 2;
+  h.entry("script_beginExecByName", {Value("gs_fight")});
+  EXPECT_EQ(tap.guide().pauseID, 2);
+  h.host.gameCore().state = 3;
+  h.mark();
+  h.entry("scriptGameRunInside");
+  EXPECT_TRUE(h.logged("Guide:dispatchPauseEvent ID[9]"));
+  EXPECT_EQ(tap.guide().pauseID, 53) << "the battle button waits for its touch";
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <functional>
 
+#include "framework/feature_hooks.h"
+#include "guide/guide.h"
+#include "guide_tap.h"
 #include "harness.h"
 #include "framework/effects/globle_manager.h"
 #include "network/codes.h"
@@ -35,6 +38,16 @@ struct Face {
 host::Point slot(Group g, int k) {
   const IconRow* r = iconRow(groupRows(g)[static_cast<std::size_t>(k - 1)]);
   return {r->px, 720 - r->py};
+}
+
+// Counts the icon-resume events (8 with pause 65) the main face raises, then lets the guide
+// take them as it would.
+void countResumes(Harness& h, int& resumed) {
+  auto& hook = h.client.get<FeatureHooks>().guide.dispatchPauseEvent;
+  hook = [&resumed, next = hook](int id, const GuideEventArg& arg) {
+    if (id == 8 && arg.pauseId == 65) ++resumed;
+    if (next) next(id, arg);
+  };
 }
 
 TEST(MainfaceGroups, TheKthEnabledIconTakesSlotKAndDisabledOnesLeaveNoGap) {
@@ -154,11 +167,8 @@ TEST(MainfaceToggle, FourStatesAndInterruptions) {
   for (const auto& c : cases) {
     // Icon 30 is of the bottom row, icon 22 of the right-hand column.
     Face f({{30, 1}, {22, 1}});
-    int guide = 0;
-    f.h.client.ops().define("MainFaceExtendVoer", [&guide](const List&) -> Value {
-      ++guide;
-      return {};
-    });
+    testing::GuideTap tap(f.h.client);
+    const int& guide = tap.extendsOver;
     ASSERT_EQ(f.mf().mf_ecmove_icon().scaleState, S::MF_CONTRACT_OVER) << c.what;
     for (const auto& s : c.steps) {
       switch (s.what) {
@@ -188,11 +198,21 @@ TEST(MainfaceToggle, FourStatesAndInterruptions) {
 TEST(MainfaceToggle, TheBarDoesNotFoldWhileTheGuidePointsAtTheMainFace) {
   Face f({{30, 1}});
   f.mf().mf_icon_extendIcons(true);
-  f.h.client.ops().define("isGuideByMainface", [](const List&) -> Value { return Value(true); });
+  // A main-face icon step of the guide is up while the host reports the guide executing.
+  auto& guide = f.h.client.get<guide::Guide>();
+  guide.m_isValid = true;
+  guide.isCurMainFaceIcon = true;
+  f.h.host.gameCore().GameGuideExecute(true);
+  ASSERT_TRUE(guide.isGuideByMainface());
   f.mf().mf_icon_contractIcons(false);
   f.h.wait(1);
   EXPECT_EQ(f.mf().mf_ecmove_icon().scaleState, MfState::MF_EXTEND_OVER);
   EXPECT_TRUE(f.icon(30)->isVisible());
+  // Without the host's flag the bar folds.
+  f.h.host.gameCore().GameGuideExecute(false);
+  f.mf().mf_icon_contractIcons(false);
+  f.h.wait(1);
+  EXPECT_EQ(f.mf().mf_ecmove_icon().scaleState, MfState::MF_CONTRACT_OVER);
 }
 
 TEST(MainfaceToggle, NoRoadFoldsTheBarWhileTheGuidePointsAtTheMainFace) {
@@ -212,8 +232,10 @@ TEST(MainfaceToggle, NoRoadFoldsTheBarWhileTheGuidePointsAtTheMainFace) {
     for (bool guided : {false, true}) {
       Face f({{30, 1}});
       f.mf().mf_icon_extendIcons(true);
-      f.h.client.ops().define("isGuideByMainface",
-                              [guided](const List&) -> Value { return Value(guided); });
+      auto& guide = f.h.client.get<guide::Guide>();
+      guide.m_isValid = guided;
+      guide.isCurMainFaceIcon = guided;
+      f.h.host.gameCore().GameGuideExecute(guided);
       c.fold(f);
       f.h.wait(1);
       EXPECT_EQ(f.mf().mf_ecmove_icon().scaleState,
@@ -279,11 +301,14 @@ TEST(MainfaceFlyIn, TheArrivingIconSlidesAndThoseAfterItMoveOneSlotOn) {
   Face f({{30, 1}, {26, 1}});
   f.mf().mf_icon_extendIcons(true);
   f.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(42).b(1));
+  testing::GuideTap tap(f.h.client);
   int resumed = 0;
-  f.h.client.ops().define("Guide.dispatchPauseEvent", [&resumed](const List& a) -> Value {
-    if (a.at(0) == Value(EventID_UIResume) && a.at(1) == Value(PID_WaitAddIcon)) ++resumed;
-    return {};
-  });
+  auto& hooks = f.h.client.get<FeatureHooks>().guide;
+  hooks.dispatchPauseEvent = [&resumed, real = hooks.dispatchPauseEvent](int id,
+                                                                        const GuideEventArg& a) {
+    if (id == EventID_UIResume && a.pauseId == PID_WaitAddIcon) ++resumed;
+    real(id, a);
+  };
   f.h.entry("_mfIconMove", values(42));
   f.h.wait(0.4);
   EXPECT_EQ(resumed, 0);  // the slide waits 0.5 s
@@ -323,10 +348,7 @@ TEST(MainfaceFlyIn, EveryEndOfAFlightTellsTheGuideOnce) {
     Face f({{30, 1}});
     f.mf().mf_icon_extendIcons(true);
     int resumed = 0;
-    f.h.client.ops().define("Guide.dispatchPauseEvent", [&resumed](const List& a) -> Value {
-      if (a.size() == 2 && a.at(0) == Value(8) && a.at(1) == Value(65)) ++resumed;
-      return {};
-    });
+    countResumes(f.h, resumed);
     f.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(31).b(1));
     ASSERT_EQ(f.mf().mf_addIcon_flag(), 31) << c.what;
     if (c.arrived) {
@@ -344,10 +366,7 @@ TEST(MainfaceFlyIn, EveryEndOfAFlightTellsTheGuideOnce) {
 TEST(MainfaceFlyIn, AFlightFinishedByTheNextEnableTellsTheGuideAndTheNewOneFlies) {
   Face f({{30, 1}});
   int resumed = 0;
-  f.h.client.ops().define("Guide.dispatchPauseEvent", [&resumed](const List& a) -> Value {
-    if (a.size() == 2 && a.at(0) == Value(8) && a.at(1) == Value(65)) ++resumed;
-    return {};
-  });
+  countResumes(f.h, resumed);
   f.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(31).b(1));
   f.h.push(modcode::UI_TYPE_MF_ICON_VIS, sim::PushWriter().b(1).b(26).b(1));
   EXPECT_EQ(resumed, 1);

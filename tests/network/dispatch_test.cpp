@@ -5,6 +5,7 @@
 
 #include "network/handle_base.h"
 #include "network/push_dispatch.h"
+#include "guide/guide.h"
 #include "network_fixture.h"
 #include "network/push_reader.h"
 
@@ -68,11 +69,23 @@ TEST_F(NetworkTest, APushIsLoggedAndReachesItsRowWithTheCodeWhenTheRowSaysSo) {
   EXPECT_EQ(calls[1], List{});
 }
 
-TEST_F(NetworkTest, APushForAnUnbuiltHandlerIsLoggedAndLeftUnread) {
+TEST_F(NetworkTest, TheGuidePushStartsTheScriptItNamesAndAShortOneChangesNothing) {
   h.mark();
-  h.push(modcode::UI_ACTIVEGUIDE, PushWriter().i(1).s("x"));
-  EXPECT_TRUE(h.logged("unresolved operation activeGuideScriptByServer"));
-  EXPECT_FALSE(h.host.net().pushWasShort());
+  h.push(modcode::UI_ACTIVEGUIDE, PushWriter().s("gs_fight"));
+  EXPECT_TRUE(h.logged("activeGuideScript: gs_fight"));
+  EXPECT_EQ(h.client.get<guide::Guide>().curGSName, "gs_fight");
+  h.entry("stopGuideScriptAnycase");
+  h.mark();
+  h.push(modcode::UI_ACTIVEGUIDE);
+  EXPECT_TRUE(h.logged("guide start: the push ended early; ignored"));
+  EXPECT_FALSE(h.logged("activeGuideScript"));
+  EXPECT_FALSE(h.client.get<guide::Guide>().m_isValid);
+  // A name the table lacks changes nothing.
+  h.mark();
+  h.push(modcode::UI_ACTIVEGUIDE, PushWriter().s("gs_none"));
+  EXPECT_TRUE(h.logged("activeGuideScript: gs_none"));
+  EXPECT_FALSE(h.client.get<guide::Guide>().m_isValid);
+  EXPECT_TRUE(h.hostCalls("CGame.GameGuideExecute").empty());
 }
 
 TEST_F(NetworkTest, RowsTheLayerNeverDefinesAreDroppedWithALogLine) {

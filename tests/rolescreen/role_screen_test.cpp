@@ -10,6 +10,9 @@
 
 #include "framework/feature_hooks.h"
 #include "framework/screens.h"
+#include "framework/ui_manager.h"
+#include "guide/guide.h"
+#include "guide/guide_list.h"
 #include "framework/sound_table.h"
 #include "layouts/juesechenghao.h"
 #include "layouts/wupinchakan.h"
@@ -153,6 +156,42 @@ TEST_F(RoleScreenTest, TheGuidesLookupTurnsToTheGoodsPageThenFindsItsCell) {
   // The first goods id that matches decides, even when it lies in a cell never drawn.
   EXPECT_EQ(lookUp({7002, 7001}).first, role::RetCode_NoFound);
   EXPECT_EQ(lookUp({9999}).first, role::RetCode_NoFound);
+}
+
+TEST_F(RoleScreenTest, TheGuidesBagStepWaitsForThePageThenHighlightsTheCell) {
+  pushCells([](sim::PushWriter& w) { goods(w, 40, 1, 3, 7001); }, 1);
+  auto s = open(1);
+  ASSERT_TRUE(s);
+  view()->resetPageIndex(3);
+  view()->resetPageIndex(1);
+  // The role screen stands on the stack; a guide step points at the goods 7001.
+  h.client.get<UIManager>().addTopUI("juese", s);
+  guide::Step item;
+  item.scriptID = guide::Script_MASKITEM;
+  item.itemid = {7001};
+  item.tipAnimID = -1;
+  guide::Step quit;
+  quit.scriptID = guide::Script_QUIT;
+  h.client.get<guide::GuideList>().add(
+      "ceshi_bag", guide::Script{guide::Segment{.bindUIName = "juese", .steps = {item, quit}}});
+  h.mark();
+  h.entry("script_beginExecByName", {Value("ceshi_bag")});
+  auto& g = h.client.get<guide::Guide>();
+  EXPECT_EQ(g.pauseID, guide::PID_WaitAndRunAgain) << "the bag turns to the page first";
+  EXPECT_TRUE(h.hostCalls("UIBoardLayer.addGuideRect").empty());
+  EXPECT_EQ(view()->getCurrentIndex(), 2);
+  h.wait(0.15);
+  EXPECT_EQ(g.pauseID, guide::PID_WAITCLICK);
+  auto rects = h.hostCalls("UIBoardLayer.addGuideRect");
+  ASSERT_EQ(rects.size(), 1u);
+  // The rectangle is the cell's, in screen pixels from its world origin.
+  auto cell = shownCell(8);
+  host::Point at = cell->convertToWorldSpace({0, 0});
+  host::Size size = cell->getContentSize();
+  EXPECT_EQ(rects[0]->values, (List{Value(static_cast<std::int64_t>(at.x)),
+                                    Value(static_cast<std::int64_t>(at.y)),
+                                    Value(static_cast<std::int64_t>(size.width)),
+                                    Value(static_cast<std::int64_t>(size.height))}));
 }
 
 TEST_F(RoleScreenTest, AUseRedrawsOnlyTheCellsItChanged) {

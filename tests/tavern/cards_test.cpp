@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/feature_hooks.h"
+#include "guide_tap.h"
 #include "harness.h"
 #include "network/codes.h"
 #include "tavern/cards_handle.h"
@@ -149,11 +151,12 @@ TEST(TavernCards, TheRecruitDialogTellsTheGuideOfTheNewScreen) {
   Harness h;
   std::vector<std::int64_t> events;
   bool dialogOpen = false;
-  h.client.ops().define("Guide.dispatchPauseEvent", [&](const List& v) -> Value {
-    if (!v.empty() && v[0].is_number()) events.push_back(v[0].as_int());
+  auto& hooks = h.client.get<FeatureHooks>().guide;
+  hooks.dispatchPauseEvent = [&, real = hooks.dispatchPauseEvent](int id, const GuideEventArg& a) {
+    events.push_back(id);
     if (events.size() == 1) dialogOpen = h.screen("jiuguan_05") != nullptr;
-    return {};
-  });
+    real(id, a);
+  };
   openCards(h, {{4, 0}});
   events.clear();
   tapCard(h, 0, true);
@@ -197,11 +200,8 @@ TEST(TavernCards, TheFragmentSourcesLeadToTheBoxPageOrTheDemonRecord) {
 
 TEST(TavernCards, ClosingTheTavernWhileTheCellsComeInEndsTheGuidesWait) {
   Harness h;
-  int ended = 0;
-  h.client.ops().define("disScriptEffctWait", [&ended](const List&) -> Value {
-    ++ended;
-    return {};
-  });
+  testing::GuideTap tap(h.client);
+  const int& ended = tap.waitEnds;
   h.client.ops().call("Tavern_Open", {});
   h.push(modcode::UI_TYPE_OPENTAVERN,
          sim::PushWriter().i(600).i(1800).i(3600).b(3).i(0).b(1).i(0).i(0).i(200).i(1800).i(100)
@@ -216,10 +216,17 @@ TEST(TavernCards, ClosingTheTavernWhileTheCellsComeInEndsTheGuidesWait) {
   h.push(modcode::UI_TYPE_VIEWALLPETS, cardsPush({{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}}));
   h.complete(messagecode::C_UI_OPEN_TAVERN);
   EXPECT_EQ(ended, 0);
+  EXPECT_TRUE(tap.waiting());
+  // A guide step that comes while the cards come in waits for them.
+  h.entry("script_beginExecByName", {Value("gs_guide1")});
+  EXPECT_EQ(tap.guide().pauseID, 68);
   ASSERT_TRUE(h.tap(kTavern, "tavernClose_Event_TouchUpInside"));
   h.wait(1);
   EXPECT_FALSE(h.screen(kTavern));
   EXPECT_EQ(ended, 1);
+  EXPECT_FALSE(tap.waiting());
+  // The step ran again: out of the world it now waits for the game state.
+  EXPECT_EQ(tap.guide().pauseID, 2);
 }
 
 TEST(TavernCards, ACutPushChangesNothingAndTheSourcesAreOnlyStored) {

@@ -8,6 +8,8 @@
 #include "framework/screen_registry.h"
 #include "framework/screens.h"
 #include "framework/ui_manager.h"
+#include "guide/guide.h"
+#include "framework/feature_hooks.h"
 #include "harness.h"
 #include "network/codes.h"
 #include "tavern/tavern_handle.h"
@@ -45,32 +47,32 @@ List rewards(int n) {
   return l;
 }
 
-// A layer with stand-ins for the guide (its effect-wait flag and events) and, when a test asks,
+// A layer whose guide hooks are watched (the effect-wait flag and events) and, when a test asks,
 // the tavern open on its box page, which answers the popup's open-again.
 struct ChestFixture {
   Harness h;
-  bool waitFlag = false;
   int waitSets = 0, waitClears = 0;
   std::vector<std::int64_t> guideEvents;
   std::vector<std::int64_t> rechargePages;
 
   ChestFixture() {
-    auto& ops = h.client.ops();
-    ops.define("setScriptEffectWiatState", [this](const List& a) -> Value {
-      waitFlag = !a.empty() && a[0].truthy();
+    auto& hooks = h.client.get<FeatureHooks>().guide;
+    hooks.setScriptEffectWiatState = [this, real = hooks.setScriptEffectWiatState](bool on) {
       ++waitSets;
-      return {};
-    });
-    ops.define("disScriptEffctWait", [this](const List&) -> Value {
-      if (waitFlag) ++waitClears;
-      waitFlag = false;
-      return {};
-    });
-    ops.define("Guide.dispatchPauseEvent", [this](const List& a) -> Value {
-      guideEvents.push_back(a.empty() ? -1 : a[0].as_int());
-      return {};
-    });
+      real(on);
+    };
+    hooks.disScriptEffctWait = [this, real = hooks.disScriptEffctWait] {
+      if (waitFlag()) ++waitClears;
+      real();
+    };
+    hooks.dispatchPauseEvent = [this, real = hooks.dispatchPauseEvent](int id,
+                                                                       const GuideEventArg& a) {
+      guideEvents.push_back(id);
+      real(id, a);
+    };
   }
+  // The guide's effect-wait flag.
+  bool waitFlag() { return h.client.get<guide::Guide>().m_isScriptEffectWiat; }
   // The tavern open with a gold single of `one` (not free now), a gold ten of `ten` and `has`
   // gold told.
   void withTavern(std::int64_t one, std::int64_t ten, std::int64_t has) {
@@ -134,7 +136,7 @@ TEST(ChestReward, OpeningOpensThePopupWithItsButtonsAwayAndTellsTheGuide) {
   auto p = f.open(Value(rewards(1)), 1, 0, 0);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(f.h.client.get<ScreenRegistry>().find("jiuiguan_tanchu"), p);
-  EXPECT_TRUE(f.waitFlag) << "the guide waits for the reveal";
+  EXPECT_TRUE(f.waitFlag()) << "the guide waits for the reveal";
   EXPECT_EQ(f.guideEvents, (std::vector<std::int64_t>{3}));
   ASSERT_NE(f.h.client.get<UIManager>().getTopUI(), nullptr);
   EXPECT_EQ(f.h.client.get<UIManager>().getTopUI()->m_uiName, "jiuiguan_tanchu");
@@ -191,13 +193,13 @@ TEST(ChestReward, TheChestOpensFliesUpAndTheCellsFollowOneAfterAnother) {
   EXPECT_EQ(f.chests().hasGet(), 3);
   EXPECT_TRUE(p->node[3]->isVisible());
   EXPECT_FALSE(f.buttonsBack(*p));
-  EXPECT_TRUE(f.waitFlag);
+  EXPECT_TRUE(f.waitFlag());
 
   f.h.wait(0.16);  // 2.52 s: all shown, the buttons are back
   EXPECT_TRUE(f.buttonsBack(*p));
   EXPECT_EQ(f.chests().hasGet(), 1) << "back to 1 after a complete reveal";
   EXPECT_FALSE(f.chests().chainWaiting());
-  EXPECT_FALSE(f.waitFlag);
+  EXPECT_FALSE(f.waitFlag());
   EXPECT_EQ(f.waitClears, 1);
   f.h.wait(0.2);
   for (int k = 1; k <= 3; ++k) {
@@ -314,18 +316,18 @@ TEST(ChestReward, ShortOrEmptyRewardListsShowWhatThereIsAndGiveTheButtonsBack) {
     EXPECT_EQ(p->node[4], nullptr);
     EXPECT_EQ(pos(p->node[1]), (host::Point{515, 255})) << "laid out as the three there are";
     EXPECT_TRUE(f.buttonsBack(*p));
-    EXPECT_FALSE(f.waitFlag);
+    EXPECT_FALSE(f.waitFlag());
   }
   {  // no reward at all: nothing to reveal, the buttons come back with the cells' time
     ChestFixture f;
     auto p = f.open(Value(List{}), std::nullopt, 0, 0);
     f.h.wait(1.96);
     EXPECT_FALSE(f.buttonsBack(*p));
-    EXPECT_TRUE(f.waitFlag);
+    EXPECT_TRUE(f.waitFlag());
     f.h.wait(0.06);
     EXPECT_EQ(p->node[1], nullptr);
     EXPECT_TRUE(f.buttonsBack(*p));
-    EXPECT_FALSE(f.waitFlag);
+    EXPECT_FALSE(f.waitFlag());
     EXPECT_EQ(f.chests().hasGet(), 1);
   }
   {  // more than ten: the grid holds ten
@@ -400,9 +402,9 @@ TEST(ChestReward, ClosedInTheMiddleOfARevealTheGuideStopsWaiting) {
   ChestFixture f;
   auto p = f.open(Value(rewards(5)), 5, 1, 0);
   f.h.wait(2.2);
-  ASSERT_TRUE(f.waitFlag);
+  ASSERT_TRUE(f.waitFlag());
   f.h.client.get<Screens>().close(p);
-  EXPECT_FALSE(f.waitFlag);
+  EXPECT_FALSE(f.waitFlag());
   EXPECT_EQ(f.chests().hasGet(), 1);
   EXPECT_FALSE(f.chests().chainWaiting());
   f.h.wait(2);
@@ -466,7 +468,7 @@ TEST(ChestReward, AHeroInTheMiddleWaitsForItsRevealThenTheRestFollows) {
     EXPECT_FALSE(f.buttonsBack(*p));
     f.h.wait(0.2);
     EXPECT_TRUE(f.buttonsBack(*p));
-    EXPECT_FALSE(f.waitFlag);
+    EXPECT_FALSE(f.waitFlag());
     f.h.tap(*Harness::byTag(p->form, Popup::KXWidget95.tag));
     EXPECT_EQ(f.h.client.get<UIManager>().getTopUI(), nullptr);
   }
@@ -596,7 +598,7 @@ TEST(ChestReward, AHeroRevealClosedByAnotherRoadStillHandsOver) {
   EXPECT_EQ(f.chests().hasGet(), 2);
   f.h.wait(0.3);
   EXPECT_TRUE(f.buttonsBack(*p));
-  EXPECT_FALSE(f.waitFlag);
+  EXPECT_FALSE(f.waitFlag());
 }
 
 // ---------------------------------------------------------------- opening again
@@ -660,7 +662,7 @@ TEST(ChestReward, OpeningAgainWithEnoughGoldReplaysTheChestWithTheNewResult) {
   EXPECT_EQ(widgetIn(p->node[1], Cell::KXLabel111)->getString(), "新奖1");
   EXPECT_EQ(f.at(form, Popup::KXLabel717)->getString(), "900") << "the same price";
   EXPECT_EQ(f.waitSets, 1) << "opening again does not set the guide's wait again";
-  EXPECT_FALSE(f.waitFlag);
+  EXPECT_FALSE(f.waitFlag());
   EXPECT_EQ(f.h.client.get<UIManager>().m_uiCount(), entries) << "no stack entry more";
 }
 
@@ -700,7 +702,7 @@ TEST(ChestReward, OpeningAgainPricesByChestKindAndCount) {
       EXPECT_TRUE(tavernScreen->wiped());
       EXPECT_EQ(f.rechargePages, (std::vector<std::int64_t>{2})) << "the VIP shop page";
       EXPECT_EQ(f.h.hostCalls("ExtensionLib.setHeroPathStop").size(), 1u);
-      EXPECT_FALSE(f.waitFlag);
+      EXPECT_FALSE(f.waitFlag());
     }
   }
 }

@@ -12,6 +12,7 @@
 #include "framework/openers.h"
 #include "framework/screens.h"
 #include "framework/ui_manager.h"
+#include "guide_tap.h"
 #include "tavern/chest_reward.h"
 #include "harness.h"
 #include "network/codes.h"
@@ -445,13 +446,14 @@ TEST(Tavern, TheTabsAskForWhatIsStaleAndTheSameTabOnlySounds) {
   EXPECT_EQ(t.handle().box_awards_data().InList, 1);
   // Back on the drawn box page nothing is asked; the card page asks again.
   t.h.mark();
+  testing::GuideTap tap(t.h.client);
   choose(0);
   EXPECT_TRUE(t.h.sent(messagecode::C_UI_OPEN_TAVERN).empty());
   choose(1);
   ASSERT_EQ(t.h.sent(messagecode::C_UI_OPEN_TAVERN).size(), 1u);
   t.h.complete(messagecode::C_UI_OPEN_TAVERN);
   EXPECT_EQ(t.handle().box_awards_data().InList, 0);
-  EXPECT_TRUE(t.h.logged("unresolved operation setScriptEffectWiatState"));
+  EXPECT_EQ(tap.waitSets, std::vector<bool>{true}) << "the guide waits for the cards";
 }
 
 TEST(Tavern, TheCardPagesReplyTakesTheMarkAway) {

@@ -51,14 +51,12 @@ void AppDelegate::changeGameAccount() { FeatureHooks::run(client_.get<FeatureHoo
 
 void installAppDelegate(Client& client) {
   client.install<AppDelegate>();
-  auto& ops = client.ops();
   client.get<HostEntries>().bind("isTransmitEvent", &AppDelegate::isTransmitEvent);
   client.get<HostEntries>().bind("isTransmitRollHintEvent", &AppDelegate::isTransmitRollHintEvent);
   client.get<HostEntries>().bind("clearSpecialChildCountToZero", &AppDelegate::clearSpecialChildCountToZero);
   client.get<HostEntries>().bind("ClearScriptDataTable", &AppDelegate::clearAllScriptTable);
   client.get<HostEntries>().bind("changeGameAccount", &AppDelegate::changeGameAccount);
   client.get<HostEntries>().bind("getsvrID", &AppDelegate::getSvrID);
-  ops.refer("AppDelegate", "stopGuideScript");
 
   // The framework's own steps of the two resets, and those of features not built yet.
   Client* c = &client;
@@ -75,7 +73,6 @@ void installAppDelegate(Client& client) {
   resets.add(Reset::Screens, 14, [c] { c->host().extension().openUiNotDraw(false); });
 
   resets.add(Reset::ScriptTables, 3, [c] { auto open = c->get<ScreenRegistry>().forgetAll(*c); });
-  resets.addByName(Reset::ScriptTables, 7, "stopGuideScript");
 
   // Leaving the game first ends the requests' session: the answers still to come for the
   // account being left run nothing (the exit request is the new session's).

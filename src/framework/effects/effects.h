@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/guide_constant.h"
 #include "core/proxy.h"
 #include "host/value.h"
 #include "host/widget.h"
@@ -32,7 +33,7 @@ struct SkeletonSlot {
 class Effects {
  public:
   static constexpr int kBlinkTag = -1111;
-  static constexpr int EventID_NewUI = 3;
+  static constexpr int EventID_NewUI = guide::EventID_NewUI;
   static constexpr int kDefaultOpacity = 150;  // a row's backdrop when it gives none
 
   explicit Effects(Client& client) : client_(client) {}
@@ -109,14 +110,15 @@ class Effects {
   void zhanbaoUp_Actions(const ProxyPtr& proxy, const host::WidgetPtr& list,
                          const std::string& rowForm, Value queue, int limit, double interval,
                          RowFill onFill, RowFill onShown, std::function<void()> onDone);
-  // The visible rows unfold downward one after another; the guide waits meanwhile.
+  // The visible rows unfold downward one after another; the guide waits meanwhile. The close of
+  // the open screen that holds the list ends the wait when the rows have not all arrived.
   void ListStepwiseAppear(const host::WidgetPtr& list, std::optional<int> rows = std::nullopt);
   // The visible cells slide in from the right one after another; the guide waits meanwhile.
   // Given the screen that shows the list, its close ends the guide's wait too when the cells
   // have not all come in by then (done does not run then).
   void ListStepwiseAppear2(const host::WidgetPtr& list, std::function<void()> done = {},
                            const ProxyPtr& owner = nullptr);
-  // At a screen's teardown: the guide's wait of its cells still sliding in ends.
+  // At a screen's teardown: the guide's wait of its rows or cells still coming in ends.
   void releaseScreen(const Proxy& proxy);
 
   // ----- the reward fly to the bag, on the roll layer

@@ -7,6 +7,8 @@
 #include "framework/effects/actions.h"
 #include "framework/effects/effects.h"
 #include "framework/screen_binding.h"
+#include "framework/screen_registry.h"
+#include "framework/feature_hooks.h"
 #include "framework/tag_allocator.h"
 #include "core/value_args.h"
 #include "framework/widgets/lists.h"
@@ -20,11 +22,23 @@ constexpr float kOffScreen = 1280;
 float along(int direction, host::Size s) { return direction == 0 ? s.width : s.height; }
 
 void setGuideWait(Client& client, bool on) {
+  const GuideHooks& guide = client.get<FeatureHooks>().guide;
   if (on) {
-    client.ops().call("setScriptEffectWiatState", {Value(true)});
+    guide.setEffectWait(true);
   } else {
-    client.ops().call("disScriptEffctWait");
+    guide.endEffectWait();
   }
+}
+
+// The open screen whose form holds the node, or null.
+ProxyPtr screenHolding(Client& client, const host::Widget& node) {
+  const auto& open = client.get<ScreenRegistry>().open;
+  for (const host::Widget* p = &node; p; p = p->getParent()) {
+    for (const auto& [name, proxy] : open) {
+      if (proxy && proxy->form.get() == p) return proxy;
+    }
+  }
+  return nullptr;
 }
 
 int indexOfRow(const host::Widget& list, const host::Widget* row) {
@@ -306,6 +320,13 @@ void Effects::ListStepwiseAppear(const host::WidgetPtr& list, std::optional<int>
   float firstY = first->getPosition().y;
   Client* c = &client_;
   std::weak_ptr<host::Widget> weakList = list;
+  // The screen's close ends the wait when it comes first: the rows' actions end with its form,
+  // and a wait never ended would hold every later guide step.
+  std::uint64_t id = 0;
+  if (ProxyPtr owner = screenHolding(client_, *list)) {
+    id = ++lastAppearing_;
+    appearing_.push_back({owner, id});
+  }
   for (int i = 1; i <= n; ++i) {
     host::WidgetPtr row = list->getNodeByIndex(i - 1);
     host::Point place = row->getPosition();
@@ -315,7 +336,8 @@ void Effects::ListStepwiseAppear(const host::WidgetPtr& list, std::optional<int>
     std::vector<fx::ActionPtr> steps{fx::moveTo(t, {place.x, place.y - h / 10}),
                                      fx::moveTo(0.3 * t, place)};
     if (i == n) {
-      steps.push_back(fx::call(client_.guard(), [c, weakList] {
+      steps.push_back(fx::call(client_.guard(), [c, weakList, id] {
+        if (id != 0 && !c->get<Effects>().endAppearing(id)) return;
         if (auto l = weakList.lock()) l->RefreshLayout();
         setGuideWait(*c, false);
       }));

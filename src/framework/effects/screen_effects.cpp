@@ -6,6 +6,7 @@
 #include "framework/countdown.h"
 #include "framework/effects/actions.h"
 #include "framework/effects/effects.h"
+#include "framework/feature_hooks.h"
 #include "framework/screens.h"
 #include "framework/tag_allocator.h"
 #include "framework/ui_manager.h"
@@ -82,9 +83,9 @@ void Effects::pushOnStack(const ProxyPtr& proxy, const std::string& name, bool n
   if (leaving(*proxy)) return;
   client_.get<UIManager>().addTopUI(name, proxy);
   if (newScreenEvent) {
-    client_.ops().call("Guide.dispatchPauseEvent", {Value(EventID_NewUI)});
+    client_.get<FeatureHooks>().guide.event(guide::EventID_NewUI);
   } else {
-    client_.ops().call("disScriptEffctWait");
+    client_.get<FeatureHooks>().guide.endEffectWait();
   }
 }
 

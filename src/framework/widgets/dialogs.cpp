@@ -137,7 +137,7 @@ void Dialogs::localMsgTipsMakeSure(const Value& code) {
   if (c.host().game().getState() != SCRIPT_GAME_GS_COVER) {
     ok = [cp] { FeatureHooks::run(cp->get<FeatureHooks>().exitGameLand); };
   }
-  c.ops().call("stopGuideScriptAnycase");
+  c.get<FeatureHooks>().guide.stop();
   std::string text;
   if (code.is_number() && code.as_int() == 0) {
     text = "服务器关闭维护中！";
@@ -274,13 +274,8 @@ void installDialogs(Client& client) {
   auto& screens = client.get<ScreenCatalogue>();
   screens.install<MakeSureScreen>("querenjiemian");
   screens.form("tips");
-  auto& ops = client.ops();
   client.get<HostEntries>().bind("logintip_main", &Dialogs::localMsgTipsMakeSure);
   client.get<HostEntries>().bind("downLoadFollowUpRes", &Dialogs::downLoadFollowUpRes);
-  // What the dialogs call in a feature built elsewhere: the guide's stop.
-  for (const char* name : {"stopGuideScriptAnycase"}) {
-    ops.refer("tools", name);
-  }
 }
 
 }  // namespace pilgrim

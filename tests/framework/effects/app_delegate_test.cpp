@@ -11,6 +11,7 @@
 #include "framework/screens.h"
 #include "gift/gift_handle.h"
 #include "core/system.h"
+#include "guide/guide.h"
 #include "harness.h"
 #include "login/notice_handle.h"
 #include "network/codes.h"
@@ -148,11 +149,10 @@ TEST_F(AppDelegateTest, DataResetForgetsTheRegistryButLeavesTheForms) {
   auto& gifts = h.client.get<gift::GiftHandle>();
   ASSERT_TRUE(gifts.GiftLoad());
   auto giftState = [&] { return gifts.GiftLoad() ? "gifts held" : "gifts emptied"; };
-  h.client.ops().define("stopGuideScript", [&](const List&) -> Value {
-    calls.push_back(giftState());
-    calls.push_back("stopGuideScript");
-    return {};
-  });
+  // A guide script runs; the guide's step stops it after the gifts' step.
+  entry("script_beginExecByName", {Value("gs_guide1")});
+  auto& guide = h.client.get<guide::Guide>();
+  ASSERT_TRUE(guide.m_isValid);
   // The escort's, the guild's and the chat's steps are their own, at places 4, 5 and 8: a step
   // added after each at its place runs right after it.
   auto& resets = h.client.get<Resets>();
@@ -160,6 +160,10 @@ TEST_F(AppDelegateTest, DataResetForgetsTheRegistryButLeavesTheForms) {
   resets.add(Reset::ScriptTables, 5, [&] {
     calls.push_back("after the guild's step");
     calls.push_back(giftState());
+  });
+  resets.add(Reset::ScriptTables, 7, [&] {
+    calls.push_back(giftState());
+    calls.push_back(guide.m_isValid ? "guide runs" : "guide stopped");
   });
   resets.add(Reset::ScriptTables, 8, [this] { calls.push_back("after the chat's step"); });
   h.client.get<activity::HuodongHandle>().onEmptied([&](activity::Emptying) {
@@ -175,7 +179,7 @@ TEST_F(AppDelegateTest, DataResetForgetsTheRegistryButLeavesTheForms) {
   EXPECT_TRUE(a->alive());
   EXPECT_EQ(calls, (std::vector<std::string>{"activity data emptied", "registry",
                                              "after the escort's step", "after the guild's step",
-                                             "gifts held", "gifts emptied", "stopGuideScript",
+                                             "gifts held", "gifts emptied", "guide stopped",
                                              "after the chat's step"}));
   auto again = screens.openForm("ceshi_main");
   EXPECT_TRUE(again.created);

@@ -1,6 +1,8 @@
 // List-row animations on the virtual clock.
 #include "framework/effects/effects.h"
+#include "framework/feature_hooks.h"
 #include "framework/screens.h"
+#include "guide/guide.h"
 #include "harness.h"
 
 namespace pilgrim {
@@ -13,16 +15,14 @@ class ListEffectsTest : public ::testing::Test {
   ListEffectsTest() {
     screen = h.client.get<Screens>().openForm("ceshi_main").proxy;
     list = screen->form->getNodeByTag(6);
-    h.client.ops().define("setScriptEffectWiatState", [this](const List&) -> Value {
-      guideWait = true;
-      return {};
-    });
-    h.client.ops().define("disScriptEffctWait", [this](const List&) -> Value {
-      guideWait = false;
-      ++waitCleared;
-      return {};
-    });
+    // The guide's own flag; each clearing of it is counted.
+    auto& hooks = h.client.get<FeatureHooks>().guide;
+    hooks.disScriptEffctWait = [this, clear = hooks.disScriptEffctWait] {
+      if (guideWait()) ++waitCleared;
+      clear();
+    };
   }
+  bool guideWait() { return h.client.get<guide::Guide>().m_isScriptEffectWiat; }
   Effects& fx() { return h.client.get<Effects>(); }
   void fill(int n, const std::string& form = "ceshi_row") {
     for (int i = 0; i < n; ++i)
@@ -34,7 +34,6 @@ class ListEffectsTest : public ::testing::Test {
   Harness h;
   ProxyPtr screen;
   host::WidgetPtr list;  // 560 x 220, rows 560 x 60
-  bool guideWait = false;
   int waitCleared = 0;
 };
 
@@ -168,35 +167,53 @@ TEST_F(ListEffectsTest, AppendingKeepsAtMostTheLimitOfRows) {
 TEST_F(ListEffectsTest, RowsUnfoldWhileTheGuideWaits) {
   fill(1);
   fx().ListStepwiseAppear(list);
-  EXPECT_FALSE(guideWait);
+  EXPECT_FALSE(guideWait());
   EXPECT_EQ(waitCleared, 1) << "one row: the wait ends at once";
 
   fill(5);  // six rows, four of them visible
   std::vector<host::Point> places;
   for (int i = 0; i < 6; ++i) places.push_back(row(i)->getPosition());
   fx().ListStepwiseAppear(list);
-  EXPECT_TRUE(guideWait);
+  EXPECT_TRUE(guideWait());
   EXPECT_EQ(row(3)->getPosition().y, places[0].y);
   EXPECT_EQ(row(4)->getPosition(), places[4]) << "rows out of view stay";
   h.wait(0.38);
-  EXPECT_TRUE(guideWait);
+  EXPECT_TRUE(guideWait());
   h.wait(0.02);
-  EXPECT_FALSE(guideWait);
+  EXPECT_FALSE(guideWait());
   for (int i = 0; i < 4; ++i) EXPECT_EQ(row(i)->getPosition(), places[i]) << i;
+}
+
+TEST_F(ListEffectsTest, TheScreensCloseEndsTheGuidesWaitForRowsStillUnfoldingAndTheStepRunsAgain) {
+  fill(5);  // six rows, four of them visible: they have all arrived after 0.4 s
+  fx().ListStepwiseAppear(list);
+  ASSERT_TRUE(guideWait());
+  // A guide step that comes meanwhile waits for the rows.
+  h.entry("script_beginExecByName", {Value("gs_guide1")});
+  auto& guide = h.client.get<guide::Guide>();
+  EXPECT_EQ(guide.pauseID, 68);
+  h.wait(0.1);
+  h.client.get<Screens>().close(screen);
+  EXPECT_FALSE(guideWait());
+  EXPECT_EQ(waitCleared, 1);
+  // The step ran again: out of the world it now waits for the game state.
+  EXPECT_EQ(guide.pauseID, 2);
+  h.wait(1);
+  EXPECT_EQ(waitCleared, 1) << "the wait ends once";
 }
 
 TEST_F(ListEffectsTest, CellsSlideInOneAfterAnother) {
   int done = 0;
   fx().ListStepwiseAppear2(list, [&] { ++done; });
   EXPECT_EQ(done, 0);
-  EXPECT_FALSE(guideWait);
+  EXPECT_FALSE(guideWait());
 
   list->setDirection(0);
   fill(1, "ceshi_cell");
   auto cell = row(0);
   host::Point place = cell->getPosition();
   fx().ListStepwiseAppear2(list, [&] { ++done; });
-  EXPECT_TRUE(guideWait);
+  EXPECT_TRUE(guideWait());
   EXPECT_EQ(cell->getPosition().x, 1280);
   EXPECT_FALSE(cell->isVisible());
   h.wait(0.02);
@@ -207,7 +224,7 @@ TEST_F(ListEffectsTest, CellsSlideInOneAfterAnother) {
   h.wait(0.02);
   EXPECT_EQ(done, 1) << "done 0.35 s after the cell starts";
   EXPECT_EQ(cell->getPosition(), place);
-  EXPECT_FALSE(guideWait);
+  EXPECT_FALSE(guideWait());
 
   fill(9, "ceshi_cell");  // ten cells, six visible (560 / 100, rounded up)
   fx().ListStepwiseAppear2(list, {});
@@ -233,10 +250,10 @@ TEST_F(ListEffectsTest, TheScreensCloseEndsTheGuidesWaitForCellsStillSlidingIn) 
     waitCleared = 0;
     int done = 0;
     fx().ListStepwiseAppear2(list, [&] { ++done; }, screen);
-    ASSERT_TRUE(guideWait);
+    ASSERT_TRUE(guideWait());
     h.wait(c.closeAfter);
     h.client.get<Screens>().close(screen);
-    EXPECT_FALSE(guideWait);
+    EXPECT_FALSE(guideWait());
     EXPECT_EQ(waitCleared, 1);
     h.wait(1);
     EXPECT_EQ(waitCleared, 1) << "the wait ends once";
@@ -251,9 +268,9 @@ TEST_F(ListEffectsTest, TheScreensCloseEndsTheGuidesWaitForCellsStillSlidingIn) 
   auto other = h.client.get<Screens>().openForm("ceshi_popup").proxy;
   ASSERT_TRUE(other);
   h.client.get<Screens>().close(other);
-  EXPECT_TRUE(guideWait);
+  EXPECT_TRUE(guideWait());
   h.wait(1);
-  EXPECT_FALSE(guideWait);
+  EXPECT_FALSE(guideWait());
 }
 
 TEST_F(ListEffectsTest, TheSelectionMovesToTheNewRowWhichSwellsIn) {

@@ -9,6 +9,7 @@
 #include "framework/screens.h"
 #include "framework/ui_manager.h"
 #include "framework/widgets/actions.h"
+#include "guide_tap.h"
 #include "harness.h"
 
 namespace pilgrim {
@@ -18,16 +19,7 @@ using testing::Harness;
 
 class ScreenEffectsTest : public ::testing::Test {
  protected:
-  ScreenEffectsTest() {
-    h.client.ops().define("Guide.dispatchPauseEvent", [this](const List& a) -> Value {
-      guideEvents.push_back(a.empty() ? -1 : a[0].as_int());
-      return {};
-    });
-    h.client.ops().define("disScriptEffctWait", [this](const List&) -> Value {
-      ++effectWaitCleared;
-      return {};
-    });
-  }
+  ScreenEffectsTest() = default;
   ProxyPtr open(const std::string& name, Function afterShown = {}) {
     Screens::OpenOptions o;
     o.afterShown = std::move(afterShown);
@@ -49,8 +41,9 @@ class ScreenEffectsTest : public ::testing::Test {
   static host::WidgetPtr panel(const ProxyPtr& p) { return p->form->getNodeByTag(2); }
 
   Harness h;
-  std::vector<std::int64_t> guideEvents;
-  int effectWaitCleared = 0;
+  testing::GuideTap tap{h.client};
+  std::vector<std::int64_t>& guideEvents = tap.events;
+  int& effectWaitCleared = tap.waitEnds;
 };
 
 TEST_F(ScreenEffectsTest, DropEntersIn0_15sAtTheFixedBackdropAndCallsAfterShownOnce) {

@@ -164,8 +164,10 @@ TEST_F(RoleScreenTest, TheGuidesBagStepWaitsForThePageThenHighlightsTheCell) {
   ASSERT_TRUE(s);
   view()->resetPageIndex(3);
   view()->resetPageIndex(1);
-  // The role screen stands on the stack; a guide step points at the goods 7001.
-  h.client.get<UIManager>().addTopUI("juese", s);
+  // The role screen drops in and then stands on the stack; a guide step points at the goods 7001.
+  h.wait(0.5);
+  ASSERT_TRUE(h.client.get<UIManager>().getTopUI());
+  ASSERT_EQ(h.client.get<UIManager>().getTopUI()->m_uiName, "juese");
   guide::Step item;
   item.scriptID = guide::Script_MASKITEM;
   item.itemid = {7001};

@@ -4,6 +4,7 @@
 
 #include "core/client.h"
 #include "framework/app.h"
+#include "framework/screen_binding.h"
 #include "framework/ui_manager.h"
 #include "guide/guide_layer.h"
 #include "guide/guide_list.h"
@@ -696,8 +697,9 @@ std::optional<int> Guide::maskListItem(Step& step, const UiEntry* entry,
     list = page ? findTag(page, *sel.listName) : nullptr;
     if (!list) return GuideError;
     current = tab->getCurrentIndex();
-    // The screen's second tab index is not kept by the screens here: only the first is checked.
-    if (tabParam.tabIdx && *tabParam.tabIdx != current) {
+    const auto shown = entry ? shownTabsOf(entry->_f) : ShownTabs{};
+    if ((tabParam.tabIdx && *tabParam.tabIdx != current) ||
+        (tabParam.tabIdx2 && shown.curTabIdx2 && *tabParam.tabIdx2 != *shown.curTabIdx2)) {
       pauseUS(PID_WaitAndRunAgainByLongTime);
       return US_PAUSE;
     }
@@ -905,9 +907,15 @@ void Guide::tabChanged(const host::WidgetPtr& form) {
 
 void Guide::changeTabPageByUIForm() {
   if (!m_isValid || !curGS || !curUS || !curES) return;
-  // The check compares the step's tab indices with the bound screen's `curTabIdx` and
-  // `curTabIdx2`; the screens give no typed read of those yet, so no index is known to differ
-  // and the step goes on.
+  if (!curES->selectTabParam) return;
+  const auto& want = *curES->selectTabParam;
+  auto entry = bindUIObj();
+  const auto shown = entry ? shownTabsOf(entry->_f) : ShownTabs{};
+  const bool first = want.tabIdx && shown.curTabIdx && *want.tabIdx != *shown.curTabIdx;
+  const bool second = want.tabIdx2 && shown.curTabIdx2 && *want.tabIdx2 != *shown.curTabIdx2;
+  // Another tab than the step's: the highlight goes and the step waits for the page's answer
+  // (the after-network event), a binding or a reload.
+  if (first || second) pauseUS(PID_WaitNet);
 }
 
 void Guide::disScriptEffctWait() {

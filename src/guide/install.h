@@ -34,7 +34,6 @@
 // case for a toolbar icon (which icon that would be is not settled: every highlighted icon is a
 // plain click step). No popup manager exists, so a popup step waits on its popup until a binding
 // or a stop. A widget-form tip given no direction draws its arrow below the target, unturned.
-// The screens keep no typed second tab index yet: a list-row step's `tabIdx2` is not checked.
 #pragma once
 
 namespace pilgrim {

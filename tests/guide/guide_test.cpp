@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/feature_hooks.h"
+#include "framework/screen_binding.h"
 #include "framework/ui_manager.h"
 #include "guide/guide_layer.h"
 #include "guide/guide_list.h"
@@ -238,6 +239,49 @@ TEST_F(GuideFixture, AScreenOpeningOverTheMainFaceSegmentFollowsItsCloseRule) {
     bool told = !h.hostCalls("CGame.GameGuideExecute").empty() &&
                 h.hostCalls("CGame.GameGuideExecute").front()->values == List{Value(false)};
     EXPECT_TRUE(told) << "the host hears the guide is not executing";
+  }
+}
+
+// A screen that shows the tabs it is told to.
+struct TabbedScreen : Screen {
+  using Screen::Screen;
+  ShownTabs tabs;
+  ShownTabs shownTabs() const override { return tabs; }
+};
+
+TEST(GuideTabCheck, AStepOnAnotherTabThanTheScreenShowsWaitsForThePage) {
+  // The step points at tab 1 and second index 0 of the bound screen; each index is compared only
+  // where both the step and the screen give it.
+  struct Case {
+    ShownTabs shown;
+    int pause;
+  };
+  const Case cases[] = {
+      {{1, 0}, PID_Delay},            {{0, 0}, PID_WaitNet},
+      {{1, 1}, PID_WaitNet},          {{0, std::nullopt}, PID_WaitNet},
+      {{std::nullopt, 0}, PID_Delay}, {{std::nullopt, std::nullopt}, PID_Delay},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.shown.curTabIdx.value_or(-1)) + "," +
+                 ::testing::PrintToString(c.shown.curTabIdx2.value_or(-1)));
+    Harness h;
+    auto screen = std::make_shared<TabbedScreen>(1, h.client);
+    screen->xmlName = "ceshi_main";
+    h.client.get<UIManager>().addTopUI("ceshi_main", screen);
+    Step delay;
+    delay.scriptID = Script_Delay;
+    delay.delayTime = 10;
+    delay.selectTabParam = SelectTabParam{.tabIdx = 1, .tabIdx2 = 0};
+    Step quit;
+    quit.scriptID = Script_QUIT;
+    h.client.get<GuideList>().add(
+        "ceshi_tab", Script{Segment{.bindUIName = "ceshi_main", .steps = {delay, quit}}});
+    h.entry("script_beginExecByName", {Value("ceshi_tab")});
+    auto& g = h.client.get<Guide>();
+    ASSERT_EQ(g.pauseID, PID_Delay);
+    screen->tabs = c.shown;
+    h.client.get<FeatureHooks>().guide.tabChecked();
+    EXPECT_EQ(g.pauseID, c.pause);
   }
 }
 

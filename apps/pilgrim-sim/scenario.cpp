@@ -12,6 +12,7 @@
 
 #include "core/client.h"
 #include "core/operations.h"
+#include "framework/screen_binding.h"
 #include "framework/screen_registry.h"
 #include "framework/sound_table.h"
 #include "network/codes.h"
@@ -106,6 +107,7 @@ class Session {
         err_(err),
         quiet_(opt.quiet),
         noDetail_(opt.noDetail),
+        options_(opt),
         host_(sim::HostOptions{opt.layoutDir}),
         client_(host_, opt.modules) {
     host_.journal().setListener([this](const JournalEntry& e) {
@@ -147,6 +149,7 @@ class Session {
         start = nl + 1;
       }
     }
+    lines_ = lines;
     // The checking pass: every line parsed and every name resolved, nothing run.
     checking_ = true;
     int errors = 0, commands = 0;
@@ -379,10 +382,51 @@ class Session {
     if (!t.node) throw ScriptError("unknown widget " + shown(path) + " (" + t.error + ")");
     return t;
   }
-  // Why a player's finger cannot reach a widget of the screen `root`, or "".
-  static std::string blocked(const sim::Node& n, const sim::Node* root) {
-    // A widget an enter effect holds out of the screen for a moment is not drawn yet.
-    if (root && !inspect::isInside(n, *root)) return "not on the screen yet";
+  // Why a widget of an open screen is not shown ("" when it is), and whether it shows once the
+  // effects that hide it now are over (only playing on can tell: see showsAfter).
+  struct Seen {
+    std::string why;
+    bool passing = false;
+  };
+  Seen explain(const sim::Node& n, const sim::Node& root, const std::string& screen,
+               const std::string& path) {
+    auto now = inspect::whyNotShown(host_, n, root);
+    if (now.why.empty() || !now.onlyEffects || !showsAfter(screen, path, now.effectLeft))
+      return {now.why, false};
+    return {inspect::whyNotShown(host_, n, root, true).why, true};
+  }
+
+  // Whether the widget shows once the effects running now are over: the file is played again up
+  // to this line in a host and layer of their own, whose time then moves on past the effects.
+  // Nothing of that play reaches the transcript; the play of this file goes on untouched.
+  bool showsAfter(const std::string& screen, const std::string& path, double left) {
+    if (!foresee_ || left <= 0) return false;
+    RunOptions quiet = options_;
+    quiet.quiet = true;
+    quiet.finish = {};
+    std::ostringstream none;
+    Session ahead(label_, none, none, quiet);
+    ahead.foresee_ = false;
+    for (int i = 0; i + 1 < line_ && i < static_cast<int>(lines_.size()); ++i) {
+      ahead.line_ = i + 1;
+      try {
+        ahead.execute(lines_[static_cast<std::size_t>(i)]);
+      } catch (const ScriptError&) {
+        return false;
+      }
+    }
+    ahead.host_.wait(left + 0.05);
+    auto root = inspect::screenRoot(ahead.host_, ahead.client_, screen);
+    if (!root) return false;
+    auto t = inspect::findTarget(root, path);
+    return t.node && t.node->isLive() && inspect::whyNotShown(ahead.host_, *t.node, *root).why.empty();
+  }
+
+  // Why a player's finger cannot reach a widget of the screen `root`, or "": what hides it
+  // (and the effect that does, with the time it goes on), or why it takes no touch.
+  std::string blocked(const sim::Node& n, const sim::Node& root, const std::string& screen,
+                      const std::string& path) {
+    if (auto seen = explain(n, root, screen, path); !seen.why.empty()) return seen.why;
     if (const char* why = sim::touchBlocked(n)) return why;
     for (const sim::Node* p = &n; p; p = static_cast<const sim::Node*>(p->getParent())) {
       if (!p->isEnabled()) return "disabled";
@@ -732,7 +776,7 @@ class Session {
   // Says in the transcript that the player's move reaches nothing; true when it does not.
   bool refused(const Words& w, std::size_t upto, const sim::Node& n, const sim::Node& root,
                const char* what) {
-    std::string why = blocked(n, &root);
+    std::string why = blocked(n, root, w[1].text, w[2].text);
     if (why.empty()) return false;
     std::string s;
     for (std::size_t i = 0; i <= upto; ++i) s += (i ? " " : "") + w[i].text;
@@ -749,6 +793,7 @@ class Session {
     if (refused(w, 2, *r->t.node, *r->root, "not touchable")) return;
     touchBegins(w, 1, 2, *r);
     sim::Node& n = *r->t.node;
+    if (r->t.binding) sayShared(w, n, r->t.binding->handlerName);
     host::EventKind kind = host::EventKind::Touch;
     int id = 3;
     if (explicitId) {
@@ -791,6 +836,22 @@ class Session {
     ev.x = c.x;
     ev.y = c.y;
     n.fire(kind, id, ev);
+  }
+
+  // A handler that serves several widgets names none of them: the tap reaches the first, and
+  // the transcript says which it was and how to name another.
+  void sayShared(const Words& w, const sim::Node& n, const std::string& handler) {
+    auto all = inspect::sharers(client_.get<ScreenCatalogue>(), n, handler, true);
+    if (all.size() < 2) return;
+    std::string names;
+    for (const auto& a : all) names += (names.empty() ? "" : ", ") + a;
+    const sim::Node* form = &n;
+    while (form && !form->isForm()) form = static_cast<const sim::Node*>(form->getParent());
+    std::string alias = form ? inspect::aliasOf(host_, form->getXmlName(), n.getName()) : "";
+    print("tap " + w[1].text + " " + w[2].text + ": " + handler + " serves " +
+          std::to_string(all.size()) + " widgets (" + names + "); this touches " + n.getName() +
+          (alias.empty() ? std::string() : " (" + inspect::words(alias) + ")") +
+          ": name a widget to touch another");
   }
 
   // A touch begun inside a list row or a bag or page cell reaches the list first: the engine's
@@ -1230,12 +1291,15 @@ class Session {
     auto r = reach(w, 2, 3);
     if (!r) return;
     const sim::Node& n = *r->t.node;
-    // A widget an enter effect holds out of the screen is not shown yet.
-    bool onScreen = inspect::isInside(n, *r->root);
-    bool is = n.visibleInTree() && n.isLive() && onScreen;
-    if (is != visible) {
-      fail(w[3].text + (visible ? " visible" : " hidden"),
-           is ? "visible" : onScreen ? "hidden" : "not on the screen yet");
+    const Seen seen = explain(n, *r->root, w[2].text, w[3].text);
+    const bool is = seen.why.empty() && n.isLive();
+    const std::string what = w[3].text + (visible ? " visible" : " hidden");
+    if (is && !visible) return fail(what, "visible");
+    if (!is && visible) return fail(what, seen.why.empty() ? "closed" : seen.why);
+    // Hidden only while an effect runs: it shows when the effect is over, so the check would
+    // hold for the wrong reason.
+    if (!is && seen.passing) {
+      fail(what, seen.why + " (it shows when the effect is over: wait it out, then expect)");
     }
   }
 
@@ -1277,7 +1341,7 @@ class Session {
     arity(w, 4, 4, "expect touchable|untouchable SCREEN TARGET");
     auto r = reach(w, 2, 3);
     if (!r) return;
-    std::string why = blocked(*r->t.node, r->root.get());
+    std::string why = blocked(*r->t.node, *r->root, w[2].text, w[3].text);
     if (why.empty() != touchable) {
       fail(w[3].text + (touchable ? " touchable" : " untouchable"),
            why.empty() ? "a touch reaches it" : "untouchable (" + why + ")");
@@ -1456,6 +1520,9 @@ class Session {
   std::ostream& err_;
   bool quiet_;
   bool noDetail_;
+  RunOptions options_;       // what a look ahead plays with
+  std::vector<std::string> lines_;  // the file's lines, for a look ahead
+  bool foresee_ = true;      // false in a look ahead itself
   sim::Host host_;
   Client client_;
   bool checking_ = false;

@@ -394,7 +394,6 @@ TEST(ScenarioWords, NamesResolveWhileAScreenIsStillEntering) {
       "expect rows fuwuqi2 ListScroll74 1\n"
       "expect text fuwuqi2 ListScroll74[0]/KXLabel367 \"水帘洞\"\n"
       "expect untouchable fuwuqi2 ListScroll74[0]/KXWidget365\n"
-      "expect hidden fuwuqi2 ListScroll74\n"
       "tap fuwuqi2 ListScroll74[0]/KXWidget365\n"
       "expect open fuwuqi2\n"
       "wait 0.5\n"
@@ -404,7 +403,8 @@ TEST(ScenarioWords, NamesResolveWhileAScreenIsStillEntering) {
       false);
   EXPECT_EQ(p.outcome, Outcome::Passed) << p.err;
   EXPECT_TRUE(has(p.out, "tap fuwuqi2 ListScroll74[0]/KXWidget365: not touchable (not on the "
-                         "screen yet)\n"))
+                         "screen yet: its panel KXWidget74 held out while fuwuqi2 fades in, "
+                         "0.3 s left)\n"))
       << p.out;
 }
 

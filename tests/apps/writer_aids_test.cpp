@@ -1,0 +1,100 @@
+// What the runner tells a scenario's writer beyond pass and fail: what hides a widget and for how
+// long, what each of the widgets one handler serves does, the values of host calls, the real
+// limits of a push's fields, where a tap lands, rows missing at play, and a picture of a screen.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "pilgrim-sim/scenario.h"
+
+namespace pilgrim::scenario {
+namespace {
+
+struct Played {
+  Outcome outcome;
+  std::string out, err;
+};
+
+Played play(const std::string& text) {
+  std::ostringstream out, err;
+  Outcome o = scenario::play(text, "t.scn", out, err);
+  return {o, out.str(), err.str()};
+}
+
+bool has(const std::string& hay, const std::string& needle) {
+  return hay.find(needle) != std::string::npos;
+}
+
+// The activity hub with two rows: they slide in from the right one after another, row 1 hidden
+// for its first 0.1 s.
+const std::string kHub =
+    "hero 6 30\n"
+    "call huodong_Open\n"
+    "push UI_TYPE_VIEW_ACTIVITY_LIST b:2 {b:5 h:11 h:12 b:1} {b:0 h:13 h:14 b:0}\n"
+    "push UI_TYPE_VIEW_ACTIVITY s:\"大闹天宫\" b:5 w:\"齐天大圣\" s:\"每日一次\" h:40 b:0\n";
+
+TEST(ScenarioWords, AWidgetHiddenOnlyWhileItsRowSlidesInIsNotHidden) {
+  auto p = play(kHub +
+                "expect hidden huodong_mian ListScroll255[1]/KXWidget844\n"
+                "expect visible huodong_mian ListScroll255[1]/KXWidget844\n"
+                "tap huodong_mian ListScroll255[1]/KXWidget844\n"
+                // hidden by the layer itself inside the sliding row: hidden for good
+                "expect hidden huodong_mian ListScroll255[1]/KXWidget929\n"
+                "dump huodong_mian\n"
+                "wait 1\n"
+                "expect visible huodong_mian ListScroll255[1]/KXWidget844\n"
+                "expect hidden huodong_mian ListScroll255[1]/KXWidget929\n");
+  EXPECT_EQ(p.outcome, Outcome::Failed) << p.out << p.err;
+  EXPECT_TRUE(has(p.err,
+                  "t.scn:5: expected ListScroll255[1]/KXWidget844 hidden ; saw hidden: row 1 of "
+                  "ListScroll255 sliding in, 0.45 s left (it shows when the effect is over: wait "
+                  "it out, then expect)\n"))
+      << p.err;
+  EXPECT_TRUE(has(p.err,
+                  "t.scn:6: expected ListScroll255[1]/KXWidget844 visible ; saw hidden: row 1 of "
+                  "ListScroll255 sliding in, 0.45 s left\n"))
+      << p.err;
+  EXPECT_TRUE(has(p.out,
+                  "tap huodong_mian ListScroll255[1]/KXWidget844: not touchable (hidden: row 1 of "
+                  "ListScroll255 sliding in, 0.45 s left)\n"))
+      << p.out;
+  // the dump marks the row, and the widget the layer hid says only that it is hidden
+  EXPECT_TRUE(has(p.out, "[1] row huodong_liebiao1 hidden (moving, 0.45 s left)\n")) << p.out;
+  EXPECT_FALSE(has(p.err, "t.scn:8:")) << p.err;
+  EXPECT_FALSE(has(p.err, "t.scn:11:")) << p.err;
+  EXPECT_FALSE(has(p.err, "t.scn:12:")) << p.err;
+  // exactly the two failures
+  EXPECT_EQ(std::count(p.err.begin(), p.err.end(), '\n'), 2) << p.err;
+}
+
+TEST(ScenarioWords, APanelHeldOutWhileItsFormFadesInIsNotHidden) {
+  auto p = play(
+      "host fm_MainOpen\n"
+      "server 102 \"水帘洞\" 1\n"
+      "serverlist\n"
+      "tap denglu2 KXWidget155\n"
+      "expect hidden fuwuqi2 ListScroll74\n"
+      "dump fuwuqi2\n"
+      "wait 0.2\n"
+      "expect visible fuwuqi2 ListScroll74\n"
+      "wait 0.3\n"
+      "expect visible fuwuqi2 ListScroll74\n");
+  EXPECT_EQ(p.outcome, Outcome::Failed) << p.err;
+  EXPECT_TRUE(has(p.err,
+                  "t.scn:5: expected ListScroll74 hidden ; saw not on the screen yet: its panel "
+                  "KXWidget74 held out while fuwuqi2 fades in, 0.3 s left (it shows when the "
+                  "effect is over: wait it out, then expect)\n"))
+      << p.err;
+  EXPECT_TRUE(has(p.err,
+                  "t.scn:8: expected ListScroll74 visible ; saw not on the screen yet: its panel "
+                  "KXWidget74 held out while fuwuqi2 fades in, 0.1 s left\n"))
+      << p.err;
+  EXPECT_TRUE(has(p.out, "  KXWidget74 #3 Widget not on the screen yet: held out while "
+                         "fuwuqi2 fades in, 0.3 s left\n"))
+      << p.out;
+  EXPECT_FALSE(has(p.err, "t.scn:10:")) << p.err;
+}
+
+}  // namespace
+}  // namespace pilgrim::scenario

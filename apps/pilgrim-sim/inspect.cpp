@@ -757,16 +757,17 @@ std::string roleOf(sim::Host& host, const ScreenCatalogue& catalogue, const sim:
       }
     }
   }
+  const sim::Node* form = nearestForm(const_cast<sim::Node*>(&n));
+  std::string alias = form && &n != form ? aliasOf(host, form->getXmlName(), n.getName()) : "";
+  std::string role = alias.empty() ? std::string() : " role \"" + words(alias) + "\"";
   for (const auto& h : handlers) {
     auto all = sharers(catalogue, n, h, live);
     if (all.size() < 2) continue;
-    const sim::Node* form = nearestForm(const_cast<sim::Node*>(&n));
-    std::string alias = form ? aliasOf(host, form->getXmlName(), n.getName()) : std::string();
     std::string shared = "one of " + std::to_string(all.size()) + " widgets of " + h;
-    return alias.empty() ? " (" + shared + ": name it by its widget name)"
-                         : " role \"" + words(alias) + "\" (" + shared + ")";
+    return role.empty() ? " (" + shared + ": name it by its widget name)"
+                        : role + " (" + shared + ": name it by its widget name)";
   }
-  return {};
+  return role;
 }
 
 namespace {

@@ -96,5 +96,45 @@ TEST(ScenarioWords, APanelHeldOutWhileItsFormFadesInIsNotHidden) {
   EXPECT_FALSE(has(p.err, "t.scn:10:")) << p.err;
 }
 
+// The tavern's box page: four buttons share one handler.
+const std::string kTavern =
+    "hero 5 100\n"
+    "hero 4 123456\n"
+    "call Tavern_Open\n"
+    "push UI_TYPE_OPENTAVERN i:600 i:1800 i:3600 b:3 i:0 b:1 i:0 i:0 i:200 i:1800 i:100 b:0 b:1 "
+    "s:\"\" s:\"\" b:1\n"
+    "complete C_UI_OPEN_TAVERN\n"
+    "wait 0.5\n";
+
+TEST(ScenarioWords, TheWidgetsOfASharedHandlerSayWhatEachDoes) {
+  std::ostringstream out, err;
+  ASSERT_EQ(main({"--screens", "jiuguan_04"}, out, err), 0) << err.str();
+  for (const char* line : {"  KXWidget110 #110 Button picture jiuguan 40 role \"free single\"\n",
+                           "  KXWidget111 #111 Button picture jiuguan 41 role \"free ten\"\n",
+                           "  KXWidget112 #112 Button picture jiuguan 42 role \"gold single\"\n",
+                           "  KXWidget113 #113 Button picture jiuguan 43 role \"gold ten\"\n"}) {
+    EXPECT_TRUE(has(out.str(), line)) << line << " in\n" << out.str();
+  }
+  // Open, the handlers are known: each line names the handler and what this widget does.
+  auto p = play(kTavern + "dump jiuguan_01\n");
+  EXPECT_EQ(p.outcome, Outcome::Passed) << p.err;
+  EXPECT_TRUE(has(p.out, "KXWidget113 #113 Button openJewelsBox_Event_TouchUpInside(TouchUpInside) "
+                         "picture jiuguan 43 role \"gold ten\" (one of 4 widgets of "
+                         "openJewelsBox_Event_TouchUpInside: name it by its widget name)\n"))
+      << p.out;
+}
+
+TEST(ScenarioWords, ATapByASharedHandlerSaysWhichWidgetItTouched) {
+  auto p = play(kTavern + "tap jiuguan_01 openJewelsBox_Event_TouchUpInside\n");
+  EXPECT_TRUE(has(p.out, "tap jiuguan_01 openJewelsBox_Event_TouchUpInside: "
+                         "openJewelsBox_Event_TouchUpInside serves 4 widgets (KXWidget110, "
+                         "KXWidget111, KXWidget112, KXWidget113); this touches KXWidget110 (free "
+                         "single): name a widget to touch another\n"))
+      << p.out;
+  // A handler of one widget says nothing more.
+  p = play(kTavern + "tap jiuguan_01 KXWidget113\n");
+  EXPECT_FALSE(has(p.out, "serves")) << p.out;
+}
+
 }  // namespace
 }  // namespace pilgrim::scenario

@@ -1103,11 +1103,14 @@ void printOperations(std::ostream& out, sim::Host& host, Client& client) {
   for (const auto& name : host.entries().names()) {
     out << line("host " + name, signatureText(client, entryOperation(name))) << "\n";
   }
-  out << "# host calls a scenario can expect (expect host OBJECT.METHOD VALUE...)\n";
-  for (auto name : sim::hostCalls()) out << "expect host " << name << "\n";
-  for (auto name : sim::passThroughCalls()) {
-    out << "expect host " << name << " (passed through by name)\n";
-  }
+  out << "# host calls a scenario can expect (expect host|nohost OBJECT.METHOD [VALUE...]), with "
+         "the values each is made with, in order: expect host gives the first of them\n";
+  auto call = [](std::string_view name) {
+    std::string_view v = sim::hostCallValues(name);
+    return "expect host " + std::string(name) + (v.empty() ? "" : " " + std::string(v));
+  };
+  for (auto name : sim::hostCalls()) out << call(name) << "\n";
+  for (auto name : sim::passThroughCalls()) out << call(name) << " (passed through by name)\n";
 }
 
 }  // namespace pilgrim::scenario::inspect

@@ -1456,14 +1456,21 @@ class Session {
                                        listed(other, "none") + ")");
   }
 
+  // No call of that host method in this step; with values, none whose first values are these
+  // (another call of it may have happened: "censer 1 did not animate").
   void expectNoHost(const Words& w) {
-    arity(w, 3, 3, "expect nohost OBJECT.METHOD");
+    arity(w, 3, SIZE_MAX, "expect nohost OBJECT.METHOD [VALUE...]");
     hostCallName(w);
+    List want = values(w, 3);
     if (checking_) return;
     for (auto* e : step()) {
-      if (e->kind == Kind::Host && e->what == w[2].text) {
-        return fail("no call of " + w[2].text, sim::Journal::describe(*e));
-      }
+      if (e->kind != Kind::Host || e->what != w[2].text) continue;
+      bool same = want.size() <= e->values.size();
+      for (std::size_t i = 0; same && i < want.size(); ++i) same = e->values[i] == want[i];
+      if (!same) continue;
+      std::string expected = "no call of " + w[2].text;
+      for (const auto& v : want) expected += " " + briefValue(v);
+      return fail(expected, mask(sim::Journal::describe(*e)));
     }
   }
 

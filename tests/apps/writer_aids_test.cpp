@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pilgrim-sim/scenario.h"
+#include "sim/host_calls.h"
 
 namespace pilgrim::scenario {
 namespace {
@@ -134,6 +135,44 @@ TEST(ScenarioWords, ATapByASharedHandlerSaysWhichWidgetItTouched) {
   // A handler of one widget says nothing more.
   p = play(kTavern + "tap jiuguan_01 KXWidget113\n");
   EXPECT_FALSE(has(p.out, "serves")) << p.out;
+}
+
+TEST(ScenarioWords, HostCallsAreListedWithTheirValues) {
+  std::ostringstream out, err;
+  ASSERT_EQ(main({"--operations"}, out, err), 0) << err.str();
+  for (const char* line : {"expect host SkeletonPlayer.setAction SKELETON ANIMATION LOOP\n",
+                           "expect host ScriptLib.setInstGameSvr SERVERID ROLEID\n",
+                           "expect host MainFaceIcon.setInstalPos ICON X Y YFROMBOTTOM\n",
+                           "expect host uploadMgr.downfile [URL] NAME\n",
+                           "expect host ServerList.refreshServerList\n"}) {
+    EXPECT_TRUE(has(out.str(), line)) << line;
+  }
+  // Every call the host makes by itself has its values named.
+  for (auto name : sim::hostCalls()) EXPECT_NE(sim::hostCallValues(name), "VALUE...") << name;
+}
+
+TEST(ScenarioWords, NoHostTakesTheFirstValuesOfTheCallItRulesOut) {
+  const std::string open = "host fm_MainOpen\n";
+  struct Case {
+    const char* line;
+    bool holds;
+  };
+  const Case cases[] = {
+      {"expect nohost SkeletonPlayer.createInUI", false},
+      {"expect nohost SkeletonPlayer.createInUI \"denglulogo\"", false},
+      {"expect nohost SkeletonPlayer.createInUI \"dengluyun\" \"kai\"", false},
+      {"expect nohost SkeletonPlayer.createInUI \"dengluyun\" \"guan\"", true},
+      {"expect nohost SkeletonPlayer.createInUI \"xiangyan\"", true},
+      {"expect nohost SkeletonPlayer.setAction \"denglulogo\"", true},
+  };
+  for (const auto& c : cases) {
+    auto p = play(open + c.line + "\n");
+    EXPECT_EQ(p.outcome, c.holds ? Outcome::Passed : Outcome::Failed) << c.line << p.err;
+    if (!c.holds) {
+      EXPECT_TRUE(has(p.err, "t.scn:2: expected no call of SkeletonPlayer.createInUI")) << p.err;
+      EXPECT_TRUE(has(p.err, "; saw host SkeletonPlayer.createInUI \"")) << p.err;
+    }
+  }
 }
 
 }  // namespace

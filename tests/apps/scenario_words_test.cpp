@@ -447,7 +447,7 @@ TEST(ScenarioWords, ListingsNameEveryWidgetCodeAndOperation) {
   EXPECT_EQ(main({"--operations"}, ops, err), 0);
   EXPECT_TRUE(has(ops.str(), "call tool.openForm SCREEN "));
   EXPECT_TRUE(has(ops.str(), "host fm_MainOpen [BOOL]\n"));
-  EXPECT_TRUE(has(ops.str(), "expect host ScriptLib.login\n"));
+  EXPECT_TRUE(has(ops.str(), "expect host ScriptLib.login NAME PWD KIND\n"));
 
   std::ostringstream bad, badErr;
   EXPECT_EQ(main({"--screens", "no_such_screen"}, bad, badErr), 2);

@@ -20,6 +20,7 @@
 #include "framework/screen_registry.h"
 #include "framework/ui_manager.h"
 #include "network/codes.h"
+#include "network/push_dispatch.h"
 #include "network/request_catalogue.h"
 #include "pilgrim-sim/purposes.h"
 #include "pilgrim-sim/push_layouts.h"
@@ -199,6 +200,7 @@ Target findTarget(const sim::NodePtr& root, const std::string& path) {
           Target none;
           none.error = "no cell " + std::to_string(i) + " in " + seg.name + " (its page holds " +
                        std::to_string(cs.size()) + ")";
+          none.missingRow = true;
           return none;
         }
         t.node = cs[i];
@@ -208,6 +210,7 @@ Target findTarget(const sim::NodePtr& root, const std::string& path) {
           Target none;
           none.error = "no row " + std::to_string(i) + " in " + seg.name + " (it holds " +
                        std::to_string(t.node->getListNodeCount()) + ")";
+          none.missingRow = true;
           return none;
         }
         t.node = r;
@@ -294,8 +297,18 @@ sim::Node* findLaidOut(const ScreenCatalogue& catalogue, sim::Node& scope, const
 
 }  // namespace
 
+std::string notSelectable(const sim::Node& n, const std::string& name) {
+  if (!n.getChildXML().empty() || !n.pageItems().empty() || isCellView(n) ||
+      n.getClassName() == "KXListViewScroll")
+    return {};
+  return name + " is a " + n.getClassName() +
+         ", not a list, tab page, bag or page view: select chooses their rows, tabs and cells "
+         "(tap touches a widget)";
+}
+
 std::string checkTarget(sim::Host& host, Client& client, const std::string& screen,
-                        const std::string& path) {
+                        const std::string& path,
+                        const std::function<std::string(const sim::Node&)>& also) {
   Trees trees(host);
   sim::NodePtr tree = trees.get(screen);
   if (!tree) return "the layout of " + screen + " cannot be loaded";
@@ -322,7 +335,7 @@ std::string checkTarget(sim::Host& host, Client& client, const std::string& scre
     } else {
       scope = node;
     }
-    if (slash == std::string::npos) return {};
+    if (slash == std::string::npos) return also ? also(*scope) : std::string();
     start = slash + 1;
   }
 }
@@ -910,7 +923,10 @@ bool printCodes(std::ostream& out, const std::string& only) {
     out << "# modules: name code fields, in the order the layer reads them (L NAME a field of "
            "letter L; L NAME × {...} a count, then that many records; N × {...} N records; "
            "[NAME V: ... | else: ...] what follows by the value of NAME; <NAME> a record below; "
-           "- when the layer reads nothing)\n";
+           "- when the layer reads nothing; a module without a name is pushed by its number)\n"
+           "# NAME(LO..HI): the values the layout describes, what the server sends; not a limit "
+           "the reader holds to: it may take a value outside as it comes (rewards(-1..2) takes "
+           "3), and the file is not checked against it\n";
   }
   std::set<std::string> used;
   for (const auto& m : moduleCodes()) {
@@ -927,6 +943,15 @@ bool printCodes(std::ostream& out, const std::string& only) {
       out << (letters.empty() ? std::string("-") : letters + " (letters only, every count 1)");
     }
     out << "\n";
+  }
+  // Modules the push dispatch reads by their bare numbers: no name is given to them.
+  for (const auto& row : dispatch::rows()) {
+    if (!row.moduleName.empty() || !picked(std::to_string(row.module), row.module)) continue;
+    ++lines;
+    std::string letters = host.net().probePush(row.module);
+    out << "module (no name) " << row.module << " "
+        << (letters.empty() ? std::string("-") : letters + " (letters only, every count 1)")
+        << " (" << row.operation << ")\n";
   }
   // The named records the layouts use (all of them with the whole listing).
   std::vector<std::string> records = layouts::namedRecords();

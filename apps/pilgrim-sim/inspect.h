@@ -3,6 +3,7 @@
 // find every name without reading the layer's code.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <optional>
@@ -28,6 +29,9 @@ struct Target {
   sim::NodePtr node;
   const sim::Binding* binding = nullptr;  // when found by its handler's name
   std::string error;
+  // The path names a row or cell the list or view does not hold now: the layer made fewer
+  // rows than the file expects, which is a failed expectation, not a fault of the file.
+  bool missingRow = false;
 };
 // A widget by handler name, layout name or #tag; `LIST[ROW]/...` goes into a list row,
 // `VIEW[CELL]/...` into a cell of the page a bag or page view shows, `CHILD/...` into a child
@@ -48,8 +52,12 @@ bool isCellView(const sim::Node& node);
 // segment, a row or cell of a laid-out widget that is no list, bag or page view). Names the
 // layout does not hold are taken as they are: the layer adds widgets and binds handlers as it
 // runs, so play resolves them.
+// `also`, when given, is asked of the widget the layout holds at the path's end.
 std::string checkTarget(sim::Host& host, Client& client, const std::string& screen,
-                        const std::string& path);
+                        const std::string& path,
+                        const std::function<std::string(const sim::Node&)>& also = {});
+// Why `select` cannot choose in a widget ("" when it is a list, tab page, bag or page view).
+std::string notSelectable(const sim::Node& n, const std::string& name);
 
 // Whether `ancestor` is `node` or one of its parents.
 bool isInside(const sim::Node& node, const sim::Node& ancestor);

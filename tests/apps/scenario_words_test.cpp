@@ -248,9 +248,12 @@ TEST(ScenarioWords, CellsTabsAndCheckBoxes) {
       "expect nosound\n");
   EXPECT_EQ(p.outcome, Outcome::Passed) << p.err << p.out;
 
+  // A cell the page does not hold is what the layer shows, not a fault of the file.
   auto bad = run("select ceshi_settor KXBackpackNew14 9\n");
-  EXPECT_EQ(bad.outcome, Outcome::Error);
-  EXPECT_TRUE(has(bad.err, "t.scn:1: no cell 9 in KXBackpackNew14 (it holds 9)")) << bad.err;
+  EXPECT_EQ(bad.outcome, Outcome::Failed);
+  EXPECT_TRUE(has(bad.err, "t.scn:1: expected cell 9 of KXBackpackNew14 ; saw no cell 9 in "
+                           "KXBackpackNew14 (it holds 9)"))
+      << bad.err;
   bad = run("select ceshi_settor KXTablepage15 2\n");
   EXPECT_TRUE(has(bad.err, "t.scn:1: no tab 2 in KXTablepage15 (it holds 2)")) << bad.err;
   bad = run("check ceshi_settor KXLabel3 on\n");

@@ -3,10 +3,15 @@
 // limits of a push's fields, where a tap lands, rows missing at play, and a picture of a screen.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
+#include <sys/stat.h>
 #include <string>
 
+#include "core/client.h"
+#include "fixtures/screens/fixture_screens.h"
 #include "pilgrim-sim/scenario.h"
+#include "sim/sim_host.h"
 #include "sim/host_calls.h"
 
 namespace pilgrim::scenario {
@@ -173,6 +178,153 @@ TEST(ScenarioWords, NoHostTakesTheFirstValuesOfTheCallItRulesOut) {
       EXPECT_TRUE(has(p.err, "; saw host SkeletonPlayer.createInUI \"")) << p.err;
     }
   }
+}
+
+TEST(ScenarioWords, CodesListTheModulesReadByTheirBareNumbersAndSayWhatARangeIs) {
+  std::ostringstream out, err;
+  ASSERT_EQ(main({"--codes"}, out, err), 0) << err.str();
+  EXPECT_TRUE(has(out.str(), "\nmodule (no name) 539 ii")) << out.str().substr(0, 500);
+  EXPECT_TRUE(has(out.str(), "(PKHandle.refreshchallengeData)\n"));
+  EXPECT_TRUE(has(out.str(), "\nmodule (no name) 705 b (letters only, every count 1) (get705Mode)\n"));
+  EXPECT_TRUE(has(out.str(), "# NAME(LO..HI): the values the layout describes, what the server "
+                             "sends; not a limit the reader holds to"));
+  std::ostringstream one, oneErr;
+  ASSERT_EQ(main({"--codes", "539"}, one, oneErr), 0) << oneErr.str();
+  EXPECT_TRUE(has(one.str(), "module (no name) 539 ")) << one.str();
+}
+
+// Each bad input has its own message, with its line, in the checking pass: nothing plays.
+TEST(ScenarioWords, BadInputsAreRefusedWithTheirOwnMessage) {
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"push 9999 b:1", "t.scn:2: no module 9999: the layer has no module of that number"},
+      {"push PACKMOD b:--1", "t.scn:2: not a number in the field b:--1 (a decimal or 0x hex "
+                             "number, with at most one sign: b:-1)"},
+      {"expect text denglu2 #abc \"x\"",
+       "t.scn:2: not a tag: #abc (a tag is # and a number, #12; a comment starts with # and a "
+       "blank)"},
+      {"select denglu2 KXWidget155 0",
+       "t.scn:2: KXWidget155 is a Widget, not a list, tab page, bag or page view: select chooses "
+       "their rows, tabs and cells (tap touches a widget)"},
+      {"expect\xC2\xA0open denglu2",
+       "t.scn:2: a no-break space (U+00A0) between words: words are split on plain blanks (type "
+       "a space)"},
+      {"expect open\xE3\x80\x80" "denglu2", "t.scn:2: a full-width space (U+3000) between words"},
+      {"expect rows fuwuqi2 ListScroll74 -1", "t.scn:2: not a row count (0, 1, 2 ...): -1"},
+  };
+  for (const auto& c : cases) {
+    auto p = play(std::string("host fm_MainOpen\n") + c.line + "\n");
+    EXPECT_EQ(p.outcome, Outcome::Error) << c.line;
+    EXPECT_TRUE(has(p.err, c.message)) << c.line << " printed " << p.err;
+    // refused before anything played
+    EXPECT_FALSE(has(p.out, "> host fm_MainOpen")) << c.line;
+  }
+  // A bare number the layer reads is a module like any other.
+  EXPECT_EQ(play("push 539 b:1\n").outcome, Outcome::Passed);
+  // A comment may follow a command, and a line may be a comment without a blank.
+  EXPECT_EQ(play("host fm_MainOpen # the login screen\n#note\n").outcome, Outcome::Passed);
+}
+
+TEST(ScenarioWords, AFileThatIsNoRegularFileIsRefusedBeforeItIsRead) {
+  const std::string fifo = ::testing::TempDir() + "pilgrim-sim-fifo";
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::ostringstream out, err;
+  // No writer ever opens the pipe: a read would wait for ever.
+  EXPECT_EQ(playFile(fifo, out, err), Outcome::Error);
+  EXPECT_TRUE(has(err.str(), fifo + ":0: not a regular file (a device, a pipe or a socket): a "
+                                    "scenario is a text file\n"))
+      << err.str();
+  std::ostringstream screenOut, screenErr;
+  EXPECT_EQ(main({"--screens", "denglu2", fifo}, screenOut, screenErr), 2);
+  EXPECT_TRUE(has(screenErr.str(), "not a regular file")) << screenErr.str();
+  std::filesystem::remove(fifo);
+}
+
+// The fixture form of every widget kind, its label logging where a touch landed.
+void openLabel(sim::Host& host, Client& client) {
+  auto form = std::static_pointer_cast<sim::Node>(
+      host.layouts().CreateLightUI("xml/ceshi_settor.xml"));
+  host.windowManager().getLayer(host::LayerId::Ui)->addChild(form);
+  form->walk([&](sim::Node& n) {
+    if (n.getName() != "KXLabel3") return;
+    n.registerEventHandler(host::EventKind::Touch, 3, "kinds_label",
+                           client.guard().wrap("label", [&host](const host::WidgetEvent& ev) {
+                             host.journal().log("touched at " + std::to_string(int(ev.x)) + " " +
+                                                std::to_string(int(ev.y)));
+                           }));
+  });
+}
+
+Played playLabel(const std::string& text) {
+  std::ostringstream out, err;
+  RunOptions opt;
+  opt.modules = fixtures::testModules();
+  opt.setup = openLabel;
+  Outcome o = scenario::play(text, "t.scn", out, err, opt);
+  return {o, out.str(), err.str()};
+}
+
+TEST(ScenarioWords, ATapLandsOnTheWidgetsCentreOrThePointItNames) {
+  auto p = playLabel(
+      "tap ceshi_settor KXLabel3\n"
+      "expect log \"touched at 110 25\"\n"
+      "tap ceshi_settor KXLabel3 at 20 22\n"
+      "expect log \"touched at 20 22\"\n"
+      "tap ceshi_settor KXLabel3 TouchUpInside at 200.5 38\n"
+      "expect log \"touched at 200 38\"\n");
+  EXPECT_EQ(p.outcome, Outcome::Passed) << p.out << p.err;
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"tap ceshi_settor KXLabel3 at 300 22",
+       "t.scn:1: the point 300 22 is not inside KXLabel3 (its box runs from 10 10 to 210 40)"},
+      {"tap ceshi_settor KXLabel3 at x 22", "t.scn:1: not a point: x 22"},
+      {"tap ceshi_settor KXLabel3 at 22", "t.scn:1: too few or too many words"},
+  };
+  for (const auto& c : cases) {
+    auto bad = playLabel(std::string(c.line) + "\n");
+    EXPECT_EQ(bad.outcome, Outcome::Error) << c.line;
+    EXPECT_TRUE(has(bad.err, c.message)) << c.line << " printed " << bad.err;
+  }
+}
+
+// The role choice with two roles: a file that names a third has its expectation fail, and the
+// file plays on.
+TEST(ScenarioWords, ARowMissingAtPlayIsAFailedExpectation) {
+  const std::string road =
+      "host fm_MainOpen\n"
+      "server 102 \"水帘洞\" 1\n"
+      "account \"wukong\" \"jgb2468\" server=102\n"
+      "serverlist\n"
+      "tap denglu2 setAcount\n"
+      "tap guanli loadInTheGame\n"
+      "push UI_TYPE_MY_ACCOUNT_PLAYERS b:2 {i:1001 b:3 s:\"悟空\" b:4 b:2 h:62 s:\"head_1.png\"} "
+      "{i:1002 b:1 s:\"玉兔\" b:1 b:0 h:18 s:\"head_2.png\"}\n";
+  auto p = play(road +
+                "expect text xzjs ListScroll322[2]/KXLabel327 \"猪八戒\"\n"
+                "tap xzjs ListScroll322[2]/xzjs_KXWidget321_Event_TouchDownUp_NoDrag\n"
+                "select xzjs ListScroll322 2\n"
+                "expect rows xzjs ListScroll322 2\n"
+                "expect rows xzjs ListScroll322 3\n");
+  EXPECT_EQ(p.outcome, Outcome::Failed) << p.err;
+  EXPECT_TRUE(has(p.err, "t.scn:8: expected ListScroll322[2]/KXLabel327 there ; saw no row 2 in "
+                         "ListScroll322 (it holds 2)\n"))
+      << p.err;
+  EXPECT_TRUE(has(p.err, "t.scn:9: expected ListScroll322[2]/xzjs_KXWidget321_Event_TouchDownUp_"
+                         "NoDrag there ; saw no row 2 in ListScroll322 (it holds 2)\n"))
+      << p.err;
+  EXPECT_TRUE(has(p.err, "t.scn:10: expected row 2 of ListScroll322 ; saw no row 2 in "
+                         "ListScroll322 (it holds 2)\n"))
+      << p.err;
+  // the lines after them play: one holds, one fails
+  EXPECT_FALSE(has(p.err, "t.scn:11:")) << p.err;
+  EXPECT_TRUE(has(p.err, "t.scn:12: expected 3 rows ; saw 2 rows\n")) << p.err;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <sys/stat.h>
 #include <string>
@@ -325,6 +327,58 @@ TEST(ScenarioWords, ARowMissingAtPlayIsAFailedExpectation) {
   // the lines after them play: one holds, one fails
   EXPECT_FALSE(has(p.err, "t.scn:11:")) << p.err;
   EXPECT_TRUE(has(p.err, "t.scn:12: expected 3 rows ; saw 2 rows\n")) << p.err;
+}
+
+// The picture of the fixture form: each shown widget's box where it stands (y counted down from
+// the top of the 1280 x 720 screen), its text escaped in its colour, its picture by sheet and
+// id; a hidden widget and what it holds are left out.
+TEST(ScenarioWords, APictureDrawsTheShownWidgetsWhereTheyStand) {
+  const std::string svg = ::testing::TempDir() + "pilgrim-sim-picture.svg";
+  std::filesystem::remove(svg);
+  std::ostringstream out, err;
+  RunOptions opt;
+  opt.modules = fixtures::testModules();
+  opt.setup = [](sim::Host& host, Client& client) {
+    openLabel(host, client);
+    auto form = host.layouts().newestForm("ceshi_settor");
+    form->walk([](sim::Node& n) {
+      if (n.getName() == "KXLabel3") {
+        n.setString("<b>悟空&\"八戒\"");
+        n.setColor({200, 30, 40});
+      }
+      if (n.getName() == "KXBMPLabel4") n.setVisible(false);
+    });
+  };
+  Outcome o = scenario::play("picture ceshi_settor " + svg + "\n", "t.scn", out, err, opt);
+  ASSERT_EQ(o, Outcome::Passed) << err.str();
+  EXPECT_TRUE(has(out.str(), "picture ceshi_settor " + svg + ": ")) << out.str();
+  std::ifstream in(svg);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(has(text, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1280\" height=\"720\""))
+      << text.substr(0, 300);
+  // KXLabel3: 200 x 30 at 10 10 from the bottom left, so 680 from the top
+  EXPECT_TRUE(has(text, "<g data-widget=\"KXLabel3\"><title>KXLabel3 Label</title><rect x=\"10\" "
+                        "y=\"680\" width=\"200\" height=\"30\""))
+      << text;
+  EXPECT_TRUE(has(text, "fill=\"rgb(200,30,40)\""));
+  EXPECT_TRUE(has(text, ">&lt;b&gt;悟空&amp;&quot;八戒&quot;</tspan>")) << text;
+  EXPECT_FALSE(has(text, "<b>悟空"));
+  // the hidden label is not drawn; the box that holds the others is
+  EXPECT_FALSE(has(text, "data-widget=\"KXBMPLabel4\"")) << text;
+  EXPECT_TRUE(has(text, "<g data-widget=\"KXWidget2\"><title>KXWidget2 Widget</title><rect x=\"0\" "
+                        "y=\"0\" width=\"1280\" height=\"720\""))
+      << text;
+  std::filesystem::remove(svg);
+  // A screen that is not open is said, and nothing is written.
+  std::ostringstream none, noneErr;
+  scenario::play("picture denglu2 " + svg + "\n", "t.scn", none, noneErr, opt);
+  EXPECT_TRUE(has(none.str(), "picture denglu2: not open\n")) << none.str();
+  EXPECT_FALSE(std::filesystem::exists(svg));
+  // Only an .svg file.
+  std::ostringstream bad, badErr;
+  EXPECT_EQ(scenario::play("picture ceshi_settor out.png\n", "t.scn", bad, badErr, opt),
+            Outcome::Error);
+  EXPECT_TRUE(has(badErr.str(), "t.scn:1: a picture is an .svg file, not out.png")) << badErr.str();
 }
 
 }  // namespace

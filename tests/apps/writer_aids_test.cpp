@@ -381,5 +381,23 @@ TEST(ScenarioWords, APictureDrawsTheShownWidgetsWhereTheyStand) {
   EXPECT_TRUE(has(badErr.str(), "t.scn:1: a picture is an .svg file, not out.png")) << badErr.str();
 }
 
+// Markup the headless text creator does not take is a transcript line; what it takes, and plain
+// text, say nothing.
+TEST(ScenarioWords, MarkupTheTextCreatorRefusesIsATranscriptLine) {
+  auto tavern = [](const std::string& promise) {
+    return "hero 5 100\nhero 4 123456\ncall Tavern_Open\n"
+           "push UI_TYPE_OPENTAVERN i:600 i:1800 i:3600 b:3 i:0 b:1 i:0 i:0 i:200 i:1800 i:100 b:0 "
+           "b:1 s:\"" + promise + "\" s:\"\" b:1\ncomplete C_UI_OPEN_TAVERN\n";
+  };
+  auto bad = play(tavern("<S s='20' t='单抽必得'"));
+  EXPECT_TRUE(has(bad.out, "log UiTrellFactory.CreateUtf8Text refused markup it does not take: "
+                           "<S s='20' t='单抽必得'\n"))
+      << bad.out;
+  for (const char* fine : {"<S s='20' t='单抽必得'/>", "单抽必得"}) {
+    auto p = play(tavern(fine));
+    EXPECT_FALSE(has(p.out, "refused markup")) << fine << "\n" << p.out;
+  }
+}
+
 }  // namespace
 }  // namespace pilgrim::scenario

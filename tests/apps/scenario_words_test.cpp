@@ -184,16 +184,17 @@ TEST(ScenarioWords, ADumpShowsTheScreenAsItStands) {
   EXPECT_EQ(bad.outcome, Outcome::Error);
   EXPECT_TRUE(has(bad.err, "t.scn:2: unknown screen no_such_screen")) << bad.err;
 
-  // The main face: its icons and labels as the host draws them.
+  // The main face: its icons and labels as the host draws them (the demo leaves the copper at
+  // 52000).
   auto face = run(demoScenario() + "\ndump mainface\n", false);
   EXPECT_EQ(face.outcome, Outcome::Passed) << face.err;
   EXPECT_TRUE(has(face.out, "> dump mainface\nmainface (open)\n")) << face.out;
-  EXPECT_TRUE(has(face.out, "  label 2 text \"15万\" colour ")) << face.out;
+  EXPECT_TRUE(has(face.out, "  label 2 text \"52000\" colour ")) << face.out;
   EXPECT_TRUE(has(face.out, "  icon 30 ")) << face.out;
   std::ostringstream listed, err;
   std::string file = std::string(PILGRIM_SCENARIO_DIR) + "/demo_login_road.scn";
   EXPECT_EQ(main({"--screens", "mainface", file}, listed, err), 0) << err.str();
-  EXPECT_TRUE(has(listed.str(), "  label 2 text \"15万\"")) << listed.str();
+  EXPECT_TRUE(has(listed.str(), "  label 2 text \"52000\"")) << listed.str();
   auto early = run("dump mainface\n", false);
   EXPECT_TRUE(has(early.out, "dump mainface: the main face is not built yet (host _initMainface "
                              "builds it)\n"))

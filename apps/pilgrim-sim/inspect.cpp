@@ -8,6 +8,8 @@
 #include <ostream>
 #include <set>
 
+#include <pugixml.hpp>
+
 #include "core/client.h"
 #include "core/operations.h"
 #include "core/startup.h"
@@ -18,6 +20,7 @@
 #include "framework/screen_registry.h"
 #include "framework/ui_manager.h"
 #include "network/codes.h"
+#include "network/push_dispatch.h"
 #include "network/request_catalogue.h"
 #include "pilgrim-sim/purposes.h"
 #include "pilgrim-sim/push_layouts.h"
@@ -197,6 +200,7 @@ Target findTarget(const sim::NodePtr& root, const std::string& path) {
           Target none;
           none.error = "no cell " + std::to_string(i) + " in " + seg.name + " (its page holds " +
                        std::to_string(cs.size()) + ")";
+          none.missingRow = true;
           return none;
         }
         t.node = cs[i];
@@ -206,6 +210,7 @@ Target findTarget(const sim::NodePtr& root, const std::string& path) {
           Target none;
           none.error = "no row " + std::to_string(i) + " in " + seg.name + " (it holds " +
                        std::to_string(t.node->getListNodeCount()) + ")";
+          none.missingRow = true;
           return none;
         }
         t.node = r;
@@ -292,8 +297,18 @@ sim::Node* findLaidOut(const ScreenCatalogue& catalogue, sim::Node& scope, const
 
 }  // namespace
 
+std::string notSelectable(const sim::Node& n, const std::string& name) {
+  if (!n.getChildXML().empty() || !n.pageItems().empty() || isCellView(n) ||
+      n.getClassName() == "KXListViewScroll")
+    return {};
+  return name + " is a " + n.getClassName() +
+         ", not a list, tab page, bag or page view: select chooses their rows, tabs and cells "
+         "(tap touches a widget)";
+}
+
 std::string checkTarget(sim::Host& host, Client& client, const std::string& screen,
-                        const std::string& path) {
+                        const std::string& path,
+                        const std::function<std::string(const sim::Node&)>& also) {
   Trees trees(host);
   sim::NodePtr tree = trees.get(screen);
   if (!tree) return "the layout of " + screen + " cannot be loaded";
@@ -320,12 +335,119 @@ std::string checkTarget(sim::Host& host, Client& client, const std::string& scre
     } else {
       scope = node;
     }
-    if (slash == std::string::npos) return {};
+    if (slash == std::string::npos) return also ? also(*scope) : std::string();
     start = slash + 1;
   }
 }
 
 // ---------------------------------------------------------------- reading widgets
+
+std::string seconds(double s) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", s < 0 ? 0.0 : s);
+  std::string out = buf;
+  while (!out.empty() && out.back() == '0') out.pop_back();
+  if (!out.empty() && out.back() == '.') out.pop_back();
+  // An effect with under 5 ms left still runs: it is not over yet.
+  return out == "0" && s > 0 ? "0.01" : out;
+}
+
+namespace {
+
+// The effect of those running on a node that ends last and changes what it shows; null when
+// none does.
+std::optional<sim::Clock::Effect> endingEffect(const sim::Clock& clock, const sim::Node& node) {
+  std::optional<sim::Clock::Effect> best;
+  for (const auto& e : clock.effectsOn(node)) {
+    if (e.left < 0 || !(e.moves || e.fades || e.scales || e.shows)) continue;
+    if (!best || e.left > best->left) best = e;
+  }
+  return best;
+}
+
+// An effect in words: what it does and how long it goes on. `showing` says that the widget is
+// known to show when it ends (the enter effects' words), else the words say only what it does.
+std::string effectWords(const sim::Clock::Effect& e, bool showing, const char* moving = nullptr) {
+  std::string what = e.moves    ? (moving ? moving : showing ? "sliding in" : "moving")
+                     : e.fades  ? (showing ? "fading in" : "fading")
+                     : e.scales ? (showing ? "popping in" : "scaling")
+                                : (showing ? "waiting to be shown" : "running an effect");
+  return what + ", " + seconds(e.left) + " s left";
+}
+
+// How a message names a widget that hides another: "it", "row 3 of ListScroll255", a form by
+// its layout, else "its parent NAME".
+std::string hiderName(const sim::Node& p, const sim::Node& node) {
+  if (&p == &node) return "it";
+  if (const auto* list = static_cast<const sim::Node*>(p.getParent())) {
+    const auto& rows = list->rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].get() == &p) {
+        std::string name = list->getName().empty() ? list->getClassName() : list->getName();
+        return "row " + std::to_string(i) + " of " + name;
+      }
+    }
+  }
+  if (p.isForm() && !p.getXmlName().empty()) return p.getXmlName();
+  return "its parent " + (p.getName().empty() ? "(unnamed " + p.getClassName() + ")" : p.getName());
+}
+
+}  // namespace
+
+std::string hidingEffect(const sim::Clock& clock, const sim::Node& node, bool showing) {
+  auto e = endingEffect(clock, node);
+  return e ? effectWords(*e, showing) : std::string();
+}
+
+NotShown whyNotShown(sim::Host& host, const sim::Node& node, const sim::Node& root,
+                     bool showing) {
+  const sim::Clock& clock = host.clock();
+  std::vector<std::string> hiders;
+  NotShown out;
+  bool onlyEffects = true;
+  auto note = [&](const sim::Clock::Effect& e) { out.effectLeft = std::max(out.effectLeft, e.left); };
+  const sim::Node* top = &node;
+  for (const sim::Node* p = &node; p; p = static_cast<const sim::Node*>(p->getParent())) {
+    top = p;
+    if (p->isVisible()) continue;
+    std::string who = hiderName(*p, node);
+    if (auto e = endingEffect(clock, *p)) {
+      note(*e);
+      std::string effect = effectWords(*e, showing);
+      hiders.push_back(who == "it" ? effect : who + " " + effect);
+    } else {
+      onlyEffects = false;
+      hiders.push_back(who == "it" ? std::string() : who + " is hidden");
+    }
+  }
+  std::string held;
+  if (!isInside(node, root)) {
+    // An enter effect holds the widget's panel out of the form for a moment.
+    held = "not on the screen yet";
+    if (auto e = endingEffect(clock, root)) {
+      note(*e);
+      std::string name = root.getXmlName().empty() ? root.getName() : root.getXmlName();
+      std::string panel = top == &node         ? ""
+                          : top->getName().empty() ? "its panel "
+                                                   : "its panel " + top->getName() + " ";
+      held += ": " + panel + "held out while " + name + " " +
+              effectWords(*e, true, e->fades ? nullptr : "moves in");
+      if (e->fades && !e->moves) held.replace(held.rfind(" fading in,"), 11, " fades in,");
+    } else {
+      onlyEffects = false;
+    }
+  }
+  if (hiders.empty() && held.empty()) return out;
+  std::string text;
+  for (const auto& h : hiders) {
+    if (h.empty()) continue;
+    text += (text.empty() ? "" : "; ") + h;
+  }
+  std::string hidden = hiders.empty() ? std::string() : text.empty() ? "hidden" : "hidden: " + text;
+  out.why = held.empty() ? hidden : hidden.empty() ? held : held + "; " + hidden;
+  out.onlyEffects = onlyEffects;
+  return out;
+}
 
 host::Point center(const sim::Node& node) {
   auto s = node.getContentSize();
@@ -522,7 +644,14 @@ std::string describe(const sim::Node& n, const std::vector<std::string>& handler
     }
   }
   if (std::string pic = pictureText(n); !pic.empty()) s += " " + pic;
-  if (!n.isVisible()) s += " hidden";
+  if (!n.isVisible()) {
+    s += " hidden";
+    // Hidden for a moment: the effect that shows it, and how long it goes on.
+    if (const sim::Clock* clock = n.clock()) {
+      if (std::string effect = hidingEffect(*clock, n, false); !effect.empty())
+        s += " (" + effect + ")";
+    }
+  }
   if (const char* why = sim::touchBlocked(n); why && n.isVisible() && std::string(why) != "hidden")
     s += " untouchable";
   if (!n.isEnabled()) s += " disabled";
@@ -553,20 +682,124 @@ std::vector<std::string> handlersOf(const ScreenCatalogue& catalogue, const sim:
   return out;
 }
 
+// A row or cell that is hidden says so on its `[N] row` line, with the effect that shows it.
+std::string hiddenRow(const sim::Node& row) {
+  if (row.isVisible()) return {};
+  std::string s = " hidden";
+  if (const sim::Clock* clock = row.clock()) {
+    if (std::string effect = hidingEffect(*clock, row, false); !effect.empty())
+      s += " (" + effect + ")";
+  }
+  return s;
+}
+
+}  // namespace
+
+std::string words(std::string_view alias) {
+  std::string out;
+  for (char c : alias) {
+    if (std::isupper(static_cast<unsigned char>(c))) {
+      if (!out.empty()) out += ' ';
+      out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else if (std::isdigit(static_cast<unsigned char>(c)) && !out.empty() &&
+               !std::isdigit(static_cast<unsigned char>(out.back()))) {
+      out += ' ';
+      out += c;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string aliasOf(sim::Host& host, const std::string& layout, const std::string& widget) {
+  // Each layout file read once: its widgets' readable names (`alias="freeSingle"`).
+  static std::map<std::string, std::map<std::string, std::string>> cache;
+  std::string file = host.layouts().layoutFile(layout);
+  if (file.empty()) return {};
+  auto it = cache.find(file);
+  if (it == cache.end()) {
+    std::map<std::string, std::string> names;
+    pugi::xml_document doc;
+    if (doc.load_file(file.c_str())) {
+      for (auto x : doc.select_nodes("//widget[@alias]")) {
+        names[x.node().attribute("name").as_string()] = x.node().attribute("alias").as_string();
+      }
+    }
+    it = cache.emplace(file, std::move(names)).first;
+  }
+  auto a = it->second.find(widget);
+  return a == it->second.end() ? std::string() : a->second;
+}
+
+std::vector<std::string> sharers(const ScreenCatalogue& catalogue, const sim::Node& n,
+                                 const std::string& handler, bool live) {
+  std::vector<std::string> out;
+  sim::Node* form = nearestForm(const_cast<sim::Node*>(&n));
+  if (!form) return out;
+  if (live) {
+    form->walk([&](sim::Node& w) {
+      if (nearestForm(&w) != form) return;
+      for (const auto& b : w.bindings()) {
+        if (b.handlerName == handler) {
+          out.push_back(w.getName());
+          return;
+        }
+      }
+    });
+    return out;
+  }
+  if (const ScreenBinding* b = catalogue.find(form->getXmlName())) {
+    for (const auto& e : b->events) {
+      if (e.handlerName == handler && std::find(out.begin(), out.end(), e.widget) == out.end())
+        out.push_back(e.widget);
+    }
+  }
+  return out;
+}
+
+std::string roleOf(sim::Host& host, const ScreenCatalogue& catalogue, const sim::Node& n,
+                   bool live) {
+  std::vector<std::string> handlers;
+  if (live) {
+    for (const auto& b : n.bindings()) handlers.push_back(b.handlerName);
+  } else if (const sim::Node* form = nearestForm(const_cast<sim::Node*>(&n))) {
+    if (const ScreenBinding* b = catalogue.find(form->getXmlName())) {
+      for (const auto& e : b->events) {
+        if (e.widget == n.getName()) handlers.push_back(e.handlerName);
+      }
+    }
+  }
+  const sim::Node* form = nearestForm(const_cast<sim::Node*>(&n));
+  std::string alias = form && &n != form ? aliasOf(host, form->getXmlName(), n.getName()) : "";
+  std::string role = alias.empty() ? std::string() : " role \"" + words(alias) + "\"";
+  for (const auto& h : handlers) {
+    auto all = sharers(catalogue, n, h, live);
+    if (all.size() < 2) continue;
+    std::string shared = "one of " + std::to_string(all.size()) + " widgets of " + h;
+    return role.empty() ? " (" + shared + ": name it by its widget name)"
+                        : role + " (" + shared + ": name it by its widget name)";
+  }
+  return role;
+}
+
+namespace {
+
 void printTree(std::ostream& out, sim::Host& host, const ScreenCatalogue& catalogue, const sim::Node& n, int depth, bool live,
                bool isRoot, bool colours) {
   std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
   if (!isRoot) {
     std::string name = n.getName().empty() ? "(unnamed)" : n.getName();
     if (n.isForm() && !n.getXmlName().empty()) name = n.getXmlName();
-    out << indent << name << describe(n, handlersOf(catalogue, n, live), colours) << "\n";
+    out << indent << name << describe(n, handlersOf(catalogue, n, live), colours)
+        << roleOf(host, catalogue, n, live) << "\n";
   }
   int childDepth = isRoot ? depth : depth + 1;
   // Rows of a list, by index.
   const auto& rows = n.rows();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     out << std::string(static_cast<std::size_t>(childDepth) * 2, ' ') << "[" << i << "] row "
-        << rows[i]->getXmlName() << "\n";
+        << rows[i]->getXmlName() << hiddenRow(static_cast<const sim::Node&>(*rows[i])) << "\n";
     printTree(out, host, catalogue, static_cast<const sim::Node&>(*rows[i]), childDepth + 1, live, true,
               colours);
   }
@@ -604,6 +837,14 @@ void printWidgets(std::ostream& out, sim::Host& host, Client& client, const sim:
   out << root->getXmlName() << (live ? " (open)" : " (as laid out)")
       << describe(*root, handlersOf(catalogue, *root, live), colours) << "\n";
   printTree(out, host, catalogue, *root, 1, live, true, colours);
+  if (!live) return;
+  // Panels an enter effect holds out of the form for a moment: not drawn yet.
+  for (const auto& n : root->taggedNodes()) {
+    if (isInside(*n, *root) || n->getParent()) continue;
+    NotShown why = whyNotShown(host, *n, *root, true);
+    out << "  " << (n->getName().empty() ? "(unnamed)" : n->getName()) << " #" << n->getTag()
+        << " " << n->getClassName() << " " << why.why << "\n";
+  }
 }
 
 bool printMainface(std::ostream& out, sim::Host& host) {
@@ -682,7 +923,10 @@ bool printCodes(std::ostream& out, const std::string& only) {
     out << "# modules: name code fields, in the order the layer reads them (L NAME a field of "
            "letter L; L NAME × {...} a count, then that many records; N × {...} N records; "
            "[NAME V: ... | else: ...] what follows by the value of NAME; <NAME> a record below; "
-           "- when the layer reads nothing)\n";
+           "- when the layer reads nothing; a module without a name is pushed by its number)\n"
+           "# NAME(LO..HI): the values the layout describes, what the server sends; not a limit "
+           "the reader holds to: it may take a value outside as it comes (rewards(-1..2) takes "
+           "3), and the file is not checked against it\n";
   }
   std::set<std::string> used;
   for (const auto& m : moduleCodes()) {
@@ -699,6 +943,15 @@ bool printCodes(std::ostream& out, const std::string& only) {
       out << (letters.empty() ? std::string("-") : letters + " (letters only, every count 1)");
     }
     out << "\n";
+  }
+  // Modules the push dispatch reads by their bare numbers: no name is given to them.
+  for (const auto& row : dispatch::rows()) {
+    if (!row.moduleName.empty() || !picked(std::to_string(row.module), row.module)) continue;
+    ++lines;
+    std::string letters = host.net().probePush(row.module);
+    out << "module (no name) " << row.module << " "
+        << (letters.empty() ? std::string("-") : letters + " (letters only, every count 1)")
+        << " (" << row.operation << ")\n";
   }
   // The named records the layouts use (all of them with the whole listing).
   std::vector<std::string> records = layouts::namedRecords();
@@ -875,11 +1128,14 @@ void printOperations(std::ostream& out, sim::Host& host, Client& client) {
   for (const auto& name : host.entries().names()) {
     out << line("host " + name, signatureText(client, entryOperation(name))) << "\n";
   }
-  out << "# host calls a scenario can expect (expect host OBJECT.METHOD VALUE...)\n";
-  for (auto name : sim::hostCalls()) out << "expect host " << name << "\n";
-  for (auto name : sim::passThroughCalls()) {
-    out << "expect host " << name << " (passed through by name)\n";
-  }
+  out << "# host calls a scenario can expect (expect host|nohost OBJECT.METHOD [VALUE...]), with "
+         "the values each is made with, in order: expect host gives the first of them\n";
+  auto call = [](std::string_view name) {
+    std::string_view v = sim::hostCallValues(name);
+    return "expect host " + std::string(name) + (v.empty() ? "" : " " + std::string(v));
+  };
+  for (auto name : sim::hostCalls()) out << call(name) << "\n";
+  for (auto name : sim::passThroughCalls()) out << call(name) << " (passed through by name)\n";
 }
 
 }  // namespace pilgrim::scenario::inspect

@@ -3,6 +3,7 @@
 // find every name without reading the layer's code.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <optional>
@@ -15,6 +16,7 @@
 
 namespace pilgrim {
 class Client;
+class ScreenCatalogue;
 }
 
 namespace pilgrim::scenario::inspect {
@@ -27,6 +29,9 @@ struct Target {
   sim::NodePtr node;
   const sim::Binding* binding = nullptr;  // when found by its handler's name
   std::string error;
+  // The path names a row or cell the list or view does not hold now: the layer made fewer
+  // rows than the file expects, which is a failed expectation, not a fault of the file.
+  bool missingRow = false;
 };
 // A widget by handler name, layout name or #tag; `LIST[ROW]/...` goes into a list row,
 // `VIEW[CELL]/...` into a cell of the page a bag or page view shows, `CHILD/...` into a child
@@ -47,11 +52,35 @@ bool isCellView(const sim::Node& node);
 // segment, a row or cell of a laid-out widget that is no list, bag or page view). Names the
 // layout does not hold are taken as they are: the layer adds widgets and binds handlers as it
 // runs, so play resolves them.
+// `also`, when given, is asked of the widget the layout holds at the path's end.
 std::string checkTarget(sim::Host& host, Client& client, const std::string& screen,
-                        const std::string& path);
+                        const std::string& path,
+                        const std::function<std::string(const sim::Node&)>& also = {});
+// Why `select` cannot choose in a widget ("" when it is a list, tab page, bag or page view).
+std::string notSelectable(const sim::Node& n, const std::string& name);
 
 // Whether `ancestor` is `node` or one of its parents.
 bool isInside(const sim::Node& node, const sim::Node& ancestor);
+
+// Why a widget of the screen `root` is not shown, in words ("" when it is): the widget or the
+// parent that is hidden ("hidden: its parent KXWidget74 is hidden"), the effect running on the
+// one that hides it and how long it goes on ("hidden: row 3 of ListScroll255 moving, 0.08 s
+// left"), or the enter effect that holds it out of the screen ("not on the screen yet: its panel
+// KXWidget74 held out while fuwuqi2 fades in, 0.12 s left"). `onlyEffects` is set when every
+// thing that hides it runs an effect that ends, `effectLeft` the longest of them: whether it
+// shows when they are over only playing on can tell. With `showing` (it is known to show then)
+// the words are the enter effects' ("sliding in", "fading in").
+struct NotShown {
+  std::string why;
+  bool onlyEffects = false;
+  double effectLeft = 0;
+};
+NotShown whyNotShown(sim::Host& host, const sim::Node& node, const sim::Node& root,
+                     bool showing = false);
+// The effect that ends running on a hidden widget, in words ("moving, 0.08 s left"), or "".
+std::string hidingEffect(const sim::Clock& clock, const sim::Node& node, bool showing);
+// Seconds as the transcript writes them: at most two decimals, no trailing zeros ("0.08", "1").
+std::string seconds(double s);
 
 host::Point center(const sim::Node& node);
 bool contains(const sim::Node& node, host::Point p);
@@ -97,6 +126,17 @@ std::vector<ScreenInfo> screens(sim::Host& host, Client& client);
 // With `colours` a widget that shows a text gives its colour too (`dump`).
 void printWidgets(std::ostream& out, sim::Host& host, Client& client, const sim::NodePtr& root,
                   bool live, bool colours = false);
+// Where one handler serves several widgets of a form, what this one does: ` role "free
+// single" (one of 4 widgets of HANDLER)` from the readable name the layout gives it, else a note
+// to name it by its widget name; "" for a widget whose handlers serve it alone.
+std::string roleOf(sim::Host& host, const ScreenCatalogue& catalogue, const sim::Node& n, bool live);
+// The widgets of n's form that `handler` is bound to (by their names), in order.
+std::vector<std::string> sharers(const ScreenCatalogue& catalogue, const sim::Node& n,
+                                 const std::string& handler, bool live);
+// The readable name a layout gives a widget (`alias="freeSingle"`), or "".
+std::string aliasOf(sim::Host& host, const std::string& layout, const std::string& widget);
+// A readable name in words: "goldTen" is "gold ten".
+std::string words(std::string_view alias);
 // The main face as the host draws it now: every icon (id, actor, shown or hidden, its place,
 // picture, number, bar, badge skeletons) and label (id, text, colour); false while the face is
 // not built (no icon made yet).

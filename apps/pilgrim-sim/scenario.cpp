@@ -13,10 +13,13 @@
 
 #include "core/client.h"
 #include "core/operations.h"
+#include "framework/screen_binding.h"
 #include "framework/screen_registry.h"
 #include "framework/sound_table.h"
 #include "network/codes.h"
+#include "network/push_dispatch.h"
 #include "pilgrim-sim/inspect.h"
+#include "pilgrim-sim/picture.h"
 #include "pilgrim-sim/purposes.h"
 #include "pilgrim-sim/script.h"
 #include "sim/host_calls.h"
@@ -33,6 +36,10 @@ using script::Word;
 using sim::JournalEntry;
 using Kind = JournalEntry::Kind;
 using Words = std::vector<Word>;
+
+// A line whose row or cell is missing at play: its failure is counted, and the line does
+// nothing more; the file plays on.
+struct LineFailed {};
 
 std::string requestName(std::uint32_t code) {
   auto n = messageNameOf(code);
@@ -107,6 +114,8 @@ class Session {
         err_(err),
         quiet_(opt.quiet),
         noDetail_(opt.noDetail),
+        detail_(opt.detail),
+        options_(opt),
         host_(sim::HostOptions{opt.layoutDir}),
         client_(host_, opt.modules) {
     host_.journal().setListener([this](const JournalEntry& e) {
@@ -148,6 +157,7 @@ class Session {
         start = nl + 1;
       }
     }
+    lines_ = lines;
     // The checking pass: every line parsed and every name resolved, nothing run.
     checking_ = true;
     int errors = 0, commands = 0;
@@ -179,6 +189,8 @@ class Session {
       } catch (const ScriptError& e) {
         error(line_, e.what());
         return Outcome::Error;
+      } catch (const LineFailed&) {
+        // counted as a failure already
       }
     }
     if (finish_) finish_(host_, client_);
@@ -229,7 +241,19 @@ class Session {
     for (std::size_t i : e.secret) {
       if (i < e.values.size()) secret(e.values[i].to_display());
     }
-    if (auto line = shownEntry(e)) print(*line);
+    auto line = shownEntry(e);
+    if (!line) return;
+    if (folding_ && e.kind == Kind::Host && isFaceSetUp(e.what)) {
+      // Still a line of the transcript for `expect nowhere`; only not printed one by one.
+      watch(*line, "transcript: " + *line);
+      ++folded_;
+      return;
+    }
+    print(*line);
+  }
+  // The calls that build the main face's icons and labels.
+  static bool isFaceSetUp(const std::string& call) {
+    return call.rfind("MainFace", 0) == 0 || call.rfind("MainfaceLayer.", 0) == 0;
   }
   // The transcript line of an entry, if it has one.
   std::optional<std::string> shownEntry(const JournalEntry& e) const {
@@ -346,11 +370,22 @@ class Session {
       return static_cast<std::uint32_t>(*i);
     throw ScriptError("unknown request " + shown(name) + " (pilgrim-sim --codes lists them)");
   }
+  // A module by name or number; a number must be a module the layer knows (a named one, or
+  // one the dispatch reads by its bare number): a push of any other would reach no reader.
   static std::uint16_t moduleCode(const std::string& name) {
     if (auto c = moduleCodeOf(name)) return *c;
-    if (auto i = script::parseInt(name); i && *i >= 0 && *i <= 0xFFFF)
-      return static_cast<std::uint16_t>(*i);
-    throw ScriptError("unknown module " + shown(name) + " (pilgrim-sim --codes lists them)");
+    auto i = script::parseInt(name);
+    if (!i) throw ScriptError("unknown module " + shown(name) + " (pilgrim-sim --codes lists them)");
+    if (*i >= 0 && *i <= 0xFFFF) {
+      auto code = static_cast<std::uint16_t>(*i);
+      if (!moduleNameOf(code).empty()) return code;
+      for (const auto& row : dispatch::rows()) {
+        if (row.module == code) return code;
+      }
+    }
+    throw ScriptError("no module " + shown(name) +
+                      ": the layer has no module of that number (pilgrim-sim --codes lists "
+                      "them; rawpush sends bytes of any module code)");
   }
 
   // A screen name: its layout must exist and load.
@@ -377,13 +412,61 @@ class Session {
   }
   inspect::Target target(const sim::NodePtr& root, const std::string& path) {
     auto t = inspect::findTarget(root, path);
+    if (!t.node && t.missingRow) {
+      // The layer made fewer rows than the file expects: what it shows is not what was
+      // expected, and the file is sound.
+      fail(path + " there", t.error);
+      throw LineFailed{};
+    }
     if (!t.node) throw ScriptError("unknown widget " + shown(path) + " (" + t.error + ")");
     return t;
   }
-  // Why a player's finger cannot reach a widget of the screen `root`, or "".
-  static std::string blocked(const sim::Node& n, const sim::Node* root) {
-    // A widget an enter effect holds out of the screen for a moment is not drawn yet.
-    if (root && !inspect::isInside(n, *root)) return "not on the screen yet";
+  // Why a widget of an open screen is not shown ("" when it is), and whether it shows once the
+  // effects that hide it now are over (only playing on can tell: see showsAfter).
+  struct Seen {
+    std::string why;
+    bool passing = false;
+  };
+  Seen explain(const sim::Node& n, const sim::Node& root, const std::string& screen,
+               const std::string& path) {
+    auto now = inspect::whyNotShown(host_, n, root);
+    if (now.why.empty() || !now.onlyEffects || !showsAfter(screen, path, now.effectLeft))
+      return {now.why, false};
+    return {inspect::whyNotShown(host_, n, root, true).why, true};
+  }
+
+  // Whether the widget shows once the effects running now are over: the file is played again up
+  // to this line in a host and layer of their own, whose time then moves on past the effects.
+  // Nothing of that play reaches the transcript; the play of this file goes on untouched.
+  bool showsAfter(const std::string& screen, const std::string& path, double left) {
+    if (!foresee_ || left <= 0) return false;
+    RunOptions quiet = options_;
+    quiet.quiet = true;
+    quiet.finish = {};
+    std::ostringstream none;
+    Session ahead(label_, none, none, quiet);
+    ahead.foresee_ = false;
+    for (int i = 0; i + 1 < line_ && i < static_cast<int>(lines_.size()); ++i) {
+      ahead.line_ = i + 1;
+      try {
+        ahead.execute(lines_[static_cast<std::size_t>(i)]);
+      } catch (const ScriptError&) {
+        return false;
+      } catch (const LineFailed&) {
+      }
+    }
+    ahead.host_.wait(left + 0.05);
+    auto root = inspect::screenRoot(ahead.host_, ahead.client_, screen);
+    if (!root) return false;
+    auto t = inspect::findTarget(root, path);
+    return t.node && t.node->isLive() && inspect::whyNotShown(ahead.host_, *t.node, *root).why.empty();
+  }
+
+  // Why a player's finger cannot reach a widget of the screen `root`, or "": what hides it
+  // (and the effect that does, with the time it goes on), or why it takes no touch.
+  std::string blocked(const sim::Node& n, const sim::Node& root, const std::string& screen,
+                      const std::string& path) {
+    if (auto seen = explain(n, root, screen, path); !seen.why.empty()) return seen.why;
     if (const char* why = sim::touchBlocked(n)) return why;
     for (const sim::Node* p = &n; p; p = static_cast<const sim::Node*>(p->getParent())) {
       if (!p->isEnabled()) return "disabled";
@@ -398,6 +481,11 @@ class Session {
     const std::string& cmd = first[0].text;
     if (cmd == "expect") {
       expect(script::split(line, true));
+      return true;
+    }
+    if (cmd == "picture") {
+      // Like a dump, a look: it opens no step.
+      pictureOf(first, line);
       return true;
     }
     if (cmd == "dump") {
@@ -436,7 +524,17 @@ class Session {
       beginStep();
       print("> " + shownLine(w, line));
     }
+    // The main face's set-up makes some three hundred host calls: one line unless asked for.
+    folding_ = !checking_ && !detail_ && cmd == "host" && w.size() > 1 &&
+               w[1].text == "_initMainface";
+    folded_ = 0;
     (this->*it->second)(w);
+    if (folding_ && folded_ > 0) {
+      folding_ = false;
+      print("host MainFace...: " + std::to_string(folded_) +
+            " calls that set up the main face's icons and labels (--detail lists them)");
+    }
+    folding_ = false;
     return true;
   }
 
@@ -459,6 +557,25 @@ class Session {
     }
     std::istringstream lines(s.str());
     for (std::string l; std::getline(lines, l);) print(mask(l));
+  }
+
+  // `picture SCREEN OUT.svg`: the screen as it stands, drawn into OUT.svg.
+  void pictureOf(const Words& w, const std::string& line) {
+    arity(w, 3, 3, "picture SCREEN OUT.svg");
+    const std::string& name = screenName(w, 1);
+    const std::string& file = w[2].text;
+    if (file.size() < 5 || file.substr(file.size() - 4) != ".svg")
+      throw ScriptError("a picture is an .svg file, not " + shown(file));
+    if (checking_) return;
+    print("> " + mask(trim(line)));
+    auto root = inspect::screenRoot(host_, client_, name);
+    if (!root) return print("picture " + name + ": not open");
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) throw ScriptError("cannot write " + shown(file));
+    int drawn = picture::write(out, *root);
+    out.close();
+    if (!out) throw ScriptError("cannot write " + shown(file));
+    print("picture " + name + " " + file + ": " + std::to_string(drawn) + " widgets drawn");
   }
 
   // The command as the transcript shows it: passwords masked.
@@ -778,7 +895,7 @@ class Session {
   // Says in the transcript that the player's move reaches nothing; true when it does not.
   bool refused(const Words& w, std::size_t upto, const sim::Node& n, const sim::Node& root,
                const char* what) {
-    std::string why = blocked(n, &root);
+    std::string why = blocked(n, root, w[1].text, w[2].text);
     if (why.empty()) return false;
     std::string s;
     for (std::size_t i = 0; i <= upto; ++i) s += (i ? " " : "") + w[i].text;
@@ -787,14 +904,43 @@ class Session {
   }
 
   void tap(const Words& w) {
-    arity(w, 3, 4, "tap SCREEN TARGET [EVENT]");
+    const char* usage = "tap SCREEN TARGET [EVENT] [at X Y]";
+    arity(w, 3, 7, usage);
+    // `at X Y`: the point of the screen the finger lands on, inside the widget; else its centre.
+    std::optional<host::Point> at;
+    std::size_t words = w.size();
+    if (words >= 6 && w[words - 3].text == "at") {
+      auto x = script::parseDecimal(w[words - 2].text), y = script::parseDecimal(w[words - 1].text);
+      if (!x || !y)
+        throw ScriptError("not a point: " + shown(w[words - 2].text) + " " +
+                          shown(w[words - 1].text) + " (at X Y: two numbers, points of the screen)");
+      at = host::Point{static_cast<float>(*x), static_cast<float>(*y)};
+      words -= 3;
+    } else if (words > 4 || (words == 4 && w[3].text == "at")) {
+      throw ScriptError(std::string("too few or too many words; usage: ") + usage);
+    }
     std::optional<int> explicitId;
-    if (w.size() > 3) explicitId = script::eventId(w[3].text);
+    if (words > 3) explicitId = script::eventId(w[3].text);
     auto r = reach(w, 1, 2);
     if (!r) return;
     if (refused(w, 2, *r->t.node, *r->root, "not touchable")) return;
     touchBegins(w, 1, 2, *r);
     sim::Node& n = *r->t.node;
+    if (at && !inspect::contains(n, *at)) {
+      auto a = n.convertToWorldSpace({0, 0});
+      auto size = n.getContentSize();
+      auto b = n.convertToWorldSpace({size.width, size.height});
+      auto num = [](float v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+        return std::string(buf);
+      };
+      throw ScriptError("the point " + num(at->x) + " " + num(at->y) + " is not inside " +
+                        w[2].text + " (its box runs from " + num(std::min(a.x, b.x)) + " " +
+                        num(std::min(a.y, b.y)) + " to " + num(std::max(a.x, b.x)) + " " +
+                        num(std::max(a.y, b.y)) + ")");
+    }
+    if (r->t.binding) sayShared(w, n, r->t.binding->handlerName);
     host::EventKind kind = host::EventKind::Touch;
     int id = 3;
     if (explicitId) {
@@ -833,10 +979,26 @@ class Session {
       return;
     }
     host::WidgetEvent ev;
-    auto c = inspect::center(n);
+    auto c = at ? *at : inspect::center(n);
     ev.x = c.x;
     ev.y = c.y;
     n.fire(kind, id, ev);
+  }
+
+  // A handler that serves several widgets names none of them: the tap reaches the first, and
+  // the transcript says which it was and how to name another.
+  void sayShared(const Words& w, const sim::Node& n, const std::string& handler) {
+    auto all = inspect::sharers(client_.get<ScreenCatalogue>(), n, handler, true);
+    if (all.size() < 2) return;
+    std::string names;
+    for (const auto& a : all) names += (names.empty() ? "" : ", ") + a;
+    const sim::Node* form = &n;
+    while (form && !form->isForm()) form = static_cast<const sim::Node*>(form->getParent());
+    std::string alias = form ? inspect::aliasOf(host_, form->getXmlName(), n.getName()) : "";
+    print("tap " + w[1].text + " " + w[2].text + ": " + handler + " serves " +
+          std::to_string(all.size()) + " widgets (" + names + "); this touches " + n.getName() +
+          (alias.empty() ? std::string() : " (" + inspect::words(alias) + ")") +
+          ": name a widget to touch another");
   }
 
   // A touch begun inside a list row or a bag or page cell reaches the list first: the engine's
@@ -888,16 +1050,31 @@ class Session {
     arity(w, 4, 4, "select SCREEN LIST INDEX");
     std::int64_t index = integer(w, 3, "an index");
     if (index < 0) throw ScriptError("not an index (0, 1, 2 ...): " + shown(w[3].text));
+    const std::string& list = w[2].text;
+    if (checking_) {
+      std::string why = inspect::checkTarget(host_, client_, screenName(w, 1), list,
+                                             [&](const sim::Node& n) {
+                                               return inspect::notSelectable(n, list);
+                                             });
+      if (!why.empty()) throw ScriptError(why);
+      return;
+    }
     auto r = reach(w, 1, 2);
     if (!r) return;
     sim::Node& n = *r->t.node;
     auto keep = r->t.node;
+    if (std::string why = inspect::notSelectable(n, list); !why.empty()) throw ScriptError(why);
     if (refused(w, 2, n, *r->root, "not touchable")) return;
     host::WidgetEvent ev;
     ev.index = static_cast<int>(index);
     auto outOfRange = [&](const char* what, std::size_t count) {
-      throw ScriptError("no " + std::string(what) + " " + std::to_string(index) + " in " +
-                        w[2].text + " (it holds " + std::to_string(count) + ")");
+      std::string missing = "no " + std::string(what) + " " + std::to_string(index) + " in " +
+                            w[2].text + " (it holds " + std::to_string(count) + ")";
+      // Tabs are laid out; rows and cells are the layer's to make: fewer than the file expects
+      // is a failed expectation.
+      if (std::string_view(what) == "tab") throw ScriptError(missing);
+      fail(std::string(what) + " " + std::to_string(index) + " of " + w[2].text, missing);
+      throw LineFailed{};
     };
     if (!n.pageItems().empty()) {
       // A tab page: tab INDEX chosen.
@@ -1152,7 +1329,25 @@ class Session {
       throw ScriptError("unknown expectation " + shown(w[1].text) +
                         " (docs/scenarios.md lists them)");
     }
+    const int before = failures_;
     (this->*it->second)(w);
+    // A check that held leaves its trace: what it checked.
+    // The file's own words: no `expect nowhere` looks at them.
+    if (!checking_ && failures_ == before && !quiet_) out_ << mask("checked: " + checkedText(w)) << "\n";
+  }
+
+  // What an expectation checked, in its own words: `text S T = 水帘洞`, the others as written.
+  static std::string checkedText(const Words& w) {
+    std::string s;
+    for (std::size_t i = 1; i < w.size(); ++i) {
+      if (i > 1) s += ' ';
+      if (w[1].text == "text" && i == 4) {
+        s += "= " + w[i].text;
+        continue;
+      }
+      s += w[i].quoted ? Value(w[i].text).to_debug() : w[i].text;
+    }
+    return s;
   }
 
   // The widget an expectation of state looks at: null (and a failure) when its screen is not
@@ -1276,12 +1471,15 @@ class Session {
     auto r = reach(w, 2, 3);
     if (!r) return;
     const sim::Node& n = *r->t.node;
-    // A widget an enter effect holds out of the screen is not shown yet.
-    bool onScreen = inspect::isInside(n, *r->root);
-    bool is = n.visibleInTree() && n.isLive() && onScreen;
-    if (is != visible) {
-      fail(w[3].text + (visible ? " visible" : " hidden"),
-           is ? "visible" : onScreen ? "hidden" : "not on the screen yet");
+    const Seen seen = explain(n, *r->root, w[2].text, w[3].text);
+    const bool is = seen.why.empty() && n.isLive();
+    const std::string what = w[3].text + (visible ? " visible" : " hidden");
+    if (is && !visible) return fail(what, "visible");
+    if (!is && visible) return fail(what, seen.why.empty() ? "closed" : seen.why);
+    // Hidden only while an effect runs: it shows when the effect is over, so the check would
+    // hold for the wrong reason.
+    if (!is && seen.passing) {
+      fail(what, seen.why + " (it shows when the effect is over: wait it out, then expect)");
     }
   }
 
@@ -1323,7 +1521,7 @@ class Session {
     arity(w, 4, 4, "expect touchable|untouchable SCREEN TARGET");
     auto r = reach(w, 2, 3);
     if (!r) return;
-    std::string why = blocked(*r->t.node, r->root.get());
+    std::string why = blocked(*r->t.node, *r->root, w[2].text, w[3].text);
     if (why.empty() != touchable) {
       fail(w[3].text + (touchable ? " touchable" : " untouchable"),
            why.empty() ? "a touch reaches it" : "untouchable (" + why + ")");
@@ -1438,14 +1636,21 @@ class Session {
                                        listed(other, "none") + ")");
   }
 
+  // No call of that host method in this step; with values, none whose first values are these
+  // (another call of it may have happened: "censer 1 did not animate").
   void expectNoHost(const Words& w) {
-    arity(w, 3, 3, "expect nohost OBJECT.METHOD");
+    arity(w, 3, SIZE_MAX, "expect nohost OBJECT.METHOD [VALUE...]");
     hostCallName(w);
+    List want = values(w, 3);
     if (checking_) return;
     for (auto* e : step()) {
-      if (e->kind == Kind::Host && e->what == w[2].text) {
-        return fail("no call of " + w[2].text, sim::Journal::describe(*e));
-      }
+      if (e->kind != Kind::Host || e->what != w[2].text) continue;
+      bool same = want.size() <= e->values.size();
+      for (std::size_t i = 0; same && i < want.size(); ++i) same = e->values[i] == want[i];
+      if (!same) continue;
+      std::string expected = "no call of " + w[2].text;
+      for (const auto& v : want) expected += " " + briefValue(v);
+      return fail(expected, mask(sim::Journal::describe(*e)));
     }
   }
 
@@ -1490,6 +1695,7 @@ class Session {
   void expectRows(const Words& w) {
     arity(w, 5, 5, "expect rows SCREEN LIST N");
     std::int64_t n = integer(w, 4, "a row count");
+    if (n < 0) throw ScriptError("not a row count (0, 1, 2 ...): " + shown(w[4].text));
     auto node = expectTarget(w);
     if (!node) return;
     std::int64_t is = inspect::isCellView(*node) ? static_cast<std::int64_t>(inspect::cells(*node).size())
@@ -1502,6 +1708,12 @@ class Session {
   std::ostream& err_;
   bool quiet_;
   bool noDetail_;
+  bool detail_;
+  bool folding_ = false;  // the main face's set-up calls are counted, not printed
+  int folded_ = 0;
+  RunOptions options_;       // what a look ahead plays with
+  std::vector<std::string> lines_;  // the file's lines, for a look ahead
+  bool foresee_ = true;      // false in a look ahead itself
   sim::Host host_;
   Client client_;
   bool checking_ = false;
@@ -1557,6 +1769,15 @@ namespace {
 // Reads a scenario file, at most one byte over the longest a file may be: a device that never
 // ends (/dev/zero) or a huge file is refused at once, without reading it whole.
 bool readScenario(const std::string& path, std::string& text, std::ostream& err) {
+  // A pipe with no writer would never end, a device never ends: only a regular file is read.
+  std::error_code ec;
+  auto status = std::filesystem::status(path, ec);
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+      !std::filesystem::is_directory(status)) {
+    err << path << ":0: not a regular file (a device, a pipe or a socket): a scenario is a "
+                   "text file\n";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     err << path << ":0: cannot read the file\n";
@@ -1629,7 +1850,7 @@ namespace {
 
 // `--screens SCREEN [FILE]`: the screen as laid out, or as it stands after FILE has played.
 int printScreen(const std::string& name, const std::string& file, const RunOptions& opt,
-                std::ostream& out, std::ostream& err) {
+                std::ostream& out, std::ostream& err, const std::string& pictureFile = {}) {
   sim::Host host(sim::HostOptions{opt.layoutDir});
   Client client(host, opt.modules);
   client.boot();
@@ -1665,7 +1886,18 @@ int printScreen(const std::string& name, const std::string& file, const RunOptio
     if (face) {
       listed = inspect::printMainface(out, h);
     } else if (auto root = inspect::screenRoot(h, c, name)) {
-      inspect::printWidgets(out, h, c, root, true);
+      if (pictureFile.empty()) {
+        inspect::printWidgets(out, h, c, root, true);
+      } else {
+        std::ofstream svg(pictureFile, std::ios::binary | std::ios::trunc);
+        int drawn = picture::write(svg, *root);
+        svg.close();
+        if (svg) {
+          out << "picture " << name << " " << pictureFile << ": " << drawn << " widgets drawn\n";
+        } else {
+          err << "cannot write " << pictureFile << "\n";
+        }
+      }
       listed = true;
     }
   };
@@ -1687,6 +1919,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   opt.modules = modules;
   std::vector<std::string> files;
   std::optional<std::string> screen;
+  std::string pictureFile;
   bool listScreens = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -1726,6 +1959,14 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
       client.boot();
       inspect::printOperations(out, host, client);
       return 0;
+    } else if (a == "--picture") {
+      if (i + 1 >= args.size()) {
+        err << "usage: pilgrim-sim --screens SCREEN FILE --picture OUT.svg\n";
+        return 2;
+      }
+      pictureFile = args[++i];
+    } else if (a == "--detail") {
+      opt.detail = true;
     } else if (a == "--screens") {
       listScreens = true;
       if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-' &&
@@ -1733,8 +1974,8 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         screen = args[++i];
       }
     } else if (a == "--help" || a == "-h") {
-      out << "usage: pilgrim-sim [--quiet] [--no-detail] [FILE...]\n"
-             "       pilgrim-sim --screens [SCREEN [FILE]]\n"
+      out << "usage: pilgrim-sim [--quiet] [--no-detail] [--detail] [FILE...]\n"
+             "       pilgrim-sim --screens [SCREEN [FILE [--picture OUT.svg]]]\n"
              "       pilgrim-sim --codes [MODULE|REQUEST] | --operations | --icons | --unresolved\n";
       return 0;
     } else if (!a.empty() && a[0] == '-') {
@@ -1753,7 +1994,17 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
       err << "--screens SCREEN takes at most one scenario file\n";
       return 2;
     }
-    return printScreen(*screen, files.empty() ? std::string() : files[0], opt, out, err);
+    if (!pictureFile.empty() && files.empty()) {
+      err << "--picture draws a screen as a file leaves it: pilgrim-sim --screens SCREEN FILE "
+             "--picture OUT.svg\n";
+      return 2;
+    }
+    return printScreen(*screen, files.empty() ? std::string() : files[0], opt, out, err,
+                       pictureFile);
+  }
+  if (!pictureFile.empty()) {
+    err << "usage: pilgrim-sim --screens SCREEN FILE --picture OUT.svg\n";
+    return 2;
   }
   int passed = 0, failed = 0;
   Outcome worst = Outcome::Passed;

@@ -31,6 +31,9 @@ struct RunOptions {
   // Leaves the layer's own debug lines (timings, batches, list counts, traces) out of the
   // transcript; `expect log` still finds them.
   bool noDetail = false;
+  // Lists the main face's set-up calls one a line; without it the calls of the step that builds
+  // the face fold into one line (expectations still find each).
+  bool detail = false;
   // The modules the layer loads (the test build's table adds the fixture screens).
   ModuleTable modules = layerModules();
   // The layout folder; empty: the project's (or $PILGRIM_LAYOUTS).

@@ -30,6 +30,18 @@ std::size_t utf8Length(std::string_view s, std::size_t i) {
   return n;
 }
 
+// A space that is not a blank, outside a text: what an editor or a pasted document leaves
+// where a plain space was meant. Its name, or "".
+std::string_view oddSpace(std::string_view s, std::size_t i) {
+  auto u = [&](std::size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0; };
+  if (u(i) == 0xC2 && u(i + 1) == 0xA0) return "no-break space (U+00A0)";
+  if (u(i) == 0xE3 && u(i + 1) == 0x80 && u(i + 2) == 0x80) return "full-width space (U+3000)";
+  if (u(i) == 0xE2 && u(i + 1) == 0x80 && u(i + 2) >= 0x80 && u(i + 2) <= 0x8B)
+    return "typographic space (U+2000 to U+200B)";
+  if (u(i) == 0xE2 && u(i + 1) == 0x80 && u(i + 2) == 0xAF) return "narrow no-break space (U+202F)";
+  return {};
+}
+
 }  // namespace
 
 std::vector<Word> split(std::string_view line, bool grouping) {
@@ -68,7 +80,22 @@ std::vector<Word> split(std::string_view line, bool grouping) {
       }
       continue;
     }
-    if (c == '#' && !inWord && !(i + 1 < line.size() && isDigit(line[i + 1]))) break;
+    if (c == '#' && !inWord && !(i + 1 < line.size() && isDigit(line[i + 1]))) {
+      // After a word, `#` and a letter is a tag mistyped, not a comment: a comment is `#` and a
+      // blank, a tag `#` and a number.
+      bool word = i + 1 < line.size() && !isBlank(line[i + 1]) && line[i + 1] != '#';
+      if (word && (!out.empty() || inWord)) {
+        std::size_t end = i;
+        while (end < line.size() && !isBlank(line[end])) ++end;
+        throw ScriptError("not a tag: " + shown(line.substr(i, end - i)) +
+                          " (a tag is # and a number, #12; a comment starts with # and a blank)");
+      }
+      break;
+    }
+    if (std::string_view space = oddSpace(line, i); !space.empty()) {
+      throw ScriptError("a " + std::string(space) +
+                        " between words: words are split on plain blanks (type a space)");
+    }
     bool sep = isBlank(c) || (grouping && (c == ',' || c == '{' || c == '}'));
     if (grouping && c == '{') ++depth;
     if (grouping && c == '}' && --depth < 0) throw ScriptError("a } without its {");
@@ -172,9 +199,13 @@ Field parseField(const Word& w) {
   }
   auto v = parseInt(rest);
   if (!v) {
-    if (!rest.empty() && (isDigit(rest.back())) && rest.find_first_not_of("+-0123456789") == std::string::npos)
+    // Digits with one sign at most that still do not parse are too large for 64 bits.
+    std::string_view digits = rest;
+    if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) digits.remove_prefix(1);
+    if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos)
       throw ScriptError("the value of " + shown(t) + " does not fit l: (64 bits)");
-    throw ScriptError("not a number in the field " + shown(t));
+    throw ScriptError("not a number in the field " + shown(t) +
+                      " (a decimal or 0x hex number, with at most one sign: " + letter + ":-1)");
   }
   struct Range {
     std::int64_t lo, hi;

@@ -316,6 +316,117 @@ int Clock::actionCount(const Node& node, int tag) const {
   }));
 }
 
+namespace {
+
+constexpr double kForever = -1;
+
+// The whole time of an action not begun yet; kForever for one that never ends.
+double wholeTime(const Action& a) {
+  switch (a.kind) {
+    case Kind::Sequence: {
+      double sum = 0;
+      for (const auto& c : a.children) {
+        double t = wholeTime(*c);
+        if (t < 0) return kForever;
+        sum += t;
+      }
+      return sum;
+    }
+    case Kind::Spawn: {
+      double most = 0;
+      for (const auto& c : a.children) {
+        double t = wholeTime(*c);
+        if (t < 0) return kForever;
+        most = std::max(most, t);
+      }
+      return most;
+    }
+    case Kind::RepeatForever: return a.children.empty() ? 0 : kForever;
+    case Kind::Repeat: {
+      if (a.children.empty()) return 0;
+      double t = wholeTime(*a.children.front());
+      return t < 0 ? kForever : t * std::max(1, a.times);
+    }
+    case Kind::Call:
+    case Kind::Show:
+    case Kind::Hide:
+    case Kind::RemoveSelf:
+    case Kind::StopGrid: return 0;
+    default: return std::max(0.0, a.duration);
+  }
+}
+
+double timeLeft(const Inst& in) {
+  if (!in.a) return 0;
+  if (!in.started) return wholeTime(*in.a);
+  const Action& a = *in.a;
+  switch (a.kind) {
+    case Kind::Sequence: {
+      double sum = 0;
+      for (std::size_t i = in.idx; i < in.kids.size(); ++i) {
+        double t = timeLeft(in.kids[i]);
+        if (t < 0) return kForever;
+        sum += t;
+      }
+      return sum;
+    }
+    case Kind::Spawn: {
+      double most = 0;
+      for (const auto& k : in.kids) {
+        double t = timeLeft(k);
+        if (t < 0) return kForever;
+        most = std::max(most, t);
+      }
+      return most;
+    }
+    case Kind::RepeatForever: return in.kids.empty() ? 0 : kForever;
+    case Kind::Repeat: {
+      if (in.kids.empty()) return 0;
+      double now = timeLeft(in.kids[0]), one = wholeTime(*a.children.front());
+      if (now < 0 || one < 0) return kForever;
+      return now + one * std::max(0, std::max(1, a.times) - in.rep - 1);
+    }
+    default: return wholeTime(a) == 0 ? 0 : std::max(0.0, a.duration - in.t);
+  }
+}
+
+// What the action does from here on.
+void whatItDoes(const Action& a, Clock::Effect& e) {
+  switch (a.kind) {
+    case Kind::MoveTo:
+    case Kind::MoveBy:
+    case Kind::JumpTo:
+    case Kind::JumpBy:
+    case Kind::Bezier: e.moves = true; break;
+    case Kind::FadeTo:
+    case Kind::FadeIn:
+    case Kind::FadeOut:
+    case Kind::FadeThrough: e.fades = true; break;
+    case Kind::ScaleTo:
+    case Kind::ScaleBy: e.scales = true; break;
+    case Kind::Blink:
+    case Kind::Show:
+    case Kind::Hide:
+    case Kind::Call: e.shows = true; break;
+    default: break;
+  }
+  for (const auto& c : a.children) whatItDoes(*c, e);
+}
+
+}  // namespace
+
+std::vector<Clock::Effect> Clock::effectsOn(const Node& node) const {
+  std::vector<Effect> out;
+  for (const auto& r : actions_) {
+    if (r->stopped || r->key != &node || !r->root.a) continue;
+    Effect e;
+    whatItDoes(*r->root.a, e);
+    e.left = timeLeft(r->root);
+    out.push_back(e);
+  }
+  return out;
+}
+
 void Clock::stepActions(std::int64_t dtMicros) {
   double dt = static_cast<double>(dtMicros) / 1e6;
   auto snapshot = actions_;

@@ -52,6 +52,16 @@ class Clock : public host::Scheduler {
   void stopActions(const Node& node, int tag);
   int actionCount(const Node& node, int tag) const;
 
+  // What an action running on a node does and how long it goes on, for tools that say why a
+  // widget is not shown yet: `moves` when it moves the node (a slide), `fades` when it fades it,
+  // `shows` when it shows or hides it at a step; `left` the seconds until it ends, negative for
+  // an action that runs for ever (a blink, a pulse).
+  struct Effect {
+    bool moves = false, fades = false, scales = false, shows = false;
+    double left = 0;
+  };
+  std::vector<Effect> effectsOn(const Node& node) const;
+
   struct Running;
 
  private:

@@ -15,6 +15,9 @@ const std::vector<std::string_view>& hostCalls();
 // ("CGame.changeEquipSystem"), in name order.
 const std::vector<std::string_view>& passThroughObjects();
 const std::vector<std::string_view>& passThroughCalls();
+// The values a call is journaled with, as words ("SKELETON ANIMATION LOOP", "[URL] NAME" for a
+// call with two forms, "" for none, "VALUE..." for a call passed through as it comes).
+std::string_view hostCallValues(std::string_view call);
 // Whether "Object.method" is a call the headless host journals.
 bool isHostCall(std::string_view what);
 

@@ -186,7 +186,19 @@ host::WidgetPtr Factory::CreateUtf8Text(const std::string& markup, bool widthCon
                                         float width) {
   if (!textCreator_) return nullptr;
   NodePtr n = textCreator_(markup, widthConstrained, width);
-  if (n) n->setClock(&host_.clock());
+  if (n) {
+    n->setClock(&host_.clock());
+  } else if (auto at = markup.find_first_not_of(" \t\r\n");
+             at != std::string::npos && markup[at] == '<') {
+    // Markup the creator does not take: the layer shows it plain or drops its row, and a
+    // scenario's transcript says why.
+    constexpr std::size_t kShown = 80;
+    std::size_t cut = std::min(markup.size(), kShown);
+    while (cut > 0 && cut < markup.size() && (static_cast<unsigned char>(markup[cut]) & 0xC0) == 0x80)
+      --cut;
+    host_.journal().log("UiTrellFactory.CreateUtf8Text refused markup it does not take: " +
+                        markup.substr(0, cut) + (cut < markup.size() ? "..." : ""));
+  }
   return n;
 }
 

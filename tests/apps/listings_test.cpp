@@ -86,7 +86,7 @@ TEST(ScenarioWords, OperationsListEachEntryAndCallWithItsParameters) {
         "host isTransmitRollHintEvent X Y\n",
         "call Strength_Open [TAB] [MEMBER] [PIECE]\n", "call Role_main PAGE\n",
         "call tool.openForm SCREEN [FUNCTION] [NUMBER] [NUMBER] [VALUE]\n",
-        "expect host ExtensionLib.setRoleFlowers (passed through by name)\n"}) {
+        "expect host ExtensionLib.setRoleFlowers VALUE... (passed through by name)\n"}) {
     EXPECT_TRUE(has(out.str(), line)) << line << "\n" << out.str().substr(0, 2000);
   }
   EXPECT_FALSE(has(out.str(), "any method")) << out.str();

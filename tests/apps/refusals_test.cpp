@@ -97,9 +97,10 @@ TEST(Refusals, EveryRefusalNamesItsLineAndPlaysNothing) {
       {"complete C_UI_ENTER_SERVER 3", Outcome::Error, "t.scn:1:",
        "not a status: 3 (0 success, 1 failed, 2 confirm asked)"},
       {"tick\ncomplete C_UI_ENTER_SERVER -1 reply=2", Outcome::Error, "t.scn:2:", "not a status: -1"},
-      // A row that is not there is a name that does not exist, found when the line plays.
-      {"call tool.openForm \"ceshi_main\"\nselect ceshi_main ListScroll6 5\n", Outcome::Error,
-       "t.scn:2:", "no row 5 in ListScroll6 (it holds 0)"},
+      // A row that is not there when the line plays is a failed expectation: the layer made
+      // fewer rows than the file expects.
+      {"call tool.openForm \"ceshi_main\"\nselect ceshi_main ListScroll6 5\n", Outcome::Failed,
+       "t.scn:2:", "expected row 5 of ListScroll6 ; saw no row 5 in ListScroll6 (it holds 0)"},
       // Files that are not UTF-8 text.
       {std::string("tick\n\x00\x01\x02\x03", 9), Outcome::Error, "t.scn:2:", "not a text file"},
       {"tick\ntick\nexpect float \"\xB3\xA4\xB0\xB2\"\n", Outcome::Error, "t.scn:3:",
@@ -146,10 +147,11 @@ TEST(Refusals, AFileOverTheSizeLimitIsRefusedAtOnce) {
   EXPECT_EQ(big.out.find("> "), std::string::npos) << big.out;
   std::ostringstream out, err;
   EXPECT_EQ(playFile("/dev/zero", out, err), Outcome::Error);
-  EXPECT_NE(err.str().find("/dev/zero:0: the file is over 4 MB"), std::string::npos) << err.str();
+  // A device is no regular file: refused before a byte of it is read.
+  EXPECT_NE(err.str().find("/dev/zero:0: not a regular file"), std::string::npos) << err.str();
   std::ostringstream screenOut, screenErr;
   EXPECT_EQ(main({"--screens", "denglu2", "/dev/zero"}, screenOut, screenErr), 2);
-  EXPECT_NE(screenErr.str().find("/dev/zero:0: the file is over 4 MB"), std::string::npos)
+  EXPECT_NE(screenErr.str().find("/dev/zero:0: not a regular file"), std::string::npos)
       << screenErr.str();
   // A file of exactly 4 MB is read.
   auto most = playText("tick\n" + std::string(kFourMegabytes - 5, '#'));

@@ -103,11 +103,11 @@ TEST(Scenario, ExpectNowhereCoversTheWholeFileWhileTheJournalLetsStepsGo) {
     const char* message;
   };
   const Case cases[] = {
-      {"push 9999 s:\"密语\"\n" + ticks + "expect nowhere \"密语\"\n", Outcome::Failed,
-       "t.scn:302: expected nowhere \"密语\" ; saw transcript: > push 9999 s:\"密语\""},
-      {"push 9999\n" + ticks + "expect nowhere \"datamodcode:9999\"\n", Outcome::Failed,
-       "saw transcript: log datamodcode:9999"},
-      {"expect nowhere \"密语\"\n" + ticks + "push 9999 s:\"密语\"\n", Outcome::Passed, ""},
+      {"push UI_TYPE_RANDOM_NAME s:\"密语\"\n" + ticks + "expect nowhere \"密语\"\n", Outcome::Failed,
+       "t.scn:302: expected nowhere \"密语\" ; saw transcript: > push UI_TYPE_RANDOM_NAME s:\"密语\""},
+      {"push UI_TYPE_RANDOM_NAME\n" + ticks + "expect nowhere \"datamodcode:1064\"\n", Outcome::Failed,
+       "saw transcript: log datamodcode:1064"},
+      {"expect nowhere \"密语\"\n" + ticks + "push UI_TYPE_RANDOM_NAME s:\"密语\"\n", Outcome::Passed, ""},
       {ticks + "expect nowhere \"密语\"\n", Outcome::Passed, ""},
   };
   for (const auto& c : cases) {
@@ -118,10 +118,13 @@ TEST(Scenario, ExpectNowhereCoversTheWholeFileWhileTheJournalLetsStepsGo) {
 }
 
 TEST(Scenario, PushFieldsMayBeGroupedAndShortPushesAreLogged) {
-  // A push of an unknown module code reaches the layer; its body is never read past the end.
-  auto r = run("push 9999 {b:1, s:\"长安\"} w:\"长文本\"\nrawpush 2710\n");
+  // Braces and commas group fields for the eye; a push of a module code no reader takes (only
+  // rawpush can send one) reaches the layer, and its body is never read past the end.
+  auto r = run("push UI_TYPE_RANDOM_NAME {b:1, s:\"长安\"} w:\"长文本\"\nrawpush 2710\n");
   EXPECT_EQ(r.outcome, Outcome::Passed) << r.out;
-  EXPECT_NE(r.out.find("> push 9999 {b:1, s:\"长安\"} w:\"长文本\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("> push UI_TYPE_RANDOM_NAME {b:1, s:\"长安\"} w:\"长文本\""),
+            std::string::npos)
+      << r.out;
 }
 
 TEST(Scenario, QuietPrintsOnlyFailures) {

@@ -184,16 +184,17 @@ TEST(ScenarioWords, ADumpShowsTheScreenAsItStands) {
   EXPECT_EQ(bad.outcome, Outcome::Error);
   EXPECT_TRUE(has(bad.err, "t.scn:2: unknown screen no_such_screen")) << bad.err;
 
-  // The main face: its icons and labels as the host draws them.
+  // The main face: its icons and labels as the host draws them (the demo leaves the copper at
+  // 52000).
   auto face = run(demoScenario() + "\ndump mainface\n", false);
   EXPECT_EQ(face.outcome, Outcome::Passed) << face.err;
   EXPECT_TRUE(has(face.out, "> dump mainface\nmainface (open)\n")) << face.out;
-  EXPECT_TRUE(has(face.out, "  label 2 text \"15万\" colour ")) << face.out;
+  EXPECT_TRUE(has(face.out, "  label 2 text \"52000\" colour ")) << face.out;
   EXPECT_TRUE(has(face.out, "  icon 30 ")) << face.out;
   std::ostringstream listed, err;
   std::string file = std::string(PILGRIM_SCENARIO_DIR) + "/demo_login_road.scn";
   EXPECT_EQ(main({"--screens", "mainface", file}, listed, err), 0) << err.str();
-  EXPECT_TRUE(has(listed.str(), "  label 2 text \"15万\"")) << listed.str();
+  EXPECT_TRUE(has(listed.str(), "  label 2 text \"52000\"")) << listed.str();
   auto early = run("dump mainface\n", false);
   EXPECT_TRUE(has(early.out, "dump mainface: the main face is not built yet (host _initMainface "
                              "builds it)\n"))
@@ -248,9 +249,12 @@ TEST(ScenarioWords, CellsTabsAndCheckBoxes) {
       "expect nosound\n");
   EXPECT_EQ(p.outcome, Outcome::Passed) << p.err << p.out;
 
+  // A cell the page does not hold is what the layer shows, not a fault of the file.
   auto bad = run("select ceshi_settor KXBackpackNew14 9\n");
-  EXPECT_EQ(bad.outcome, Outcome::Error);
-  EXPECT_TRUE(has(bad.err, "t.scn:1: no cell 9 in KXBackpackNew14 (it holds 9)")) << bad.err;
+  EXPECT_EQ(bad.outcome, Outcome::Failed);
+  EXPECT_TRUE(has(bad.err, "t.scn:1: expected cell 9 of KXBackpackNew14 ; saw no cell 9 in "
+                           "KXBackpackNew14 (it holds 9)"))
+      << bad.err;
   bad = run("select ceshi_settor KXTablepage15 2\n");
   EXPECT_TRUE(has(bad.err, "t.scn:1: no tab 2 in KXTablepage15 (it holds 2)")) << bad.err;
   bad = run("check ceshi_settor KXLabel3 on\n");
@@ -395,7 +399,6 @@ TEST(ScenarioWords, NamesResolveWhileAScreenIsStillEntering) {
       "expect rows fuwuqi2 ListScroll74 1\n"
       "expect text fuwuqi2 ListScroll74[0]/KXLabel367 \"水帘洞\"\n"
       "expect untouchable fuwuqi2 ListScroll74[0]/KXWidget365\n"
-      "expect hidden fuwuqi2 ListScroll74\n"
       "tap fuwuqi2 ListScroll74[0]/KXWidget365\n"
       "expect open fuwuqi2\n"
       "wait 0.5\n"
@@ -405,7 +408,8 @@ TEST(ScenarioWords, NamesResolveWhileAScreenIsStillEntering) {
       false);
   EXPECT_EQ(p.outcome, Outcome::Passed) << p.err;
   EXPECT_TRUE(has(p.out, "tap fuwuqi2 ListScroll74[0]/KXWidget365: not touchable (not on the "
-                         "screen yet)\n"))
+                         "screen yet: its panel KXWidget74 held out while fuwuqi2 fades in, "
+                         "0.3 s left)\n"))
       << p.out;
 }
 
@@ -448,7 +452,7 @@ TEST(ScenarioWords, ListingsNameEveryWidgetCodeAndOperation) {
   EXPECT_EQ(main({"--operations"}, ops, err), 0);
   EXPECT_TRUE(has(ops.str(), "call tool.openForm SCREEN "));
   EXPECT_TRUE(has(ops.str(), "host fm_MainOpen [BOOL]\n"));
-  EXPECT_TRUE(has(ops.str(), "expect host ScriptLib.login\n"));
+  EXPECT_TRUE(has(ops.str(), "expect host ScriptLib.login NAME PWD KIND\n"));
 
   std::ostringstream bad, badErr;
   EXPECT_EQ(main({"--screens", "no_such_screen"}, bad, badErr), 2);

@@ -160,6 +160,22 @@ std::string_view hostCallValues(std::string_view call) {
   // call's arguments; a call on an object the layer holds (an icon, a skeletal player) has that
   // object's id or name first.
   static const std::map<std::string_view, std::string_view> values{
+      {"AudioManage.playXYEffect", "NAME 0"},
+      {"AudioManage.stopEffect", "ID"},
+      {"CGame.GameBattlePauseByGuide", "FLAG"},
+      {"CGame.GameGuideExecute", "FLAG"},
+      {"CGame.gameGuideFinish", ""},
+      {"MainfaceLayer.clearFloatIcons", ""},
+      {"MainfaceLayer.copyIcon", "ID"},
+      {"UIBoardLayer.addGuideMoveRect", "X Y W H"},
+      {"UIBoardLayer.addGuideRect", "X Y W H"},
+      {"UIBoardLayer.clearAllRect", ""},
+      {"UIBoardLayer.setDownEvent", "DOWN"},
+      {"UIBoardLayer.setFloatGuideType", "TYPE"},
+      {"UIBoardLayer.setGuideEnable", "FLAG"},
+      {"UIBoardLayer.setRectMask", "MASK LOCK"},
+      {"UIBoardLayer.setSlitherDownEvent", "ON"},
+      {"UIBoardLayer.setTouchFocus", "FOCUS"},
       {"AniBridger.resetQuorelAnimate", "BRIDGE ATLAS PICTURE"},
       {"AniBridger.setRepeatCount", "BRIDGE COUNT"},
       {"AnimationPlayer.setHoldFrameID", "FRAME"},

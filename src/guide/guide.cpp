@@ -449,15 +449,7 @@ std::optional<int> Guide::mask(Step& step) {
     case Script_MASKTAG: {
       auto box = container(step);
       auto entry = bindUIObj();
-      auto target = step.tagName ? findTag(box, *step.tagName) : nullptr;
-      auto root = entry && entry->_f ? entry->_f->form : nullptr;
-      if (!target || !root) {
-        r = GuideError;
-        break;
-      }
-      layer_.addGuideRectWithNode(step, *target, *root, step.offx.value_or(0),
-                                  step.offy.value_or(0), sx, sy);
-      r = waitOf(step, false);
+      r = highlightIn(step, step.tagName ? findTag(box, *step.tagName) : nullptr, entry.get());
       break;
     }
     case Script_MASKNAME: {
@@ -527,14 +519,7 @@ std::optional<int> Guide::mask(Step& step) {
       auto item = tab && step.selectTabParam->tabIdx
                       ? tab->getPageItem(*step.selectTabParam->tabIdx)
                       : nullptr;
-      auto root = entry && entry->_f ? entry->_f->form : nullptr;
-      if (!item || !root) {
-        r = GuideError;
-        break;
-      }
-      layer_.addGuideRectWithNode(step, *item, *root, step.offx.value_or(0),
-                                  step.offy.value_or(0), sx, sy);
-      r = waitOf(step, false);
+      r = highlightIn(step, item, entry.get());
       break;
     }
     case Script_MASKTabContent: {
@@ -558,14 +543,8 @@ std::optional<int> Guide::mask(Step& step) {
         break;
       }
       auto page = tab->getPageItem(*sel->tabIdx);
-      auto target = page && sel->listName ? findTag(page, *sel->listName) : nullptr;
-      if (!target) {
-        r = GuideError;
-        break;
-      }
-      layer_.addGuideRectWithNode(step, *target, *root, step.offx.value_or(0),
-                                  step.offy.value_or(0), sx, sy);
-      r = waitOf(step, false);
+      r = highlightIn(step, page && sel->listName ? findTag(page, *sel->listName) : nullptr,
+                      entry.get());
       break;
     }
     case Script_MASKBUI: r = maskBattle(step); break;
@@ -709,15 +688,22 @@ std::optional<int> Guide::maskListItem(Step& step, const UiEntry* entry,
   }
   if (list->getListNodeCount() <= 0) return GuideError;
   auto row = list->getNodeByIndex(sel.listIdx);
-  auto target = row && sel.listTagName ? findTag(row, *sel.listTagName) : row;
+  auto r = highlightIn(step, row && sel.listTagName ? findTag(row, *sel.listTagName) : row, entry);
+  if (r && *r == GuideError) return r;
+  if (step.slitherParam) lineup::GuideScriptWaitSlitherIndex(client_, sel.listIdx);
+  return r;
+}
+
+// Highlights a widget of the bound screen where the step's offsets put it, and waits for the
+// step's touch; a target or a screen form that is not there is the step's error.
+std::optional<int> Guide::highlightIn(Step& step, const host::WidgetPtr& target,
+                                      const UiEntry* entry) {
   auto root = entry && entry->_f ? entry->_f->form : nullptr;
   if (!target || !root) return GuideError;
   layer_.addGuideRectWithNode(step, *target, *root, step.offx.value_or(0), step.offy.value_or(0),
                               client_.host().game().getGameScreenScaleX(),
                               client_.host().game().getGameScreenScaleY());
-  auto r = waitOf(step, false);
-  if (step.slitherParam) lineup::GuideScriptWaitSlitherIndex(client_, sel.listIdx);
-  return r;
+  return waitOf(step, false);
 }
 
 // ---------------------------------------------------------------- touches on the board

@@ -126,14 +126,7 @@ void GuideLayer::addGuideRect(host::WidgetPtr floatNode, int kind, float rectMid
   }
   if (floating && floatNode && m_guideLayer) m_guideLayer->addChild(floatNode, 0);
   if (tip.fairyPos) {
-    auto frame = newNode();
-    frame->setPosition({(rectMidX + offX) * sx, (H - (rectMidY + offY)) * sy});
-    frame->setScaleX(sx);
-    frame->setScaleY(sy);
-    if (m_guideLayer) m_guideLayer->addChild(frame, 1);
-    addGuideFrameObjs(*frame, tip);
-    setRemindTipNode(frame);
-    playVoice(tip.audioName);
+    showFrame({(rectMidX + offX) * sx, (H - (rectMidY + offY)) * sy}, sx, sy, tip);
     return;
   }
   if (tipAnimID >= 0) {
@@ -191,14 +184,7 @@ void GuideLayer::addGuideRectWithNode(const Step& tip, const host::Widget& node,
   if (m_guideLayer) m_guideLayer->addChild(anchor);
   rectNodes.push_back(anchor);
   if (tip.fairyPos) {
-    auto frame = newNode();
-    frame->setPosition({x + w * sx / 2, cy - offY * sy});
-    frame->setScaleX(sx);
-    frame->setScaleY(sy);
-    if (m_guideLayer) m_guideLayer->addChild(frame, 1);
-    addGuideFrameObjs(*frame, tip);
-    setRemindTipNode(frame);
-    playVoice(tip.audioName);
+    showFrame({x + w * sx / 2, cy - offY * sy}, sx, sy, tip);
     return;
   }
   if (tipAnimID >= 0) {
@@ -219,6 +205,18 @@ void GuideLayer::addGuideRectWithNode(const Step& tip, const host::Widget& node,
     clearRemindTipNode();
   }
   m_isGuideNode = true;
+}
+
+// The speech frame of a step, at `at` on the board, and its voice line.
+void GuideLayer::showFrame(host::Point at, float sx, float sy, const Step& tip) {
+  auto frame = newNode();
+  frame->setPosition(at);
+  frame->setScaleX(sx);
+  frame->setScaleY(sy);
+  if (m_guideLayer) m_guideLayer->addChild(frame, 1);
+  addGuideFrameObjs(*frame, tip);
+  setRemindTipNode(frame);
+  playVoice(tip.audioName);
 }
 
 void GuideLayer::addGuideFrameObjs(host::Widget& frameNode, const Step& tip) {

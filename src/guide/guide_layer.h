@@ -88,6 +88,7 @@ class GuideLayer {
   void maskFrom(std::optional<int> isLocked);
   host::WidgetPtr newNode();
   void addGuideFrameObjs(host::Widget& frameNode, const Step& tip);
+  void showFrame(host::Point at, float sx, float sy, const Step& tip);
   void addTipObjs(const host::WidgetPtr& tipNode, int tipAnimID, int pos,
                   const std::optional<std::string>& text, std::optional<SlideTarget> slide,
                   float sx, float sy);

@@ -1095,22 +1095,27 @@ void printIcons(std::ostream& out, Client& client) {
   };
   out << "# icons a tap reaches (host _touchMainface ID): id name, bar or fixed, when, what it "
          "opens\n";
-  int built = 0, rows = 0;
+  int typed = 0, named = 0, rows = 0;
   for (const auto& row : dispatch::dispatchRows()) {
     ++rows;
     std::string name(purposes::iconName(row.id));
     out << "icon " << row.id << " " << (name.empty() ? std::string("(unnamed)") : name) << ", "
         << (bar.contains(row.id) ? "bar" : "fixed") << ", " << when(row.when) << ": ";
     if (row.open) {
-      ++built;
+      ++typed;
       out << purposes::iconOpens(row.id) << " (built)\n";
       continue;
     }
     out << row.opener;
     if (row.arg) out << " " << *row.arg;
-    out << (client.ops().has(row.opener) ? " (built)" : " (not built yet)") << "\n";
+    const bool built = client.ops().has(row.opener);
+    if (built) ++named;
+    out << (built ? " (built)" : " (not built yet)") << "\n";
   }
-  out << rows << " icons, " << built << " with a built opener of their own\n";
+  // One count for what the rows above mark built, however the dispatch reaches the opener.
+  out << rows << " icons, " << typed + named << " built (" << typed
+      << " opened by the dispatch itself, " << named << " through the opener a feature registers), "
+      << rows - typed - named << " not built yet\n";
 }
 
 void printOperations(std::ostream& out, sim::Host& host, Client& client) {

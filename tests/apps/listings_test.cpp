@@ -171,6 +171,14 @@ TEST(ScenarioWords, IconsListWhatATapOpens) {
   }
   EXPECT_FALSE(has(out.str(), "(unnamed)")) << out.str();
   EXPECT_FALSE(has(out.str(), ":  (built)")) << "a built opener without its words: " << out.str();
+  // The closing count agrees with the rows: every row marked built is counted as built.
+  const std::string text = out.str();
+  std::size_t marked = 0;
+  for (std::size_t at = text.find("(built)\n"); at != std::string::npos;
+       at = text.find("(built)\n", at + 1)) {
+    ++marked;
+  }
+  EXPECT_TRUE(has(text, " icons, " + std::to_string(marked) + " built (")) << text;
   std::ostringstream extra, extraErr;
   EXPECT_EQ(main({"--icons", "30"}, extra, extraErr), 2);
 }

@@ -59,25 +59,26 @@ void Guide::activeGuideScript(const std::string& name) {
   runGS(false);
 }
 
-void Guide::activeGuideScriptByServer() {
+// The script name a guide push carries; none, with a log line, when the push ends early.
+std::optional<std::string> Guide::pushedScriptName() const {
   PushReader in(client_.host().network());
   std::string name = in.s();
   if (in.exhausted()) {
     log("guide start: the push ended early; ignored");
-    return;
+    return std::nullopt;
   }
-  activeGuideScript(name);
+  return name;
+}
+
+void Guide::activeGuideScriptByServer() {
+  if (auto name = pushedScriptName()) activeGuideScript(*name);
 }
 
 void Guide::responeGS() {
-  PushReader in(client_.host().network());
-  std::string name = in.s();
-  if (in.exhausted()) {
-    log("guide start: the push ended early; ignored");
-    return;
-  }
+  auto name = pushedScriptName();
+  if (!name) return;
   stopGuideScript();
-  activeGuideScript(name);
+  activeGuideScript(*name);
 }
 
 void Guide::loadGS(Script* script) {

@@ -127,6 +127,7 @@ class Guide {
   std::optional<int> maskIcon(Step& step);
   std::optional<int> maskBattle(Step& step);
   std::optional<int> maskListItem(Step& step, const UiEntry* entry, const host::WidgetPtr& box);
+  std::optional<std::string> pushedScriptName() const;
   std::optional<int> highlightIn(Step& step, const host::WidgetPtr& target, const UiEntry* entry);
   host::WidgetPtr container(const Step& step) const;
   host::WidgetPtr findTag(const host::WidgetPtr& root, const TagDesc& desc) const;
